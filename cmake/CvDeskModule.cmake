@@ -1,0 +1,72 @@
+# Helpers shared by every deliverable's CMakeLists.txt.
+
+set(CVDESK_MODULE_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/ModuleRegistration.cpp.in)
+
+# cvdesk_module(<target> [NAME <module name>] [RC <script.rc>] [RC_INCLUDES <dir>...])
+#
+# Makes <target> a module of the platform layer: it registers itself under its
+# instance handle when it is loaded (so GetModuleHandle finds it by the name
+# the program uses, "KvImg.dll" or "KvImg") and, with RC, compiles the
+# resource script into the module so that FindResource, LoadString and the
+# dialog manager find its resources under that handle.
+function(cvdesk_module target)
+  cmake_parse_arguments(ARG "" "NAME;RC" "RC_INCLUDES" ${ARGN})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${target})
+  endif()
+  set(MODULE_NAME ${ARG_NAME})
+  set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}_module.cpp)
+  configure_file(${CVDESK_MODULE_TEMPLATE} ${gen} @ONLY)
+  target_sources(${target} PRIVATE ${gen})
+  target_link_libraries(${target} PRIVATE platform_kernel)
+  if(ARG_RC)
+    cvdesk_resources(${target} ${ARG_RC} INCLUDES ${ARG_RC_INCLUDES})
+  endif()
+endfunction()
+
+# cvdesk_resources(<target> <script.rc> [INCLUDES <dir>...])
+#
+# Runs the resource compiler over <script.rc> and links the generated
+# resource table into <target>.
+function(cvdesk_resources target script)
+  cmake_parse_arguments(ARG "" "" "INCLUDES" ${ARGN})
+  get_filename_component(script_abs ${script} ABSOLUTE)
+  get_filename_component(script_dir ${script_abs} DIRECTORY)
+  get_filename_component(script_name ${script_abs} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name}_rc.cpp)
+  set(inc_args -I ${script_dir} -I ${CMAKE_SOURCE_DIR}/platform/include)
+  foreach(dir ${ARG_INCLUDES})
+    get_filename_component(dir_abs ${dir} ABSOLUTE)
+    list(APPEND inc_args -I ${dir_abs})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND cvrc ${inc_args} --depfile ${out}.d -o ${out} ${script_abs}
+    DEPENDS cvrc ${script_abs}
+    DEPFILE ${out}.d
+    WORKING_DIRECTORY ${script_dir}
+    COMMENT "Compiling resources ${script}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+  target_link_libraries(${target} PRIVATE platform_resources)
+endfunction()
+
+# cvdesk_test(<target> SOURCES <file>... [LIBS <lib>...] [LABEL <label>])
+#
+# One GoogleTest executable, registered with CTest test by test.  Tests run
+# with the headless display and never need a screen, a printer or a network
+# beyond loopback.
+function(cvdesk_test target)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(props ENVIRONMENT "CVDESK_DISPLAY=headless")
+  # One label: gtest_discover_tests passes PROPERTIES on as a flat list, so
+  # a list of labels would not survive the trip.
+  if(ARG_LABEL)
+    list(APPEND props LABELS ${ARG_LABEL})
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()

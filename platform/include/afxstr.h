@@ -1,0 +1,3 @@
+// The class library's string classes on their own.
+#pragma once
+#include <platform/mfc/afx_string.h>

@@ -1,0 +1,3 @@
+// CPoint, CSize and CRect as the template library offers them.
+#pragma once
+#include <platform/mfc/afx_geometry.h>

@@ -1,0 +1,110 @@
+// The kernel handle table.
+#include <platform/kernel/KernelObject.h>
+#include <platform/kernel/Waitable.h>
+#include <winbase.h>
+
+#include <mutex>
+#include <unordered_map>
+#include <unistd.h>
+
+namespace platform::kernel {
+namespace {
+
+// Handles are multiples of 4 starting at 4, as on Windows, so that they never
+// collide with NULL, INVALID_HANDLE_VALUE or the pseudo-handles near -1.
+class HandleTable {
+public:
+    HANDLE Insert(std::shared_ptr<KernelObject> object) {
+        std::lock_guard lock(mutex_);
+        do {
+            next_ += 4;
+            if (next_ >= 0x7ffffff0u) next_ = 4;
+        } while (objects_.count(next_));
+        objects_.emplace(next_, std::move(object));
+        return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(next_));
+    }
+
+    std::shared_ptr<KernelObject> Lookup(HANDLE handle) {
+        std::lock_guard lock(mutex_);
+        auto it = objects_.find(reinterpret_cast<uintptr_t>(handle));
+        return it == objects_.end() ? nullptr : it->second;
+    }
+
+    std::shared_ptr<KernelObject> Remove(HANDLE handle) {
+        std::lock_guard lock(mutex_);
+        auto it = objects_.find(reinterpret_cast<uintptr_t>(handle));
+        if (it == objects_.end()) return nullptr;
+        auto object = std::move(it->second);
+        objects_.erase(it);
+        return object;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<uintptr_t, std::shared_ptr<KernelObject>> objects_;
+    uintptr_t next_ = 0;
+};
+
+HandleTable& Table() {
+    static HandleTable* table = new HandleTable;  // outlives every static destructor
+    return *table;
+}
+
+}  // namespace
+
+HANDLE InsertHandle(std::shared_ptr<KernelObject> object) { return Table().Insert(std::move(object)); }
+
+std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+    return Table().Lookup(handle);
+}
+
+bool RemoveHandle(HANDLE handle) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    // The object's destructor runs outside the table's lock: closing a file
+    // or joining a thread may take time.
+    auto object = Table().Remove(handle);
+    return object != nullptr;
+}
+
+}  // namespace platform::kernel
+
+using namespace platform::kernel;
+
+extern "C" BOOL WINAPI CloseHandle(HANDLE hObject) {
+    // Closing a pseudo-handle does nothing and succeeds.
+    if (hObject == GetCurrentProcess() || hObject == GetCurrentThread()) return TRUE;
+    if (!RemoveHandle(hObject)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle,
+                                       HANDLE hTargetProcessHandle, LPHANDLE lpTargetHandle,
+                                       DWORD /*dwDesiredAccess*/, BOOL /*bInheritHandle*/, DWORD dwOptions) {
+    // Only this process exists for the layer.
+    if (hSourceProcessHandle != GetCurrentProcess() || hTargetProcessHandle != GetCurrentProcess()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    // Duplicating a pseudo-handle gives a real handle to the thread or
+    // process it stands for.
+    std::shared_ptr<KernelObject> object;
+    if (hSourceHandle == GetCurrentThread() || hSourceHandle == GetCurrentProcess())
+        object = LookupWaitable(hSourceHandle);
+    else
+        object = LookupHandle(hSourceHandle);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (lpTargetHandle) *lpTargetHandle = InsertHandle(object);
+    if (dwOptions & DUPLICATE_CLOSE_SOURCE) RemoveHandle(hSourceHandle);
+    return TRUE;
+}
+
+extern "C" HANDLE WINAPI GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)); }
+
+extern "C" DWORD WINAPI GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }

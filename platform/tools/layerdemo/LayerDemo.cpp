@@ -1,0 +1,160 @@
+// A short console tour of the platform layer, started by ./run until the
+// program's own windows exist.  Each step uses the layer the way the
+// program does: its own string and version resources, a value in the
+// per-user registry, and an object graph stored in the class library's
+// archive format and read back.
+#include <afx.h>
+#include <afxcoll.h>
+
+#include <cstdio>
+
+#include "resource.h"
+
+namespace {
+
+// A contact shared by several job applications: stored once in the archive,
+// referred to by the others.
+class CTourContact : public CObject {
+    DECLARE_SERIAL(CTourContact)
+public:
+    CString m_strName;
+    CString m_strEmail;
+
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            ar << m_strName << m_strEmail;
+        else
+            ar >> m_strName >> m_strEmail;
+    }
+};
+IMPLEMENT_SERIAL(CTourContact, CObject, 1)
+
+class CTourApplication : public CObject {
+    DECLARE_SERIAL(CTourApplication)
+public:
+    CString m_strCompany;
+    CTourContact* m_pContact = nullptr;
+
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar << m_strCompany;
+            ar << m_pContact;
+        } else {
+            ar >> m_strCompany;
+            ar >> m_pContact;
+        }
+    }
+};
+IMPLEMENT_SERIAL(CTourApplication, CObject, 1)
+
+CString ResourceString(UINT id) {
+    char buffer[256];
+    int n = ::LoadString(::GetModuleHandle(nullptr), id, buffer, sizeof buffer);
+    return CString(buffer, n);
+}
+
+void ShowModule() {
+    char path[MAX_PATH];
+    ::GetModuleFileName(nullptr, path, MAX_PATH);
+    CString line;
+    line.Format(ResourceString(IDS_GREETING), path);
+    std::printf("%s\n", static_cast<LPCSTR>(line));
+
+    DWORD handle = 0;
+    DWORD size = ::GetFileVersionInfoSize(path, &handle);
+    if (size == 0) return;
+    CByteArray block;
+    block.SetSize(size);
+    LPVOID value = nullptr;
+    UINT length = 0;
+    if (::GetFileVersionInfo(path, 0, size, block.GetData()) &&
+        ::VerQueryValue(block.GetData(), "\\StringFileInfo\\040904b0\\FileVersion", &value, &length)) {
+        line.Format(ResourceString(IDS_VERSION), static_cast<LPCSTR>(value));
+        std::printf("%s\n", static_cast<LPCSTR>(line));
+    }
+}
+
+void CountRuns() {
+    HKEY key = nullptr;
+    if (::RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\CvDesk\\LayerTour", 0, nullptr, 0, KEY_ALL_ACCESS,
+                         nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        std::printf("The registry could not be opened.\n");
+        return;
+    }
+    DWORD runs = 0;
+    DWORD size = sizeof runs;
+    DWORD type = 0;
+    if (::RegQueryValueEx(key, "Runs", nullptr, &type, reinterpret_cast<LPBYTE>(&runs), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD)
+        runs = 0;
+    ++runs;
+    ::RegSetValueEx(key, "Runs", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&runs), sizeof runs);
+    ::RegCloseKey(key);
+    CString line;
+    line.Format(ResourceString(IDS_RUNS), static_cast<unsigned long>(runs));
+    std::printf("%s\n", static_cast<LPCSTR>(line));
+}
+
+void StoreAndReload() {
+    CTourContact contact;
+    contact.m_strName = "Dana Whitfield";
+    contact.m_strEmail = "dana@example.org";
+    CTourApplication first, second;
+    first.m_strCompany = "Northwind Analytics";
+    first.m_pContact = &contact;
+    second.m_strCompany = "Harbor Logistics";
+    second.m_pContact = &contact;
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CObList list;
+        list.AddTail(&first);
+        list.AddTail(&second);
+        list.Serialize(ar);
+        ar.Close();
+    }
+    ULONGLONG bytes = file.GetLength();
+    file.SeekToBegin();
+
+    CObList loaded;
+    TRY {
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+        ar.Close();
+    }
+    CATCH(CArchiveException, e) {
+        std::printf("The archive could not be read back.\n");
+        return;
+    }
+    END_CATCH
+
+    bool shared = false;
+    if (loaded.GetCount() == 2) {
+        auto* a = static_cast<CTourApplication*>(loaded.GetHead());
+        auto* b = static_cast<CTourApplication*>(loaded.GetTail());
+        shared = a->m_pContact != nullptr && a->m_pContact == b->m_pContact &&
+                 a->m_pContact->m_strName == contact.m_strName;
+    }
+    CString line;
+    line.Format(ResourceString(IDS_ARCHIVE), static_cast<int>(bytes), static_cast<int>(loaded.GetCount()));
+    std::printf("%s%s\n", static_cast<LPCSTR>(line), shared ? "" : " (the shared contact was NOT restored)");
+
+    CTourContact* restored = nullptr;
+    POSITION pos = loaded.GetHeadPosition();
+    while (pos) {
+        auto* application = static_cast<CTourApplication*>(loaded.GetNext(pos));
+        restored = application->m_pContact;
+        delete application;
+    }
+    delete restored;
+}
+
+}  // namespace
+
+int main() {
+    ShowModule();
+    CountRuns();
+    StoreAndReload();
+    return 0;
+}

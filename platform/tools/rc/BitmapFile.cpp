@@ -1,0 +1,27 @@
+#include "BitmapFile.h"
+
+#include "Resource.h"
+
+namespace cvrc {
+
+namespace {
+std::uint32_t dwordAt(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+}  // namespace
+
+std::vector<std::uint8_t> packedDibFromBmp(const std::vector<std::uint8_t>& file) {
+    constexpr std::size_t kFileHeader = 14;
+    if (file.size() < kFileHeader + 4 || file[0] != 'B' || file[1] != 'M')
+        throw FormatError("not a BMP file (no 'BM' signature)");
+    // The header that follows is a BITMAPCOREHEADER (12 bytes) or one of the
+    // BITMAPINFOHEADER family (40 bytes and more).
+    std::uint32_t headerSize = dwordAt(file, kFileHeader);
+    if (headerSize != 12 && (headerSize < 40 || headerSize > 124))
+        throw FormatError("not a BMP file (unknown bitmap header size " + std::to_string(headerSize) + ")");
+    if (file.size() < kFileHeader + headerSize) throw FormatError("truncated BMP file");
+    return std::vector<std::uint8_t>(file.begin() + kFileHeader, file.end());
+}
+
+}  // namespace cvrc
