@@ -5,6 +5,7 @@
 #include <winbase.h>
 #include <winnls.h>
 #include <winuser.h>
+#include <wingdi.h>
 #include <platform/resources/resources.h>
 #include <winreg.h>
 #include <winver.h>

@@ -3,47 +3,13 @@
 #include <platform/kernel/Waitable.h>
 #include <winbase.h>
 
-#include <mutex>
-#include <unordered_map>
+#include <platform/HandleMap.h>
 #include <unistd.h>
 
 namespace platform::kernel {
 namespace {
 
-// Handles are multiples of 4 starting at 4, as on Windows, so that they never
-// collide with NULL, INVALID_HANDLE_VALUE or the pseudo-handles near -1.
-class HandleTable {
-public:
-    HANDLE Insert(std::shared_ptr<KernelObject> object) {
-        std::lock_guard lock(mutex_);
-        do {
-            next_ += 4;
-            if (next_ >= 0x7ffffff0u) next_ = 4;
-        } while (objects_.count(next_));
-        objects_.emplace(next_, std::move(object));
-        return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(next_));
-    }
-
-    std::shared_ptr<KernelObject> Lookup(HANDLE handle) {
-        std::lock_guard lock(mutex_);
-        auto it = objects_.find(reinterpret_cast<uintptr_t>(handle));
-        return it == objects_.end() ? nullptr : it->second;
-    }
-
-    std::shared_ptr<KernelObject> Remove(HANDLE handle) {
-        std::lock_guard lock(mutex_);
-        auto it = objects_.find(reinterpret_cast<uintptr_t>(handle));
-        if (it == objects_.end()) return nullptr;
-        auto object = std::move(it->second);
-        objects_.erase(it);
-        return object;
-    }
-
-private:
-    std::mutex mutex_;
-    std::unordered_map<uintptr_t, std::shared_ptr<KernelObject>> objects_;
-    uintptr_t next_ = 0;
-};
+using HandleTable = platform::HandleMap<KernelObject, 0>;
 
 HandleTable& Table() {
     static HandleTable* table = new HandleTable;  // outlives every static destructor

@@ -402,7 +402,7 @@ TEST_F(Files, MoveFileAcrossFileSystems) {
     struct stat shm, here;
     if (stat("/dev/shm", &shm) != 0 || stat(Root().c_str(), &here) != 0 || shm.st_dev == here.st_dev)
         GTEST_SKIP() << "no second file system";
-    std::string target = "/dev/shm/cvdesk-k1-move-" + std::to_string(getpid());
+    std::string target = "/dev/shm/cvdesk-move-" + std::to_string(getpid());
     Write("m", "moved");
     EXPECT_FALSE(MoveFileExA(Path("m").c_str(), target.c_str(), 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SAME_DEVICE));

@@ -17,7 +17,7 @@ namespace {
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cvdesk-k2b-profile-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "cvdesk-profile-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         setenv("CVDESK_WINDOWS_DIR", (root_ + "/windows").c_str(), 1);

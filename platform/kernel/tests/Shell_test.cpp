@@ -25,7 +25,7 @@ namespace {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "cvdesk-k2b-shell-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "cvdesk-shell-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "CVDESK_WINDOWS_DIR",

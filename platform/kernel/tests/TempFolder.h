@@ -10,7 +10,7 @@
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cvdesk-k1-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "cvdesk-kernel-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
     }

@@ -3,6 +3,8 @@
 #include <afx.h>
 
 #include <gtest/gtest.h>
+
+#include "AfxThrow.h"
 #include <platform/mfc/message_box_hook.h>
 #include <platform/module.h>
 #include <platform/resource_table.h>
@@ -165,7 +167,7 @@ TEST_F(ResourceChainTest, StringsOfTheProgram) {
 
     s.Format(5, 42);
     EXPECT_STREQ(s.GetString(), "Count: 42");
-    EXPECT_THROW(s.Format(99, 1), CResourceException*);
+    EXPECT_AFX_THROW(s.Format(99, 1), CResourceException);
     AfxFormatString2(s, 2, "this", "that");
     EXPECT_STREQ(s.GetString(), "this and that");
     AfxFormatString1(s, 2, "one");

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "AfxThrow.h"
+
 namespace {
 
 // Makes the process's numeric locale one whose decimal separator is a comma:
@@ -66,7 +68,7 @@ TEST(CStringTest, ConstructionForms) {
     EXPECT_NE(counted, CString("a"));
     EXPECT_EQ(counted.Find('b'), 2);
     // Negative counts are invalid arguments.
-    EXPECT_THROW(CString("abc", -1), CInvalidArgException*);
+    EXPECT_AFX_THROW(CString("abc", -1), CInvalidArgException);
 }
 
 TEST(CStringTest, WideConversionOf1252Specials) {
@@ -217,7 +219,7 @@ TEST(CStringTest, TokenizeWalksTokensThenReturnsMinusOne) {
     EXPECT_TRUE(s.Tokenize(",", pos).IsEmpty());
     EXPECT_EQ(pos, -1);
     pos = -1;
-    EXPECT_THROW(s.Tokenize(",", pos), CInvalidArgException*);
+    EXPECT_AFX_THROW(s.Tokenize(",", pos), CInvalidArgException);
 }
 
 TEST(CStringTest, CaseMappingFollows1252) {
@@ -271,8 +273,8 @@ TEST(CStringTest, AccessChecksIndices) {
     CString s("ab");
     EXPECT_EQ(s[1], 'b');
     EXPECT_EQ(s.GetAt(2), '\0');  // the terminator may be read
-    EXPECT_THROW(s.GetAt(3), CInvalidArgException*);
-    EXPECT_THROW(s.SetAt(2, 'x'), CInvalidArgException*);
+    EXPECT_AFX_THROW(s.GetAt(3), CInvalidArgException);
+    EXPECT_AFX_THROW(s.SetAt(2, 'x'), CInvalidArgException);
     s.SetAt(0, 'z');
     EXPECT_STREQ(s.GetString(), "zb");
 }
@@ -382,7 +384,7 @@ TEST(CStringTest, GetBufferAndReleaseBuffer) {
     EXPECT_STREQ(s.GetString(), "Hey!");
     s.FreeExtra();
     EXPECT_STREQ(s.GetString(), "Hey!");
-    EXPECT_THROW(s.GetBuffer(-1), CInvalidArgException*);
+    EXPECT_AFX_THROW(s.GetBuffer(-1), CInvalidArgException);
 }
 
 TEST(CStringTest, SysStrings) {

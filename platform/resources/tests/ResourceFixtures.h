@@ -43,9 +43,10 @@ public:
     const PlatformResource& Entry(size_t i) const { return table_[i]; }
 
 private:
-    // Distinct addresses inside the test program.
+    // Distinct addresses inside the test program; enough of them that no two
+    // live tables ever share one.
     static const void* NextAnchor() {
-        static const char anchors[256] = {};
+        static const char anchors[65536] = {};
         static std::atomic<unsigned> next{0};
         return &anchors[next++ % sizeof anchors];
     }

@@ -1,0 +1,87 @@
+// Helpers shared by the blit sources: converting stored values between
+// layouts, sampling a brush, and intersecting with the clip list.  Private to
+// the GDI sources.
+#pragma once
+#include <platform/gdi/Raster.h>
+
+#include <vector>
+
+namespace platform::gdi::detail {
+
+// Turns a source picture's stored values into the destination's, applying
+// the monochrome rules when exactly one side is 1 bpp.
+class ValueConverter {
+public:
+    // `monochromeRule` false converts colour to monochrome by nearest
+    // colour instead of by the source's background colour (brushes).
+    ValueConverter(const PixelBuffer& src, const PixelBuffer& dst, const BlitColors& colors,
+                   bool monochromeRule = true);
+    DWORD operator()(DWORD raw) const {
+        switch (kind_) {
+        case Kind::Identity: return raw;
+        case Kind::Table: return table_[raw & 0xFF];
+        case Kind::ToMonochrome: return raw == sourceBackground_ ? 1u : 0u;
+        default: return dst_->RawFromColor(src_->ColorFromRaw(raw));
+        }
+    }
+
+private:
+    enum class Kind { Identity, Table, ToMonochrome, ByColor };
+    Kind kind_ = Kind::Identity;
+    const PixelBuffer* src_;
+    const PixelBuffer* dst_;
+    DWORD sourceBackground_ = 0;
+    DWORD table_[256] = {};
+};
+
+// A brush converted to the destination's stored values, tiled from its origin.
+class PatternSampler {
+public:
+    PatternSampler(const BlitPattern& pattern, const PixelBuffer& dst, const BlitColors& colors);
+    DWORD At(int x, int y) const { return RowAt(y)[ColumnAt(x)]; }
+    // The converted pattern row that destination row `y` uses, Width() values.
+    const DWORD* RowAt(int y) const {
+        int py = (y - originY_) % height_;
+        if (py < 0) py += height_;
+        return values_.data() + static_cast<std::size_t>(py) * width_;
+    }
+    // The pattern column destination column `x` uses.
+    int ColumnAt(int x) const {
+        int px = (x - originX_) % width_;
+        return px < 0 ? px + width_ : px;
+    }
+    int Width() const { return width_; }
+
+private:
+    // A solid brush is a 1x1 pattern.
+    int width_ = 1;
+    int height_ = 1;
+    int originX_ = 0;
+    int originY_ = 0;
+    std::vector<DWORD> values_;
+};
+
+// The intersection of two rectangles; false when empty.
+bool Intersect(const RECT& a, const RECT& b, RECT& out);
+// `rect` normalised so that left <= right and top <= bottom.
+RECT Normalized(const RECT& rect);
+// Whether two views share any bytes.
+bool SharesMemory(const PixelBuffer& a, const PixelBuffer& b);
+// A blank picture of the given size in the layout of `like`.
+OwnedPixels BlankLike(const PixelBuffer& like, int width, int height);
+// A copy of a view with its own storage, same layout.
+OwnedPixels CopyOf(const PixelBuffer& view);
+// The bounding rectangle of the clip list within the picture, false when empty.
+bool ClipBounds(const PixelBuffer& dst, std::span<const RECT> clip, RECT& out);
+
+// A stretch of `srcExtent` source pixels over `dstExtent` destination
+// pixels: for each destination offset, the first source offset and the
+// number of source pixels it covers (at least one), mirrored when asked.
+struct StretchSpan {
+    int first;
+    int count;
+    int centre;  // the source pixel nearest the destination pixel's centre
+};
+std::vector<StretchSpan> StretchSpans(int dstExtent, int srcExtent, bool mirror);
+
+}  // namespace platform::gdi::detail

@@ -1,0 +1,135 @@
+// StretchBlt and TransparentBlt on pixels.  A stretch first builds the
+// source as the destination area sees it (shrunk by the stretch mode or
+// enlarged by repetition, mirrored as asked) and then combines that picture
+// with the destination as BitBlt does.
+#include <platform/gdi/Raster.h>
+
+#include <algorithm>
+
+#include "BlitSupport.h"
+
+namespace platform::gdi {
+namespace {
+
+struct Axis {
+    int start;   // first pixel of the normalised area
+    int extent;  // pixels, positive
+    bool negative;
+};
+
+Axis Normalize(int origin, int extent) {
+    if (extent < 0) return Axis{origin + extent, -extent, true};
+    return Axis{origin, extent, false};
+}
+
+int Clamp(int v, int limit) { return std::clamp(v, 0, limit - 1); }
+
+}  // namespace
+
+bool StretchBltPixels(PixelBuffer& dst, const BlitArea& dstArea, const PixelBuffer* src, const BlitArea& srcArea,
+                      const BlitPattern& pattern, DWORD rop, int stretchMode, const BlitColors& colors,
+                      std::span<const RECT> clip) {
+    if (!dst.IsValid()) return false;
+    Axis dx = Normalize(dstArea.x, dstArea.cx), dy = Normalize(dstArea.y, dstArea.cy);
+    RECT dstRect{dx.start, dy.start, dx.start + dx.extent, dy.start + dy.extent};
+    if (!Rop3UsesSource(Rop3Index(rop))) return PatBltPixels(dst, dstRect, pattern, rop, colors, clip);
+    if (src == nullptr || !src->IsValid()) return false;
+    if (stretchMode < BLACKONWHITE || stretchMode > HALFTONE) return false;
+    Axis sx = Normalize(srcArea.x, srcArea.cx), sy = Normalize(srcArea.y, srcArea.cy);
+    if (dx.extent == 0 || dy.extent == 0 || sx.extent == 0 || sy.extent == 0) return true;
+
+    RECT bounds;
+    if (!detail::ClipBounds(dst, clip, bounds) || !detail::Intersect(bounds, dstRect, bounds)) return true;
+    const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+
+    auto columns = detail::StretchSpans(dx.extent, sx.extent, dx.negative != sx.negative);
+    auto rows = detail::StretchSpans(dy.extent, sy.extent, dy.negative != sy.negative);
+
+    OwnedPixels stretched =
+        stretchMode == HALFTONE ? OwnedPixels(width, height, 32) : detail::BlankLike(*src, width, height);
+    PixelBuffer& out = stretched.View();
+    for (int y = 0; y < height; ++y) {
+        const detail::StretchSpan& row = rows[static_cast<std::size_t>(bounds.top - dy.start + y)];
+        for (int x = 0; x < width; ++x) {
+            const detail::StretchSpan& col = columns[static_cast<std::size_t>(bounds.left - dx.start + x)];
+            if (stretchMode == COLORONCOLOR) {
+                out.SetRaw(x, y, src->GetRaw(Clamp(sx.start + col.centre, src->Width()),
+                                             Clamp(sy.start + row.centre, src->Height())));
+                continue;
+            }
+            if (stretchMode == HALFTONE && src->IsDefault32()) {
+                // Straight from the rows: the common case of a 32-bpp page.
+                DWORD sum[3] = {0, 0, 0};
+                for (int j = 0; j < row.count; ++j) {
+                    const std::uint32_t* line = src->Row32(Clamp(sy.start + row.first + j, src->Height()));
+                    for (int i = 0; i < col.count; ++i) {
+                        std::uint32_t v = line[Clamp(sx.start + col.first + i, src->Width())];
+                        sum[0] += (v >> 16) & 0xFF;
+                        sum[1] += (v >> 8) & 0xFF;
+                        sum[2] += v & 0xFF;
+                    }
+                }
+                const DWORD n = static_cast<DWORD>(row.count) * static_cast<DWORD>(col.count);
+                out.SetRaw(x, y, BgraFromColorRef(RGB((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n)));
+                continue;
+            }
+            DWORD combined = stretchMode == BLACKONWHITE ? 0xFFFFFFFFu : 0;
+            unsigned long long sum[3] = {0, 0, 0};
+            for (int j = 0; j < row.count; ++j) {
+                int py = Clamp(sy.start + row.first + j, src->Height());
+                for (int i = 0; i < col.count; ++i) {
+                    DWORD raw = src->GetRaw(Clamp(sx.start + col.first + i, src->Width()), py);
+                    if (stretchMode == BLACKONWHITE) {
+                        combined &= raw;
+                    } else if (stretchMode == WHITEONBLACK) {
+                        combined |= raw;
+                    } else {
+                        COLORREF c = src->ColorFromRaw(raw);
+                        sum[0] += GetRValue(c);
+                        sum[1] += GetGValue(c);
+                        sum[2] += GetBValue(c);
+                    }
+                }
+            }
+            if (stretchMode == HALFTONE) {
+                unsigned long long n = static_cast<unsigned long long>(row.count) * col.count;
+                out.SetRaw(x, y, BgraFromColorRef(RGB((sum[0] + n / 2) / n, (sum[1] + n / 2) / n,
+                                                      (sum[2] + n / 2) / n)));
+            } else {
+                out.SetRaw(x, y, combined & src->RawMask());
+            }
+        }
+    }
+    return BitBltPixels(dst, bounds, &out, POINT{0, 0}, pattern, rop, colors, clip);
+}
+
+bool TransparentBltPixels(PixelBuffer& dst, const BlitArea& dstArea, const PixelBuffer& src,
+                          const BlitArea& srcArea, COLORREF transparent, std::span<const RECT> clip) {
+    if (!dst.IsValid() || !src.IsValid()) return false;
+    if (dstArea.cx < 0 || dstArea.cy < 0 || srcArea.cx < 0 || srcArea.cy < 0) return false;
+    if (dstArea.cx == 0 || dstArea.cy == 0 || srcArea.cx == 0 || srcArea.cy == 0) return true;
+    transparent &= 0xFFFFFF;
+    const DWORD key = src.RawFromColor(transparent);
+    detail::ValueConverter convert(src, dst, BlitColors{});
+    auto columns = detail::StretchSpans(dstArea.cx, srcArea.cx, false);
+    auto rows = detail::StretchSpans(dstArea.cy, srcArea.cy, false);
+    RECT area{dstArea.x, dstArea.y, dstArea.x + dstArea.cx, dstArea.y + dstArea.cy};
+    RECT picture{0, 0, dst.Width(), dst.Height()};
+    if (!detail::Intersect(area, picture, area)) return true;
+    for (const RECT& clipRect : clip) {
+        RECT clipped;
+        if (!detail::Intersect(detail::Normalized(clipRect), area, clipped)) continue;
+        for (int y = clipped.top; y < clipped.bottom; ++y) {
+            int py = Clamp(srcArea.y + rows[static_cast<std::size_t>(y - dstArea.y)].centre, src.Height());
+            for (int x = clipped.left; x < clipped.right; ++x) {
+                int px = Clamp(srcArea.x + columns[static_cast<std::size_t>(x - dstArea.x)].centre, src.Width());
+                DWORD raw = src.GetRaw(px, py);
+                if (raw == key || src.ColorFromRaw(raw) == transparent) continue;
+                dst.SetRaw(x, y, convert(raw));
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace platform::gdi
