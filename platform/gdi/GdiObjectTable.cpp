@@ -37,10 +37,17 @@ bool RemoveGdiObject(HGDIOBJ handle) {
 using namespace platform::gdi;
 
 // Deleting a stock object succeeds and does nothing; an object still
-// selected into a device context is not deleted and the call fails.
+// selected into a device context is not deleted and the call fails; an icon
+// or cursor is refused.
 extern "C" BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     auto object = LookupGdiObject(ho);
     if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    // Icons and cursors share the table but are not GDI objects: they go
+    // with DestroyIcon and DestroyCursor.
+    if (object->ObjectType() == 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -50,6 +50,8 @@ typedef struct tagLOGPEN {
 #include <platform/gdi/font_types.h>
 #include <platform/gdi/palette.h>
 #include <platform/gdi/metafile_types.h>
+#include <platform/gdi/devmode.h>
+#include <platform/gdi/icons.h>
 
 extern "C" {
 PLATFORM_API BOOL WINAPI DeleteObject(HGDIOBJ ho);

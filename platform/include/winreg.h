@@ -19,10 +19,6 @@
 
 
 typedef LONG LSTATUS;
-#ifndef ACCESS_MASK_DEFINED
-#define ACCESS_MASK_DEFINED
-typedef DWORD ACCESS_MASK;
-#endif
 typedef ACCESS_MASK REGSAM;
 typedef REGSAM* PREGSAM;
 

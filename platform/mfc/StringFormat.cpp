@@ -143,7 +143,7 @@ void Pad(std::string& out, std::string_view text, const Spec& spec) {
     if (spec.leftAlign) out.append(fill, ' ');
 }
 
-// Writes one value with a printf specification rebuilt for the C library.
+// Writes one value with its printf conversion rebuilt for the C library.
 template <class T>
 void PrintNumber(std::string& out, const Spec& spec, const char* length, char conversion, T value) {
     std::string format = "%" + spec.flags;
