@@ -2,7 +2,7 @@
 // hold them) and .bmp files, read and written field by field.
 #include <platform/gdi/ImageCodec.h>
 
-#include "ImageBytes.h"
+#include "LittleEndian.h"
 
 #include <algorithm>
 #include <bit>

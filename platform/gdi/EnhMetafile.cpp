@@ -9,7 +9,7 @@
 
 namespace platform::gdi {
 
-using metafile::ReadDword;
+using bytes::U32;
 
 namespace {
 
@@ -114,11 +114,11 @@ std::vector<POINTL> EnhRecordPoints(const EnhRecord& record, uint64_t offset, ui
     std::vector<POINTL> points(static_cast<size_t>(count));
     for (size_t i = 0; i < points.size(); ++i) {
         if (sixteenBit) {
-            points[i].x = static_cast<SHORT>(metafile::ReadWord(data, i * 4));
-            points[i].y = static_cast<SHORT>(metafile::ReadWord(data, i * 4 + 2));
+            points[i].x = static_cast<SHORT>(bytes::U16(data, i * 4));
+            points[i].y = static_cast<SHORT>(bytes::U16(data, i * 4 + 2));
         } else {
-            points[i].x = static_cast<LONG>(ReadDword(data, i * 8));
-            points[i].y = static_cast<LONG>(ReadDword(data, i * 8 + 4));
+            points[i].x = static_cast<LONG>(U32(data, i * 8));
+            points[i].y = static_cast<LONG>(U32(data, i * 8 + 4));
         }
     }
     return points;
@@ -126,10 +126,10 @@ std::vector<POINTL> EnhRecordPoints(const EnhRecord& record, uint64_t offset, ui
 
 std::shared_ptr<const EnhMetafile> EnhMetafile::FromBytes(std::span<const BYTE> bytes) {
     if (bytes.size() < kMinHeaderSize) return nullptr;
-    if (ReadDword(bytes, 0) != EMR_HEADER) return nullptr;
-    const DWORD headerSize = ReadDword(bytes, 4);
-    if (ReadDword(bytes, offsetof(ENHMETAHEADER, dSignature)) != ENHMETA_SIGNATURE) return nullptr;
-    const DWORD total = ReadDword(bytes, offsetof(ENHMETAHEADER, nBytes));
+    if (U32(bytes, 0) != EMR_HEADER) return nullptr;
+    const DWORD headerSize = U32(bytes, 4);
+    if (U32(bytes, offsetof(ENHMETAHEADER, dSignature)) != ENHMETA_SIGNATURE) return nullptr;
+    const DWORD total = U32(bytes, offsetof(ENHMETAHEADER, nBytes));
     if (headerSize < kMinHeaderSize || headerSize % 4 != 0 || total % 4 != 0 || total > bytes.size() ||
         headerSize > total)
         return nullptr;
@@ -154,14 +154,14 @@ std::shared_ptr<const EnhMetafile> EnhMetafile::FromBytes(std::span<const BYTE> 
     while (offset < total) {
         if (sawEof) return nullptr;  // records after EMR_EOF
         if (total - offset < sizeof(EMR)) return nullptr;
-        const DWORD type = ReadDword(mf->bytes_, offset);
-        const DWORD size = ReadDword(mf->bytes_, offset + 4);
+        const DWORD type = U32(mf->bytes_, offset);
+        const DWORD size = U32(mf->bytes_, offset + 4);
         if (size < sizeof(EMR) || size % 4 != 0 || size > total - offset) return nullptr;
         if (offset != 0 && type == EMR_HEADER) return nullptr;
         if (type == EMR_EOF) {
             if (size < sizeof(EMREOF)) return nullptr;
-            const DWORD count = ReadDword(mf->bytes_, offset + offsetof(EMREOF, nPalEntries));
-            const DWORD palOffset = ReadDword(mf->bytes_, offset + offsetof(EMREOF, offPalEntries));
+            const DWORD count = U32(mf->bytes_, offset + offsetof(EMREOF, nPalEntries));
+            const DWORD palOffset = U32(mf->bytes_, offset + offsetof(EMREOF, offPalEntries));
             if (count != 0 && (palOffset < offsetof(EMREOF, nSizeLast) || palOffset > size ||
                                uint64_t(count) * 4 > size - palOffset))
                 return nullptr;
@@ -177,8 +177,8 @@ std::shared_ptr<const EnhMetafile> EnhMetafile::FromBytes(std::span<const BYTE> 
 EnhRecord EnhMetafile::Record(size_t index) const {
     const size_t off = offsets_.at(index);
     EnhRecord r;
-    r.type = ReadDword(bytes_, off);
-    r.bytes = std::span<const BYTE>(bytes_).subspan(off, ReadDword(bytes_, off + 4));
+    r.type = U32(bytes_, off);
+    r.bytes = std::span<const BYTE>(bytes_).subspan(off, U32(bytes_, off + 4));
     return r;
 }
 
@@ -187,14 +187,14 @@ std::u16string EnhMetafile::Description() const {
     if (header_.nDescription == 0) return text;
     text.resize(header_.nDescription);
     for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(metafile::ReadWord(bytes_, header_.offDescription + 2 * i));
+        text[i] = static_cast<char16_t>(bytes::U16(bytes_, header_.offDescription + 2 * i));
     return text;
 }
 
 std::vector<PALETTEENTRY> EnhMetafile::Palette() const {
     const EnhRecord eof = Record(RecordCount() - 1);
-    const DWORD count = ReadDword(eof.bytes, offsetof(EMREOF, nPalEntries));
-    const DWORD off = ReadDword(eof.bytes, offsetof(EMREOF, offPalEntries));
+    const DWORD count = U32(eof.bytes, offsetof(EMREOF, nPalEntries));
+    const DWORD off = U32(eof.bytes, offsetof(EMREOF, offPalEntries));
     std::vector<PALETTEENTRY> entries(count);
     if (count != 0) std::memcpy(entries.data(), eof.bytes.data() + off, 4ull * count);
     return entries;

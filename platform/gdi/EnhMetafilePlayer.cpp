@@ -10,7 +10,7 @@
 
 namespace platform::gdi {
 
-using metafile::ReadDword;
+using bytes::U32;
 
 class EnhMetafilePlayer {
 public:
@@ -50,7 +50,7 @@ private:
     static bool PolyPolyFits(const EnhRecord& r, uint64_t countsAt, DWORD nPolys, DWORD total, uint64_t pointSize) {
         if (!Fits(r, countsAt, 4ull * nPolys)) return false;
         uint64_t points = 0;
-        for (DWORD k = 0; k < nPolys; ++k) points += ReadDword(r.bytes, countsAt + 4ull * k);
+        for (DWORD k = 0; k < nPolys; ++k) points += U32(r.bytes, countsAt + 4ull * k);
         return points == total && Fits(r, countsAt + 4ull * nPolys, pointSize * total);
     }
     template <class T>
@@ -91,7 +91,7 @@ private:
             return;
         }
         // Every object-creating record holds its handle-table index right after the EMR.
-        const DWORD index = ReadDword(r.bytes, sizeof(EMR));
+        const DWORD index = U32(r.bytes, sizeof(EMR));
         if (!IsSlot(index)) {
             v_.OnDamagedRecord(i, r);
             return;

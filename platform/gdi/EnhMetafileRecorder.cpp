@@ -9,8 +9,8 @@
 
 namespace platform::gdi {
 
-using metafile::AppendDword;
-using metafile::PutDword;
+using bytes::Put32;
+using bytes::Poke32;
 
 EnhMetafileRecorder::EnhMetafileRecorder(SIZEL device, SIZEL millimeters, const RECTL* frame,
                                          std::u16string_view description)
@@ -33,9 +33,9 @@ EnhMetafileRecorder::EnhMetafileRecorder(SIZEL device, SIZEL millimeters, const 
     }
     bytes_.resize(sizeof(ENHMETAHEADER));
     std::memcpy(bytes_.data(), &h, sizeof h);
-    for (char16_t c : description) metafile::AppendWord(bytes_, static_cast<WORD>(c));
+    for (char16_t c : description) bytes::Put16(bytes_, static_cast<WORD>(c));
     bytes_.resize((bytes_.size() + 3) & ~size_t{3}, 0);
-    PutDword(bytes_, offsetof(ENHMETAHEADER, nSize), static_cast<DWORD>(bytes_.size()));
+    Poke32(bytes_, offsetof(ENHMETAHEADER, nSize), static_cast<DWORD>(bytes_.size()));
 }
 
 void EnhMetafileRecorder::Append(const void* fixed, size_t fixedSize, std::span<const BYTE> tail) {
@@ -46,7 +46,7 @@ void EnhMetafileRecorder::Append(const void* fixed, size_t fixedSize, std::span<
     bytes_.resize(start + size, 0);
     std::memcpy(bytes_.data() + start, fixed, fixedSize);
     if (!tail.empty()) std::memcpy(bytes_.data() + start + head, tail.data(), tail.size());
-    PutDword(bytes_, start + offsetof(EMR, nSize), static_cast<DWORD>(size));
+    Poke32(bytes_, start + offsetof(EMR, nSize), static_cast<DWORD>(size));
     ++records_;
 }
 
@@ -95,7 +95,7 @@ std::vector<BYTE> EnhMetafileRecorder::Finish(std::span<const PALETTEENTRY> pale
         bytes_.push_back(e.peBlue);
         bytes_.push_back(e.peFlags);
     }
-    AppendDword(bytes_, eofSize);
+    Put32(bytes_, eofSize);
     ++records_;
 
     // The frame defaults to the bounds converted to .01 mm through the
@@ -115,10 +115,10 @@ std::vector<BYTE> EnhMetafileRecorder::Finish(std::span<const PALETTEENTRY> pale
     }
     std::memcpy(bytes_.data() + offsetof(ENHMETAHEADER, rclBounds), &bounds_, sizeof(RECTL));
     std::memcpy(bytes_.data() + offsetof(ENHMETAHEADER, rclFrame), &frame, sizeof(RECTL));
-    PutDword(bytes_, offsetof(ENHMETAHEADER, nBytes), static_cast<DWORD>(bytes_.size()));
-    PutDword(bytes_, offsetof(ENHMETAHEADER, nRecords), static_cast<DWORD>(records_ + 1));
-    metafile::PutWord(bytes_, offsetof(ENHMETAHEADER, nHandles), static_cast<WORD>(handles_.size()));
-    PutDword(bytes_, offsetof(ENHMETAHEADER, nPalEntries), static_cast<DWORD>(palette.size()));
+    Poke32(bytes_, offsetof(ENHMETAHEADER, nBytes), static_cast<DWORD>(bytes_.size()));
+    Poke32(bytes_, offsetof(ENHMETAHEADER, nRecords), static_cast<DWORD>(records_ + 1));
+    bytes::Poke16(bytes_, offsetof(ENHMETAHEADER, nHandles), static_cast<WORD>(handles_.size()));
+    Poke32(bytes_, offsetof(ENHMETAHEADER, nPalEntries), static_cast<DWORD>(palette.size()));
 
     std::vector<BYTE> out = std::move(bytes_);
     bytes_.clear();

@@ -9,10 +9,10 @@
 
 namespace platform::gdi {
 
-using metafile::AppendDword;
-using metafile::AppendWord;
-using metafile::ReadDword;
-using metafile::ReadWord;
+using bytes::Put32;
+using bytes::Put16;
+using bytes::U32;
+using bytes::U16;
 
 namespace {
 constexpr size_t kHeaderBytes = 18;  // 9 WORDs
@@ -23,13 +23,13 @@ static_assert(sizeof(METAHEADER) == kHeaderBytes);
 std::shared_ptr<const WinMetafile> WinMetafile::FromBytes(std::span<const BYTE> bytes) {
     if (bytes.size() < kHeaderBytes) return nullptr;
     METAHEADER h;
-    h.mtType = ReadWord(bytes, 0);
-    h.mtHeaderSize = ReadWord(bytes, 2);
-    h.mtVersion = ReadWord(bytes, 4);
-    h.mtSize = ReadDword(bytes, 6);
-    h.mtNoObjects = ReadWord(bytes, 10);
-    h.mtMaxRecord = ReadDword(bytes, 12);
-    h.mtNoParameters = ReadWord(bytes, 16);
+    h.mtType = U16(bytes, 0);
+    h.mtHeaderSize = U16(bytes, 2);
+    h.mtVersion = U16(bytes, 4);
+    h.mtSize = U32(bytes, 6);
+    h.mtNoObjects = U16(bytes, 10);
+    h.mtMaxRecord = U32(bytes, 12);
+    h.mtNoParameters = U16(bytes, 16);
     if ((h.mtType != 1 && h.mtType != 2) || h.mtHeaderSize != 9 || (h.mtVersion != 0x100 && h.mtVersion != 0x300))
         return nullptr;
     if (h.mtSize > bytes.size() / 2) return nullptr;
@@ -43,9 +43,9 @@ std::shared_ptr<const WinMetafile> WinMetafile::FromBytes(std::span<const BYTE> 
     bool sawEnd = false;
     while (offset < total) {
         if (sawEnd || total - offset < kRecordHeaderBytes) return nullptr;
-        const DWORD words = ReadDword(mf->bytes_, offset);
+        const DWORD words = U32(mf->bytes_, offset);
         if (words < 3 || words > (total - offset) / 2) return nullptr;
-        if (ReadWord(mf->bytes_, offset + 4) == META_EOF) sawEnd = true;
+        if (U16(mf->bytes_, offset + 4) == META_EOF) sawEnd = true;
         mf->offsets_.push_back(offset);
         offset += size_t{words} * 2;
     }
@@ -56,43 +56,43 @@ std::shared_ptr<const WinMetafile> WinMetafile::FromBytes(std::span<const BYTE> 
 WmfRecord WinMetafile::Record(size_t index) const {
     const size_t off = offsets_.at(index);
     WmfRecord r;
-    r.function = ReadWord(bytes_, off + 4);
-    r.bytes = std::span<const BYTE>(bytes_).subspan(off, size_t{ReadDword(bytes_, off)} * 2);
+    r.function = U16(bytes_, off + 4);
+    r.bytes = std::span<const BYTE>(bytes_).subspan(off, size_t{U32(bytes_, off)} * 2);
     return r;
 }
 
 WORD WmfPlaceableChecksum(std::span<const BYTE> first20) {
     WORD sum = 0;
-    for (size_t i = 0; i + 1 < first20.size() && i < 20; i += 2) sum ^= ReadWord(first20, i);
+    for (size_t i = 0; i + 1 < first20.size() && i < 20; i += 2) sum ^= U16(first20, i);
     return sum;
 }
 
 std::vector<BYTE> WriteWmfPlaceableHeader(const WmfPlaceableHeader& h) {
     std::vector<BYTE> b;
-    AppendDword(b, kWmfPlaceableKey);
-    AppendWord(b, h.hmf);
-    AppendWord(b, static_cast<WORD>(h.left));
-    AppendWord(b, static_cast<WORD>(h.top));
-    AppendWord(b, static_cast<WORD>(h.right));
-    AppendWord(b, static_cast<WORD>(h.bottom));
-    AppendWord(b, h.inch);
-    AppendDword(b, h.reserved);
-    AppendWord(b, WmfPlaceableChecksum(b));
+    Put32(b, kWmfPlaceableKey);
+    Put16(b, h.hmf);
+    Put16(b, static_cast<WORD>(h.left));
+    Put16(b, static_cast<WORD>(h.top));
+    Put16(b, static_cast<WORD>(h.right));
+    Put16(b, static_cast<WORD>(h.bottom));
+    Put16(b, h.inch);
+    Put32(b, h.reserved);
+    Put16(b, WmfPlaceableChecksum(b));
     return b;
 }
 
 WmfPlaceable ReadWmfPlaceableHeader(std::span<const BYTE> bytes, WmfPlaceableHeader* out) {
-    if (bytes.size() < 4 || ReadDword(bytes, 0) != kWmfPlaceableKey) return WmfPlaceable::None;
+    if (bytes.size() < 4 || U32(bytes, 0) != kWmfPlaceableKey) return WmfPlaceable::None;
     if (bytes.size() < kWmfPlaceableSize) return WmfPlaceable::Damaged;
     WmfPlaceableHeader h;
-    h.hmf = ReadWord(bytes, 4);
-    h.left = static_cast<SHORT>(ReadWord(bytes, 6));
-    h.top = static_cast<SHORT>(ReadWord(bytes, 8));
-    h.right = static_cast<SHORT>(ReadWord(bytes, 10));
-    h.bottom = static_cast<SHORT>(ReadWord(bytes, 12));
-    h.inch = ReadWord(bytes, 14);
-    h.reserved = ReadDword(bytes, 16);
-    h.checksum = ReadWord(bytes, 20);
+    h.hmf = U16(bytes, 4);
+    h.left = static_cast<SHORT>(U16(bytes, 6));
+    h.top = static_cast<SHORT>(U16(bytes, 8));
+    h.right = static_cast<SHORT>(U16(bytes, 10));
+    h.bottom = static_cast<SHORT>(U16(bytes, 12));
+    h.inch = U16(bytes, 14);
+    h.reserved = U32(bytes, 16);
+    h.checksum = U16(bytes, 20);
     if (h.checksum != WmfPlaceableChecksum(bytes.first(20))) return WmfPlaceable::Damaged;
     if (out) *out = h;
     return WmfPlaceable::Valid;
@@ -110,9 +110,9 @@ std::shared_ptr<const WinMetafile> WinMetafileFromFileBytes(std::span<const BYTE
 
 void WinMetafileRecorder::Append(WORD function, std::span<const WORD> params) {
     const DWORD words = static_cast<DWORD>(3 + params.size());
-    AppendDword(records_, words);
-    AppendWord(records_, function);
-    for (WORD p : params) AppendWord(records_, p);
+    Put32(records_, words);
+    Put16(records_, function);
+    for (WORD p : params) Put16(records_, p);
     maxRecord_ = std::max(maxRecord_, words);
 }
 
@@ -134,13 +134,13 @@ std::vector<BYTE> WinMetafileRecorder::Finish() {
     Append(META_EOF, {});
     std::vector<BYTE> out;
     out.reserve(kHeaderBytes + records_.size());
-    AppendWord(out, type_);
-    AppendWord(out, 9);
-    AppendWord(out, 0x300);
-    AppendDword(out, static_cast<DWORD>((kHeaderBytes + records_.size()) / 2));
-    AppendWord(out, static_cast<WORD>(slots_.size()));
-    AppendDword(out, maxRecord_);
-    AppendWord(out, 0);
+    Put16(out, type_);
+    Put16(out, 9);
+    Put16(out, 0x300);
+    Put32(out, static_cast<DWORD>((kHeaderBytes + records_.size()) / 2));
+    Put16(out, static_cast<WORD>(slots_.size()));
+    Put32(out, maxRecord_);
+    Put16(out, 0);
     out.insert(out.end(), records_.begin(), records_.end());
     records_.clear();
     return out;

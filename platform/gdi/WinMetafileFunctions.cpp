@@ -33,7 +33,7 @@ HMETAFILE Insert(std::shared_ptr<const WinMetafile> metafile) {
 // The metafile's bytes with mtType saying where it lives (1 memory, 2 disk).
 std::vector<BYTE> WithType(const WinMetafile& mf, WORD type) {
     std::vector<BYTE> bytes(mf.Bytes().begin(), mf.Bytes().end());
-    metafile::PutWord(bytes, 0, type);
+    bytes::Poke16(bytes, 0, type);
     return bytes;
 }
 

@@ -1,5 +1,5 @@
-// Little-endian field access for the image codecs: bounds-checked reads
-// from a span and appends to a byte vector.
+// Little-endian field access shared by the image codecs and the metafile
+// formats: bounds-checked reads from a span and writes into byte vectors.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,10 @@ inline void Put16(std::vector<uint8_t>& out, uint32_t v) {
 inline void Put32(std::vector<uint8_t>& out, uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
+}
+inline void Poke16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    out[at] = uint8_t(v);
+    out[at + 1] = uint8_t(v >> 8);
 }
 inline void Poke32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
