@@ -22,6 +22,8 @@ static_assert(sizeof(EMRBITBLT) == 100 && sizeof(EMRSTRETCHBLT) == 108 && sizeof
 static_assert(sizeof(EMRSTRETCHDIBITS) == 80 && sizeof(EMRSETDIBITSTODEVICE) == 76);
 static_assert(sizeof(EMREXTTEXTOUTW) == 76 && sizeof(EMREOF) == 20 && sizeof(EMRCREATEPEN) == 28);
 static_assert(sizeof(EXTLOGFONTW) == 320);
+static_assert(sizeof(EMRMASKBLT) == 128 && sizeof(EMRTRANSPARENTBLT) == 108 && sizeof(EMRCREATEDIBPATTERNBRUSHPT) == 32);
+static_assert(sizeof(EMRMODIFYWORLDTRANSFORM) == 36);
 
 }  // namespace
 
@@ -97,6 +99,14 @@ size_t EnhRecordFixedSize(DWORD type) {
     case EMR_STRETCHDIBITS: return sizeof(EMRSTRETCHDIBITS);
     case EMR_SETDIBITSTODEVICE: return sizeof(EMRSETDIBITSTODEVICE);
     case EMR_GRADIENTFILL: return offsetof(EMRGRADIENTFILL, Ver);
+    case EMR_SETARCDIRECTION: return sizeof(EMRSETARCDIRECTION);
+    case EMR_SETWORLDTRANSFORM: return sizeof(EMRSETWORLDTRANSFORM);
+    case EMR_MODIFYWORLDTRANSFORM: return sizeof(EMRMODIFYWORLDTRANSFORM);
+    case EMR_SETTEXTJUSTIFICATION: return sizeof(EMRSETTEXTJUSTIFICATION);
+    case EMR_MASKBLT: return sizeof(EMRMASKBLT);
+    case EMR_TRANSPARENTBLT: return sizeof(EMRTRANSPARENTBLT);
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+    case EMR_CREATEMONOBRUSH: return sizeof(EMRCREATEDIBPATTERNBRUSHPT);
     default: return 0;
     }
 }

@@ -14,14 +14,14 @@ using bytes::U32;
 
 class EnhMetafilePlayer {
 public:
-    EnhMetafilePlayer(const EnhMetafile& mf, EnhMetafileVisitor& visitor) : mf_(mf), v_(visitor) {}
+    EnhMetafilePlayer(const EnhMetafile* mf, EnhMetafileVisitor& visitor) : mf_(mf), v_(visitor) {}
 
     bool Play() {
-        v_.handles_.assign(std::max<size_t>(1, mf_.Header().nHandles), nullptr);
+        v_.handles_.assign(std::max<size_t>(1, mf_->Header().nHandles), nullptr);
         v_.used_.assign(v_.handles_.size(), false);
         bool completed = true;
-        for (size_t i = 0; i < mf_.RecordCount(); ++i) {
-            const EnhRecord r = mf_.Record(i);
+        for (size_t i = 0; i < mf_->RecordCount(); ++i) {
+            const EnhRecord r = mf_->Record(i);
             if (!v_.BeforeRecord(i, r)) {
                 completed = false;
                 break;
@@ -35,6 +35,21 @@ public:
             v_.used_[slot] = false;
         }
         return completed;
+    }
+
+    // One record against a handle table the caller keeps: a slot counts as
+    // created when it holds an object.
+    void PlayOne(const EnhRecord& r, size_t index, std::span<HGDIOBJ> handles) {
+        std::vector<HGDIOBJ> savedHandles = std::move(v_.handles_);
+        std::vector<bool> savedUsed = std::move(v_.used_);
+        v_.handles_.assign(handles.begin(), handles.end());
+        if (v_.handles_.empty()) v_.handles_.push_back(nullptr);
+        v_.used_.assign(v_.handles_.size(), false);
+        for (size_t slot = 1; slot < v_.handles_.size(); ++slot) v_.used_[slot] = v_.handles_[slot] != nullptr;
+        Dispatch(index, r);
+        for (size_t slot = 1; slot < handles.size(); ++slot) handles[slot] = v_.handles_[slot];
+        v_.handles_ = std::move(savedHandles);
+        v_.used_ = std::move(savedUsed);
     }
 
 private:
@@ -116,8 +131,13 @@ private:
         break;
         switch (r.type) {
         case EMR_HEADER:
-            if (i == 0) v_.OnHeader(mf_.Header(), r);
-            else v_.OnDamagedRecord(i, r);
+            if (i != 0) {
+                v_.OnDamagedRecord(i, r);
+            } else if (mf_) {
+                v_.OnHeader(mf_->Header(), r);
+            } else {
+                Visit<ENHMETAHEADER>(i, r, always, [&](const ENHMETAHEADER& x) { v_.OnHeader(x, r); });
+            }
             break;
             PLAIN(EMR_EOF, EMREOF, Eof)
             PLAIN(EMR_SETMAPMODE, EMRSETMAPMODE, SetMapMode)
@@ -190,6 +210,19 @@ private:
                         Fits(r, offsetof(EMRGRADIENTFILL, Ver) + 16ull * x.nVer,
                              uint64_t(x.nTri) * (x.ulMode == GRADIENT_FILL_TRIANGLE ? 12 : 8)))
             CHECKED(EMR_GDICOMMENT, EMRGDICOMMENT, GdiComment, Fits(r, offsetof(EMRGDICOMMENT, Data), x.cbData))
+            PLAIN(EMR_SETARCDIRECTION, EMRSETARCDIRECTION, SetArcDirection)
+            PLAIN(EMR_SETWORLDTRANSFORM, EMRSETWORLDTRANSFORM, SetWorldTransform)
+            PLAIN(EMR_MODIFYWORLDTRANSFORM, EMRMODIFYWORLDTRANSFORM, ModifyWorldTransform)
+            PLAIN(EMR_SETTEXTJUSTIFICATION, EMRSETTEXTJUSTIFICATION, SetTextJustification)
+            CHECKED(EMR_MASKBLT, EMRMASKBLT, MaskBlt,
+                    BitmapFits(r, x.offBmiSrc, x.cbBmiSrc, x.offBitsSrc, x.cbBitsSrc) &&
+                        BitmapFits(r, x.offBmiMask, x.cbBmiMask, x.offBitsMask, x.cbBitsMask))
+            CHECKED(EMR_TRANSPARENTBLT, EMRTRANSPARENTBLT, TransparentBlt,
+                    BitmapFits(r, x.offBmiSrc, x.cbBmiSrc, x.offBitsSrc, x.cbBitsSrc))
+            CREATE(EMR_CREATEDIBPATTERNBRUSHPT, EMRCREATEDIBPATTERNBRUSHPT, CreateDibPatternBrushPt,
+                   BitmapFits(r, x.offBmi, x.cbBmi, x.offBits, x.cbBits))
+            CREATE(EMR_CREATEMONOBRUSH, EMRCREATEMONOBRUSH, CreateMonoBrush,
+                   BitmapFits(r, x.offBmi, x.cbBmi, x.offBits, x.cbBits))
 
             CREATE(EMR_CREATEPEN, EMRCREATEPEN, CreatePen, true)
             CREATE(EMR_EXTCREATEPEN, EMREXTCREATEPEN, ExtCreatePen,
@@ -251,12 +284,17 @@ private:
 #undef CREATE
     }
 
-    const EnhMetafile& mf_;
+    const EnhMetafile* mf_;  // null while playing single records
     EnhMetafileVisitor& v_;
 };
 
 bool PlayEnhMetafileRecords(const EnhMetafile& metafile, EnhMetafileVisitor& visitor) {
-    return EnhMetafilePlayer(metafile, visitor).Play();
+    return EnhMetafilePlayer(&metafile, visitor).Play();
+}
+
+void PlayEnhMetafileRecord(const EnhRecord& record, size_t index, EnhMetafileVisitor& visitor,
+                           std::span<HGDIOBJ> handles) {
+    EnhMetafilePlayer(nullptr, visitor).PlayOne(record, index, handles);
 }
 
 bool PlayEnhMetafileRecords(std::span<const BYTE> bytes, EnhMetafileVisitor& visitor) {

@@ -1,5 +1,6 @@
 // The GDI object table and the functions that work on any GDI object:
 // DeleteObject, GetObjectType and GetObject.
+#include <platform/gdi/DeviceContext.h>
 #include <platform/gdi/GdiObject.h>
 #include <winbase.h>
 
@@ -51,8 +52,21 @@ extern "C" BOOL WINAPI DeleteObject(HGDIOBJ ho) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    // Device contexts go with DeleteDC.
+    switch (object->ObjectType()) {
+    case OBJ_DC:
+    case OBJ_MEMDC:
+    case OBJ_METADC:
+    case OBJ_ENHMETADC:
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    default:
+        break;
+    }
     if (object->IsStock()) return TRUE;
     if (object->selections > 0) return FALSE;
+    // A metafile being recorded may hold the object in its handle table.
+    NotifyMetafileDCsOfDeletion(ho);
     RemoveGdiObject(ho);
     return TRUE;
 }

@@ -11,14 +11,14 @@ namespace platform::gdi {
 
 class WinMetafilePlayer {
 public:
-    WinMetafilePlayer(const WinMetafile& mf, WinMetafileVisitor& visitor) : mf_(mf), v_(visitor) {}
+    WinMetafilePlayer(const WinMetafile* mf, WinMetafileVisitor& visitor) : mf_(mf), v_(visitor) {}
 
     bool Play() {
-        v_.objects_.assign(mf_.Header().mtNoObjects, nullptr);
-        v_.used_.assign(mf_.Header().mtNoObjects, false);
+        v_.objects_.assign(mf_->Header().mtNoObjects, nullptr);
+        v_.used_.assign(mf_->Header().mtNoObjects, false);
         bool completed = true;
-        for (size_t i = 0; i < mf_.RecordCount(); ++i) {
-            const WmfRecord r = mf_.Record(i);
+        for (size_t i = 0; i < mf_->RecordCount(); ++i) {
+            const WmfRecord r = mf_->Record(i);
             if (!v_.BeforeRecord(i, r)) {
                 completed = false;
                 break;
@@ -32,6 +32,21 @@ public:
             v_.used_[slot] = false;
         }
         return completed;
+    }
+
+    // One record against an object table the caller keeps: a slot counts
+    // as taken when it holds an object.
+    void PlayOne(const WmfRecord& r, std::span<HGDIOBJ> objects) {
+        std::vector<HGDIOBJ> savedObjects = std::move(v_.objects_);
+        std::vector<bool> savedUsed = std::move(v_.used_);
+        v_.objects_.assign(objects.begin(), objects.end());
+        v_.used_.assign(v_.objects_.size(), false);
+        for (size_t slot = 0; slot < v_.objects_.size(); ++slot) v_.used_[slot] = v_.objects_[slot] != nullptr;
+        index_ = 0;
+        if (!Dispatch(r)) v_.OnDamagedRecord(0, r);
+        for (size_t slot = 0; slot < objects.size(); ++slot) objects[slot] = v_.objects_[slot];
+        v_.objects_ = std::move(savedObjects);
+        v_.used_ = std::move(savedUsed);
     }
 
 private:
@@ -292,13 +307,17 @@ private:
         return Create([&] { return v_.OnCreateFontIndirect(f); });
     }
 
-    const WinMetafile& mf_;
+    const WinMetafile* mf_;  // null while playing single records
     WinMetafileVisitor& v_;
     size_t index_ = 0;  // of the record being dispatched
 };
 
 bool PlayWinMetafileRecords(const WinMetafile& metafile, WinMetafileVisitor& visitor) {
-    return WinMetafilePlayer(metafile, visitor).Play();
+    return WinMetafilePlayer(&metafile, visitor).Play();
+}
+
+void PlayWinMetafileRecord(const WmfRecord& record, WinMetafileVisitor& visitor, std::span<HGDIOBJ> objects) {
+    WinMetafilePlayer(nullptr, visitor).PlayOne(record, objects);
 }
 
 bool PlayWinMetafileRecords(std::span<const BYTE> bytes, WinMetafileVisitor& visitor) {

@@ -52,6 +52,15 @@ typedef struct tagLOGPEN {
 #include <platform/gdi/metafile_types.h>
 #include <platform/gdi/devmode.h>
 #include <platform/gdi/icons.h>
+#include <platform/gdi/pens_brushes.h>
+#include <platform/gdi/dc.h>
+#include <platform/gdi/mapping.h>
+#include <platform/gdi/clipping.h>
+#include <platform/gdi/drawing.h>
+#include <platform/gdi/blit.h>
+#include <platform/gdi/text.h>
+#include <platform/gdi/metafile_dc.h>
+#include <platform/gdi/printing.h>
 
 extern "C" {
 PLATFORM_API BOOL WINAPI DeleteObject(HGDIOBJ ho);

@@ -660,3 +660,7 @@
 #define MB_MODEMASK 0x00003000L
 #define MB_MISCMASK 0x0000C000L
 
+
+#include <platform/gdi/syscolors.h>
+#include <platform/gdi/user_drawing.h>
+#include <platform/gdi/user_text.h>

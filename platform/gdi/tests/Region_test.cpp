@@ -33,7 +33,7 @@ std::vector<RECT> RectsOf(HRGN rgn) {
     auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
     if (GetRegionData(rgn, size, data) != size) return {};
     std::vector<RECT> rects(data->rdh.nCount);
-    std::memcpy(rects.data(), buffer.data() + sizeof(RGNDATAHEADER), rects.size() * sizeof(RECT));
+    if (!rects.empty()) std::memcpy(rects.data(), buffer.data() + sizeof(RGNDATAHEADER), rects.size() * sizeof(RECT));
     return rects;
 }
 

@@ -1,12 +1,16 @@
 // A short console tour of the platform layer, started by ./run until the
 // program's own windows exist.  Each step uses the layer the way the
 // program does: its own string and version resources, a value in the
-// per-user registry, and an object graph stored in the class library's
-// archive format and read back.
+// per-user registry, an object graph stored in the class library's
+// archive format and read back, and a sample page printed on the default
+// printer ("Print to PDF" unless a CUPS printer is the default).
 #include <afx.h>
 #include <afxcoll.h>
+#include <shlobj.h>
+#include <winspool.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "resource.h"
 
@@ -150,11 +154,96 @@ void StoreAndReload() {
     delete restored;
 }
 
+// A font of `points` on the printer, in its device units.
+HFONT PrinterFont(HDC dc, LPCSTR face, int points, int weight, BYTE charSet = ANSI_CHARSET) {
+    return ::CreateFont(-::MulDiv(points, ::GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, weight, FALSE, FALSE,
+                        FALSE, charSet, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH, face);
+}
+
+void PrintSamplePage() {
+    char printer[256] = {};
+    DWORD size = sizeof printer;
+    if (!::GetDefaultPrinter(printer, &size)) {
+        std::printf("%s\n", static_cast<LPCSTR>(ResourceString(IDS_NO_PRINTER)));
+        return;
+    }
+    HDC dc = ::CreateDC(nullptr, printer, nullptr, nullptr);
+    if (dc == nullptr) {
+        std::printf("%s\n", static_cast<LPCSTR>(ResourceString(IDS_NO_PRINTER)));
+        return;
+    }
+    DOCINFO info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = "CvDesk sample page";
+    bool printed = false;
+    if (::StartDoc(dc, &info) > 0 && ::StartPage(dc) > 0) {
+        const int inch = ::GetDeviceCaps(dc, LOGPIXELSX);
+        const int width = ::GetDeviceCaps(dc, HORZRES);
+        const int left = inch, right = width - inch;
+        int y = inch;
+
+        HFONT heading = PrinterFont(dc, "Times New Roman", 24, FW_BOLD);
+        HFONT body = PrinterFont(dc, "Arial", 11, FW_NORMAL);
+        HFONT bullets = PrinterFont(dc, "Wingdings", 11, FW_NORMAL, SYMBOL_CHARSET);
+        HGDIOBJ oldFont = ::SelectObject(dc, heading);
+        ::SetBkMode(dc, TRANSPARENT);
+        ::TextOut(dc, left, y, "Alex Example", 12);
+        TEXTMETRIC metrics{};
+        ::GetTextMetrics(dc, &metrics);
+        y += metrics.tmHeight + inch / 16;
+
+        HPEN rule = ::CreatePen(PS_SOLID, inch / 48, RGB(0, 0, 128));
+        HGDIOBJ oldPen = ::SelectObject(dc, rule);
+        ::MoveToEx(dc, left, y, nullptr);
+        ::LineTo(dc, right, y);
+        y += inch / 4;
+
+        const char* lines[] = {"Drafted a resume, a cover letter and three job applications.",
+                               "Printed through the platform layer onto a PDF page.",
+                               "Text stays searchable; fonts are embedded."};
+        ::SelectObject(dc, body);
+        ::GetTextMetrics(dc, &metrics);
+        for (const char* line : lines) {
+            ::SelectObject(dc, bullets);
+            ::TextOut(dc, left, y, "\x9F", 1);  // the small round bullet
+            ::SelectObject(dc, body);
+            RECT box{left + inch / 4, y, right, y + 4 * metrics.tmHeight};
+            y += ::DrawText(dc, line, -1, &box, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX) + metrics.tmHeight / 3;
+        }
+        ::SelectObject(dc, oldFont);
+        ::SelectObject(dc, oldPen);
+        printed = ::EndPage(dc) > 0 && ::EndDoc(dc) > 0;
+        if (!printed) ::AbortDoc(dc);
+        ::DeleteObject(rule);
+        ::DeleteObject(heading);
+        ::DeleteObject(body);
+        ::DeleteObject(bullets);
+    }
+    ::DeleteDC(dc);
+    if (!printed) {
+        std::printf("%s\n", static_cast<LPCSTR>(ResourceString(IDS_PRINT_FAILED)));
+        return;
+    }
+    // "Print to PDF" writes into CVDESK_PRINT_DIR or the documents folder.
+    CString where;
+    if (const char* dir = std::getenv("CVDESK_PRINT_DIR"); dir && *dir) {
+        where = dir;
+    } else {
+        char documents[MAX_PATH] = {};
+        if (::SHGetFolderPath(nullptr, CSIDL_PERSONAL, nullptr, 0, documents) == S_OK) where = documents;
+    }
+    CString line;
+    line.Format(ResourceString(IDS_PRINTED), printer, static_cast<LPCSTR>(where));
+    std::printf("%s\n", static_cast<LPCSTR>(line));
+}
+
 }  // namespace
 
 int main() {
     ShowModule();
     CountRuns();
     StoreAndReload();
+    PrintSamplePage();
     return 0;
 }

@@ -255,6 +255,13 @@ public:
     PLATFORM_EMF_VISIT(EMRREALIZEPALETTE, RealizePalette)
     // cbData bytes at offsetof(EMRGDICOMMENT, Data).
     PLATFORM_EMF_VISIT(EMRGDICOMMENT, GdiComment)
+    PLATFORM_EMF_VISIT(EMRSETARCDIRECTION, SetArcDirection)
+    PLATFORM_EMF_VISIT(EMRSETWORLDTRANSFORM, SetWorldTransform)
+    PLATFORM_EMF_VISIT(EMRMODIFYWORLDTRANSFORM, ModifyWorldTransform)
+    PLATFORM_EMF_VISIT(EMRSETTEXTJUSTIFICATION, SetTextJustification)
+    // The source and the mask bitmaps, each when its cbBmi is not 0.
+    PLATFORM_EMF_VISIT(EMRMASKBLT, MaskBlt)
+    PLATFORM_EMF_VISIT(EMRTRANSPARENTBLT, TransparentBlt)
 
     PLATFORM_EMF_CREATE(EMRCREATEPEN, CreatePen)
     // Style entries and the brush bitmap as described by the record.
@@ -264,6 +271,9 @@ public:
     PLATFORM_EMF_CREATE(EMREXTCREATEFONTINDIRECTW, ExtCreateFontIndirectW)
     // palNumEntries entries at offsetof(EMRCREATEPALETTE, lgpl.palPalEntry).
     PLATFORM_EMF_CREATE(EMRCREATEPALETTE, CreatePalette)
+    // The brush's DIB header and bits as described by the record.
+    PLATFORM_EMF_CREATE(EMRCREATEDIBPATTERNBRUSHPT, CreateDibPatternBrushPt)
+    PLATFORM_EMF_CREATE(EMRCREATEMONOBRUSH, CreateMonoBrush)
 #undef PLATFORM_EMF_VISIT
 #undef PLATFORM_EMF_CREATE
 
@@ -302,6 +312,14 @@ PLATFORM_API bool PlayEnhMetafileRecords(const EnhMetafile& metafile, EnhMetafil
 // Checks `bytes` first; false (and nothing played) when they are not a
 // valid metafile.
 PLATFORM_API bool PlayEnhMetafileRecords(std::span<const BYTE> bytes, EnhMetafileVisitor& visitor);
+// Plays one record (`index` is its position; a header is accepted only at
+// 0) with `handles` as the handle table, entry 0 unused: a slot counts as
+// created when it holds an object, objects the record creates are stored
+// into it, and a slot the record deletes or replaces is cleared (its object
+// destroyed through the visitor).  For the enumeration functions, whose
+// callers keep the handle table.
+PLATFORM_API void PlayEnhMetafileRecord(const EnhRecord& record, size_t index, EnhMetafileVisitor& visitor,
+                                        std::span<HGDIOBJ> handles);
 
 // An HENHMETAFILE: a metafile in the GDI object table.
 class PLATFORM_API EnhMetafileObject : public GdiObject {

@@ -265,6 +265,12 @@ private:
 PLATFORM_API bool PlayWinMetafileRecords(const WinMetafile& metafile, WinMetafileVisitor& visitor);
 // Checks `bytes` first; false (and nothing played) when invalid.
 PLATFORM_API bool PlayWinMetafileRecords(std::span<const BYTE> bytes, WinMetafileVisitor& visitor);
+// Plays one record with `objects` as the object table: a slot counts as
+// taken when it holds an object, created objects go to the lowest free
+// slot, deleted ones are cleared (and destroyed through the visitor).  For
+// the enumeration functions, whose callers keep the object table.
+PLATFORM_API void PlayWinMetafileRecord(const WmfRecord& record, WinMetafileVisitor& visitor,
+                                        std::span<HGDIOBJ> objects);
 
 // An HMETAFILE: a metafile in the GDI object table.
 class PLATFORM_API WinMetafileObject : public GdiObject {

@@ -66,7 +66,25 @@ typedef struct _ICONINFO {
 #define IDC_APPSTARTING MAKEINTRESOURCE(32650)
 #define IDC_HELP MAKEINTRESOURCE(32651)
 
+// DrawIconEx flags: DI_NORMAL ANDs the mask and XORs the image (icons with
+// per-pixel alpha are blended); DI_MASK or DI_IMAGE alone copies that one.
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_COMPAT 0x0004
+#define DI_DEFAULTSIZE 0x0008
+#define DI_NOMIRROR 0x0010
+
 extern "C" {
+// Draws at the logical point (X, Y) at the system icon size.
+PLATFORM_API BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+// cxWidth/cyWidth are logical; 0 takes the icon's own size, or the system
+// size with DI_DEFAULTSIZE.  With hbrFlickerFreeDraw the icon is drawn into
+// an off-screen picture filled with that brush, which then replaces the
+// destination area.  istepIfAniCur is ignored: no icon here is animated.
+PLATFORM_API BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+                                    UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+
 // Icons and cursors made from bitmaps.  The bitmaps are copied: the caller
 // keeps and deletes its own.  A NULL hbmColor makes a monochrome icon whose
 // hbmMask holds the AND mask above the XOR image (double height).

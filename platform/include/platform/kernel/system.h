@@ -192,6 +192,9 @@ PLATFORM_API void WINAPI GetSystemInfo(LPSYSTEM_INFO lpSystemInfo);
 PLATFORM_API void WINAPI GetNativeSystemInfo(LPSYSTEM_INFO lpSystemInfo);
 PLATFORM_API void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer);
 PLATFORM_API BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX lpBuffer);
+// (a * b) / c on a 64-bit intermediate, rounded to the nearest integer
+// (halves away from zero); -1 when c is 0 or the result overflows an int.
+PLATFORM_API int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 }
 
 #define GetEnvironmentVariable GetEnvironmentVariableA

@@ -1,0 +1,17 @@
+// Helpers shared by the mapping, world-transform and clipping functions of
+// device contexts.  Internal to the platform layer.
+#pragma once
+#include <platform/gdi/DeviceContext.h>
+
+namespace platform::gdi {
+
+// In MM_ISOTROPIC, shortens one viewport extent (keeping its sign) so that
+// a logical unit has the same physical length along x and y, measured with
+// the device's LOGPIXELSX : LOGPIXELSY.  Nothing in the other modes.
+void AdjustIsotropicExtents(DeviceContext& dc);
+
+// A mapped coordinate rounded to the nearest integer (halves upwards) and
+// clamped to the LONG range, the rounding the DC's own mapping uses.
+LONG RoundDeviceCoordinate(double v);
+
+}  // namespace platform::gdi

@@ -1,0 +1,19 @@
+// The advance arrays metafile text records carry.  Private to the
+// metafile sources.
+#pragma once
+#include <platform/gdi/DeviceContext.h>
+
+#include <string_view>
+#include <vector>
+
+namespace platform::gdi::metafile {
+
+// The logical advances the DC would use for `text` (device widths with the
+// character extra and the justification, or the glyph widths with
+// ETO_GLYPH_INDEX), converted by running sums so that the positions played
+// back round to the drawn ones: one per UTF-16 unit (the low half of a
+// surrogate pair advances 0), two per unit with ETO_PDY (y advances 0).
+// `deviceExtent` receives the string's width in device units.
+std::vector<INT> LogicalAdvances(const DeviceContext& dc, std::u16string_view text, UINT options, int* deviceExtent);
+
+}  // namespace platform::gdi::metafile

@@ -1,0 +1,111 @@
+// Lengths between device and logical units, the DC's font in logical units,
+// and the partial extents of strings.
+#include "TextSupport.h"
+
+#include "FontCodePage.h"
+#include "SymbolFonts.h"
+
+#include <platform/text.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::gdi {
+
+TextScale TextScaleOf(const DeviceContext& dc) {
+    const Matrix m = dc.LogicalToDevice();
+    TextScale scale;
+    scale.x = std::hypot(m.m11, m.m12);
+    scale.y = std::hypot(m.m21, m.m22);
+    scale.yUp = m.m22 < 0;
+    return scale;
+}
+
+namespace {
+int RoundedRatio(double device, double perLogical) {
+    if (!(perLogical > 0)) return 0;
+    const double v = device / perLogical;
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::lround(std::clamp(v, -2147483647.0, 2147483647.0)));
+}
+}  // namespace
+
+int LogicalX(const TextScale& scale, double device) { return RoundedRatio(device, scale.x); }
+int LogicalY(const TextScale& scale, double device) { return RoundedRatio(device, scale.y); }
+
+std::shared_ptr<const FontInstance> FontOf(const DeviceContext& dc) { return dc.Font(); }
+
+TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font) {
+    TEXTMETRICA tm = font.TextMetrics();
+    const TextScale s = TextScaleOf(dc);
+    if (s.x == 1.0 && s.y == 1.0) return tm;
+    // Height and ascent map independently; the descent is what remains so
+    // that tmHeight = tmAscent + tmDescent still holds.
+    const LONG height = LogicalY(s, tm.tmHeight);
+    const LONG ascent = LogicalY(s, tm.tmAscent);
+    tm.tmInternalLeading = LogicalY(s, tm.tmInternalLeading);
+    tm.tmExternalLeading = LogicalY(s, tm.tmExternalLeading);
+    tm.tmHeight = height;
+    tm.tmAscent = ascent;
+    tm.tmDescent = height - ascent;
+    tm.tmAveCharWidth = LogicalX(s, tm.tmAveCharWidth);
+    tm.tmMaxCharWidth = LogicalX(s, tm.tmMaxCharWidth);
+    tm.tmOverhang = LogicalX(s, tm.tmOverhang);
+    return tm;
+}
+
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::string_view text) {
+    const SIZE device = font.TextExtentA(text, dc.Spacing());
+    const TextScale s = TextScaleOf(dc);
+    return SIZE{LogicalX(s, device.cx), LogicalY(s, device.cy)};
+}
+
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::u16string_view text) {
+    const SIZE device = font.TextExtentW(text, dc.Spacing());
+    const TextScale s = TextScaleOf(dc);
+    return SIZE{LogicalX(s, device.cx), LogicalY(s, device.cy)};
+}
+
+std::vector<int> PartialExtents(const FontInstance& font, const TextSpacing& spacing, std::string_view text) {
+    int extent = 0;
+    const std::vector<PlacedGlyph> glyphs = font.LayoutA(text, spacing, &extent);
+    std::vector<int> out(text.size());
+    // One glyph per byte: each ends where the next begins.
+    for (size_t i = 0; i < out.size(); ++i) out[i] = i + 1 < glyphs.size() ? glyphs[i + 1].x : extent;
+    return out;
+}
+
+std::vector<int> PartialExtents(const FontInstance& font, const TextSpacing& spacing, std::u16string_view text) {
+    int extent = 0;
+    const std::vector<PlacedGlyph> glyphs = font.LayoutW(text, spacing, &extent);
+    std::vector<int> out(text.size());
+    // LayoutW makes one glyph of a surrogate pair; walk the units the same way.
+    size_t glyph = 0;
+    for (size_t i = 0; i < text.size(); ++glyph) {
+        const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] < 0xE000;
+        const int end = glyph + 1 < glyphs.size() ? glyphs[glyph + 1].x : extent;
+        out[i++] = end;
+        if (pair) out[i++] = end;
+    }
+    return out;
+}
+
+char32_t UnicodeOfCode(const FontInstance& font, unsigned char code) {
+    const FontEncoding encoding = font.Face().encoding;
+    switch (encoding) {
+    case FontEncoding::Ansi:
+        return AnsiCharToUnicode(code);
+    case FontEncoding::Oem:
+        return OemCharToUnicode(code);
+    case FontEncoding::FaceSymbol:
+        // Symbol fonts answer their codes in the private-use block.
+        return 0xF000 + code;
+    default: {
+        const auto candidates = SymbolCandidates(encoding, code);
+        return candidates[0] ? candidates[0] : 0xF000 + code;
+    }
+    }
+}
+
+}  // namespace platform::gdi
