@@ -2,13 +2,17 @@
 // loading and saving, pixel access, a reference-counted memory DC and the
 // blits that draw it.  Files are read and written by the layer's own
 // codecs: PNG (with alpha), JPEG, BMP and GIF load; PNG, JPEG and BMP save.
-// Loading from an IStream is not offered: streams come with the COM layer.
+// Streams (IStream) are read and written the same way.
 #pragma once
 #include <atlstr.h>
 #include <guiddef.h>
+#include <objidl.h>
 #include <windows.h>
 
 #include <platform/export.h>
+
+#include <cstdint>
+#include <vector>
 
 // The image-format identifiers Save takes, with their documented values.
 namespace Gdiplus {
@@ -51,6 +55,11 @@ public:
     // GUID_NULL.  E_FAIL for an unknown or unsupported format (GIF is
     // read but not written) or when the file cannot be written.
     HRESULT Save(LPCTSTR pszFileName, REFGUID guidFileType = GUID_NULL) const noexcept;
+    // The same from the stream's current position to its end, and to the
+    // stream at its current position; a stream has no extension, so Save
+    // needs the format's identifier (E_FAIL for GUID_NULL).
+    HRESULT Load(IStream* pStream) noexcept;
+    HRESULT Save(IStream* pStream, REFGUID guidFileType) const noexcept;
     // A bitmap resource of the module, as a DIB section.
     void LoadFromResource(HINSTANCE hInstance, LPCTSTR pszResourceName) noexcept;
     void LoadFromResource(HINSTANCE hInstance, UINT nIDResource) noexcept;
@@ -143,6 +152,9 @@ public:
     LONG SetTransparentColor(LONG iTransparentColor) noexcept;
 
 private:
+    HRESULT LoadBytes(const std::vector<uint8_t>& data) noexcept;
+    // Encodes the image as the codecs' format `format` (an internal value).
+    HRESULT EncodeAs(int format, std::vector<uint8_t>& data) const noexcept;
     void UpdateFromBitmap(DIBOrientation eOrientation) noexcept;
     COLORREF TransparentRgb() const noexcept;
 

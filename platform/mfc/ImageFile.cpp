@@ -50,7 +50,7 @@ FileFormat FormatOf(REFGUID guid, LPCTSTR name) {
     if (IsEqualGUID(guid, Gdiplus::ImageFormatPNG)) return FileFormat::Png;
     if (IsEqualGUID(guid, Gdiplus::ImageFormatJPEG)) return FileFormat::Jpeg;
     if (IsEqualGUID(guid, Gdiplus::ImageFormatGIF)) return FileFormat::Gif;
-    if (!IsEqualGUID(guid, GUID_NULL)) return FileFormat::Unknown;
+    if (!IsEqualGUID(guid, GUID_NULL) || name == nullptr) return FileFormat::Unknown;
     const std::string path(name);
     const std::size_t dot = path.find_last_of('.');
     const std::size_t slash = path.find_last_of("/\\");
@@ -91,6 +91,25 @@ HRESULT CImage::Load(LPCTSTR pszFileName) noexcept {
     if (!pszFileName) return E_INVALIDARG;
     std::vector<uint8_t> data;
     if (!ReadWholeFile(pszFileName, data)) return E_FAIL;
+    return LoadBytes(data);
+}
+
+HRESULT CImage::Load(IStream* pStream) noexcept {
+    Destroy();
+    if (!pStream) return E_INVALIDARG;
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    for (;;) {
+        ULONG got = 0;
+        if (FAILED(pStream->Read(chunk, sizeof chunk, &got))) return E_FAIL;
+        if (got == 0) break;
+        if (data.size() + got > static_cast<std::size_t>(kMaxFileBytes)) return E_FAIL;
+        data.insert(data.end(), chunk, chunk + got);
+    }
+    return LoadBytes(data);
+}
+
+HRESULT CImage::LoadBytes(const std::vector<uint8_t>& data) noexcept {
     Image image;
     if (platform::gdi::DecodeImage(data, image) != ImageError::None) return E_FAIL;
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
@@ -141,7 +160,29 @@ HRESULT CImage::Load(LPCTSTR pszFileName) noexcept {
 
 HRESULT CImage::Save(LPCTSTR pszFileName, REFGUID guidFileType) const noexcept {
     if (!pszFileName || IsNull()) return E_FAIL;
-    const FileFormat format = FormatOf(guidFileType, pszFileName);
+    std::vector<uint8_t> data;
+    const HRESULT hr = EncodeAs(static_cast<int>(FormatOf(guidFileType, pszFileName)), data);
+    if (FAILED(hr)) return hr;
+    return WriteWholeFile(pszFileName, data) ? S_OK : E_FAIL;
+}
+
+HRESULT CImage::Save(IStream* pStream, REFGUID guidFileType) const noexcept {
+    if (!pStream || IsNull()) return E_FAIL;
+    std::vector<uint8_t> data;
+    const HRESULT hr = EncodeAs(static_cast<int>(FormatOf(guidFileType, nullptr)), data);
+    if (FAILED(hr)) return hr;
+    std::size_t offset = 0;
+    while (offset < data.size()) {
+        const ULONG part = static_cast<ULONG>(std::min<std::size_t>(data.size() - offset, 1u << 30));
+        ULONG written = 0;
+        if (FAILED(pStream->Write(data.data() + offset, part, &written)) || written == 0) return E_FAIL;
+        offset += written;
+    }
+    return S_OK;
+}
+
+HRESULT CImage::EncodeAs(int formatValue, std::vector<uint8_t>& data) const noexcept {
+    const FileFormat format = static_cast<FileFormat>(formatValue);
     // GIF files are read but not written: the codecs have no GIF encoder.
     if (format == FileFormat::Unknown || format == FileFormat::Gif) return E_FAIL;
     auto bitmap = platform::gdi::LookupBitmap(m_hBitmap);
@@ -169,7 +210,6 @@ HRESULT CImage::Save(LPCTSTR pszFileName, REFGUID guidFileType) const noexcept {
             }
         }
     }
-    std::vector<uint8_t> data;
     ImageError error = ImageError::None;
     switch (format) {
     case FileFormat::Png: error = platform::gdi::EncodePng(image, data); break;
@@ -182,8 +222,7 @@ HRESULT CImage::Save(LPCTSTR pszFileName, REFGUID guidFileType) const noexcept {
         break;
     }
     }
-    if (error != ImageError::None) return E_FAIL;
-    return WriteWholeFile(pszFileName, data) ? S_OK : E_FAIL;
+    return error == ImageError::None ? S_OK : E_FAIL;
 }
 
 void CImage::LoadFromResource(HINSTANCE hInstance, LPCTSTR pszResourceName) noexcept {

@@ -309,3 +309,26 @@ TEST(CImage, LoadsGifAsAnIndexedImage) {
     EXPECT_EQ(image.GetWidth(), 1);
     EXPECT_EQ(image.GetPixel(0, 0), RGB(255, 0, 0));
 }
+
+TEST(CImage, StreamsRoundTripAndNeedAFormat) {
+    CImage image;
+    ASSERT_TRUE(image.Create(3, 1, 32, CImage::createAlphaChannel));
+    Raw32(image, 0, 0) = 0xFFFF0000u;
+    Raw32(image, 1, 0) = 0x80008000u;
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    EXPECT_EQ(image.Save(stream, GUID_NULL), E_FAIL);  // a stream has no extension to go by
+    ASSERT_EQ(image.Save(stream, Gdiplus::ImageFormatPNG), S_OK);
+    LARGE_INTEGER start{};
+    ASSERT_EQ(stream->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+    CImage loaded;
+    ASSERT_EQ(loaded.Load(stream), S_OK);
+    EXPECT_EQ(loaded.GetWidth(), 3);
+    EXPECT_EQ(Raw32(loaded, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(Raw32(loaded, 1, 0) >> 24, 0x80u);
+    // At the end of the stream nothing is left to decode.
+    CImage empty;
+    EXPECT_EQ(empty.Load(stream), E_FAIL);
+    EXPECT_TRUE(empty.IsNull());
+    stream->Release();
+}
