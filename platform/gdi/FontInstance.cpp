@@ -193,7 +193,19 @@ double FontInstance::GlyphAdvance(unsigned long glyph) const {
     return advance;
 }
 
-int FontInstance::GlyphWidth(unsigned long glyph) const { return static_cast<int>(Round(GlyphAdvance(glyph))); }
+int FontInstance::GlyphWidth(unsigned long glyph) const {
+    std::atomic<std::uint64_t>& slot = widthCache_[glyph % widthCache_.size()];
+    const std::uint64_t key = (static_cast<std::uint64_t>(glyph) + 1) << 32;
+    const std::uint64_t cached = slot.load(std::memory_order_relaxed);
+    if ((cached & 0xFFFFFFFF00000000ull) == key)
+        return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(cached)));
+    const int width = static_cast<int>(Round(GlyphAdvance(glyph)));
+    // Glyph indexes beyond 32 bits do not occur in font files; they are just
+    // not cached.
+    if (glyph < 0xFFFFFFFFul)
+        slot.store(key | static_cast<std::uint32_t>(static_cast<std::int32_t>(width)), std::memory_order_relaxed);
+    return width;
+}
 
 ABC FontInstance::GlyphAbc(unsigned long glyph) const {
     const FontFace::GlyphMetrics m = ft_->Metrics(glyph);

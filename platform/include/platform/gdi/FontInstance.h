@@ -24,6 +24,9 @@
 
 #include <cairo.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -142,6 +145,11 @@ private:
     unsigned long ansiGlyphs_[256] = {};
     mutable std::mutex mutex_;
     mutable std::unordered_map<unsigned long, double> advances_;
+    // The integer widths of recently measured glyphs, direct-mapped by glyph
+    // index and read without the lock: each entry holds (glyph + 1) in its
+    // high half and the width in its low half, 0 when empty.  Measuring text
+    // asks for a width per character, so this is the hot path.
+    mutable std::array<std::atomic<std::uint64_t>, 512> widthCache_{};
     cairo_font_face_t* cairoFace_ = nullptr;
     cairo_scaled_font_t* scaledFont_ = nullptr;
 };
