@@ -125,13 +125,9 @@ BOOL WINAPI AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest,
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-        OwnedPixels copy;
-        const PixelBuffer* from = &src;
-        if (detail::SharesMemory(*dst, src)) {
-            copy = detail::CopyOf(src);
-            from = &copy.View();
-        }
-        if (!AlphaBlendPixels(*dst, d, *from, call.s, ftn, clip)) {
+        SourceView from;
+        PrepareSource(*dst, &src, from);
+        if (!AlphaBlendPixels(*dst, d, *from.pixels, call.s, ftn, clip)) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
@@ -200,13 +196,9 @@ BOOL WINAPI TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wD
         const BlitArea d = Offset(call.d, dc.origin);
         const RECT bounds = BoundsOf(d);
         const std::vector<RECT> clip = dc.ClipRects(bounds);
-        OwnedPixels copy;
-        const PixelBuffer* from = &src;
-        if (detail::SharesMemory(*dst, src)) {
-            copy = detail::CopyOf(src);
-            from = &copy.View();
-        }
-        if (!TransparentBltPixels(*dst, d, *from, call.s, transparent, clip)) {
+        SourceView from;
+        PrepareSource(*dst, &src, from);
+        if (!TransparentBltPixels(*dst, d, *from.pixels, call.s, transparent, clip)) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }

@@ -24,21 +24,6 @@ using namespace dcblit;
 // which pixels are drawn here (no right-to-left layouts, no layered windows).
 constexpr DWORD kRopFlags = NOMIRRORBITMAP | CAPTUREBLT;
 
-// A source picture the destination may be reading from as well: stretching
-// and masking read a copy so that no row is read after it was written.
-struct SourceView {
-    const PixelBuffer* pixels = nullptr;
-    OwnedPixels copy;
-};
-
-void PrepareSource(const PixelBuffer& dst, PixelBuffer* src, SourceView& out) {
-    out.pixels = src;
-    if (src && detail::SharesMemory(dst, *src)) {
-        out.copy = detail::CopyOf(*src);
-        out.pixels = &out.copy.View();
-    }
-}
-
 bool RasterBlit(DeviceContext& dc, PixelBuffer& dst, const BlitArea& d, PixelBuffer* src, const BlitArea& s,
                 DWORD rop, const BlitPattern& pattern, const BlitColors& colors, bool mayStretch) {
     const RECT bounds = BoundsOf(d);

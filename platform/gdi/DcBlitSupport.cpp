@@ -255,4 +255,12 @@ std::vector<PALETTEENTRY> PaletteOf(const DeviceContext& dc) {
     return DefaultPaletteEntries();
 }
 
+void PrepareSource(const PixelBuffer& dst, const PixelBuffer* src, SourceView& out) {
+    out.pixels = src;
+    if (src && detail::SharesMemory(dst, *src)) {
+        out.copy = detail::CopyOf(*src);
+        out.pixels = &out.copy.View();
+    }
+}
+
 }  // namespace platform::gdi::dcblit

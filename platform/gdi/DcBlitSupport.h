@@ -97,4 +97,13 @@ void RealizeSelectedBrush(const DeviceContext& dc, BlitBrush& out);
 // palette, else the default palette.
 std::vector<PALETTEENTRY> PaletteOf(const DeviceContext& dc);
 
+// A source picture the destination may be reading from as well: stretching,
+// masking and blending read a copy so that no row is read after it was
+// written.
+struct SourceView {
+    const PixelBuffer* pixels = nullptr;
+    OwnedPixels copy;
+};
+void PrepareSource(const PixelBuffer& dst, const PixelBuffer* src, SourceView& out);
+
 }  // namespace platform::gdi::dcblit

@@ -18,6 +18,7 @@
 
 #include "DcDefaults.h"
 #include "MetafileBytes.h"
+#include <platform/gdi/FileBytes.h>
 
 namespace platform::gdi {
 namespace {
@@ -161,7 +162,7 @@ extern "C" HENHMETAFILE WINAPI CloseEnhMetaFile(HDC hdc) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    if (named && !platform::gdi::metafile::WriteWholeFile(fileName.c_str(), metafile->Bytes())) return nullptr;
+    if (named && !platform::gdi::WriteFileBytes(fileName.c_str(), metafile->Bytes())) return nullptr;
     return InsertEnhMetafile(std::move(metafile));
 }
 

@@ -6,6 +6,7 @@
 #include <winbase.h>
 
 #include "MetafileBytes.h"
+#include <platform/gdi/FileBytes.h>
 
 namespace platform::gdi {
 
@@ -114,13 +115,13 @@ extern "C" UINT WINAPI GetEnhMetaFilePaletteEntries(HENHMETAFILE hemf, UINT nNum
 extern "C" HENHMETAFILE WINAPI CopyEnhMetaFileA(HENHMETAFILE hEnh, LPCSTR lpFileName) {
     auto mf = LookupEnhMetafile(hEnh);
     if (!mf) return nullptr;
-    if (lpFileName != nullptr && !platform::gdi::metafile::WriteWholeFile(lpFileName, mf->Bytes())) return nullptr;
+    if (lpFileName != nullptr && !platform::gdi::WriteFileBytes(lpFileName, mf->Bytes())) return nullptr;
     return InsertEnhMetafile(std::move(mf));
 }
 
 extern "C" HENHMETAFILE WINAPI GetEnhMetaFileA(LPCSTR lpName) {
     std::vector<BYTE> bytes;
-    if (!platform::gdi::metafile::ReadWholeFile(lpName, bytes)) return nullptr;
+    if (!platform::gdi::ReadFileBytes(lpName, bytes)) return nullptr;
     return FromBytes(bytes);
 }
 

@@ -113,6 +113,13 @@ struct EnhMetafilePlayback::SourceDC {
         if (bitmap) ::DeleteObject(bitmap);
     }
 
+    // The source bitmap of a blit record (the EMR_BITBLT family names its
+    // fields alike).
+    template <class Record>
+    bool OpenSource(const Record& r, const EnhRecord& raw, HDC target) {
+        return Open(raw, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc, r.iUsageSrc, r.crBkColorSrc, target);
+    }
+
     bool Open(const EnhRecord& raw, DWORD offBmi, DWORD cbBmi, DWORD offBits, DWORD cbBits, UINT usage,
               COLORREF background, HDC target) {
         RecordDib dib;
@@ -625,14 +632,27 @@ void EnhMetafilePlayback::OnExtTextOutA(const EMREXTTEXTOUTA& r, const EnhRecord
 // ---------------------------------------------------------------------------
 // Blits and bitmaps
 
+namespace {
+
+// A blit record without a source bitmap is a pattern operation; one whose
+// raster operation reads a source it lacks is damaged.
+template <class Record>
+void PlayWithoutSource(HDC hdc, const Record& r, bool& damaged) {
+    if (Rop3UsesSource(Rop3Index(r.dwRop)))
+        damaged = true;
+    else
+        ::PatBlt(hdc, r.xDest, r.yDest, r.cxDest, r.cyDest, r.dwRop);
+}
+
+}  // namespace
+
 void EnhMetafilePlayback::OnBitBlt(const EMRBITBLT& r, const EnhRecord& raw) {
     if (r.cbBmiSrc == 0) {
-        if (Rop3UsesSource(Rop3Index(r.dwRop))) damaged = true;
-        else ::PatBlt(hdc_, r.xDest, r.yDest, r.cxDest, r.cyDest, r.dwRop);
+        PlayWithoutSource(hdc_, r, damaged);
         return;
     }
     SourceDC src;
-    if (!src.Open(raw, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc, r.iUsageSrc, r.crBkColorSrc, hdc_)) {
+    if (!src.OpenSource(r, raw, hdc_)) {
         damaged = true;
         return;
     }
@@ -642,12 +662,11 @@ void EnhMetafilePlayback::OnBitBlt(const EMRBITBLT& r, const EnhRecord& raw) {
 
 void EnhMetafilePlayback::OnStretchBlt(const EMRSTRETCHBLT& r, const EnhRecord& raw) {
     if (r.cbBmiSrc == 0) {
-        if (Rop3UsesSource(Rop3Index(r.dwRop))) damaged = true;
-        else ::PatBlt(hdc_, r.xDest, r.yDest, r.cxDest, r.cyDest, r.dwRop);
+        PlayWithoutSource(hdc_, r, damaged);
         return;
     }
     SourceDC src;
-    if (!src.Open(raw, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc, r.iUsageSrc, r.crBkColorSrc, hdc_)) {
+    if (!src.OpenSource(r, raw, hdc_)) {
         damaged = true;
         return;
     }
@@ -657,7 +676,7 @@ void EnhMetafilePlayback::OnStretchBlt(const EMRSTRETCHBLT& r, const EnhRecord& 
 
 void EnhMetafilePlayback::OnAlphaBlend(const EMRALPHABLEND& r, const EnhRecord& raw) {
     SourceDC src;
-    if (!src.Open(raw, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc, r.iUsageSrc, r.crBkColorSrc, hdc_)) {
+    if (!src.OpenSource(r, raw, hdc_)) {
         damaged = true;
         return;
     }
@@ -669,7 +688,7 @@ void EnhMetafilePlayback::OnAlphaBlend(const EMRALPHABLEND& r, const EnhRecord& 
 
 void EnhMetafilePlayback::OnTransparentBlt(const EMRTRANSPARENTBLT& r, const EnhRecord& raw) {
     SourceDC src;
-    if (!src.Open(raw, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc, r.iUsageSrc, r.crBkColorSrc, hdc_)) {
+    if (!src.OpenSource(r, raw, hdc_)) {
         damaged = true;
         return;
     }
@@ -681,7 +700,7 @@ void EnhMetafilePlayback::OnMaskBlt(const EMRMASKBLT& r, const EnhRecord& raw) {
     SourceDC src, mask;
     const bool hasSource = r.cbBmiSrc != 0;
     if (hasSource &&
-        !src.Open(raw, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc, r.iUsageSrc, r.crBkColorSrc, hdc_)) {
+        !src.OpenSource(r, raw, hdc_)) {
         damaged = true;
         return;
     }
@@ -699,8 +718,7 @@ void EnhMetafilePlayback::OnMaskBlt(const EMRMASKBLT& r, const EnhRecord& raw) {
 
 void EnhMetafilePlayback::OnStretchDIBits(const EMRSTRETCHDIBITS& r, const EnhRecord& raw) {
     if (r.cbBmiSrc == 0) {
-        if (Rop3UsesSource(Rop3Index(r.dwRop))) damaged = true;
-        else ::PatBlt(hdc_, r.xDest, r.yDest, r.cxDest, r.cyDest, r.dwRop);
+        PlayWithoutSource(hdc_, r, damaged);
         return;
     }
     RecordDib dib;

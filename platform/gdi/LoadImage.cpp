@@ -2,14 +2,13 @@
 // resources or from .bmp/.ico/.cur files, and copies of them at another
 // size or colour format.
 #include <platform/gdi/Bitmap.h>
+#include <platform/gdi/FileBytes.h>
 #include <platform/gdi/Icon.h>
 #include <platform/gdi/Raster.h>
 #include <platform/text.h>
 #include <winbase.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 using namespace platform::gdi;
 
@@ -170,21 +169,11 @@ Image ImageOfBitmap(BitmapObject& bitmap) {
     return image;
 }
 
-bool ReadWholeFile(LPCSTR name, std::vector<uint8_t>& bytes) {
-    std::ifstream in(platform::HostPath(name), std::ios::binary);
-    if (!in) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 HBITMAP LoadBitmapImage(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT flags) {
     Image image;
     if (flags & LR_LOADFROMFILE) {
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(name, bytes)) return nullptr;
+        if (!ReadFileBytes(name, bytes)) return nullptr;
         if (DecodeBmp(bytes, image) != ImageError::None) {
             SetLastError(ERROR_INVALID_DATA);
             return nullptr;
@@ -229,7 +218,7 @@ HICON LoadIconImage(HINSTANCE instance, LPCSTR name, bool isIcon, int cx, int cy
         return LoadIconResource(instance, name, isIcon, cx, cy, flags);
     }
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(name, bytes)) return nullptr;
+    if (!ReadFileBytes(name, bytes)) return nullptr;
     IconImage image;
     if (DecodeIconFile(bytes, cx > 0 ? cx : system, cy > 0 ? cy : system, flags & LR_MONOCHROME, image) !=
         ImageError::None) {

@@ -13,6 +13,7 @@
 
 #include "DcDefaults.h"
 #include "MetafileBytes.h"
+#include <platform/gdi/FileBytes.h>
 
 namespace platform::gdi {
 namespace {
@@ -99,6 +100,6 @@ extern "C" HMETAFILE WINAPI CloseMetaFile(HDC hdc) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    if (named && !platform::gdi::metafile::WriteWholeFile(fileName.c_str(), metafile->Bytes())) return nullptr;
+    if (named && !platform::gdi::WriteFileBytes(fileName.c_str(), metafile->Bytes())) return nullptr;
     return InsertWinMetafile(std::move(metafile));
 }

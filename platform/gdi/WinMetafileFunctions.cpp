@@ -4,6 +4,7 @@
 #include <winbase.h>
 
 #include "MetafileBytes.h"
+#include <platform/gdi/FileBytes.h>
 
 namespace platform::gdi {
 
@@ -72,14 +73,14 @@ extern "C" HMETAFILE WINAPI CopyMetaFileA(HMETAFILE hmfSrc, LPCSTR lpszFile) {
     auto mf = LookupWinMetafile(hmfSrc);
     if (!mf) return nullptr;
     const std::vector<BYTE> bytes = WithType(*mf, lpszFile ? 2 : 1);
-    if (lpszFile != nullptr && !platform::gdi::metafile::WriteWholeFile(lpszFile, bytes)) return nullptr;
+    if (lpszFile != nullptr && !platform::gdi::WriteFileBytes(lpszFile, bytes)) return nullptr;
     return Insert(WinMetafile::FromBytes(bytes));
 }
 
 // Reads a .wmf file, with or without a placeable header in front.
 extern "C" HMETAFILE WINAPI GetMetaFileA(LPCSTR lpName) {
     std::vector<BYTE> bytes;
-    if (!platform::gdi::metafile::ReadWholeFile(lpName, bytes)) return nullptr;
+    if (!platform::gdi::ReadFileBytes(lpName, bytes)) return nullptr;
     return Insert(WinMetafileFromFileBytes(bytes, nullptr));
 }
 

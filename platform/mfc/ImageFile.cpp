@@ -3,13 +3,12 @@
 #include <atlimage.h>
 
 #include <platform/gdi/Bitmap.h>
+#include <platform/gdi/FileBytes.h>
 #include <platform/gdi/ImageCodec.h>
 #include <platform/text.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,27 +20,7 @@ using platform::gdi::ImageError;
 
 // Files larger than this are refused before reading: no image the codecs
 // accept needs more.
-constexpr std::streamoff kMaxFileBytes = std::streamoff(1) << 30;
-
-bool ReadWholeFile(LPCTSTR name, std::vector<uint8_t>& out) {
-    std::ifstream in(platform::HostPath(name), std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return false;
-    return true;
-}
-
-bool WriteWholeFile(LPCTSTR name, const std::vector<uint8_t>& data) {
-    std::ofstream out(platform::HostPath(name), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.close();
-    return !out.fail();
-}
+constexpr std::size_t kMaxFileBytes = std::size_t(1) << 30;
 
 enum class FileFormat { Unknown, Bmp, Png, Jpeg, Gif };
 
@@ -90,7 +69,7 @@ HRESULT CImage::Load(LPCTSTR pszFileName) noexcept {
     Destroy();
     if (!pszFileName) return E_INVALIDARG;
     std::vector<uint8_t> data;
-    if (!ReadWholeFile(pszFileName, data)) return E_FAIL;
+    if (!platform::gdi::ReadFileBytes(pszFileName, data, kMaxFileBytes)) return E_FAIL;
     return LoadBytes(data);
 }
 
@@ -103,7 +82,7 @@ HRESULT CImage::Load(IStream* pStream) noexcept {
         ULONG got = 0;
         if (FAILED(pStream->Read(chunk, sizeof chunk, &got))) return E_FAIL;
         if (got == 0) break;
-        if (data.size() + got > static_cast<std::size_t>(kMaxFileBytes)) return E_FAIL;
+        if (data.size() + got > kMaxFileBytes) return E_FAIL;
         data.insert(data.end(), chunk, chunk + got);
     }
     return LoadBytes(data);
@@ -163,7 +142,7 @@ HRESULT CImage::Save(LPCTSTR pszFileName, REFGUID guidFileType) const noexcept {
     std::vector<uint8_t> data;
     const HRESULT hr = EncodeAs(static_cast<int>(FormatOf(guidFileType, pszFileName)), data);
     if (FAILED(hr)) return hr;
-    return WriteWholeFile(pszFileName, data) ? S_OK : E_FAIL;
+    return platform::gdi::WriteFileBytes(pszFileName, data) ? S_OK : E_FAIL;
 }
 
 HRESULT CImage::Save(IStream* pStream, REFGUID guidFileType) const noexcept {

@@ -1,6 +1,5 @@
-// Whole-file reads and writes for the metafile functions that take a file
-// name (GetEnhMetaFile, CopyEnhMetaFile, GetMetaFile, CopyMetaFile).
-#include "MetafileBytes.h"
+// Whole-file reads and writes for the GDI functions that take a file name.
+#include <platform/gdi/FileBytes.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,7 +8,7 @@
 #include <platform/text.h>
 #include <winbase.h>
 
-namespace platform::gdi::metafile {
+namespace platform::gdi {
 namespace {
 
 struct FileCloser {
@@ -19,7 +18,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-bool ReadWholeFile(LPCSTR name, std::vector<BYTE>& out) {
+bool ReadFileBytes(LPCSTR name, std::vector<BYTE>& out, std::size_t maxBytes) {
     if (name == nullptr || *name == '\0') {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -32,7 +31,14 @@ bool ReadWholeFile(LPCSTR name, std::vector<BYTE>& out) {
     out.clear();
     BYTE chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) out.insert(out.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        if (got > maxBytes - out.size()) {
+            out.clear();
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return false;
+        }
+        out.insert(out.end(), chunk, chunk + got);
+    }
     if (std::ferror(file.get())) {
         SetLastError(ERROR_READ_FAULT);
         return false;
@@ -40,7 +46,7 @@ bool ReadWholeFile(LPCSTR name, std::vector<BYTE>& out) {
     return true;
 }
 
-bool WriteWholeFile(LPCSTR name, std::span<const BYTE> bytes) {
+bool WriteFileBytes(LPCSTR name, std::span<const BYTE> bytes) {
     if (name == nullptr || *name == '\0') {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -62,4 +68,4 @@ bool WriteWholeFile(LPCSTR name, std::span<const BYTE> bytes) {
     return true;
 }
 
-}  // namespace platform::gdi::metafile
+}  // namespace platform::gdi
