@@ -150,3 +150,31 @@ PLATFORM_API int WINAPI SHFileOperationA(LPSHFILEOPSTRUCTA lpFileOp);
 #define ShellExecute ShellExecuteA
 #define ShellExecuteEx ShellExecuteExA
 #define SHFileOperation SHFileOperationA
+
+// Files dropped on a window (WM_DROPFILES) and the CF_HDROP clipboard
+// format: a global memory block holding a DROPFILES header followed by the
+// file names, each NUL-terminated, the list ended by a second NUL.
+DECLARE_HANDLE(HDROP);
+
+typedef struct _DROPFILES {
+    DWORD pFiles;  // offset of the file list from the start of the block
+    POINT pt;      // the drop point, in the client coordinates of the window
+    BOOL fNC;      // the drop was in the non-client area
+    BOOL fWide;    // the names are UTF-16
+} DROPFILES, *LPDROPFILES;
+
+extern "C" {
+// iFile 0xFFFFFFFF gives the number of files; lpszFile NULL the length of
+// name iFile (without its NUL); otherwise copies it (at most cch - 1
+// characters) and gives the number of characters copied.
+PLATFORM_API UINT WINAPI DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch);
+// The drop point; TRUE when it was in the client area.
+PLATFORM_API BOOL WINAPI DragQueryPoint(HDROP hDrop, POINT* ppt);
+// Frees the block WM_DROPFILES delivered.
+PLATFORM_API void WINAPI DragFinish(HDROP hDrop);
+// Sets or clears WS_EX_ACCEPTFILES: only windows that accept files get
+// WM_DROPFILES.
+PLATFORM_API void WINAPI DragAcceptFiles(HWND hWnd, BOOL fAccept);
+}
+
+#define DragQueryFile DragQueryFileA

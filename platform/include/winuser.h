@@ -3,7 +3,8 @@
 // The constants here are the ones that resource scripts and the code
 // above the platform share: window, dialog and control styles, virtual keys,
 // menu and accelerator flags and the standard dialog command ids.  The
-// window functions and structures come with the window manager, below.
+// window functions and structures are in the section headers included at
+// the end.
 #pragma once
 #include <windef.h>
 
@@ -619,9 +620,6 @@
 #define IDTRYAGAIN 10
 #define IDCONTINUE 11
 
-// ---------------------------------------------------------------------------
-// Window functions and structures come with the window manager.
-// ---------------------------------------------------------------------------
 
 // Message box styles.
 #define MB_OK 0x00000000L
@@ -660,6 +658,26 @@
 #define MB_MODEMASK 0x00003000L
 #define MB_MISCMASK 0x0000C000L
 
+
+// The window manager's functions and structures, section by section.
+#include <platform/user/messages.h>
+#include <platform/user/rect.h>
+#include <platform/user/window.h>
+#include <platform/user/hooks.h>
+#include <platform/user/input.h>
+#include <platform/user/painting.h>
+#include <platform/user/nonclient.h>
+#include <platform/user/scrollbars.h>
+#include <platform/user/metrics.h>
+#include <platform/user/clipboard.h>
+#include <platform/user/menus.h>
+#include <platform/user/dialogs.h>
+#include <platform/user/messagebox.h>
+#include <platform/user/button.h>
+#include <platform/user/static.h>
+#include <platform/user/edit.h>
+#include <platform/user/listbox.h>
+#include <platform/user/combobox.h>
 
 #include <platform/gdi/syscolors.h>
 #include <platform/gdi/user_drawing.h>

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
-#include <platform/mfc/message_box_hook.h>
+#include <platform/testing.h>
 
 namespace {
 
@@ -207,17 +207,17 @@ TEST(ExceptionTest, StackExceptionIsNotDeleted) {
 }
 
 TEST(ExceptionTest, ReportErrorShowsTheMessage) {
-    platform::mfc::ClearRecordedMessageBoxes();
+    platform::testing::ClearRecordedMessageBoxes();
     CFileException e(CFileException::diskFull, ERROR_DISK_FULL, "a.txt");
     EXPECT_EQ(e.ReportError(MB_OKCANCEL | MB_ICONSTOP), IDOK);
     CException plain;
     plain.ReportError();
-    auto records = platform::mfc::RecordedMessageBoxes();
+    auto records = platform::testing::RecordedMessageBoxes();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].text, "The disk is full while accessing a.txt.");
     EXPECT_EQ(records[0].type, static_cast<UINT>(MB_OKCANCEL | MB_ICONSTOP));
     EXPECT_EQ(records[1].text, "No error message is available.");
-    platform::mfc::ClearRecordedMessageBoxes();
+    platform::testing::ClearRecordedMessageBoxes();
 }
 
 }  // namespace

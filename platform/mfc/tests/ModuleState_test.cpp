@@ -1,15 +1,15 @@
-// The module state: AfxMessageBox through its recorder and handler, and the
+// The module state: AfxMessageBox through the window layer's recorder, and the
 // resource chain that string loading walks.
 #include <afx.h>
 
 #include <gtest/gtest.h>
 
 #include "AfxThrow.h"
-#include <platform/mfc/message_box_hook.h>
 #include <platform/module.h>
 #include <platform/resource_table.h>
+#include <platform/testing.h>
 
-namespace mb = platform::mfc;
+namespace mb = platform::testing;
 
 namespace {
 
@@ -47,7 +47,6 @@ TEST_F(MessageBoxTest, DefaultAnswerIsTheDefaultButton) {
         {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(mb::DefaultMessageBoxAnswer(c.type), c.answer) << std::hex << c.type;
         EXPECT_EQ(AfxMessageBox("question", c.type), c.answer) << std::hex << c.type;
     }
 }
@@ -73,22 +72,6 @@ TEST_F(MessageBoxTest, RecordsTextCaptionTypeAndAnswer) {
     EXPECT_EQ(records[3].caption, "Error");
     mb::ClearRecordedMessageBoxes();
     EXPECT_TRUE(mb::RecordedMessageBoxes().empty());
-}
-
-std::string g_handlerText;
-
-TEST_F(MessageBoxTest, InstalledHandlerReplacesTheRecorder) {
-    mb::MessageBoxHandler previous = mb::SetMessageBoxHandler([](HWND, LPCSTR text, LPCSTR, UINT, UINT) {
-        g_handlerText = text;
-        return IDRETRY;
-    });
-    EXPECT_EQ(previous, nullptr);
-    EXPECT_EQ(AfxMessageBox("to the handler", MB_RETRYCANCEL), IDRETRY);
-    EXPECT_EQ(g_handlerText, "to the handler");
-    EXPECT_TRUE(mb::RecordedMessageBoxes().empty());
-    mb::SetMessageBoxHandler(nullptr);
-    AfxMessageBox("recorded again");
-    EXPECT_EQ(mb::RecordedMessageBoxes().size(), 1u);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // SIZE, POINT and RECT, with the documented operators.
 #pragma once
 #include <windef.h>
-#include <platform/mfc/rect_functions.h>
+#include <platform/user/rect.h>
 
 class CPoint;
 class CRect;

@@ -1,5 +1,5 @@
-// The window manager's rectangle functions.  The class library's CRect is
-// built on them; the window layer takes them over later.
+// The window manager's rectangle functions (the class library's CRect is
+// built on them).
 #pragma once
 #include <windef.h>
 

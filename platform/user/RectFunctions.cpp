@@ -1,5 +1,5 @@
 // The window manager's rectangle functions, on which CRect is built.
-#include <platform/mfc/rect_functions.h>
+#include <platform/user/rect.h>
 
 #include <algorithm>
 

@@ -1,0 +1,65 @@
+// Test support of the window layer (our own extension): drive windows the
+// way a user would, find them, take pictures of them, and script the
+// answers of message boxes.  Works with every display backend.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+// Runs the current thread's messages (sent, posted, input, paint and the
+// timers already due) until none is left, or until `maxMilliseconds` have
+// passed.  Returns false when it stopped on the time limit (a window that
+// keeps posting to itself, say).  WM_QUIT is left in the queue.
+PLATFORM_API bool PumpUntilIdle(DWORD maxMilliseconds = 2000);
+
+// Mouse and keyboard as a user gives them: each call injects the hardware
+// events (moving the pointer there first) and pumps until idle.  Points are
+// in the client coordinates of `hwnd`; without one, the middle of its
+// client area.
+PLATFORM_API void Click(HWND hwnd, UINT button = VK_LBUTTON);
+PLATFORM_API void Click(HWND hwnd, POINT client, UINT button = VK_LBUTTON);
+PLATFORM_API void DoubleClick(HWND hwnd, POINT client, UINT button = VK_LBUTTON);
+PLATFORM_API void Drag(HWND hwnd, POINT fromClient, POINT toClient, UINT button = VK_LBUTTON);
+PLATFORM_API void MoveMouse(HWND hwnd, POINT client);
+PLATFORM_API void Wheel(HWND hwnd, POINT client, int delta);
+// A key press and release; `modifiers` are VK_SHIFT, VK_CONTROL and VK_MENU
+// keys held around it.
+PLATFORM_API void PressKey(UINT vk, std::vector<UINT> modifiers = {});
+PLATFORM_API void KeyDown(UINT vk);
+PLATFORM_API void KeyUp(UINT vk);
+// Types Windows-1252 text into the focus window as key presses (letters,
+// digits and the punctuation of the US keyboard, shifted as needed) and,
+// for characters no key gives, as text input.
+PLATFORM_API void TypeText(const std::string& text);
+
+// Finding windows.  `parent` null searches every top-level window and its
+// descendants; otherwise the descendants of `parent`.  Null when none.
+PLATFORM_API HWND FindWindowByClass(LPCSTR className, HWND parent = nullptr);
+PLATFORM_API HWND FindWindowById(HWND parent, int id);
+PLATFORM_API HWND FindWindowByText(LPCSTR text, HWND parent = nullptr);
+
+// Pictures.  A window as it is on screen (its whole window rectangle,
+// children and frame included; painting what is pending first), or a
+// device context's surface, written as a PNG file.
+PLATFORM_API bool SaveWindowPng(HWND hwnd, const std::string& path);
+PLATFORM_API bool SaveDcPng(HDC hdc, const std::string& path);
+
+// Message boxes: every MessageBox (also under AfxMessageBox) in a headless
+// run is recorded and answered by the next scripted answer, or by its
+// default button when none is queued.
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    UINT type = 0;
+    UINT helpId = 0;
+    int answer = 0;
+};
+PLATFORM_API void PushMessageBoxAnswer(int answer);
+PLATFORM_API void ClearMessageBoxAnswers();
+PLATFORM_API std::vector<MessageBoxRecord> RecordedMessageBoxes();
+PLATFORM_API void ClearRecordedMessageBoxes();
+
+}  // namespace platform::testing

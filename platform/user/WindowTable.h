@@ -1,0 +1,12 @@
+// The window table's own operations, for the window code (private).
+#pragma once
+#include <platform/user/WindowObject.h>
+
+namespace platform::user {
+
+// Gives `w` a new handle and puts it in the table.
+HWND InsertWindow(const WindowPtr& w);
+// Forgets a destroyed window's handle.
+void RemoveWindow(HWND hwnd);
+
+}  // namespace platform::user
