@@ -28,7 +28,9 @@ INT_PTR CALLBACK ModalProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
     case WM_INITDIALOG:
         g_modal->dialog = dlg;
         if (g_modal->endInInit) EndDialog(dlg, g_modal->endWith);
-        else SetTimer(dlg, 1, 10, nullptr);
+        // The owner's first WM_ENTERIDLE brings the timer forward; this one
+        // is there for dialogs without an owner.
+        else SetTimer(dlg, 1, 200, nullptr);
         return TRUE;
     case WM_TIMER:
         KillTimer(dlg, 1);
@@ -49,6 +51,7 @@ INT_PTR CALLBACK ModalProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_ENTERIDLE && g_modal != nullptr) {
+        if (g_modal->idleMessages == 0 && lParam) SetTimer(reinterpret_cast<HWND>(lParam), 1, 10, nullptr);
         ++g_modal->idleMessages;
         g_modal->idleCode = wParam;
         g_modal->idleDialog = reinterpret_cast<HWND>(lParam);

@@ -114,10 +114,16 @@ TEST(DialogTemplateTest, DamagedTemplatesFailCleanly) {
 }
 
 // A control class of the test's own that records what it was given.
+// The creation data points into the template, which lives only as long as
+// the creation: its bytes are copied while WM_CREATE runs.
 LPVOID g_createParams = nullptr;
+BYTE g_createByte2 = 0;
 HFONT g_customFont = nullptr;
 LRESULT CALLBACK CustomProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CREATE) g_createParams = reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams;
+    if (msg == WM_CREATE) {
+        g_createParams = reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams;
+        if (g_createParams) g_createByte2 = static_cast<const BYTE*>(g_createParams)[2];
+    }
     if (msg == WM_SETFONT) g_customFont = reinterpret_cast<HFONT>(wParam);
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -157,6 +163,7 @@ TEST_F(DialogCreateTest, ControlsAndUnitsComeFromTheTemplate) {
     for (bool extended : {false, true}) {
         SCOPED_TRACE(extended ? "DLGTEMPLATEEX" : "DLGTEMPLATE");
         g_createParams = nullptr;
+        g_createByte2 = 0;
         Dialog d = SampleDialog(extended);
         HWND h = Create(d);
         ASSERT_NE(h, nullptr);
@@ -201,7 +208,7 @@ TEST_F(DialogCreateTest, ControlsAndUnitsComeFromTheTemplate) {
         EXPECT_NE(font, nullptr);
         EXPECT_EQ(g_customFont, font);
         ASSERT_NE(g_createParams, nullptr);
-        EXPECT_EQ(static_cast<const BYTE*>(g_createParams)[2], 0xAA);
+        EXPECT_EQ(g_createByte2, 0xAA);
         DestroyWindow(h);
     }
 }
