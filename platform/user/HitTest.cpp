@@ -10,6 +10,9 @@
 namespace platform::user::input {
 namespace {
 
+// PtInRect takes a pointer; this keeps a computed rectangle alive for the call.
+const RECT* RectPtr(const RECT& r) { return &r; }
+
 RECT ScreenWindowRect(const Window& w) {
     const POINT o = WindowOriginOnScreen(w);
     return RECT{o.x, o.y, o.x + w.WindowWidth(), o.y + w.WindowHeight()};
@@ -20,16 +23,15 @@ RECT ScreenClientRect(const Window& w) {
     return RECT{o.x, o.y, o.x + (w.client.right - w.client.left), o.y + (w.client.bottom - w.client.top)};
 }
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 bool Skipped(const std::vector<HWND>& skip, HWND h) { return std::find(skip.begin(), skip.end(), h) != skip.end(); }
 
 HWND Descend(const Window& w, POINT pt, const std::vector<HWND>& skip, int depth) {
-    if (depth > 256 || !Inside(ScreenClientRect(w), pt)) return w.hwnd;
+    if (depth > 256 || !PtInRect(RectPtr(ScreenClientRect(w)), pt)) return w.hwnd;
     for (HWND h : w.children) {
         WindowPtr c = PeekWindowObject(h);
         if (!c || c->gone || !c->IsVisibleStyle() || Skipped(skip, h)) continue;
-        if (Inside(ScreenWindowRect(*c), pt)) return Descend(*c, pt, skip, depth + 1);
+        if (PtInRect(RectPtr(ScreenWindowRect(*c)), pt)) return Descend(*c, pt, skip, depth + 1);
     }
     return w.hwnd;
 }
@@ -43,7 +45,7 @@ HWND WindowUnder(POINT screen, const std::vector<HWND>& skip) {
     for (HWND h : desktop->children) {
         WindowPtr w = PeekWindowObject(h);
         if (!w || w->gone || w->messageOnly || !w->IsVisibleStyle() || Skipped(skip, h)) continue;
-        if (Inside(ScreenWindowRect(*w), screen)) return Descend(*w, screen, skip, 0);
+        if (PtInRect(RectPtr(ScreenWindowRect(*w)), screen)) return Descend(*w, screen, skip, 0);
     }
     return nullptr;
 }
@@ -72,7 +74,7 @@ Hit HitTestScreen(POINT screen) {
 bool InClientArea(HWND hwnd, POINT screen) {
     auto lock = LockUser();
     WindowPtr w = PeekWindowObject(hwnd);
-    return w && !w->gone && Inside(ScreenClientRect(*w), screen);
+    return w && !w->gone && PtInRect(RectPtr(ScreenClientRect(*w)), screen);
 }
 
 POINT ToClient(HWND hwnd, POINT screen) {

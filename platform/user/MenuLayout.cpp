@@ -21,7 +21,6 @@ void Shift(RECT* r, int dx, int dy) {
     r->bottom += dy;
 }
 
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // Classic spacing of the menu look.
 constexpr int kBarItemPadding = 7;    // left and right of a menu-bar item's text
@@ -587,7 +586,7 @@ int ItemAt(HMENU menu, POINT pt) {
     Menu* m = PeekMenu(menu);
     if (!m) return -1;
     for (std::size_t i = 0; i < m->items.size(); ++i) {
-        if (Contains(m->items[i].rect, pt)) return static_cast<int>(i);
+        if (PtInRect(&m->items[i].rect, pt)) return static_cast<int>(i);
     }
     return -1;
 }

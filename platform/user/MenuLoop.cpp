@@ -76,7 +76,6 @@ bool Overlaps(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // The screen point of a mouse message: client coordinates of the window it
 // was queued for, or screen coordinates for the non-client ones.
@@ -591,7 +590,7 @@ private:
         for (int i = static_cast<int>(levels_.size()) - 1; i >= 0; --i) {
             RECT wr{};
             GetWindowRect(levels_[static_cast<std::size_t>(i)].window, &wr);
-            if (Contains(wr, pt)) {
+            if (PtInRect(&wr, pt)) {
                 h.level = i;
                 h.item = ItemAt(levels_[static_cast<std::size_t>(i)].menu, POINT{pt.x - wr.left, pt.y - wr.top});
                 return h;

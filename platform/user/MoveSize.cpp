@@ -26,9 +26,6 @@ std::atomic<HWND> gMoving{nullptr};
 
 constexpr int kKeyboardStep = 8;
 
-bool Same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 bool MovesLeft(int edge) { return edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT; }
 bool MovesRight(int edge) { return edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT; }
@@ -97,7 +94,7 @@ void MoveSizeLoop(HWND hwnd, WPARAM command, POINT screen) {
                                                                r.top + limits.ptMaxTrackSize.y);
             SendMessageA(hwnd, WM_SIZING, static_cast<WPARAM>(edge), reinterpret_cast<LPARAM>(&r));
         }
-        if (!Same(r, current)) {
+        if (!EqualRect(&r, &current)) {
             current = r;
             Place(hwnd, r, sizing);
         }
@@ -174,7 +171,7 @@ void MoveSizeLoop(HWND hwnd, WPARAM command, POINT screen) {
         }
         if (done) break;
     }
-    if (cancel && IsAlive(hwnd) && !Same(current, start)) Place(hwnd, start, sizing);
+    if (cancel && IsAlive(hwnd) && !EqualRect(&current, &start)) Place(hwnd, start, sizing);
     gMoving = nullptr;
     if (GetCapture() == hwnd) ReleaseCapture();
     if (IsAlive(hwnd)) SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);

@@ -37,27 +37,27 @@ LRESULT SizingEdge(const FrameLayout& l, POINT p) {
 }  // namespace
 
 LRESULT HitTest(const FrameLayout& l, const FrameInput& in, POINT p) {
-    if (!InRect(l.window, p)) return HTNOWHERE;
+    if (!PtInRect(&l.window, p)) return HTNOWHERE;
     if (in.style & WS_MINIMIZE) return HTCAPTION;
-    if (InRect(l.client, p)) return HTCLIENT;
+    if (PtInRect(&l.client, p)) return HTCLIENT;
     const RECT inner{l.frameX, l.frameY, l.window.right - l.frameX, l.window.bottom - l.frameY};
-    if (!InRect(inner, p)) {
+    if (!PtInRect(&inner, p)) {
         if (l.frame == FrameKind::Sizing && !(in.style & WS_MAXIMIZE)) return SizingEdge(l, p);
         return HTBORDER;
     }
     if (!IsEmptyRect(l.caption) && p.y < l.caption.bottom + 1 && p.y >= l.caption.top) {
-        if (InRect(l.closeButton, p)) return HTCLOSE;
-        if (InRect(l.maxButton, p)) return HTMAXBUTTON;
-        if (InRect(l.minButton, p)) return HTMINBUTTON;
-        if (InRect(l.helpButton, p)) return HTHELP;
+        if (PtInRect(&l.closeButton, p)) return HTCLOSE;
+        if (PtInRect(&l.maxButton, p)) return HTMAXBUTTON;
+        if (PtInRect(&l.minButton, p)) return HTMINBUTTON;
+        if (PtInRect(&l.helpButton, p)) return HTHELP;
         // The system menu takes the caption's left square.
         if (!IsEmptyRect(l.sysIcon) && p.x < l.sysIcon.right + 1) return HTSYSMENU;
         return HTCAPTION;
     }
-    if (InRect(l.menu, p)) return HTMENU;
-    if (InRect(l.vscroll, p)) return HTVSCROLL;
-    if (InRect(l.hscroll, p)) return HTHSCROLL;
-    if (InRect(l.sizeBox, p)) return HTGROWBOX;
+    if (PtInRect(&l.menu, p)) return HTMENU;
+    if (PtInRect(&l.vscroll, p)) return HTVSCROLL;
+    if (PtInRect(&l.hscroll, p)) return HTHSCROLL;
+    if (PtInRect(&l.sizeBox, p)) return HTGROWBOX;
     return HTBORDER;
 }
 

@@ -51,7 +51,6 @@ FrameInput FrameInputOf(const Window& w);
 bool LayoutOf(HWND hwnd, FrameLayout& out);
 
 inline bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-inline bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // Hit-test code of a point in window coordinates.
 LRESULT HitTest(const FrameLayout& layout, const FrameInput& in, POINT windowPoint);

@@ -85,9 +85,6 @@ WindowState ReadWindowState(HWND hwnd) {
     return s;
 }
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 struct NativeWindow {
     HWND hwnd = nullptr;
@@ -606,13 +603,13 @@ private:
             if (n.want.iconic) return;
             RECT next = n.rect;
             if (x != INT32_MIN) {
-                OffsetRectBy(next, x - next.left, y - next.top);
+                OffsetRect(&next, x - next.left, y - next.top);
             }
             if (width > 0 && height > 0) {
                 next.right = next.left + width;
                 next.bottom = next.top + height;
             }
-            if (SameRect(next, n.rect)) return;
+            if (EqualRect(&next, &n.rect)) return;
             n.rect = next;
             n.presentAll = true;
             shown = next;
@@ -631,12 +628,6 @@ private:
         SetWindowPos(t.hwnd, nullptr, left, top, right - left, bottom - top, flags);
     }
 
-    static void OffsetRectBy(RECT& r, LONG dx, LONG dy) {
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
-    }
 
     // Activation follows the desktop's focus.  Focus moving between two of
     // our windows arrives as a loss and a gain in one batch: only the gain

@@ -10,9 +10,6 @@
 namespace platform::user {
 namespace {
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 RECT ScreenRectOf(const Window& w) {
     POINT o = WindowOriginOnScreen(w);
@@ -142,7 +139,7 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int 
     }
     RECT newWindow{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
     RECT newClient = oldClient;
-    const bool moved = !SameRect(newWindow, oldWindow);
+    const bool moved = !EqualRect(&newWindow, &oldWindow);
     if (moved || (wp.flags & SWP_FRAMECHANGED)) {
         NCCALCSIZE_PARAMS params{};
         params.rgrc[0] = newWindow;
@@ -339,7 +336,6 @@ extern "C" int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoin
 
 namespace {
 
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // The deepest visible, enabled descendant of `w` whose window holds the
 // screen point (w itself when none does).
@@ -347,13 +343,13 @@ HWND DeepestAt(const WindowPtr& w, POINT screen) {
     POINT client = ClientOriginOnScreen(*w);
     RECT clientRect{client.x, client.y, client.x + (w->client.right - w->client.left),
                     client.y + (w->client.bottom - w->client.top)};
-    if (!Contains(clientRect, screen)) return w->hwnd;
+    if (!PtInRect(&clientRect, screen)) return w->hwnd;
     POINT local{screen.x - client.x, screen.y - client.y};
     for (HWND h : w->children) {
         WindowPtr c = PeekWindowObject(h);
         if (!c || !c->IsVisibleStyle() || (c->style & WS_DISABLED)) continue;
         RECT r = c->window;
-        if (Contains(r, local)) return DeepestAt(c, screen);
+        if (PtInRect(&r, local)) return DeepestAt(c, screen);
     }
     return w->hwnd;
 }
@@ -367,7 +363,7 @@ extern "C" HWND WINAPI WindowFromPoint(POINT Point) {
     for (HWND h : desktop->children) {
         WindowPtr w = PeekWindowObject(h);
         if (!w || w->messageOnly || !w->IsVisibleStyle()) continue;
-        if (!Contains(w->window, Point)) continue;
+        if (!PtInRect(&w->window, Point)) continue;
         if (w->style & WS_DISABLED) return h;
         return DeepestAt(w, Point);
     }
@@ -379,14 +375,14 @@ extern "C" HWND WINAPI ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags) {
     WindowPtr w = GetWindowObject(hwnd);
     if (!w) return nullptr;
     RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
-    if (!IsDesktop(hwnd) && !Contains(client, pt)) return nullptr;
+    if (!IsDesktop(hwnd) && !PtInRect(&client, pt)) return nullptr;
     for (HWND h : w->children) {
         WindowPtr c = PeekWindowObject(h);
         if (!c || c->messageOnly) continue;
         if ((flags & CWP_SKIPINVISIBLE) && !c->IsVisibleStyle()) continue;
         if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
         if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)) continue;
-        if (Contains(c->window, pt)) return h;
+        if (PtInRect(&c->window, pt)) return h;
     }
     return hwnd;
 }
@@ -405,12 +401,12 @@ extern "C" HWND WINAPI RealChildWindowFromPoint(HWND hwndParent, POINT pt) {
         WindowPtr w = GetWindowObject(hwndParent);
         if (!w) return nullptr;
         RECT client{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
-        if (!IsDesktop(hwndParent) && !Contains(client, pt)) return nullptr;
+        if (!IsDesktop(hwndParent) && !PtInRect(&client, pt)) return nullptr;
         POINT o = ClientOriginOnScreen(*w);
         screen = POINT{pt.x + o.x, pt.y + o.y};
         for (HWND h : w->children) {
             WindowPtr c = PeekWindowObject(h);
-            if (c && c->IsVisibleStyle() && Contains(c->window, pt)) candidates.push_back(h);
+            if (c && c->IsVisibleStyle() && PtInRect(&c->window, pt)) candidates.push_back(h);
         }
     }
     for (HWND h : candidates) {
