@@ -1,5 +1,6 @@
-// The class library's common-control classes: for now CImageList (the
-// control windows come with the window layer).
+// The class library's common-control classes: CImageList and the classes
+// of the common controls (list and tree controls, tabs, toolbars, status
+// bars, progress bars, sliders, spin buttons, tool tips).
 #pragma once
 #include <afxwin.h>
 #include <commctrl.h>
@@ -70,3 +71,4 @@ public:
     // The handle of a possibly null object.
     static HIMAGELIST PASCAL AfxGetSafeImageList(const CImageList* pList);
 };
+#include <platform/mfc/afx_commonctrls.h>

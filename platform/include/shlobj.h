@@ -26,6 +26,7 @@
 #include <windef.h>
 #include <winbase.h>
 #include <shellapi.h>
+#include <platform/comdlg/browse_folder.h>
 
 #define CSIDL_DESKTOP 0x0000
 #define CSIDL_INTERNET 0x0001

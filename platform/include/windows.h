@@ -10,3 +10,4 @@
 #include <winreg.h>
 #include <winver.h>
 #include <platform/kernel/crt.h>
+#include <commdlg.h>

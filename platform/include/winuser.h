@@ -678,6 +678,7 @@
 #include <platform/user/edit.h>
 #include <platform/user/listbox.h>
 #include <platform/user/combobox.h>
+#include <platform/user/mdi.h>
 
 #include <platform/gdi/syscolors.h>
 #include <platform/gdi/user_drawing.h>

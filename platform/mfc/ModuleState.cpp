@@ -2,6 +2,8 @@
 // the resource chain searched for resources and strings.
 #include <afx.h>
 
+#include <platform/module.h>
+
 #include "ModuleStateLock.h"
 
 namespace {
@@ -42,8 +44,9 @@ void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource) {
 namespace {
 
 // The modules searched, in order: the resource handle, the extension
-// libraries (most recently joined first, system libraries last), then the
-// instance handle.  `found` decides whether a module holds what is sought.
+// libraries (most recently joined first, system libraries last), the
+// instance handle, then the class library itself.  `found` decides whether
+// a module holds what is sought.
 template <class Found>
 HINSTANCE SearchChain(Found found) {
     std::lock_guard<std::recursive_mutex> lock(platform::mfc::ModuleStateLock());
@@ -57,6 +60,9 @@ HINSTANCE SearchChain(Found found) {
     }
     HINSTANCE hInstance = AfxGetInstanceHandle();
     if (hInstance != nullptr && hInstance != hResource && found(hInstance)) return hInstance;
+    // Last, the class library's own texts (its standard prompts).
+    HINSTANCE hLibrary = PlatformModuleFromAddress(reinterpret_cast<const void*>(&AfxGetModuleState));
+    if (hLibrary != nullptr && hLibrary != hInstance && hLibrary != hResource && found(hLibrary)) return hLibrary;
     return nullptr;
 }
 

@@ -126,6 +126,17 @@ ATOM RegisterSystemClass(const WNDCLASSEXA& wc) {
     return c->atom;
 }
 
+ATOM RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, int windowExtra, HCURSOR cursor) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = windowExtra;
+    wc.hCursor = cursor ? cursor : LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    return RegisterSystemClass(wc);
+}
+
 }  // namespace platform::user
 
 using namespace platform::user;

@@ -643,19 +643,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct Registrar {
-    Registrar() {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_DBLCLKS | CS_PARENTDC;
-        wc.lpfnWndProc = ComboProc;
-        wc.cbWndExtra = sizeof(ComboState*);
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = "ComboBox";
-        RegisterSystemClass(wc);
-    }
-};
-const Registrar registrar;
+const ATOM registered = RegisterControlClass("ComboBox", ComboProc, CS_DBLCLKS | CS_PARENTDC);
 
 }  // namespace
 

@@ -36,17 +36,8 @@ LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 // Registers the class when the library is loaded.
-struct EditClassRegistrar {
-    EditClassRegistrar() {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-        wc.lpfnWndProc = EditWndProc;
-        wc.cbWndExtra = sizeof(void*);
-        wc.lpszClassName = "Edit";
-        RegisterSystemClass(wc);
-    }
-} editClassRegistrar;
+const ATOM editRegistered = RegisterControlClass("Edit", EditWndProc, CS_DBLCLKS | CS_GLOBALCLASS, sizeof(void*),
+                                                 LoadCursorA(nullptr, IDC_IBEAM));
 
 // The soft breaks of a wrapped text written as "\r\r\n" (EM_FMTLINES).
 std::string WithSoftBreaks(const std::string& text, const EditLayout& layout) {

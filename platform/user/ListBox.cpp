@@ -540,25 +540,10 @@ LRESULT CALLBACK ComboLBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return Dispatch(hwnd, msg, wParam, lParam, true);
 }
 
-struct Registrar {
-    Registrar() {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = ListBoxProc;
-        wc.cbWndExtra = sizeof(ListBoxState*);
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = "ListBox";
-        RegisterSystemClass(wc);
-        // The list of a combo box keeps the pop-up's shadow-less classic
-        // look and saves what it covers.
-        wc.style = CS_DBLCLKS | CS_SAVEBITS;
-        wc.lpfnWndProc = ComboLBoxProc;
-        wc.lpszClassName = "ComboLBox";
-        RegisterSystemClass(wc);
-    }
-};
-const Registrar registrar;
+const ATOM registered = RegisterControlClass("ListBox", ListBoxProc, CS_DBLCLKS);
+// The list of a combo box keeps the pop-up's shadow-less classic look and
+// saves what it covers.
+const ATOM registeredComboList = RegisterControlClass("ComboLBox", ComboLBoxProc, CS_DBLCLKS | CS_SAVEBITS);
 
 }  // namespace
 }  // namespace platform::user::listbox

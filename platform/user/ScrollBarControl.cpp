@@ -290,18 +290,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-struct Registrar {
-    Registrar() {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = ScrollBarProc;
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = kControlClass;
-        RegisterSystemClass(wc);
-    }
-};
-const Registrar registrar;
+const ATOM registered = RegisterControlClass(kControlClass, ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 0);
 
 }  // namespace
 }  // namespace platform::user::scrollbar

@@ -47,6 +47,34 @@ PLATFORM_API HWND FindWindowByText(LPCSTR text, HWND parent = nullptr);
 PLATFORM_API bool SaveWindowPng(HWND hwnd, const std::string& path);
 PLATFORM_API bool SaveDcPng(HDC hdc, const std::string& path);
 
+// A picture of a window's client area as its window procedure paints it:
+// WM_PRINTCLIENT (with `flags`) into a 32-bit bitmap first filled with
+// kUnpainted, a colour no control paints.  The pixels are read as COLORREFs.
+class PLATFORM_API ClientPicture {
+public:
+    static constexpr COLORREF kUnpainted = RGB(1, 2, 3);
+
+    explicit ClientPicture(HWND hwnd, UINT flags = PRF_CLIENT);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The colour at a point; kUnpainted outside the picture.
+    COLORREF At(int x, int y) const;
+    // How many pixels of `color` the rectangle (clipped to the picture) holds.
+    int Count(COLORREF color, RECT r) const;
+    int Count(COLORREF color) const { return Count(color, RECT{0, 0, width_, height_}); }
+    // The bounding box of the pixels of `color` within `r`; empty when none.
+    RECT Bounds(COLORREF color, RECT r) const;
+    RECT Bounds(COLORREF color) const { return Bounds(color, RECT{0, 0, width_, height_}); }
+    // Whether both pictures agree on every pixel of `r`.
+    bool SameAs(const ClientPicture& other, RECT r) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<DWORD> pixels_;
+};
+
 // Message boxes: every MessageBox (also under AfxMessageBox) in a headless
 // run is recorded and answered by the next scripted answer, or by its
 // default button when none is queued.
@@ -63,3 +91,6 @@ PLATFORM_API std::vector<MessageBoxRecord> RecordedMessageBoxes();
 PLATFORM_API void ClearRecordedMessageBoxes();
 
 }  // namespace platform::testing
+
+// The scripted answers of the common dialogs.
+#include <platform/comdlg/testing.h>

@@ -1,6 +1,7 @@
 // The module state: AfxMessageBox through the window layer's recorder, and the
 // resource chain that string loading walks.
 #include <afx.h>
+#include <afxres.h>
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,9 @@ PlatformResource StringResource(WORD block, const std::vector<unsigned char>& da
 class ResourceChainTest : public ::testing::Test {
 protected:
     static const void* ProgramAnchor() { return reinterpret_cast<const void*>(&AnchorOfTheProgram); }
-    static const void* LibraryAnchor() { return reinterpret_cast<const void*>(&AfxGetModuleState); }
+    // An extension library stands in as another shared library of the
+    // layer that has no resources of its own (the window layer).
+    static const void* LibraryAnchor() { return reinterpret_cast<const void*>(&::IsWindow); }
 
     void SetUp() override {
         m_programBlock = StringBlock({{1, u"Program string"}, {2, u"%1 and %2"}, {4, u"Program four"},
@@ -201,6 +204,31 @@ TEST_F(ResourceChainTest, LibraryDestructorLeavesTheChain) {
     EXPECT_EQ(AfxGetModuleState()->m_pDynLinkList, first);
     delete first;
     EXPECT_EQ(AfxGetModuleState()->m_pDynLinkList, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryTextsTest, TheStandardPromptsComeFromTheLibraryWhenTheProgramHasNone) {
+    struct Case {
+        UINT id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {AFX_IDS_UNTITLED, "Untitled"},
+        {AFX_IDP_PARSE_INT, "Please enter an integer."},
+        {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
+        {AFX_IDS_IDLEMESSAGE, "Ready"},
+    };
+    for (const Case& c : cases) {
+        CString s;
+        EXPECT_TRUE(s.LoadString(c.id)) << c.id;
+        EXPECT_STREQ(s, c.text);
+    }
+    CString prompt;
+    AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, "Letter.rtf");
+    EXPECT_STREQ(prompt, "Save changes to Letter.rtf?");
 }
 
 }  // namespace

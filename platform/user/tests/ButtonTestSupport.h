@@ -79,83 +79,8 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// A picture of a control's client area, painted by WM_PRINTCLIENT into a
-// bitmap first filled with a colour no control paints.
-class Render {
-public:
-    static constexpr COLORREF kUnpainted = RGB(1, 2, 3);
-
-    explicit Render(HWND control) {
-        RECT rc{};
-        GetClientRect(control, &rc);
-        width_ = rc.right;
-        height_ = rc.bottom;
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = width_;
-        bi.bmiHeader.biHeight = -height_;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC screen = GetDC(nullptr);
-        HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        ReleaseDC(nullptr, screen);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        HBRUSH fill = CreateSolidBrush(kUnpainted);
-        FillRect(dc, &rc, fill);
-        DeleteObject(fill);
-        SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-        if (bits) std::memcpy(pixels_.data(), bits, pixels_.size() * sizeof(DWORD));
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    COLORREF At(int x, int y) const {
-        const DWORD p = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    // How many pixels of `color` the rectangle holds (clipped to the picture).
-    int Count(COLORREF color, RECT r) const {
-        int n = 0;
-        for (int y = std::max(0, int(r.top)); y < std::min(height_, int(r.bottom)); ++y)
-            for (int x = std::max(0, int(r.left)); x < std::min(width_, int(r.right)); ++x)
-                if (At(x, y) == color) ++n;
-        return n;
-    }
-    int Count(COLORREF color) const { return Count(color, RECT{0, 0, width_, height_}); }
-    // The bounding box of the pixels of `color` (within `r`); empty when
-    // there are none.
-    RECT Bounds(COLORREF color) const { return Bounds(color, RECT{0, 0, width_, height_}); }
-    RECT Bounds(COLORREF color, RECT r) const {
-        RECT b{width_, height_, 0, 0};
-        for (int y = std::max(0, int(r.top)); y < std::min(height_, int(r.bottom)); ++y)
-            for (int x = std::max(0, int(r.left)); x < std::min(width_, int(r.right)); ++x)
-                if (At(x, y) == color) {
-                    b.left = std::min<LONG>(b.left, x);
-                    b.top = std::min<LONG>(b.top, y);
-                    b.right = std::max<LONG>(b.right, x + 1);
-                    b.bottom = std::max<LONG>(b.bottom, y + 1);
-                }
-        if (b.right <= b.left) return RECT{0, 0, 0, 0};
-        return b;
-    }
-    bool SameAs(const Render& other, RECT r) const {
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                if (At(x, y) != other.At(x, y)) return false;
-        return true;
-    }
-
-private:
-    int width_ = 0, height_ = 0;
-    std::vector<DWORD> pixels_;
-};
+// A picture of a control's client area (WM_PRINTCLIENT).
+using Render = platform::testing::ClientPicture;
 
 // A visible top-level parent window for the controls of one test.
 class ControlTest : public ::testing::Test {

@@ -95,48 +95,8 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// A picture of a control's client area painted by WM_PRINTCLIENT.
-class Render {
-public:
-    explicit Render(HWND control) {
-        RECT rc{};
-        GetClientRect(control, &rc);
-        width_ = rc.right;
-        height_ = rc.bottom;
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = width_;
-        bi.bmiHeader.biHeight = -height_;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-        if (bits) std::memcpy(pixels_.data(), bits, pixels_.size() * sizeof(DWORD));
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    COLORREF At(int x, int y) const {
-        const DWORD p = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    int Count(COLORREF color, RECT r) const {
-        int n = 0;
-        for (int y = std::max<int>(0, r.top); y < std::min<int>(height_, r.bottom); ++y)
-            for (int x = std::max<int>(0, r.left); x < std::min<int>(width_, r.right); ++x)
-                if (At(x, y) == color) ++n;
-        return n;
-    }
-
-private:
-    int width_ = 0, height_ = 0;
-    std::vector<DWORD> pixels_;
-};
+// A picture of a control's client area (WM_PRINTCLIENT).
+using Render = platform::testing::ClientPicture;
 
 // A visible top-level parent for the controls of one test.
 class ListTest : public ::testing::Test {

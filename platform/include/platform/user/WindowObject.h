@@ -66,6 +66,13 @@ PLATFORM_API ClassPtr FindWindowClass(LPCSTR nameOrAtom, HINSTANCE instance);
 // registrar, so that the class exists before the first CreateWindowEx.
 PLATFORM_API ATOM RegisterSystemClass(const WNDCLASSEXA& wc);
 
+// Registers a control class of the layer: `proc`, the class styles, the
+// window extra bytes (by default one pointer, where the control keeps its
+// state) and a cursor (the arrow when null).  For the static registrars of
+// the control files: `const ATOM registered = RegisterControlClass(...)`.
+PLATFORM_API ATOM RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, int windowExtra = sizeof(void*),
+                                       HCURSOR cursor = nullptr);
+
 // ---------------------------------------------------------------------------
 // Window scroll bars (WS_HSCROLL / WS_VSCROLL), kept by the scroll-bar code.
 struct ScrollBarState {

@@ -230,6 +230,13 @@
 #define SW_PARENTOPENING 3
 #define SW_OTHERUNZOOM 4
 
+// WM_NOTIFY: the header every notification structure starts with.
+typedef struct tagNMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+} NMHDR, *LPNMHDR;
+
 // WM_NOTIFYFORMAT
 #define NFR_ANSI 1
 #define NFR_UNICODE 2

@@ -1,0 +1,6 @@
+// The class library's extensions: control bars (toolbars, status bars,
+// dialog bars).
+#pragma once
+#include <afxwin.h>
+
+#include <platform/mfc/afx_bars.h>

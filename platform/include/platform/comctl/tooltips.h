@@ -1,0 +1,164 @@
+// The tooltip control: its messages, styles, structures and notifications.
+// Included by <commctrl.h>.
+#pragma once
+#include <platform/comctl/common.h>
+
+// Styles beyond those in <winuser.h>.
+#define TTS_CLOSE 0x80
+
+// Tool flags (TOOLINFOA::uFlags).
+#define TTF_IDISHWND 0x0001
+#define TTF_CENTERTIP 0x0002
+#define TTF_RTLREADING 0x0004
+#define TTF_SUBCLASS 0x0010
+#define TTF_TRACK 0x0020
+#define TTF_ABSOLUTE 0x0080
+#define TTF_TRANSPARENT 0x0100
+#define TTF_PARSELINKS 0x1000
+#define TTF_DI_SETITEM 0x8000
+
+// Delay times of TTM_SETDELAYTIME / TTM_GETDELAYTIME.
+#define TTDT_AUTOMATIC 0
+#define TTDT_RESHOW 1
+#define TTDT_AUTOPOP 2
+#define TTDT_INITIAL 3
+
+// Title icons of TTM_SETTITLE.
+#define TTI_NONE 0
+#define TTI_INFO 1
+#define TTI_WARNING 2
+#define TTI_ERROR 3
+
+// Messages.
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_ADDTOOLA (WM_USER + 4)
+#define TTM_DELTOOLA (WM_USER + 5)
+#define TTM_NEWTOOLRECTA (WM_USER + 6)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTOOLINFOA (WM_USER + 8)
+#define TTM_SETTOOLINFOA (WM_USER + 9)
+#define TTM_HITTESTA (WM_USER + 10)
+#define TTM_GETTEXTA (WM_USER + 11)
+#define TTM_UPDATETIPTEXTA (WM_USER + 12)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_ENUMTOOLSA (WM_USER + 14)
+#define TTM_GETCURRENTTOOLA (WM_USER + 15)
+#define TTM_WINDOWFROMPOINT (WM_USER + 16)
+#define TTM_TRACKACTIVATE (WM_USER + 17)
+#define TTM_TRACKPOSITION (WM_USER + 18)
+#define TTM_SETTIPBKCOLOR (WM_USER + 19)
+#define TTM_SETTIPTEXTCOLOR (WM_USER + 20)
+#define TTM_GETDELAYTIME (WM_USER + 21)
+#define TTM_GETTIPBKCOLOR (WM_USER + 22)
+#define TTM_GETTIPTEXTCOLOR (WM_USER + 23)
+#define TTM_SETMAXTIPWIDTH (WM_USER + 24)
+#define TTM_GETMAXTIPWIDTH (WM_USER + 25)
+#define TTM_SETMARGIN (WM_USER + 26)
+#define TTM_GETMARGIN (WM_USER + 27)
+#define TTM_POP (WM_USER + 28)
+#define TTM_UPDATE (WM_USER + 29)
+#define TTM_GETBUBBLESIZE (WM_USER + 30)
+#define TTM_ADJUSTRECT (WM_USER + 31)
+#define TTM_SETTITLEA (WM_USER + 32)
+#define TTM_SETTITLEW (WM_USER + 33)
+#define TTM_POPUP (WM_USER + 34)
+#define TTM_GETTITLE (WM_USER + 35)
+#define TTM_ADDTOOLW (WM_USER + 50)
+#define TTM_DELTOOLW (WM_USER + 51)
+#define TTM_NEWTOOLRECTW (WM_USER + 52)
+#define TTM_GETTOOLINFOW (WM_USER + 53)
+#define TTM_SETTOOLINFOW (WM_USER + 54)
+#define TTM_HITTESTW (WM_USER + 55)
+#define TTM_GETTEXTW (WM_USER + 56)
+#define TTM_UPDATETIPTEXTW (WM_USER + 57)
+#define TTM_ENUMTOOLSW (WM_USER + 58)
+#define TTM_GETCURRENTTOOLW (WM_USER + 59)
+
+#define TTM_ADDTOOL TTM_ADDTOOLA
+#define TTM_DELTOOL TTM_DELTOOLA
+#define TTM_NEWTOOLRECT TTM_NEWTOOLRECTA
+#define TTM_GETTOOLINFO TTM_GETTOOLINFOA
+#define TTM_SETTOOLINFO TTM_SETTOOLINFOA
+#define TTM_HITTEST TTM_HITTESTA
+#define TTM_GETTEXT TTM_GETTEXTA
+#define TTM_UPDATETIPTEXT TTM_UPDATETIPTEXTA
+#define TTM_ENUMTOOLS TTM_ENUMTOOLSA
+#define TTM_GETCURRENTTOOL TTM_GETCURRENTTOOLA
+#define TTM_SETTITLE TTM_SETTITLEA
+
+// A tool: a window (TTF_IDISHWND, uId is its handle) or a rectangle of
+// `hwnd`'s client area named by uId.
+typedef struct tagTOOLINFOA {
+    UINT cbSize;
+    UINT uFlags;
+    HWND hwnd;
+    UINT_PTR uId;
+    RECT rect;
+    HINSTANCE hinst;
+    LPSTR lpszText;
+    LPARAM lParam;
+    void* lpReserved;
+} TTTOOLINFOA, *PTOOLINFOA, *LPTTTOOLINFOA;
+typedef TTTOOLINFOA TOOLINFOA;
+typedef LPTTTOOLINFOA LPTOOLINFOA;
+typedef TTTOOLINFOA TTTOOLINFO;
+typedef TTTOOLINFOA TOOLINFO;
+typedef LPTTTOOLINFOA LPTOOLINFO;
+typedef LPTTTOOLINFOA PTOOLINFO;
+// The sizes of the structure's earlier versions, which the control accepts.
+#define TTTOOLINFOA_V1_SIZE __builtin_offsetof(TTTOOLINFOA, lParam)
+#define TTTOOLINFOA_V2_SIZE __builtin_offsetof(TTTOOLINFOA, lpReserved)
+#define TTTOOLINFOA_V3_SIZE sizeof(TTTOOLINFOA)
+#define TTTOOLINFO_V1_SIZE TTTOOLINFOA_V1_SIZE
+
+typedef struct _TT_HITTESTINFOA {
+    HWND hwnd;
+    POINT pt;
+    TTTOOLINFOA ti;
+} TTHITTESTINFOA, *LPTTHITTESTINFOA;
+typedef TTHITTESTINFOA TTHITTESTINFO;
+typedef LPTTHITTESTINFOA LPTTHITTESTINFO;
+typedef TTHITTESTINFOA TT_HITTESTINFO;
+
+typedef struct _TTGETTITLE {
+    DWORD dwSize;
+    UINT uTitleBitmap;
+    UINT cch;
+    WCHAR* pszTitle;
+} TTGETTITLE, *PTTGETTITLE;
+
+// Notifications.
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_GETDISPINFOW (TTN_FIRST - 10)
+#define TTN_SHOW (TTN_FIRST - 1)
+#define TTN_POP (TTN_FIRST - 2)
+#define TTN_LINKCLICK (TTN_FIRST - 3)
+#define TTN_GETDISPINFO TTN_GETDISPINFOA
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+#define TTN_NEEDTEXTW TTN_GETDISPINFOW
+#define TTN_NEEDTEXT TTN_NEEDTEXTA
+
+// TTN_GETDISPINFO: the owner answers with lpszText (a string, or a resource
+// id with hinst), or by filling szText; TTF_DI_SETITEM keeps the answer.
+typedef struct tagNMTTDISPINFOA {
+    NMHDR hdr;
+    LPSTR lpszText;
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+} NMTTDISPINFOA, *LPNMTTDISPINFOA;
+typedef NMTTDISPINFOA NMTTDISPINFO;
+typedef LPNMTTDISPINFOA LPNMTTDISPINFO;
+typedef NMTTDISPINFOA TOOLTIPTEXTA;
+typedef LPNMTTDISPINFOA LPTOOLTIPTEXTA;
+typedef NMTTDISPINFOA TOOLTIPTEXT;
+typedef LPNMTTDISPINFOA LPTOOLTIPTEXT;
+#define NMTTDISPINFOA_V1_SIZE __builtin_offsetof(NMTTDISPINFOA, lParam)
+
+// The tooltip's custom draw structure.
+typedef struct tagNMTTCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    UINT uDrawFlags;  // the DT_ flags the tip draws its text with
+} NMTTCUSTOMDRAW, *LPNMTTCUSTOMDRAW;

@@ -1,0 +1,92 @@
+// CWinApp: the application object.  Its constructor makes it the
+// process's application (AfxGetApp); AfxWinMain runs it: InitApplication,
+// InitInstance, then the main thread's message loop until the main window
+// goes, then ExitInstance.
+#pragma once
+#include <afx.h>
+#include <afxcoll.h>
+
+#include <platform/mfc/afx_winthread.h>
+
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+
+class PLATFORM_API CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // lpszAppName names the application (message-box captions, the
+    // profile's key); NULL takes the string AFX_IDS_APP_TITLE or the
+    // program's file name when AfxWinInit runs.
+    explicit CWinApp(LPCSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    LPCSTR m_pszAppName;
+    HINSTANCE m_hInstance;
+    HINSTANCE m_hPrevInstance;
+    LPSTR m_lpCmdLine;
+    int m_nCmdShow;
+    LPCSTR m_pszExeName;       // the program's file name without extension
+    LPCSTR m_pszHelpFilePath;
+    LPCSTR m_pszProfileName;
+    LPCSTR m_pszRegistryKey;
+    BOOL m_bHelpMode;
+
+    virtual BOOL InitApplication();
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // The main thread's loop; an application without a main window ends
+    // at once.
+    int Run() override;
+    BOOL OnIdle(LONG lCount) override;
+
+    // What AfxMessageBox shows: a box owned by the active window of the
+    // application, captioned with its name, with the icon the type
+    // implies (exclamation for OK and OK/Cancel, question for Yes/No and
+    // Yes/No/Cancel) when it names none.
+    virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    // The hourglass count: 1 adds, -1 removes, 0 shows it again.
+    virtual void DoWaitCursor(int nCode);
+
+    HCURSOR LoadCursor(LPCSTR lpszResourceName) const;
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const;
+    HCURSOR LoadOEMCursor(UINT nIDCursor) const;
+    HICON LoadIcon(LPCSTR lpszResourceName) const;
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadStandardIcon(LPCSTR lpszIconName) const;
+    HICON LoadOEMIcon(UINT nIDIcon) const;
+
+    // Documents.  The templates belong to the application's document
+    // manager, which deletes them when the application goes.
+    CDocManager* m_pDocManager;
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    int GetOpenDocumentCount();
+    // Hides the main window (its documents are closing).
+    void HideApplication();
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg void OnAppExit();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_strAppName;  // owns m_pszAppName and m_pszExeName when the
+    CString m_strExeName;  // application did not give them
+    friend BOOL AFXAPI AfxWinInit(HINSTANCE, HINSTANCE, LPSTR, int);
+};
+
+// Sets up the application's instance, command line and show command and
+// completes its names.  FALSE when there is no application object.
+PLATFORM_API BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+// Runs the application: AfxWinInit, InitApplication, InitInstance, Run.
+// Answers the exit code (-1 when the application did not start).
+PLATFORM_API int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
