@@ -377,8 +377,7 @@ LRESULT FromTooltip(ToolbarState& s, WPARAM wParam, NMHDR* hdr) {
         if (!StateOfToolbar(s.hwnd)) return 0;
         if (tip[0]) {
             tip[sizeof tip - 1] = '\0';
-            std::strncpy(di->szText, tip, sizeof di->szText - 1);
-            di->szText[sizeof di->szText - 1] = '\0';
+            lstrcpynA(di->szText, tip, sizeof di->szText);
             di->lpszText = di->szText;
             return 0;
         }

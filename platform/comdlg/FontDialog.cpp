@@ -381,7 +381,7 @@ private:
         lf.lfOutPrecision = OUT_STROKE_PRECIS;
         lf.lfClipPrecision = CLIP_STROKE_PRECIS;
         lf.lfQuality = DRAFT_QUALITY;
-        std::strncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+        lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
     }
 
     void DrawSample(const DRAWITEMSTRUCT& d) const {

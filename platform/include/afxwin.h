@@ -14,6 +14,7 @@
 #include <platform/mfc/afx_windc.h>
 #include <platform/mfc/afx_winthread.h>
 #include <platform/mfc/afx_winapp.h>
+#include <platform/mfc/afx_commandline.h>
 #include <platform/mfc/afx_docview.h>
 #include <platform/mfc/afx_frame.h>
 #include <platform/mfc/afx_mdi.h>

@@ -46,7 +46,9 @@ void CDocument::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU) {
     const DWORD n = ::GetFullPathNameA(lpszPathName, MAX_PATH, full, nullptr);
     m_strPathName = (n > 0 && n < MAX_PATH) ? CString(full) : CString(lpszPathName);
     SetTitle(FileTitleOf(m_strPathName));
-    (void)bAddToMRU;  // the recent-file list joins with the application's profile
+    if (bAddToMRU) {
+        if (CWinApp* pApp = AfxGetApp()) pApp->AddToRecentFileList(m_strPathName);
+    }
 }
 
 CView* CDocument::GetNextView(POSITION& rPosition) const {

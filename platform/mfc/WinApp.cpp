@@ -4,6 +4,7 @@
 #include <afxres.h>
 
 #include <platform/mfc/afx_docview.h>
+#include <platform/mfc/afx_recentfiles.h>
 
 #include <platform/mfc/message_box_hook.h>
 
@@ -13,6 +14,8 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
 ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &CWinApp::OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 namespace {
@@ -26,7 +29,8 @@ int RouteMessageBox(CWinApp* pApp, LPCSTR lpszText, UINT nType, UINT nIDHelp) {
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_pszAppName(lpszAppName), m_hInstance(nullptr), m_hPrevInstance(nullptr), m_lpCmdLine(nullptr),
       m_nCmdShow(SW_SHOWNORMAL), m_pszExeName(nullptr), m_pszHelpFilePath(nullptr), m_pszProfileName(nullptr),
-      m_pszRegistryKey(nullptr), m_bHelpMode(FALSE), m_pDocManager(nullptr) {
+      m_pszRegistryKey(nullptr), m_bHelpMode(FALSE), m_pDocManager(nullptr),
+      m_pRecentFileList(nullptr) {
     // The application is the main thread's object and is never deleted by
     // the thread machinery.
     m_bAutoDelete = FALSE;
@@ -38,6 +42,8 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
 }
 
 CWinApp::~CWinApp() {
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
     delete m_pDocManager;
     m_pDocManager = nullptr;
     if (AfxGetApp() == this) {
@@ -51,7 +57,10 @@ BOOL CWinApp::InitApplication() { return TRUE; }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
+int CWinApp::ExitInstance() {
+    SaveStdProfileSettings();
+    return CWinThread::ExitInstance();
+}
 
 int CWinApp::Run() {
     // Without a main window nothing would ever end the loop.
@@ -139,6 +148,12 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmd
         pApp->m_pszAppName = pApp->m_strAppName.GetString();
     }
     AfxSetAppName(pApp->m_pszAppName);
+    // Settings go to "<program>.INI" until SetRegistryKey names a key.
+    if (pApp->m_pszProfileName == nullptr) {
+        pApp->m_strProfileName = pApp->m_strExeName.IsEmpty() ? CString(pApp->m_pszExeName) : pApp->m_strExeName;
+        pApp->m_strProfileName += ".INI";
+        pApp->m_pszProfileName = pApp->m_strProfileName.GetString();
+    }
     return TRUE;
 }
 

@@ -68,6 +68,8 @@ std::optional<std::uint16_t> classAtom(const std::string& name) {
 // The control statements: their class, their default style (to which
 // WS_CHILD | WS_VISIBLE is always added) and which arguments they take.
 enum class ControlForm { Text, NoText, Icon, Generic };
+// The kind bits of a combo box style (CBS_SIMPLE, CBS_DROPDOWN, CBS_DROPDOWNLIST).
+constexpr std::uint32_t kCbsTypeMask = 0x0003;
 struct ControlKind {
     const char* keyword;
     std::uint16_t atom;
@@ -737,7 +739,13 @@ DialogControl ScriptParser::control(bool extended) {
         c.cy = coordinate();
     }
     if (!styleDone) c.style = base;
-    if (haveSize && !styleDone && acceptPunct(",")) c.style = style(base);
+    if (haveSize && !styleDone && acceptPunct(",")) {
+        // A combo box given its kind (CBS_DROPDOWN, CBS_DROPDOWNLIST) is that
+        // kind: CBS_SIMPLE is the default only of a style that names none.
+        const bool combo = kind->atom == 0x85;
+        c.style = style(combo ? base & ~kCbsTypeMask : base);
+        if (combo && (c.style & kCbsTypeMask) == 0) c.style |= base & kCbsTypeMask;
+    }
     if ((styleDone || haveSize) && acceptPunct(",")) {
         c.exStyle = style(0);
         if (acceptPunct(",")) {

@@ -11,6 +11,8 @@
 class CDocManager;
 class CDocTemplate;
 class CDocument;
+class CRecentFileList;
+class CCommandLineInfo;
 
 class PLATFORM_API CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -75,10 +77,45 @@ public:
     afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
 
+    // Settings.  After SetRegistryKey they live in the registry under
+    // HKEY_CURRENT_USER\Software\<key>\<application>\<section>; before,
+    // in the application's .INI file in the Windows folder.
+    void SetRegistryKey(LPCSTR lpszRegistryKey);
+    void SetRegistryKey(UINT nIDRegistryKey);
+    HKEY GetAppRegistryKey();
+    HKEY GetSectionKey(LPCSTR lpszSection);
+    UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
+    CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);
+    // The bytes are allocated with new[]: the caller deletes them.
+    BOOL GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
+    BOOL WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue);
+    // A NULL entry deletes the section, a NULL value the entry.
+    BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);
+    BOOL WriteProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, LPBYTE pData, UINT nBytes);
+
+    // The recent-file list ("Recent File List" of the profile).
+    CRecentFileList* m_pRecentFileList;
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(LPCSTR lpszPathName);
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    afx_msg BOOL OnOpenRecentFile(UINT nID);
+
+    // The command line: its flags and file (ParseCommandLine) and what they
+    // ask for (ProcessShellCommand).  FALSE when that failed.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // The file types of the templates in the registry (HKEY_CLASSES_ROOT),
+    // for /Register and /Unregister.
+    void RegisterShellFileTypes(BOOL bCompat = FALSE);
+    void UnregisterShellFileTypes();
+
 protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CString m_strRegistryKey;  // owns m_pszRegistryKey
+    CString m_strProfileName;  // owns m_pszProfileName
     CString m_strAppName;  // owns m_pszAppName and m_pszExeName when the
     CString m_strExeName;  // application did not give them
     friend BOOL AFXAPI AfxWinInit(HINSTANCE, HINSTANCE, LPSTR, int);

@@ -148,6 +148,9 @@ TEST_F(DialogTest, ControlStatementsApplyTheirDefaultStyles) {
         {"CONTROL \"\", 1, \"Static\", NOT WS_VISIBLE, 0, 0, 1, 1", 0x40000000, 0x82},
         {"LTEXT \"t\", 1, 0, 0, 1, 1, SS_NOPREFIX | NOT WS_GROUP", 0x50000080, 0x82},
         {"PUSHBUTTON \"t\", 1, 0, 0, 1, 1, WS_DISABLED", 0x58010000, 0x80},
+        {"COMBOBOX 1, 0, 0, 1, 1, CBS_DROPDOWN | WS_VSCROLL", 0x50210002, 0x85},   // the kind given replaces CBS_SIMPLE
+        {"COMBOBOX 1, 0, 0, 1, 1, CBS_SORT", 0x50010101, 0x85},                    // no kind given: CBS_SIMPLE stays
+        {"CHECKBOX \"t\", 1, 0, 0, 1, 1, BS_LEFTTEXT", 0x50010022, 0x80},          // a button keeps its kind
     };
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.statement);
