@@ -22,7 +22,7 @@ int CToolBarCtrl::AddBitmap(int nNumButtons, UINT nBitmapID) {
 int CToolBarCtrl::AddBitmap(int nNumButtons, CBitmap* pBitmap) {
     TBADDBITMAP tbab{};
     tbab.hInst = nullptr;
-    tbab.nID = reinterpret_cast<UINT_PTR>(pBitmap->GetSafeHandle());
+    tbab.nID = reinterpret_cast<UINT_PTR>(AfxGetSafeGdiHandle(pBitmap));
     return static_cast<int>(SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(nNumButtons), reinterpret_cast<LPARAM>(&tbab)));
 }
 

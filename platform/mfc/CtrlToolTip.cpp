@@ -39,7 +39,7 @@ CToolTipCtrl* ToolTipOf(LRESULT lResult) {
 
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
     return CWnd::CreateEx(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | dwStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, CW_USEDEFAULT, pParentWnd->GetSafeHwnd(), nullptr);
+                          CW_USEDEFAULT, CW_USEDEFAULT, AfxGetSafeHwnd(pParentWnd), nullptr);
 }
 
 void CToolTipCtrl::FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) {
@@ -47,11 +47,11 @@ void CToolTipCtrl::FillInToolInfo(TOOLINFO& ti, CWnd* pWnd, UINT_PTR nIDTool) {
     ti.cbSize = sizeof(TOOLINFO);
     if (nIDTool == 0) {
         // The window itself is the tool, named by its handle under its parent.
-        ti.hwnd = ::GetParent(pWnd->GetSafeHwnd());
+        ti.hwnd = ::GetParent(AfxGetSafeHwnd(pWnd));
         ti.uFlags = TTF_IDISHWND;
-        ti.uId = reinterpret_cast<UINT_PTR>(pWnd->GetSafeHwnd());
+        ti.uId = reinterpret_cast<UINT_PTR>(AfxGetSafeHwnd(pWnd));
     } else {
-        ti.hwnd = pWnd->GetSafeHwnd();
+        ti.hwnd = AfxGetSafeHwnd(pWnd);
         ti.uId = nIDTool;
     }
 }
@@ -144,7 +144,7 @@ void CToolTipCtrl::UpdateTipText(UINT nIDText, CWnd* pWnd, UINT_PTR nIDTool) {
 BOOL CToolTipCtrl::HitTest(CWnd* pWnd, CPoint pt, LPTOOLINFO lpToolInfo) const {
     if (pWnd == nullptr || lpToolInfo == nullptr) return FALSE;
     TTHITTESTINFO hti{};
-    hti.hwnd = pWnd->GetSafeHwnd();
+    hti.hwnd = AfxGetSafeHwnd(pWnd);
     hti.pt = pt;
     hti.ti.cbSize = sizeof(TOOLINFO);
     if (!SendMessage(TTM_HITTEST, 0, reinterpret_cast<LPARAM>(&hti))) return FALSE;
@@ -156,17 +156,17 @@ BOOL CToolTipCtrl::HitTest(CWnd* pWnd, CPoint pt, LPTOOLINFO lpToolInfo) const {
 // The tool tips of other controls.
 CToolTipCtrl* CTreeCtrl::GetToolTips() const { return ToolTipOf(SendMessage(TVM_GETTOOLTIPS)); }
 CToolTipCtrl* CTreeCtrl::SetToolTips(CToolTipCtrl* pWndTip) {
-    return ToolTipOf(SendMessage(TVM_SETTOOLTIPS, reinterpret_cast<WPARAM>(pWndTip->GetSafeHwnd())));
+    return ToolTipOf(SendMessage(TVM_SETTOOLTIPS, reinterpret_cast<WPARAM>(AfxGetSafeHwnd(pWndTip))));
 }
 CToolTipCtrl* CTabCtrl::GetToolTips() const { return ToolTipOf(SendMessage(TCM_GETTOOLTIPS)); }
 void CTabCtrl::SetToolTips(CToolTipCtrl* pWndTip) {
-    SendMessage(TCM_SETTOOLTIPS, reinterpret_cast<WPARAM>(pWndTip->GetSafeHwnd()));
+    SendMessage(TCM_SETTOOLTIPS, reinterpret_cast<WPARAM>(AfxGetSafeHwnd(pWndTip)));
 }
 CToolTipCtrl* CToolBarCtrl::GetToolTips() const { return ToolTipOf(SendMessage(TB_GETTOOLTIPS)); }
 void CToolBarCtrl::SetToolTips(CToolTipCtrl* pTip) {
-    SendMessage(TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(pTip->GetSafeHwnd()));
+    SendMessage(TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(AfxGetSafeHwnd(pTip)));
 }
 CToolTipCtrl* CSliderCtrl::GetToolTips() const { return ToolTipOf(SendMessage(TBM_GETTOOLTIPS)); }
 void CSliderCtrl::SetToolTips(CToolTipCtrl* pWndTip) {
-    SendMessage(TBM_SETTOOLTIPS, reinterpret_cast<WPARAM>(pWndTip->GetSafeHwnd()));
+    SendMessage(TBM_SETTOOLTIPS, reinterpret_cast<WPARAM>(AfxGetSafeHwnd(pWndTip)));
 }

@@ -76,7 +76,7 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     if (lpDialogTemplate == nullptr || m_hWnd != nullptr) return FALSE;
     if (hInst == nullptr) hInst = AfxGetResourceHandle();
     AfxHookWindowCreate(this);
-    HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+    HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, AfxGetSafeHwnd(pParentWnd), AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (hWnd == nullptr) {
         // The window may have been attached and destroyed (a control that
@@ -166,7 +166,7 @@ HWND CDialog::PreModal() {
     // must not attach the wrong window.
     AfxUnhookWindowCreate();
     CWnd* pWnd = CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop);
-    return pWnd->GetSafeHwnd();
+    return AfxGetSafeHwnd(pWnd);
 }
 
 void CDialog::PostModal() {

@@ -29,7 +29,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
                       ? static_cast<CFrameWnd*>(pParentWnd)
                       : nullptr;
     HINSTANCE hInst = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
-    HWND hWnd = ::CreateDialogParamA(hInst, lpszTemplateName, pParentWnd->GetSafeHwnd(), DialogBarProc, 0);
+    HWND hWnd = ::CreateDialogParamA(hInst, lpszTemplateName, AfxGetSafeHwnd(pParentWnd), DialogBarProc, 0);
     if (hWnd == nullptr) return FALSE;
     // The template's size is the bar's; its id is the bar's id.
     RECT rc{};

@@ -181,7 +181,7 @@ CDocTemplate* CDocManager::ChooseNewTemplate() {
     CWnd* pOwner = CWnd::GetSafeOwner(nullptr);
     const INT_PTR answer =
         ::DialogBoxIndirectParamA(AfxGetInstanceHandle(), reinterpret_cast<LPCDLGTEMPLATEA>(dialog.data()),
-                                  pOwner->GetSafeHwnd(), NewDialogProc, reinterpret_cast<LPARAM>(&data));
+                                  AfxGetSafeHwnd(pOwner), NewDialogProc, reinterpret_cast<LPARAM>(&data));
     if (answer != IDOK || data.chosen < 0) return nullptr;
     return data.templates[static_cast<size_t>(data.chosen)];
 }
@@ -296,7 +296,7 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     CWnd* pOwner = CWnd::GetSafeOwner(nullptr);
-    ofn.hwndOwner = pOwner->GetSafeHwnd();
+    ofn.hwndOwner = AfxGetSafeHwnd(pOwner);
     ofn.lpstrFilter = filterBuffer.data();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;

@@ -46,7 +46,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext*) {
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCTA lpCreateStruct, CMenu* pWindowMenu) {
     CLIENTCREATESTRUCT ccs{};
-    ccs.hWindowMenu = pWindowMenu->GetSafeHmenu();
+    ccs.hWindowMenu = AfxGetSafeHmenu(pWindowMenu);
     ccs.idFirstChild = AFX_IDM_FIRST_MDICHILD;
     DWORD dwStyle = WS_VISIBLE | WS_CHILD | WS_BORDER | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL | MDIS_ALLCHILDSTYLES;
     // The frame's own scroll styles belong to the client.
@@ -93,21 +93,21 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
-    ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pWndActivate->GetSafeHwnd()), 0);
+    ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(AfxGetSafeHwnd(pWndActivate)), 0);
 }
 void CMDIFrameWnd::MDIIconArrange() { ::SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); }
 void CMDIFrameWnd::MDIMaximize(CWnd* pWnd) {
-    ::SendMessageA(m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd()), 0);
+    ::SendMessageA(m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(AfxGetSafeHwnd(pWnd)), 0);
 }
 void CMDIFrameWnd::MDINext() { ::SendMessageA(m_hWndMDIClient, WM_MDINEXT, 0, 0); }
 void CMDIFrameWnd::MDIPrev() { ::SendMessageA(m_hWndMDIClient, WM_MDINEXT, 0, 1); }
 void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
-    ::SendMessageA(m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd()), 0);
+    ::SendMessageA(m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(AfxGetSafeHwnd(pWnd)), 0);
 }
 CMenu* CMDIFrameWnd::MDISetMenu(CMenu* pFrameMenu, CMenu* pWindowMenu) {
     HMENU hOld = reinterpret_cast<HMENU>(::SendMessageA(m_hWndMDIClient, WM_MDISETMENU,
-                                                        reinterpret_cast<WPARAM>(pFrameMenu->GetSafeHmenu()),
-                                                        reinterpret_cast<LPARAM>(pWindowMenu->GetSafeHmenu())));
+                                                        reinterpret_cast<WPARAM>(AfxGetSafeHmenu(pFrameMenu)),
+                                                        reinterpret_cast<LPARAM>(AfxGetSafeHmenu(pWindowMenu))));
     return CMenu::FromHandle(hOld);
 }
 void CMDIFrameWnd::MDITile() { ::SendMessageA(m_hWndMDIClient, WM_MDITILE, 0, 0); }

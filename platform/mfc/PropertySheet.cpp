@@ -332,7 +332,7 @@ BOOL CPropertySheet::CreateSheetWindow(CWnd* pParentWnd, bool modeless, DWORD dw
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamA(AfxGetResourceHandle(),
                                              reinterpret_cast<LPCDLGTEMPLATE>(m_template.data()),
-                                             pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
+                                             AfxGetSafeHwnd(pParentWnd), AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (hWnd == nullptr) {
         if (m_hWnd != nullptr && !::IsWindow(m_hWnd)) Detach();
@@ -451,7 +451,7 @@ INT_PTR CPropertySheet::DoModal() {
     if (m_hWnd != nullptr) return -1;
     AfxUnhookWindowCreate();
     CWnd* pOwner = CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop);
-    HWND hWndParent = pOwner->GetSafeHwnd();
+    HWND hWndParent = AfxGetSafeHwnd(pOwner);
     m_psh.hwndParent = hWndParent;
     BOOL bEnableParent = FALSE;
     if (hWndParent != nullptr && ::IsWindowEnabled(hWndParent)) {

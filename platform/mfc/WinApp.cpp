@@ -94,7 +94,7 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
     }
     MSGBOXPARAMSA params{};
     params.cbSize = sizeof params;
-    params.hwndOwner = pOwner->GetSafeHwnd();
+    params.hwndOwner = AfxGetSafeHwnd(pOwner);
     params.lpszText = lpszPrompt;
     params.lpszCaption = m_pszAppName != nullptr ? m_pszAppName : AfxGetAppName();
     params.dwStyle = nType;

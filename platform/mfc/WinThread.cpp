@@ -83,7 +83,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->hwnd == nullptr && DispatchThreadMessageEx(pMsg)) return TRUE;
     // From the window the message is for up to the main window.
     CWnd* pMainWnd = AfxGetMainWnd();
-    if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
+    if (CWnd::WalkPreTranslateTree(AfxGetSafeHwnd(pMainWnd), pMsg)) return TRUE;
     // A modeless dialog's message still meets the main window's
     // accelerators.
     if (pMainWnd != nullptr && pMsg->hwnd != nullptr) {

@@ -5,7 +5,7 @@ IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 IMPLEMENT_DYNAMIC(CClientDC, CDC)
 IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(pWnd->GetSafeHwnd()) {
+CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(AfxGetSafeHwnd(pWnd)) {
     if (!Attach(::BeginPaint(m_hWnd, &m_ps))) AfxThrowResourceException();
 }
 
@@ -15,13 +15,13 @@ CPaintDC::~CPaintDC() {
 }
 
 // A null window is the screen, as GetDC(NULL) is.
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(AfxGetSafeHwnd(pWnd)) {
     if (!Attach(::GetDC(m_hWnd))) AfxThrowResourceException();
 }
 
 CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(AfxGetSafeHwnd(pWnd)) {
     if (!Attach(::GetWindowDC(m_hWnd))) AfxThrowResourceException();
 }
 

@@ -85,8 +85,8 @@ CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
 }
 
 CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
-    HWND hWnd = pParent->GetSafeHwnd();
-    if (hWnd == nullptr) hWnd = AfxGetMainWnd()->GetSafeHwnd();
+    HWND hWnd = AfxGetSafeHwnd(pParent);
+    if (hWnd == nullptr) hWnd = AfxGetSafeHwnd(AfxGetMainWnd());
     // A popup cannot be owned by a child window.
     while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
     HWND hWndTop = hWnd;
@@ -136,7 +136,7 @@ void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     const DWORD dwStyle = GetStyle();
-    HWND hWndCenter = pAlternateOwner->GetSafeHwnd();
+    HWND hWndCenter = AfxGetSafeHwnd(pAlternateOwner);
     if (pAlternateOwner == nullptr) {
         hWndCenter = (dwStyle & WS_CHILD) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
         // The window it would centre on may name another one.

@@ -18,8 +18,8 @@ namespace comctl_test {
 
 using Picture = platform::testing::ClientPicture;
 
-// One WM_NOTIFY as the parent got it; `bytes` holds the first `size` bytes
-// of the structure (as many as the test asked for with RecordSize).
+// One WM_NOTIFY as the parent got it; `bytes` holds a copy of the whole
+// structure the sender passed (NotificationSize says how large it is).
 struct Notification {
     UINT code = 0;
     UINT_PTR id = 0;
@@ -46,12 +46,94 @@ struct Scroll {
     HWND from;
 };
 
+// The size of the structure a notification carries, by its code and, for
+// the generic codes, the class of the control that sent it; the header
+// alone for notifications that carry nothing else.
+inline size_t NotificationSize(HWND from, UINT code) {
+    char cls[64] = {};
+    ::GetClassNameA(from, cls, sizeof cls);
+    auto is = [&](const char* name) { return ::lstrcmpiA(cls, name) == 0; };
+    switch (code) {
+    case LVN_ITEMCHANGING:
+    case LVN_ITEMCHANGED:
+    case LVN_INSERTITEM:
+    case LVN_DELETEITEM:
+    case LVN_DELETEALLITEMS:
+    case LVN_COLUMNCLICK:
+    case LVN_BEGINDRAG:
+    case LVN_BEGINRDRAG:
+    case LVN_HOTTRACK:
+    case LVN_MARQUEEBEGIN: return sizeof(NMLISTVIEW);
+    case LVN_GETDISPINFOA:
+    case LVN_SETDISPINFOA:
+    case LVN_BEGINLABELEDITA:
+    case LVN_ENDLABELEDITA: return sizeof(NMLVDISPINFOA);
+    case LVN_ODCACHEHINT: return sizeof(NMLVCACHEHINT);
+    case LVN_ODFINDITEMA: return sizeof(NMLVFINDITEMA);
+    case LVN_ODSTATECHANGED: return sizeof(NMLVODSTATECHANGE);
+    case LVN_KEYDOWN: return sizeof(NMLVKEYDOWN);
+    case LVN_ITEMACTIVATE: return sizeof(NMITEMACTIVATE);
+    case LVN_GETINFOTIPA: return sizeof(NMLVGETINFOTIPA);
+    case HDN_ITEMCHANGINGA:
+    case HDN_ITEMCHANGEDA:
+    case HDN_ITEMCLICKA:
+    case HDN_ITEMDBLCLICKA:
+    case HDN_DIVIDERDBLCLICKA:
+    case HDN_BEGINTRACKA:
+    case HDN_ENDTRACKA:
+    case HDN_TRACKA:
+    case HDN_BEGINDRAG:
+    case HDN_ENDDRAG: return sizeof(NMHEADERA);
+    case HDN_GETDISPINFOA: return sizeof(NMHDDISPINFOA);
+    case TVN_SELCHANGINGA:
+    case TVN_SELCHANGEDA:
+    case TVN_ITEMEXPANDINGA:
+    case TVN_ITEMEXPANDEDA:
+    case TVN_BEGINDRAGA:
+    case TVN_BEGINRDRAGA:
+    case TVN_DELETEITEMA:
+    case TVN_SINGLEEXPAND: return sizeof(NMTREEVIEWA);
+    case TVN_GETDISPINFOA:
+    case TVN_SETDISPINFOA:
+    case TVN_BEGINLABELEDITA:
+    case TVN_ENDLABELEDITA: return sizeof(NMTVDISPINFOA);
+    case TVN_KEYDOWN: return sizeof(NMTVKEYDOWN);
+    case TVN_GETINFOTIPA: return sizeof(NMTVGETINFOTIPA);
+    case TCN_KEYDOWN: return sizeof(NMTCKEYDOWN);
+    case TBN_DROPDOWN:
+    case TBN_BEGINDRAG:
+    case TBN_ENDDRAG:
+    case TBN_GETBUTTONINFOA:
+    case TBN_DELETINGBUTTON: return sizeof(NMTOOLBARA);
+    case TBN_HOTITEMCHANGE: return sizeof(NMTBHOTITEM);
+    case TBN_GETINFOTIPA: return sizeof(NMTBGETINFOTIPA);
+    case TBN_GETDISPINFOA: return sizeof(NMTBDISPINFOA);
+    case TTN_GETDISPINFOA: return sizeof(NMTTDISPINFOA);
+    case UDN_DELTAPOS: return sizeof(NMUPDOWN);
+    case NM_KEYDOWN: return sizeof(NMKEY);
+    case NM_CHAR: return sizeof(NMCHAR);
+    case NM_TOOLTIPSCREATED: return sizeof(NMTOOLTIPSCREATED);
+    case NM_CUSTOMDRAW:
+        if (is(WC_LISTVIEWA)) return sizeof(NMLVCUSTOMDRAW);
+        if (is(WC_TREEVIEWA)) return sizeof(NMTVCUSTOMDRAW);
+        if (is(TOOLBARCLASSNAMEA)) return sizeof(NMTBCUSTOMDRAW);
+        if (is(TOOLTIPS_CLASSA)) return sizeof(NMTTCUSTOMDRAW);
+        return sizeof(NMCUSTOMDRAW);
+    case NM_CLICK:
+    case NM_DBLCLK:
+    case NM_RCLICK:
+    case NM_RDBLCLK:
+        if (is(WC_LISTVIEWA)) return sizeof(NMITEMACTIVATE);
+        if (is(TOOLBARCLASSNAMEA) || is(STATUSCLASSNAMEA)) return sizeof(NMMOUSE);
+        return sizeof(NMHDR);
+    default: return sizeof(NMHDR);
+    }
+}
+
 struct Recorder {
     std::vector<Notification> notifications;
     std::vector<Command> commands;
     std::vector<Scroll> scrolls;
-    // Bytes of each notification's structure to copy (a whole NMLISTVIEW, say).
-    size_t recordSize = 256;
     // Answers WM_NOTIFY when set; the recorded copy is taken before it runs,
     // so the handler may change the structure (GETDISPINFO answers).
     std::function<LRESULT(NMHDR*)> onNotify;
@@ -89,7 +171,8 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         n.code = hdr->code;
         n.id = hdr->idFrom;
         n.from = hdr->hwndFrom;
-        n.bytes.assign(reinterpret_cast<unsigned char*>(hdr), reinterpret_cast<unsigned char*>(hdr) + r.recordSize);
+        const size_t size = NotificationSize(hdr->hwndFrom, hdr->code);
+        n.bytes.assign(reinterpret_cast<unsigned char*>(hdr), reinterpret_cast<unsigned char*>(hdr) + size);
         r.notifications.push_back(std::move(n));
         if (r.onNotify) return r.onNotify(hdr);
         return 0;

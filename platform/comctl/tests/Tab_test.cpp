@@ -161,7 +161,6 @@ TEST_F(TabTest, ArrowKeysSelectTheNeighbour) {
     Add("c");
     SetFocus(tab_);
     Recorded().Clear();
-    Recorded().recordSize = sizeof(NMTCKEYDOWN);
     PressKey(VK_RIGHT);
     EXPECT_EQ(TabCodes(), (std::vector<UINT>{TCN_KEYDOWN, TCN_SELCHANGING, TCN_SELCHANGE}));
     EXPECT_EQ(Recorded().With(TCN_KEYDOWN)[0].As<NMTCKEYDOWN>().wVKey, VK_RIGHT);

@@ -32,7 +32,6 @@ TEST_F(TreeViewInputTest, DraggingAnItemStartsADragUnlessDisabled) {
         MakeTree(kClassicStyle | c.style);
         items.clear();
         Fill(3);
-        Recorded().recordSize = sizeof(NMTREEVIEWA);
         const RECT from = LabelRect(items[0]);
         const POINT start = Middle(from);
         Drag(tree_, start, POINT{start.x + 5, start.y + 40}, c.button);

@@ -96,7 +96,6 @@ TEST_F(TreeViewPaintTest, BoldItemsUseABolderFace) {
 }
 
 TEST_F(TreeViewPaintTest, CustomDrawGivesLevelsAndTakesColours) {
-    Recorded().recordSize = sizeof(NMTVCUSTOMDRAW);
     std::map<HTREEITEM, int> levels;
     Recorded().onNotify = [&](NMHDR* hdr) -> LRESULT {
         if (hdr->code != NM_CUSTOMDRAW) return 0;

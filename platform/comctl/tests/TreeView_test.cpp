@@ -186,7 +186,6 @@ TEST_F(TreeShape, CallbacksAreAnsweredThroughGetDispInfo) {
 }
 
 TEST_F(TreeShape, DeleteTellsTheParentAboutEveryItemChildrenFirst) {
-    Recorded().recordSize = sizeof(NMTREEVIEWA);
     EXPECT_TRUE(TreeView_DeleteItem(tree_, a2));
     const auto deleted = Recorded().With(TVN_DELETEITEMA);
     ASSERT_EQ(deleted.size(), 2u);
@@ -217,7 +216,6 @@ TEST_F(TreeShape, DestroyingTheControlDeletesEveryItem) {
 
 // TVM_EXPAND: what it returns and what it tells the parent.
 TEST_F(TreeShape, ExpandNotifiesUntilExpandedOnceAndHonoursRefusals) {
-    Recorded().recordSize = sizeof(NMTREEVIEWA);
     bool refuse = false;
     Recorded().onNotify = [&](NMHDR* hdr) -> LRESULT { return hdr->code == TVN_ITEMEXPANDINGA && refuse; };
     struct Case {
@@ -251,7 +249,6 @@ TEST_F(TreeShape, ExpandNotifiesUntilExpandedOnceAndHonoursRefusals) {
 }
 
 TEST_F(TreeShape, ExpandNotificationsCarryTheItemAndAction) {
-    Recorded().recordSize = sizeof(NMTREEVIEWA);
     TreeView_Expand(tree_, a2, TVE_EXPAND);
     const auto expanding = Recorded().With(TVN_ITEMEXPANDINGA);
     ASSERT_EQ(expanding.size(), 1u);
@@ -270,7 +267,6 @@ TEST_F(TreeShape, CollapsingMovesAHiddenSelectionToTheCollapsedItem) {
 }
 
 TEST_F(TreeShape, SelectItemNotifiesAndMayBeRefused) {
-    Recorded().recordSize = sizeof(NMTREEVIEWA);
     bool refuse = false;
     Recorded().onNotify = [&](NMHDR* hdr) -> LRESULT { return hdr->code == TVN_SELCHANGINGA && refuse; };
     ASSERT_TRUE(TreeView_SelectItem(tree_, b));
@@ -298,7 +294,6 @@ TEST_F(TreeShape, SelectItemNotifiesAndMayBeRefused) {
 }
 
 TEST_F(TreeShape, ClickSelectsByMouseThenSaysClick) {
-    Recorded().recordSize = sizeof(NMTREEVIEWA);
     Click(tree_, Middle(LabelRect(b)));
     EXPECT_EQ(TreeCodes(), (std::vector<UINT>{TVN_SELCHANGINGA, TVN_SELCHANGEDA, NM_CLICK}));
     EXPECT_EQ(Recorded().With(TVN_SELCHANGEDA)[0].As<NMTREEVIEWA>().action, static_cast<UINT>(TVC_BYMOUSE));
@@ -310,7 +305,6 @@ TEST_F(TreeShape, KeysMoveTheSelectionByKeyboard) {
     SetFocus(tree_);
     TreeView_SelectItem(tree_, a);
     Recorded().Clear();
-    Recorded().recordSize = sizeof(NMTREEVIEWA);
     struct Case {
         UINT vk;
         HTREEITEM* expected;

@@ -58,13 +58,13 @@ TEST(DC, SelectObjectReturnsThePreviousObjects) {
     CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
     CPen* oldPen = dc.SelectObject(&pen);
     ASSERT_NE(oldPen, nullptr);
-    EXPECT_EQ(oldPen->GetSafeHandle(), ::GetStockObject(BLACK_PEN));
+    EXPECT_EQ(AfxGetSafeGdiHandle(oldPen), ::GetStockObject(BLACK_PEN));
     EXPECT_TRUE(oldPen->IsKindOf(RUNTIME_CLASS(CPen)));
     EXPECT_EQ(dc.SelectObject(oldPen), &pen);  // the permanent object comes back
 
     CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
     ASSERT_NE(oldBrush, nullptr);
-    EXPECT_EQ(oldBrush->GetSafeHandle(), ::GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(AfxGetSafeGdiHandle(oldBrush), ::GetStockObject(WHITE_BRUSH));
 
     CRgn rgn;
     ASSERT_TRUE(rgn.CreateRectRgn(0, 0, 4, 4));

@@ -316,7 +316,7 @@ public:
     HFONT font = nullptr;
     void OnSetFont(CFont* pFont) override {
         ++fontCalls;
-        font = static_cast<HFONT>(pFont->GetSafeHandle());
+        font = static_cast<HFONT>(AfxGetSafeGdiHandle(pFont));
     }
 };
 

@@ -456,7 +456,7 @@ public:
     DWORD SetExtendedStyle(DWORD dwExStyle) { return (DWORD)SendMessage(TB_SETEXTENDEDSTYLE, 0, (LPARAM)dwExStyle); }
     CToolTipCtrl* GetToolTips() const;
     void SetToolTips(CToolTipCtrl* pTip);
-    void SetOwner(CWnd* pWnd) { SendMessage(TB_SETPARENT, (WPARAM)pWnd->GetSafeHwnd()); }
+    void SetOwner(CWnd* pWnd) { SendMessage(TB_SETPARENT, (WPARAM)AfxGetSafeHwnd(pWnd)); }
 };
 
 // ---------------------------------------------------------------------------
@@ -564,7 +564,7 @@ public:
     int GetThumbLength() const { return (int)SendMessage(TBM_GETTHUMBLENGTH); }
     void SetThumbLength(int nLength) { SendMessage(TBM_SETTHUMBLENGTH, (WPARAM)nLength); }
     CWnd* SetBuddy(CWnd* pWndBuddy, BOOL fLocation = TRUE) {
-        return CWnd::FromHandle((HWND)SendMessage(TBM_SETBUDDY, (WPARAM)fLocation, (LPARAM)pWndBuddy->GetSafeHwnd()));
+        return CWnd::FromHandle((HWND)SendMessage(TBM_SETBUDDY, (WPARAM)fLocation, (LPARAM)AfxGetSafeHwnd(pWndBuddy)));
     }
     CWnd* GetBuddy(BOOL fLocation = TRUE) const {
         return CWnd::FromHandle((HWND)SendMessage(TBM_GETBUDDY, (WPARAM)fLocation));
@@ -590,7 +590,7 @@ public:
     int SetBase(int nBase) { return (int)SendMessage(UDM_SETBASE, (WPARAM)nBase); }
     UINT GetBase() const { return (UINT)LOWORD(SendMessage(UDM_GETBASE)); }
     CWnd* SetBuddy(CWnd* pWndBuddy) {
-        return CWnd::FromHandle((HWND)SendMessage(UDM_SETBUDDY, (WPARAM)pWndBuddy->GetSafeHwnd()));
+        return CWnd::FromHandle((HWND)SendMessage(UDM_SETBUDDY, (WPARAM)AfxGetSafeHwnd(pWndBuddy)));
     }
     CWnd* GetBuddy() const { return CWnd::FromHandle((HWND)SendMessage(UDM_GETBUDDY)); }
     // The previous position; SetPos and GetPos keep to 16 bits, the 32
