@@ -31,6 +31,16 @@ const AFX_MSGMAP_ENTRY* PASCAL CCmdTarget::FindMessageEntry(const AFX_MSGMAP_ENT
     return nullptr;
 }
 
+const AFX_MSGMAP_ENTRY* PASCAL CCmdTarget::FindWindowMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg) {
+    for (; lpEntry != nullptr && lpEntry->nSig != AfxSig_end; ++lpEntry) {
+        const bool match = nMsg < 0xC000 ? (lpEntry->nSig == AfxSig_msg && lpEntry->nMessage == nMsg)
+                                         : (lpEntry->nSig == AfxSig_registered && lpEntry->pnRegistered != nullptr &&
+                                            *lpEntry->pnRegistered == nMsg);
+        if (match) return lpEntry;
+    }
+    return nullptr;
+}
+
 BOOL PASCAL CCmdTarget::DispatchCmdEntry(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry, UINT nID, UINT nCode,
                                          void* pExtra) {
     AFX_MSGCALL call{};

@@ -85,13 +85,6 @@ void CControlBar::DoPaint(CDC* pDC) {
     DrawBorders(pDC, rect);
 }
 
-BOOL CControlBar::OnEraseBkgnd(CDC* pDC) { return CWnd::OnEraseBkgnd(pDC); }
-
-void CControlBar::OnPaint() {
-    CPaintDC dc(this);
-    DoPaint(&dc);
-}
-
 BOOL CControlBar::PreTranslateMessage(MSG* pMsg) {
     if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
     // Fly-by help: the message line shows the prompt of the button under

@@ -6,6 +6,9 @@
 
 #include <platform/mfc/afx_frame.h>
 
+#include "DialogTemplateWriter.h"
+#include "FilterExtensions.h"
+
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDocManager, CObject)
@@ -71,62 +74,18 @@ std::vector<CDocTemplate*> NewableTemplates(const CDocManager& manager) {
     return templates;
 }
 
-// The "New" dialog: a list of the template names, OK and Cancel.  Built
-// in memory (DLGTEMPLATE items, dialog units).
-constexpr int kIdList = 101;
+// The "New" dialog: a list of the template names, OK and Cancel.
+constexpr WORD kIdList = 101;
 
-void AppendWord(std::vector<WORD>& t, WORD w) { t.push_back(w); }
-
-void AppendText(std::vector<WORD>& t, const char* text) {
-    for (const char* p = text; *p; ++p) t.push_back(static_cast<WORD>(static_cast<unsigned char>(*p)));
-    t.push_back(0);
-}
-
-void AlignDword(std::vector<WORD>& t) {
-    if (t.size() % 2) t.push_back(0);
-}
-
-void AppendItem(std::vector<WORD>& t, DWORD style, short x, short y, short cx, short cy, WORD id, WORD cls,
-                const char* text) {
-    AlignDword(t);
-    const DWORD exStyle = 0;
-    AppendWord(t, LOWORD(style));
-    AppendWord(t, HIWORD(style));
-    AppendWord(t, LOWORD(exStyle));
-    AppendWord(t, HIWORD(exStyle));
-    AppendWord(t, static_cast<WORD>(x));
-    AppendWord(t, static_cast<WORD>(y));
-    AppendWord(t, static_cast<WORD>(cx));
-    AppendWord(t, static_cast<WORD>(cy));
-    AppendWord(t, id);
-    AppendWord(t, 0xFFFF);
-    AppendWord(t, cls);
-    AppendText(t, text);
-    AppendWord(t, 0);  // no creation data
-}
-
-std::vector<WORD> NewDialogTemplate() {
-    std::vector<WORD> t;
-    const DWORD style = DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    AppendWord(t, LOWORD(style));
-    AppendWord(t, HIWORD(style));
-    AppendWord(t, 0);
-    AppendWord(t, 0);
-    AppendWord(t, 3);  // items
-    AppendWord(t, 0);
-    AppendWord(t, 0);
-    AppendWord(t, 180);
-    AppendWord(t, 90);
-    AppendWord(t, 0);  // no menu
-    AppendWord(t, 0);  // the dialog class
-    AppendText(t, "New");
-    AppendWord(t, 8);
-    AppendText(t, "MS Shell Dlg");
-    AppendItem(t, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 7, 7, 110, 76, kIdList,
-               0x0083, "");
-    AppendItem(t, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 123, 7, 50, 14, IDOK, 0x0080, "OK");
-    AppendItem(t, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 123, 24, 50, 14, IDCANCEL, 0x0080, "Cancel");
-    return t;
+std::vector<BYTE> NewDialogTemplate() {
+    platform::mfc::DialogTemplateWriter w;
+    w.Header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 3, 180, 90, "New", 8,
+             "MS Shell Dlg");
+    w.Item(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 7, 7, 110, 76, kIdList, nullptr,
+           0x0083, "");
+    w.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 123, 7, 50, 14, IDOK, nullptr, 0x0080, "OK");
+    w.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 123, 24, 50, 14, IDCANCEL, nullptr, 0x0080, "Cancel");
+    return w.Take();
 }
 
 struct NewDialogData {
@@ -177,7 +136,7 @@ CDocTemplate* CDocManager::ChooseNewTemplate() {
     data.templates = NewableTemplates(*this);
     if (data.templates.empty()) return nullptr;
     if (data.templates.size() == 1) return data.templates.front();
-    const std::vector<WORD> dialog = NewDialogTemplate();
+    const std::vector<BYTE> dialog = NewDialogTemplate();
     CWnd* pOwner = CWnd::GetSafeOwner(nullptr);
     const INT_PTR answer =
         ::DialogBoxIndirectParamA(AfxGetInstanceHandle(), reinterpret_cast<LPCDLGTEMPLATEA>(dialog.data()),
@@ -249,20 +208,12 @@ void AppendTemplateFilter(CString& filter, CDocTemplate* pTemplate, CString* pDe
     if (!pTemplate->GetDocString(filterName, CDocTemplate::filterName) || filterName.IsEmpty()) return;
     if (!pTemplate->GetDocString(filterExt, CDocTemplate::filterExt) || filterExt.IsEmpty()) return;
     CString patterns;
-    int start = 0;
-    while (start <= filterExt.GetLength()) {
-        int end = filterExt.Find(';', start);
-        if (end < 0) end = filterExt.GetLength();
-        CString one = filterExt.Mid(start, end - start);
-        one.Trim();
-        if (!one.IsEmpty()) {
-            if (one.Left(1) == ".") one = "*" + one;
-            if (!patterns.IsEmpty()) patterns += ";";
-            patterns += one;
-            if (pDefaultExt != nullptr && pDefaultExt->IsEmpty()) *pDefaultExt = one.Mid(2);
-        }
-        start = end + 1;
+    for (const CString& one : platform::mfc::FilterExtensions(filterExt)) {
+        if (!patterns.IsEmpty()) patterns += ";";
+        patterns += "*" + one;
+        if (pDefaultExt != nullptr && pDefaultExt->IsEmpty()) *pDefaultExt = one.Mid(1);
     }
+    if (patterns.IsEmpty()) return;
     filter += filterName;
     filter += '|';
     filter += patterns;

@@ -4,6 +4,9 @@
 #include <afxwin.h>
 
 #include <platform/mfc/afx_frame.h>
+#include <shlwapi.h>
+
+#include "FilterExtensions.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
@@ -58,23 +61,13 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL b
 
 namespace {
 
-// Whether `path` ends with one of the extensions of `filterExt`
-// (".rtf" or ".doc;.rtf"), without regard to case.
+// Whether `path` ends with one of the extensions of `filterExt`, without
+// regard to case.
 bool HasExtension(const CString& path, const CString& filterExt) {
-    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
-    const int dot = path.ReverseFind('.');
-    if (dot <= slash) return false;
-    const CString ext = path.Mid(dot);
-    int start = 0;
-    while (start <= filterExt.GetLength()) {
-        int end = filterExt.Find(';', start);
-        if (end < 0) end = filterExt.GetLength();
-        CString one = filterExt.Mid(start, end - start);
-        one.Trim();
-        if (one.Left(1) == "*") one = one.Mid(1);
-        if (!one.IsEmpty() && ext.CompareNoCase(one) == 0) return true;
-        start = end + 1;
-    }
+    const char* ext = ::PathFindExtensionA(path);
+    if (ext == nullptr || *ext == '\0') return false;
+    for (const CString& one : platform::mfc::FilterExtensions(filterExt))
+        if (one.CompareNoCase(ext) == 0) return true;
     return false;
 }
 
@@ -116,10 +109,6 @@ void CDocTemplate::OnIdle() {
         CDocument* pDoc = GetNextDoc(pos);
         pDoc->OnIdle();
     }
-}
-
-BOOL CDocTemplate::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 // ---------------------------------------------------------------------------

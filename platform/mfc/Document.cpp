@@ -2,6 +2,7 @@
 // close, with the questions and messages the user expects), and its views.
 #include <afxwin.h>
 #include <commdlg.h>
+#include <shlwapi.h>
 
 #include <platform/mfc/afx_frame.h>
 
@@ -34,10 +35,7 @@ void CDocument::SetTitle(LPCSTR lpszTitle) {
 namespace {
 
 // The file's name without its folder.
-CString FileTitleOf(const CString& path) {
-    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
-    return slash >= 0 ? path.Mid(slash + 1) : path;
-}
+CString FileTitleOf(const CString& path) { return CString(::PathFindFileNameA(path)); }
 
 }  // namespace
 

@@ -11,7 +11,6 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_MDIACTIVATE()
-ON_WM_NCACTIVATE()
 END_MESSAGE_MAP()
 
 CMDIChildWnd::CMDIChildWnd() : m_hMenuShared(nullptr) {}
@@ -232,4 +231,3 @@ void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeac
     Default();
 }
 
-BOOL CMDIChildWnd::OnNcActivate(BOOL) { return static_cast<BOOL>(Default()); }

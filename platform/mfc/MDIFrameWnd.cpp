@@ -68,11 +68,6 @@ LRESULT CMDIFrameWnd::DefWindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return ::DefFrameProcA(m_hWnd, m_hWndMDIClient, nMsg, wParam, lParam);
 }
 
-void CMDIFrameWnd::RecalcLayout(BOOL bNotify) {
-    // The MDI client is the pane that gets what the bars leave.
-    CFrameWnd::RecalcLayout(bNotify);
-}
-
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
     if (m_hWndMDIClient == nullptr) {
         if (pbMaximized) *pbMaximized = FALSE;

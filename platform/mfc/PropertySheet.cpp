@@ -6,41 +6,15 @@
 #include <platform/mfc/afx_propsheet.h>
 #include <platform/text.h>
 
+#include "DialogTemplateWriter.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
-// A dialog template written field by field, little-endian, each item on a
-// DWORD boundary.
-class TemplateWriter {
-public:
-    void Word(WORD v) {
-        bytes_.push_back(static_cast<BYTE>(v & 0xFF));
-        bytes_.push_back(static_cast<BYTE>(v >> 8));
-    }
-    void Dword(DWORD v) {
-        Word(static_cast<WORD>(v & 0xFFFF));
-        Word(static_cast<WORD>(v >> 16));
-    }
-    void Text(const char* ansi) {
-        for (char16_t c : platform::AnsiToUtf16(ansi)) Word(static_cast<WORD>(c));
-        Word(0);
-    }
-    void Align() {
-        while (bytes_.size() % 4 != 0) bytes_.push_back(0);
-    }
-    size_t Size() const { return bytes_.size(); }
-    void Patch(size_t at, WORD v) {
-        bytes_[at] = static_cast<BYTE>(v & 0xFF);
-        bytes_[at + 1] = static_cast<BYTE>(v >> 8);
-    }
-    std::vector<BYTE> Take() { return std::move(bytes_); }
-
-private:
-    std::vector<BYTE> bytes_;
-};
+using platform::mfc::DialogTemplateWriter;
 
 struct SheetControl {
     UINT id;
@@ -49,24 +23,10 @@ struct SheetControl {
     DWORD style;
 };
 
-void WriteItem(TemplateWriter& w, const SheetControl& c) {
-    w.Align();
-    w.Dword(c.style | WS_CHILD);
-    w.Dword(0);
-    // Placed by the layout once the pages' sizes are known.
-    w.Word(0);
-    w.Word(0);
-    w.Word(50);
-    w.Word(14);
-    w.Word(static_cast<WORD>(c.id));
-    if (c.cls == nullptr) {
-        w.Word(0xFFFF);
-        w.Word(0x0080);  // Button
-    } else {
-        w.Text(c.cls);
-    }
-    w.Text(c.text);
-    w.Word(0);  // no creation data
+// Each control starts at 0,0 in a button's size: the layout places it once
+// the pages' sizes are known.
+void WriteItem(DialogTemplateWriter& w, const SheetControl& c) {
+    w.Item(c.style | WS_CHILD, 0, 0, 50, 14, static_cast<WORD>(c.id), c.cls, 0x0080, c.text);
 }
 
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
@@ -284,7 +244,7 @@ bool CPropertySheet::ActivatePage(int nPage, int direction) {
 // The window.
 BOOL CPropertySheet::CreateSheetWindow(CWnd* pParentWnd, bool modeless, DWORD dwStyle, DWORD dwExStyle) {
     const bool wizard = IsWizard();
-    TemplateWriter w;
+    DialogTemplateWriter w;
     if (dwStyle == static_cast<DWORD>(-1))
         dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | (modeless ? WS_VISIBLE : 0);
     dwStyle |= DS_SETFONT | WS_CLIPCHILDREN;
@@ -307,21 +267,11 @@ BOOL CPropertySheet::CreateSheetWindow(CWnd* pParentWnd, bool modeless, DWORD dw
         if (m_psh.dwFlags & PSH_HASHELP) controls.push_back({IDHELP, nullptr, "Help", kButton});
     }
 
-    w.Dword(dwStyle);
-    w.Dword(dwExStyle | WS_EX_CONTROLPARENT);
-    w.Word(static_cast<WORD>(controls.size()));
-    w.Word(0);
-    w.Word(0);
-    w.Word(200);
-    w.Word(150);
-    w.Word(0);  // no menu
-    w.Word(0);  // the dialog class
     CString caption = m_strCaption;
     if (m_psh.pszCaption != nullptr && m_psh.pszCaption != static_cast<LPCSTR>(m_strCaption)) caption = m_psh.pszCaption;
     if (m_psh.dwFlags & PSH_PROPTITLE) caption += " Properties";
-    w.Text(caption);
-    w.Word(8);
-    w.Text("MS Shell Dlg");
+    w.Header(dwStyle, dwExStyle | WS_EX_CONTROLPARENT, static_cast<WORD>(controls.size()), 200, 150, caption, 8,
+             "MS Shell Dlg");
     for (const SheetControl& c : controls) WriteItem(w, c);
     m_template = w.Take();
 

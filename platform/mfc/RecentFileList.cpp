@@ -2,16 +2,14 @@
 // place in the profile.
 #include <afxwin.h>
 #include <afxadv.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 
 namespace {
 
 // The file's name without its folder.
-CString NameOf(const CString& path) {
-    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
-    return slash >= 0 ? path.Mid(slash + 1) : path;
-}
+CString NameOf(const CString& path) { return CString(::PathFindFileNameA(path)); }
 
 bool SamePath(const CString& a, const CString& b) {
     // Paths are compared as the file system sees them: '\' and '/' alike.

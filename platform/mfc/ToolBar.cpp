@@ -257,10 +257,6 @@ CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     return size;
 }
 
-CSize CToolBar::CalcDynamicLayout(int, DWORD nMode) {
-    return CalcFixedLayout((nMode & 0x01) != 0, (nMode & 0x02) != 0);
-}
-
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     CToolCmdUI state;
     state.m_pOther = this;

@@ -2,6 +2,7 @@
 // boxes and the wait cursor of the application.
 #include <afxwin.h>
 #include <afxres.h>
+#include <shlwapi.h>
 
 #include <platform/mfc/afx_docview.h>
 #include <platform/mfc/afx_recentfiles.h>
@@ -131,10 +132,8 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmd
     // The program's file name without folder and extension.
     char path[MAX_PATH] = {};
     ::GetModuleFileNameA(hInstance, path, MAX_PATH);
-    CString exe(path);
-    const int slash = std::max(exe.ReverseFind('/'), exe.ReverseFind('\\'));
-    if (slash >= 0) exe = exe.Mid(slash + 1);
-    if (const int dot = exe.ReverseFind('.'); dot > 0) exe = exe.Left(dot);
+    ::PathRemoveExtensionA(path);
+    const CString exe(::PathFindFileNameA(path));
     if (pApp->m_pszExeName == nullptr) {
         pApp->m_strExeName = exe;
         pApp->m_pszExeName = pApp->m_strExeName.GetString();

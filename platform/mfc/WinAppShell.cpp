@@ -3,6 +3,8 @@
 #include <afxwin.h>
 #include <afxadv.h>
 
+#include "FilterExtensions.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +173,15 @@ void DeleteTree(HKEY hParent, const CString& name) {
     ::RegDeleteKeyA(hParent, name);
 }
 
+// The first extension of a template's file type (".rtf"), empty when it
+// has none.
+CString FirstExtension(CDocTemplate* pTemplate) {
+    CString filterExt;
+    if (!pTemplate->GetDocString(filterExt, CDocTemplate::filterExt)) return CString();
+    const std::vector<CString> extensions = platform::mfc::FilterExtensions(filterExt);
+    return extensions.empty() ? CString() : extensions.front();
+}
+
 CString ProgramPath() {
     char path[MAX_PATH] = {};
     ::GetModuleFileNameA(AfxGetInstanceHandle(), path, MAX_PATH);
@@ -184,7 +195,7 @@ void CWinApp::RegisterShellFileTypes(BOOL) {
     int iconIndex = 1;  // icon 0 is the application's own
     for (POSITION pos = GetFirstDocTemplatePosition(); pos != nullptr; ++iconIndex) {
         CDocTemplate* pTemplate = GetNextDocTemplate(pos);
-        CString typeId, typeName, ext;
+        CString typeId, typeName;
         if (!pTemplate->GetDocString(typeId, CDocTemplate::regFileTypeId) || typeId.IsEmpty()) continue;
         pTemplate->GetDocString(typeName, CDocTemplate::regFileTypeName);
         SetClassValue(typeId, typeName);
@@ -194,26 +205,18 @@ void CWinApp::RegisterShellFileTypes(BOOL) {
         SetClassValue(typeId + "\\shell\\open\\command", "\"" + program + "\" \"%1\"");
         SetClassValue(typeId + "\\shell\\print\\command", "\"" + program + "\" /p \"%1\"");
         SetClassValue(typeId + "\\shell\\printto\\command", "\"" + program + "\" /pt \"%1\" \"%2\" \"%3\" \"%4\"");
-        if (pTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty()) {
-            // The first extension of "ext1;ext2" names the type.
-            const int semi = ext.Find(';');
-            if (semi >= 0) ext = ext.Left(semi);
-            if (ext.Left(1) == "*") ext = ext.Mid(1);
-            SetClassValue(ext, typeId);
-        }
+        // The first extension of "ext1;ext2" names the type.
+        if (const CString ext = FirstExtension(pTemplate); !ext.IsEmpty()) SetClassValue(ext, typeId);
     }
 }
 
 void CWinApp::UnregisterShellFileTypes() {
     for (POSITION pos = GetFirstDocTemplatePosition(); pos != nullptr;) {
         CDocTemplate* pTemplate = GetNextDocTemplate(pos);
-        CString typeId, ext;
+        CString typeId;
         if (!pTemplate->GetDocString(typeId, CDocTemplate::regFileTypeId) || typeId.IsEmpty()) continue;
         DeleteTree(HKEY_CLASSES_ROOT, typeId);
-        if (pTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty()) {
-            const int semi = ext.Find(';');
-            if (semi >= 0) ext = ext.Left(semi);
-            if (ext.Left(1) == "*") ext = ext.Mid(1);
+        if (const CString ext = FirstExtension(pTemplate); !ext.IsEmpty()) {
             // The extension goes only while it still names this type.
             HKEY hKey = nullptr;
             if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, ext, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {

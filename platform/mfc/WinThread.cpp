@@ -64,17 +64,13 @@ BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg) {
     const UINT message = pMsg->message;
     for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap != nullptr;
          pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = pMap->lpEntries; e->nSig != AfxSig_end; ++e) {
-            const bool match = message < 0xC000
-                                   ? (e->nSig == AfxSig_msg && e->nMessage == message)
-                                   : (e->nSig == AfxSig_registered && e->pnRegistered && *e->pnRegistered == message);
-            if (!match) continue;
-            AFX_MSGCALL call{};
-            call.message = message;
-            call.wParam = pMsg->wParam;
-            call.lParam = pMsg->lParam;
-            return e->pfn(this, call);
-        }
+        const AFX_MSGMAP_ENTRY* e = FindWindowMessageEntry(pMap->lpEntries, message);
+        if (e == nullptr) continue;
+        AFX_MSGCALL call{};
+        call.message = message;
+        call.wParam = pMsg->wParam;
+        call.lParam = pMsg->lParam;
+        return e->pfn(this, call);
     }
     return FALSE;
 }
@@ -103,7 +99,10 @@ BOOL CWinThread::PumpMessage() {
     return TRUE;
 }
 
-BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
+namespace {
+
+// Whether a message just handled may have changed the command UI.
+BOOL DefaultIsIdleMessage(MSG* pMsg) {
     AFX_THREAD_STATE* st = AfxGetThreadState();
     if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
         if (st->m_ptCursorLast.x == pMsg->pt.x && st->m_ptCursorLast.y == pMsg->pt.y &&
@@ -115,6 +114,15 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
     }
     // WM_PAINT, and the caret's blink timer (0x0118).
     return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
+}
+
+}  // namespace
+
+BOOL CWinThread::IsIdleMessage(MSG* pMsg) { return DefaultIsIdleMessage(pMsg); }
+
+BOOL AFXAPI AfxIsIdleMessage(MSG* pMsg) {
+    CWinThread* pThread = AfxGetThread();
+    return pThread != nullptr ? pThread->IsIdleMessage(pMsg) : DefaultIsIdleMessage(pMsg);
 }
 
 BOOL CWinThread::OnIdle(LONG lCount) {

@@ -65,20 +65,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     call.lParam = lParamEntry;
     for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap != nullptr;
          pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
-        const AFX_MSGMAP_ENTRY* pEntry = nullptr;
-        if (nMsg < 0xC000) {
-            for (const AFX_MSGMAP_ENTRY* e = pMap->lpEntries; e->nSig != AfxSig_end; ++e)
-                if (e->nSig == AfxSig_msg && e->nMessage == nMsg) {
-                    pEntry = e;
-                    break;
-                }
-        } else {
-            for (const AFX_MSGMAP_ENTRY* e = pMap->lpEntries; e->nSig != AfxSig_end; ++e)
-                if (e->nSig == AfxSig_registered && e->pnRegistered != nullptr && *e->pnRegistered == nMsg) {
-                    pEntry = e;
-                    break;
-                }
-        }
+        const AFX_MSGMAP_ENTRY* pEntry = FindWindowMessageEntry(pMap->lpEntries, nMsg);
         if (pEntry == nullptr) continue;
         const BOOL bHandled = pEntry->pfn(this, call);
         if (bHandled && pResult) *pResult = call.lResult;

@@ -53,8 +53,7 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
                 bShowIdle = FALSE;
             }
             if (!ContinueModal()) break;
-            if (AfxGetThread() != nullptr ? AfxGetThread()->IsIdleMessage(pMsg)
-                                          : (pMsg->message != WM_PAINT && pMsg->message != 0x0118)) {
+            if (AfxIsIdleMessage(pMsg)) {
                 bIdle = TRUE;
                 lIdleCount = 0;
             }

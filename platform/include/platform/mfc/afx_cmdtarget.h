@@ -34,6 +34,9 @@ public:
     // nMsg with code nCode and an id range holding nID; NULL when none.
     static const AFX_MSGMAP_ENTRY* PASCAL FindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg, UINT nCode,
                                                            UINT nID);
+    // The entry of window message nMsg (a registered one from 0xC000) in a
+    // whole map's entries; NULL when none.
+    static const AFX_MSGMAP_ENTRY* PASCAL FindWindowMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT nMsg);
 
 protected:
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();

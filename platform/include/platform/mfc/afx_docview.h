@@ -164,8 +164,6 @@ public:
     virtual void CloseAllDocuments(BOOL bEndSession);
     virtual void OnIdle();
 
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-
     UINT m_nIDResource;
     CRuntimeClass* m_pDocClass;
     CRuntimeClass* m_pFrameClass;

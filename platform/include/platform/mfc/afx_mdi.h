@@ -47,7 +47,6 @@ public:
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
     HACCEL GetDefaultAccelerator() override;
-    void RecalcLayout(BOOL bNotify = TRUE) override;
 
 protected:
     afx_msg BOOL OnMDIWindowCmd(UINT nID);
@@ -91,6 +90,5 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpcs);
     afx_msg void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
-    afx_msg BOOL OnNcActivate(BOOL bActive);
     DECLARE_MESSAGE_MAP()
 };

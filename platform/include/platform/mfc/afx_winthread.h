@@ -88,6 +88,9 @@ PLATFORM_API CWinThread* AFXAPI AfxGetThread();
 PLATFORM_API CWnd* AFXAPI AfxGetMainWnd();
 // One message of the calling thread's loop: FALSE at WM_QUIT.
 PLATFORM_API BOOL AFXAPI AfxPumpMessage();
+// IsIdleMessage of the calling thread's object, or its default when the
+// thread has none.
+PLATFORM_API BOOL AFXAPI AfxIsIdleMessage(MSG* pMsg);
 // Ends the calling thread's loop (PostQuitMessage).
 PLATFORM_API void AFXAPI AfxPostQuitMessage(int nExitCode);
 // PreTranslateMessage of the calling thread's object, or the window walk
