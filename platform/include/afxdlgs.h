@@ -6,3 +6,5 @@
 #include <platform/mfc/afx_dialog.h>
 #include <platform/mfc/afx_ddx.h>
 #include <platform/mfc/afx_propsheet.h>
+#include <platform/mfc/afx_commondialogs.h>
+#include <platform/mfc/afx_printdialogs.h>

@@ -4,3 +4,4 @@
 #include <afxwin.h>
 
 #include <platform/mfc/afx_bars.h>
+#include <platform/mfc/afx_print.h>

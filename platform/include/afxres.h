@@ -226,6 +226,16 @@
 #define AFX_IDP_DLL_LOAD_FAILED 0xF10D
 #define AFX_IDP_DLL_BAD_VERSION 0xF10E
 
+// ---------------------------------------------------------------------------
+// Dialog templates of the class library and their controls
+// ---------------------------------------------------------------------------
+#define AFX_IDD_PRINTDLG 30720            // "Printing": the job in progress, with Cancel
+#define AFX_IDD_PREVIEW_TOOLBAR 30721     // the print preview's bar
+#define AFX_IDC_PRINT_DOCNAME 30741       // the document printed
+#define AFX_IDC_PRINT_PRINTERNAME 30742   // "on <printer>"
+#define AFX_IDC_PRINT_PORTNAME 30743      // "on <port>" or "to <file>"
+#define AFX_IDC_PRINT_PAGENUM 30744       // "Page <n>"
+
 // Dialog data exchange and validation
 #define AFX_IDP_PARSE_INT 0xF110
 #define AFX_IDP_PARSE_REAL 0xF111

@@ -20,3 +20,4 @@
 #include <platform/mfc/afx_mdi.h>
 #include <platform/mfc/afx_controls.h>
 #include <platform/mfc/afx_dialog.h>
+#include <platform/mfc/afx_scrollview.h>

@@ -58,7 +58,7 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
 
 // ---------------------------------------------------------------------------
 CFrameWnd::CFrameWnd()
-    : m_dwDockStyle(0), m_bAutoMenuEnable(TRUE), m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_nIDHelp(0), m_nWindow(-1),
+    : m_dwDockStyle(0), m_lpfnCloseProc(nullptr), m_bAutoMenuEnable(TRUE), m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_nIDHelp(0), m_nWindow(-1),
       m_rectBorder(0, 0, 0, 0), m_pViewActive(nullptr), m_nIdleFlags(0), m_nIDTracking(0), m_nIDLastMessage(0) {}
 
 CFrameWnd::~CFrameWnd() {

@@ -31,7 +31,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_pszAppName(lpszAppName), m_hInstance(nullptr), m_hPrevInstance(nullptr), m_lpCmdLine(nullptr),
       m_nCmdShow(SW_SHOWNORMAL), m_pszExeName(nullptr), m_pszHelpFilePath(nullptr), m_pszProfileName(nullptr),
       m_pszRegistryKey(nullptr), m_bHelpMode(FALSE), m_pDocManager(nullptr),
-      m_pRecentFileList(nullptr) {
+      m_hDevMode(nullptr), m_hDevNames(nullptr), m_nNumPreviewPages(0), m_pRecentFileList(nullptr) {
     // The application is the main thread's object and is never deleted by
     // the thread machinery.
     m_bAutoDelete = FALSE;
@@ -43,6 +43,10 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
 }
 
 CWinApp::~CWinApp() {
+    // The printer chosen is the application's.
+    if (m_hDevMode != nullptr) ::GlobalFree(m_hDevMode);
+    if (m_hDevNames != nullptr) ::GlobalFree(m_hDevNames);
+    m_hDevMode = m_hDevNames = nullptr;
     delete m_pRecentFileList;
     m_pRecentFileList = nullptr;
     delete m_pDocManager;

@@ -165,13 +165,22 @@ void RouteMouse(UINT clientMessage, UINT button, bool down, POINT pt, std::vecto
         }
     }
 
+    // A press in any window but the active one itself asks it first: a
+    // child of the active window too, so that a child (an MDI child's view,
+    // say) can activate what it belongs to or eat the click.  The answer
+    // activates the top-level window when it is not active yet (unless it
+    // was made with WS_EX_NOACTIVATE) and may discard the press.
     bool eat = false;
     if (isPress && !captured) {
         const HWND top = input::RootOf(hwnd);
-        if (top && input::Current().active != top) {
+        const HWND active = input::Current().active;
+        if (top && hwnd != active) {
             const LRESULT answer = SendMessageA(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
                                                 MAKELPARAM(static_cast<WORD>(hit), message));
-            if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) input::ActivateWindow(top, WA_CLICKACTIVE, true);
+            const bool activate = answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT;
+            if (activate && input::IsAlive(top) && input::Current().active != top &&
+                !(input::ExStyleOf(top) & WS_EX_NOACTIVATE))
+                input::ActivateWindow(top, WA_CLICKACTIVE, true);
             eat = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
         }
     }

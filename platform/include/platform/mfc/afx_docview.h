@@ -13,6 +13,9 @@ class CView;
 class CFrameWnd;
 class CDocTemplate;
 struct CPrintInfo;
+struct CPrintPreviewState;
+class CPreviewView;
+class CPrintDialog;
 
 // What a frame is created with: the view class to make and the document it
 // shows (CFrameWnd::CreateView, CView::OnCreate).
@@ -112,6 +115,31 @@ public:
     virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
     virtual BOOL IsSelected(const CObject* pDocItem) const;
 
+    // Printing (see <platform/mfc/afx_print.h> for the order of calls).
+    // OnPreparePrinting answers TRUE to go on; views override it to set
+    // the page count and call DoPreparePrinting, which shows the print
+    // dialog (or takes the default printer for a direct print or a
+    // preview) and makes the printer DC.  OnPrint draws one page; the
+    // default calls OnDraw.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The preview closed: the default gives the frame its view back
+    // (pView->Close) and calls OnEndPrinting.
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // Shows the preview of pPrintView in this view's frame: a preview view
+    // of pPreviewViewClass (CPreviewView or derived) takes the place of the
+    // frame's view, with the preview bar of dialog template nIDResource
+    // (AFX_IDD_PREVIEW_TOOLBAR).  FALSE when it cannot start.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState);
+    // ID_FILE_PRINT and ID_FILE_PRINT_DIRECT (the print job) and
+    // ID_FILE_PRINT_PREVIEW; a view's message map routes them here.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
+
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;
@@ -128,6 +156,7 @@ protected:
     afx_msg LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
 
     friend class CDocument;
+    friend class CPreviewView;
     DECLARE_MESSAGE_MAP()
 };
 

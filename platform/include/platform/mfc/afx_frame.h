@@ -66,6 +66,14 @@ public:
     DWORD m_dwDockStyle;
     virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
 
+    // Print preview in this frame: TRUE puts the frame's menu, control
+    // bars (but the preview bar), accelerators and main pane away into
+    // pState; FALSE gives them back.
+    virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
+    // While a preview shows: what closes it (OnClose calls it instead of
+    // closing the frame).
+    void (CALLBACK* m_lpfnCloseProc)(CFrameWnd* pFrameWnd);
+
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

@@ -5,6 +5,7 @@
 #pragma once
 #include <afx.h>
 #include <afxcoll.h>
+#include <commdlg.h>
 
 #include <platform/mfc/afx_winthread.h>
 
@@ -13,6 +14,8 @@ class CDocTemplate;
 class CDocument;
 class CRecentFileList;
 class CCommandLineInfo;
+class CPrintDialog;
+class CDC;
 
 class PLATFORM_API CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -76,6 +79,31 @@ public:
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
+
+    // The printer chosen for the application (global DEVMODE and DEVNAMES
+    // blocks, owned by the application; NULL until the first use takes
+    // the default printer), and the number of pages a print preview shows.
+    HGLOBAL m_hDevMode;
+    HGLOBAL m_hDevNames;
+    UINT m_nNumPreviewPages;
+    // Fills pPrintDlg's hDevMode and hDevNames with the application's
+    // printer (the default printer on first use): FALSE when there is none.
+    BOOL GetPrinterDeviceDefaults(PRINTDLGA* pPrintDlg);
+    // Makes the printer of these blocks the application's; the old blocks
+    // are freed when bFreeOld.
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    // A DC for the application's printer in dc: FALSE when there is none.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Runs pPD with the application's printer and keeps the one chosen.
+    virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    // Re-reads the default printer when bForceDefaults or when there is no
+    // printer chosen yet.
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    // A printer's settings changed (WM_DEVMODECHANGE): the application's
+    // printer of that name is read again.
+    virtual void DevModeChange(LPSTR lpDeviceName);
+    // ID_FILE_PRINT_SETUP: the print setup dialog.
+    afx_msg void OnFilePrintSetup();
 
     // Settings.  After SetRegistryKey they live in the registry under
     // HKEY_CURRENT_USER\Software\<key>\<application>\<section>; before,
