@@ -97,3 +97,79 @@ PLATFORM_API HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteO
 // The block under a stream made by CreateStreamOnHGlobal.
 PLATFORM_API HRESULT WINAPI GetHGlobalFromStream(LPSTREAM pstm, HGLOBAL* phglobal);
 }
+
+// ---- COM core: the task allocator, class factories and enumerators ----
+
+// Method declaration forms of the platform's interface headers.
+#ifndef STDMETHOD
+#define STDMETHOD(method) virtual HRESULT STDMETHODCALLTYPE method
+#define STDMETHOD_(type, method) virtual type STDMETHODCALLTYPE method
+#define STDMETHODIMP HRESULT STDMETHODCALLTYPE
+#define STDMETHODIMP_(type) type STDMETHODCALLTYPE
+#define PURE = 0
+#endif
+#ifndef STDAPI
+#define STDAPI extern "C" HRESULT STDAPICALLTYPE
+#define STDAPI_(type) extern "C" type STDAPICALLTYPE
+#endif
+
+// {00000002-0000-0000-C000-000000000046}
+inline constexpr IID IID_IMalloc = {0x00000002, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {00000001-0000-0000-C000-000000000046}
+inline constexpr IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000,
+                                          {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {00000100-0000-0000-C000-000000000046}
+inline constexpr IID IID_IEnumUnknown = {0x00000100, 0x0000, 0x0000,
+                                         {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {00000101-0000-0000-C000-000000000046}
+inline constexpr IID IID_IEnumString = {0x00000101, 0x0000, 0x0000,
+                                        {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// The allocator behind CoTaskMemAlloc: blocks that one module allocates and
+// another frees.
+struct IMalloc : public IUnknown {
+    virtual void* STDMETHODCALLTYPE Alloc(SIZE_T cb) = 0;
+    virtual void* STDMETHODCALLTYPE Realloc(void* pv, SIZE_T cb) = 0;
+    virtual void STDMETHODCALLTYPE Free(void* pv) = 0;
+    // The block's size, or (SIZE_T)-1 for NULL.
+    virtual SIZE_T STDMETHODCALLTYPE GetSize(void* pv) = 0;
+    // 1 when the block came from this allocator, 0 when not, -1 for NULL.
+    virtual int STDMETHODCALLTYPE DidAlloc(void* pv) = 0;
+    virtual void STDMETHODCALLTYPE HeapMinimize() = 0;
+
+protected:
+    ~IMalloc() = default;
+};
+typedef IMalloc* LPMALLOC;
+
+// Makes the objects of one class.
+struct IClassFactory : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) = 0;
+    virtual HRESULT STDMETHODCALLTYPE LockServer(BOOL fLock) = 0;
+
+protected:
+    ~IClassFactory() = default;
+};
+typedef IClassFactory* LPCLASSFACTORY;
+
+struct IEnumUnknown : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG celt, IUnknown** rgelt, ULONG* pceltFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG celt) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumUnknown** ppenum) = 0;
+
+protected:
+    ~IEnumUnknown() = default;
+};
+typedef IEnumUnknown* LPENUMUNKNOWN;
+
+struct IEnumString : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG celt, LPOLESTR* rgelt, ULONG* pceltFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG celt) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumString** ppenum) = 0;
+
+protected:
+    ~IEnumString() = default;
+};
+typedef IEnumString* LPENUMSTRING;

@@ -1,10 +1,9 @@
-// BSTR allocation.  The COM layer takes these functions over later; the
-// class library provides them meanwhile for CString::AllocSysString.
+// BSTR allocation.
 //
 // Layout: a 4-byte count of the string's bytes (without the terminator),
 // then the characters, then a 16-bit NUL.  The BSTR points at the first
 // character, so that it reads as an ordinary wide string.
-#include <afx.h>
+#include <oleauto.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -1,0 +1,29 @@
+// The interface identifier of an interface type (our extension): what the
+// platform's compiler answers for __uuidof(Interface).  Each interface
+// header specialises PlatformInterfaceId for its interfaces; a program's
+// own interfaces add theirs the same way:
+//
+//   template <> struct PlatformInterfaceId<IMyThing> {
+//       static constexpr const IID& value = IID_IMyThing;
+//   };
+#pragma once
+#include <objidl.h>
+
+#include <type_traits>
+
+template <class Interface>
+struct PlatformInterfaceId;
+
+template <> struct PlatformInterfaceId<IUnknown> { static constexpr const IID& value = IID_IUnknown; };
+template <> struct PlatformInterfaceId<ISequentialStream> { static constexpr const IID& value = IID_ISequentialStream; };
+template <> struct PlatformInterfaceId<IStream> { static constexpr const IID& value = IID_IStream; };
+template <> struct PlatformInterfaceId<IMalloc> { static constexpr const IID& value = IID_IMalloc; };
+template <> struct PlatformInterfaceId<IClassFactory> { static constexpr const IID& value = IID_IClassFactory; };
+template <> struct PlatformInterfaceId<IEnumUnknown> { static constexpr const IID& value = IID_IEnumUnknown; };
+template <> struct PlatformInterfaceId<IEnumString> { static constexpr const IID& value = IID_IEnumString; };
+
+// __uuidof over a type name (the form the program writes).
+#ifndef __uuidof
+#define __uuidof(Interface) \
+    (::PlatformInterfaceId<std::remove_cv_t<std::remove_pointer_t<Interface>>>::value)
+#endif
