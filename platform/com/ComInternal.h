@@ -1,6 +1,7 @@
 // What the COM library's files share among themselves.
 #pragma once
 #include <objbase.h>
+#include <oleauto.h>
 
 #include <optional>
 #include <string>
@@ -38,5 +39,11 @@ Function ExportAs(FARPROC proc) {
 
 // A block of the task allocator holding `text` with its NUL.
 LPOLESTR TaskMemString(std::u16string_view text);
+
+// Whether a VARIANT may hold vt (with its VT_ARRAY or VT_BYREF flag).
+bool IsValidVariantType(VARTYPE vt);
+// The size of one SAFEARRAY element of type vt, or 0 when arrays of vt do
+// not exist.
+ULONG ArrayElementSize(VARTYPE vt);
 
 }  // namespace platform::com
