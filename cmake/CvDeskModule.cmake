@@ -70,3 +70,28 @@ function(cvdesk_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
 endfunction()
+
+# The registry folder that the build registers its COM servers into, so
+# that a fresh build can create its controls: the program and the tests
+# find them by pointing CVDESK_REGISTRY_DIR at this folder.
+set(CVDESK_REGISTRY_BUILD_DIR ${CMAKE_BINARY_DIR}/registry CACHE PATH
+    "Registry folder that the build's COM server registration writes into")
+
+# cvdesk_register_server(<target> [REGISTRY_DIR <folder>])
+#
+# Runs regsvr32 over the in-process server <target> each time it is built,
+# with the registry of REGISTRY_DIR (by default CVDESK_REGISTRY_BUILD_DIR);
+# the user's own registry is never touched.
+function(cvdesk_register_server target)
+  cmake_parse_arguments(ARG "" "REGISTRY_DIR" "" ${ARGN})
+  if(NOT ARG_REGISTRY_DIR)
+    set(ARG_REGISTRY_DIR ${CVDESK_REGISTRY_BUILD_DIR})
+  endif()
+  add_dependencies(${target} regsvr32)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_REGISTRY_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env CVDESK_REGISTRY_DIR=${ARG_REGISTRY_DIR}
+            $<TARGET_FILE:regsvr32> /s $<TARGET_FILE:${target}>
+    COMMENT "Registering ${target} in ${ARG_REGISTRY_DIR}"
+    VERBATIM)
+endfunction()

@@ -10,7 +10,8 @@ namespace platform::com {
 
 std::optional<std::string> ReadClassesRootString(const std::string& subKey, const char* valueName) {
     DWORD size = 0;
-    const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ;
+    // REG_EXPAND_SZ values come expanded, as REG_SZ.
+    const DWORD flags = RRF_RT_REG_SZ;
     if (RegGetValueA(HKEY_CLASSES_ROOT, subKey.c_str(), valueName, flags, nullptr, nullptr, &size) != ERROR_SUCCESS)
         return std::nullopt;
     std::vector<char> buffer(size + 1);
