@@ -15,9 +15,6 @@ typedef const OLECHAR* LPCOLESTR;
 
 // A BSTR points at its first character; a 4-byte count of its bytes comes
 // before it and a 16-bit NUL after it (oleauto.h allocates them).
-#ifndef PLATFORM_BSTR_DEFINED
-#define PLATFORM_BSTR_DEFINED
-#endif
 typedef OLECHAR* BSTR;
 typedef BSTR* LPBSTR;
 

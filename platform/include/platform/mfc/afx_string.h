@@ -12,30 +12,8 @@
 #include <string_view>
 #include <platform/mfc/afx_defs.h>
 
-// The automation string type.  The COM layer takes these declarations and
-// their implementation (SysString.cpp) over later; until then the class
-// library provides them for CString::AllocSysString.
-#ifndef PLATFORM_BSTR_DEFINED
-#define PLATFORM_BSTR_DEFINED
-typedef WCHAR OLECHAR;
-typedef OLECHAR* LPOLESTR;
-typedef const OLECHAR* LPCOLESTR;
-typedef OLECHAR* BSTR;
-typedef BSTR* LPBSTR;
-extern "C" {
-// A BSTR is preceded by a 4-byte length in bytes (without the terminator)
-// and followed by a 16-bit NUL.
-PLATFORM_API BSTR WINAPI SysAllocString(const OLECHAR* psz);
-PLATFORM_API BSTR WINAPI SysAllocStringLen(const OLECHAR* strIn, UINT ui);
-PLATFORM_API BSTR WINAPI SysAllocStringByteLen(LPCSTR psz, UINT len);
-PLATFORM_API INT WINAPI SysReAllocString(BSTR* pbstr, const OLECHAR* psz);
-PLATFORM_API INT WINAPI SysReAllocStringLen(BSTR* pbstr, const OLECHAR* psz, UINT len);
-PLATFORM_API void WINAPI SysFreeString(BSTR bstrString);
-PLATFORM_API UINT WINAPI SysStringLen(BSTR pbstr);
-PLATFORM_API UINT WINAPI SysStringByteLen(BSTR bstr);
-}
-#endif
-
+// The automation string type (BSTR) for CString::AllocSysString.
+#include <oleauto.h>
 
 class CStringW;
 
