@@ -237,6 +237,7 @@ protected:
         return id;
     }
 
+    // Invokes with the arguments given last first, and clears them.
     static HRESULT Call(IDispatch* object, DISPID id, WORD flags, std::initializer_list<VARIANT> reversedArgs,
                         VARIANT* result, EXCEPINFO* excep = nullptr, UINT* argErr = nullptr) {
         std::vector<VARIANT> args(reversedArgs);
@@ -246,7 +247,10 @@ protected:
             params.rgdispidNamedArgs = &putId;
             params.cNamedArgs = 1;
         }
-        return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, excep, argErr);
+        const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, excep, argErr);
+        // The call owns its arguments; references free nothing.
+        for (VARIANT& arg : args) VariantClear(&arg);
+        return hr;
     }
 
     TemporaryRegistry registry_{"server"};
@@ -319,7 +323,6 @@ TEST_F(TestServer, CallsByNameAndByIdChangeReferencesAndReportExceptions) {
     EXPECT_EQ(std::u16string(result.bstrVal), u"Calculator");
     VARIANT newName = Text(u"Abacus");
     EXPECT_EQ(Call(calculator, name, DISPATCH_PROPERTYPUT, {newName}, nullptr), S_OK);
-    VariantClear(&newName);
     ASSERT_EQ(Call(calculator, name, DISPATCH_PROPERTYGET, {}, &result), S_OK);
     EXPECT_EQ(std::u16string(result.bstrVal), u"Abacus");
     VariantClear(&result);
@@ -347,7 +350,6 @@ TEST_F(TestServer, CallsByNameAndByIdChangeReferencesAndReportExceptions) {
     EXPECT_EQ(Call(calculator, IdOf(calculator, u"Append"), DISPATCH_METHOD, {suffix, textRef}, nullptr), S_OK);
     EXPECT_EQ(std::u16string(text), u"resume.cvd");
     SysFreeString(text);
-    VariantClear(&suffix);
 
     // A failure with EXCEPINFO.
     EXCEPINFO excep{};
