@@ -134,8 +134,10 @@ protected:
     }
     HRESULT Open(const std::vector<BYTE>& image) {
         HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, image.size());
-        std::memcpy(GlobalLock(memory), image.data(), image.size());
-        GlobalUnlock(memory);
+        if (!image.empty()) {
+            std::memcpy(GlobalLock(memory), image.data(), image.size());
+            GlobalUnlock(memory);
+        }
         ILockBytes* bytes = nullptr;
         CreateILockBytesOnHGlobal(memory, TRUE, &bytes);
         IStorage* root = nullptr;
