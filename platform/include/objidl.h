@@ -37,11 +37,26 @@ inline constexpr IID IID_IStream = {0x0000000c, 0x0000, 0x0000, {0xC0, 0x00, 0x0
 #define STATFLAG_DEFAULT 0
 #define STATFLAG_NONAME 1
 
-// Access modes (STATSTG.grfMode).
+// Access, sharing and creation modes (STATSTG.grfMode and the storage
+// functions' grfMode).
+#define STGM_DIRECT 0x00000000L
+#define STGM_TRANSACTED 0x00010000L
+#define STGM_SIMPLE 0x08000000L
 #define STGM_READ 0x00000000L
 #define STGM_WRITE 0x00000001L
 #define STGM_READWRITE 0x00000002L
+#define STGM_SHARE_DENY_NONE 0x00000040L
+#define STGM_SHARE_DENY_READ 0x00000030L
+#define STGM_SHARE_DENY_WRITE 0x00000020L
 #define STGM_SHARE_EXCLUSIVE 0x00000010L
+#define STGM_PRIORITY 0x00040000L
+#define STGM_DELETEONRELEASE 0x04000000L
+#define STGM_NOSCRATCH 0x00100000L
+#define STGM_CREATE 0x00001000L
+#define STGM_CONVERT 0x00020000L
+#define STGM_FAILIFTHERE 0x00000000L
+#define STGM_NOSNAPSHOT 0x00200000L
+#define STGM_DIRECT_SWMR 0x00400000L
 
 // Region locking kinds.
 #define LOCK_WRITE 1
@@ -87,6 +102,121 @@ protected:
     ~IStream() = default;
 };
 typedef IStream* LPSTREAM;
+
+// ---- Structured storage: byte arrays, storages and their enumerators ----
+
+// {0000000a-0000-0000-C000-000000000046}
+inline constexpr IID IID_ILockBytes = {0x0000000a, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {0000000b-0000-0000-C000-000000000046}
+inline constexpr IID IID_IStorage = {0x0000000b, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {0000000d-0000-0000-C000-000000000046}
+inline constexpr IID IID_IEnumSTATSTG = {0x0000000d, 0x0000, 0x0000,
+                                         {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// The remaining storage errors.
+#define STG_E_FILENOTFOUND ((HRESULT)0x80030002L)
+#define STG_E_PATHNOTFOUND ((HRESULT)0x80030003L)
+#define STG_E_TOOMANYOPENFILES ((HRESULT)0x80030004L)
+#define STG_E_ACCESSDENIED ((HRESULT)0x80030005L)
+#define STG_E_INVALIDHANDLE ((HRESULT)0x80030006L)
+#define STG_E_NOMOREFILES ((HRESULT)0x80030012L)
+#define STG_E_DISKISWRITEPROTECTED ((HRESULT)0x80030013L)
+#define STG_E_SEEKERROR ((HRESULT)0x80030019L)
+#define STG_E_SHAREVIOLATION ((HRESULT)0x80030020L)
+#define STG_E_LOCKVIOLATION ((HRESULT)0x80030021L)
+#define STG_E_FILEALREADYEXISTS ((HRESULT)0x80030050L)
+#define STG_E_INVALIDPARAMETER ((HRESULT)0x80030057L)
+#define STG_E_ABNORMALAPIEXIT ((HRESULT)0x800300FAL)
+#define STG_E_INVALIDHEADER ((HRESULT)0x800300FBL)
+#define STG_E_INVALIDNAME ((HRESULT)0x800300FCL)
+#define STG_E_UNKNOWN ((HRESULT)0x800300FDL)
+#define STG_E_UNIMPLEMENTEDFUNCTION ((HRESULT)0x800300FEL)
+#define STG_E_INUSE ((HRESULT)0x80030100L)
+#define STG_E_NOTCURRENT ((HRESULT)0x80030101L)
+#define STG_E_REVERTED ((HRESULT)0x80030102L)
+#define STG_E_OLDFORMAT ((HRESULT)0x80030104L)
+#define STG_E_OLDDLL ((HRESULT)0x80030105L)
+#define STG_E_SHAREREQUIRED ((HRESULT)0x80030106L)
+#define STG_E_NOTFILEBASEDSTORAGE ((HRESULT)0x80030107L)
+#define STG_E_DOCFILECORRUPT ((HRESULT)0x80030109L)
+#define STG_S_CONVERTED ((HRESULT)0x00030200L)
+
+// IStorage::Commit flags.
+#define STGC_DEFAULT 0
+#define STGC_OVERWRITE 1
+#define STGC_ONLYIFCURRENT 2
+#define STGC_DANGEROUSLYCOMMITMERELYTODISKCACHE 4
+#define STGC_CONSOLIDATE 8
+
+// IStorage::MoveElementTo flags.
+#define STGMOVE_MOVE 0
+#define STGMOVE_COPY 1
+#define STGMOVE_SHALLOWCOPY 2
+
+// A NULL-terminated array of element names.
+typedef LPOLESTR* SNB;
+
+// A byte array under a compound file: global memory, a file, or the
+// caller's own.
+struct ILockBytes : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE ReadAt(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, ULONG* pcbRead) = 0;
+    virtual HRESULT STDMETHODCALLTYPE WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb,
+                                              ULONG* pcbWritten) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Flush() = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER cb) = 0;
+    virtual HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) = 0;
+    virtual HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb,
+                                                   DWORD dwLockType) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Stat(STATSTG* pstatstg, DWORD grfStatFlag) = 0;
+
+protected:
+    ~ILockBytes() = default;
+};
+typedef ILockBytes* LPLOCKBYTES;
+
+// The elements of a storage, one STATSTG each; the caller frees each name
+// with CoTaskMemFree.
+struct IEnumSTATSTG : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG celt, STATSTG* rgelt, ULONG* pceltFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG celt) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumSTATSTG** ppenum) = 0;
+
+protected:
+    ~IEnumSTATSTG() = default;
+};
+typedef IEnumSTATSTG* LPENUMSTATSTG;
+
+// A storage: a directory of named streams and storages.
+struct IStorage : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE CreateStream(const OLECHAR* pwcsName, DWORD grfMode, DWORD reserved1,
+                                                   DWORD reserved2, IStream** ppstm) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OpenStream(const OLECHAR* pwcsName, void* reserved1, DWORD grfMode,
+                                                 DWORD reserved2, IStream** ppstm) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateStorage(const OLECHAR* pwcsName, DWORD grfMode, DWORD reserved1,
+                                                    DWORD reserved2, IStorage** ppstg) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OpenStorage(const OLECHAR* pwcsName, IStorage* pstgPriority, DWORD grfMode,
+                                                  SNB snbExclude, DWORD reserved, IStorage** ppstg) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CopyTo(DWORD ciidExclude, const IID* rgiidExclude, SNB snbExclude,
+                                             IStorage* pstgDest) = 0;
+    virtual HRESULT STDMETHODCALLTYPE MoveElementTo(const OLECHAR* pwcsName, IStorage* pstgDest,
+                                                    const OLECHAR* pwcsNewName, DWORD grfFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Commit(DWORD grfCommitFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Revert() = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumElements(DWORD reserved1, void* reserved2, DWORD reserved3,
+                                                   IEnumSTATSTG** ppenum) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DestroyElement(const OLECHAR* pwcsName) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RenameElement(const OLECHAR* pwcsOldName, const OLECHAR* pwcsNewName) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetElementTimes(const OLECHAR* pwcsName, const FILETIME* pctime,
+                                                      const FILETIME* patime, const FILETIME* pmtime) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetClass(REFCLSID clsid) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetStateBits(DWORD grfStateBits, DWORD grfMask) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Stat(STATSTG* pstatstg, DWORD grfStatFlag) = 0;
+
+protected:
+    ~IStorage() = default;
+};
+typedef IStorage* LPSTORAGE;
 
 extern "C" {
 // A stream over a movable global memory block: `hGlobal` (its current size
