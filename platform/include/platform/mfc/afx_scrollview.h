@@ -105,26 +105,33 @@ private:
 class PLATFORM_API CFormView : public CScrollView {
     DECLARE_DYNAMIC(CFormView)
 protected:
-    // The view is the dialog of this template (a child dialog, WS_CHILD,
-    // no caption or border), made when the frame creates the view; it
-    // scrolls when the frame is smaller than the template.
+    // The view is the dialog of this template, made a child (WS_CHILD, no
+    // caption, frame or popup style) when the frame creates the view; the
+    // template's size is the scroll size, so the form scrolls when the
+    // frame is smaller.
     explicit CFormView(LPCSTR lpszTemplateName);
     explicit CFormView(UINT nIDTemplate);
 
 public:
+    // FALSE (the object deletes itself) when the template is missing or
+    // the dialog cannot be made.
     BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                 UINT nID, CCreateContext* pContext = nullptr) override;
-    // UpdateData(FALSE), then the view's size becomes the scroll size.
+    // The members go into the controls (UpdateData(FALSE)), then CView's.
     void OnInitialUpdate() override;
-    // Dialog keyboard input (tab order, mnemonics, the default button).
+    // The frames' accelerators first, then dialog keyboard input (tab
+    // order, mnemonics, the default button) for the form's controls.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The controls paint themselves.
     void OnDraw(CDC* pDC) override;
 
 protected:
     LPCSTR m_lpszTemplateName;
-    CCreateContext* m_pCreateContext;
-    HWND m_hWndFocus;  // the control that had the focus when the view was left
+    CCreateContext* m_pCreateContext;  // the context while the dialog is being made
+    HWND m_hWndFocus;  // the control that had the focus when the view or frame was left
 
+    // Leaving the view or its frame remembers the focused control; coming
+    // back gives it the focus again.
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) override;
     BOOL SaveFocusControl();
@@ -139,18 +146,20 @@ class PLATFORM_API CCtrlView : public CView {
     DECLARE_DYNCREATE(CCtrlView)
 public:
     // A view that is a control of window class lpszClass (e.g. "Edit",
-    // WC_LISTVIEW) with dwStyle added to the view's style.
+    // WC_LISTVIEW); dwStyle is the control's style, used in place of the
+    // frame's default view style (WS_BORDER only when both have it).
     CCtrlView(LPCSTR lpszClass, DWORD dwStyle);
 
     CString m_strClass;
     DWORD m_dwDefaultStyle;
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
-    // The control paints itself.
+    // The control draws itself into pDC (WM_PRINTCLIENT), for printing.
     void OnDraw(CDC* pDC) override;
 
 protected:
     CCtrlView();
+    // The control's own painting.
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };
