@@ -229,24 +229,26 @@ void CScrollView::UpdateBars() {
 
     // The position within the new range first, then the bars.
     ScrollToDevicePosition(ptMove);
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_PAGE | SIF_RANGE | SIF_POS;
-    info.nMin = 0;
-    if (needSb.cx) {
-        info.nMax = m_totalDev.cx - 1;
-        info.nPage = static_cast<UINT>(sizeClient.cx);
-        info.nPos = ptMove.x;
-        SetScrollInfo(SB_HORZ, &info, TRUE);
+    // Each bar: the document's extent, a client's worth per page.
+    const struct {
+        int nBar;
+        bool need;
+        int total, client, pos;
+    } bars[] = {{SB_HORZ, needSb.cx != 0, m_totalDev.cx, sizeClient.cx, ptMove.x},
+                {SB_VERT, needSb.cy != 0, m_totalDev.cy, sizeClient.cy, ptMove.y}};
+    for (const auto& bar : bars) {
+        if (bar.need) {
+            SCROLLINFO info{};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_PAGE | SIF_RANGE | SIF_POS;
+            info.nMin = 0;
+            info.nMax = bar.total - 1;
+            info.nPage = static_cast<UINT>(bar.client);
+            info.nPos = bar.pos;
+            SetScrollInfo(bar.nBar, &info, TRUE);
+        }
+        ShowScrollBar(static_cast<UINT>(bar.nBar), bar.need);
     }
-    ShowScrollBar(SB_HORZ, needSb.cx != 0);
-    if (needSb.cy) {
-        info.nMax = m_totalDev.cy - 1;
-        info.nPage = static_cast<UINT>(sizeClient.cy);
-        info.nPos = ptMove.y;
-        SetScrollInfo(SB_VERT, &info, TRUE);
-    }
-    ShowScrollBar(SB_VERT, needSb.cy != 0);
 }
 
 void CScrollView::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {

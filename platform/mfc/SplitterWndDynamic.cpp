@@ -16,57 +16,42 @@ CCreateContext CSplitterWnd::SplitContext(int row, int col) const {
     return context;
 }
 
-BOOL CSplitterWnd::SplitRow(int cyBefore) {
-    if (!(GetStyle() & SPLS_DYNAMIC_SPLIT) || m_nRows >= m_nMaxRows || m_pDynamicViewClass == nullptr) return FALSE;
-    // Both rows must be at least their minimum.
-    CRect client;
-    GetClientRect(&client);
-    const int cyInside = client.Height() - 2 * m_cyBorder;
-    const int cyNew = cyInside - cyBefore - m_cySplitterGap;
-    const int rowNew = m_nRows;
-    if (cyBefore < m_rowInfo[static_cast<size_t>(rowNew - 1)].nMinSize ||
-        cyNew < m_rowInfo[static_cast<size_t>(rowNew)].nMinSize)
-        return FALSE;
-    m_rowInfo[static_cast<size_t>(rowNew - 1)].nIdealSize = cyBefore;
-    m_rowInfo[static_cast<size_t>(rowNew)].nIdealSize = cyNew;
-    ++m_nRows;
-    for (int col = 0; col < m_nCols; ++col) {
-        CCreateContext context = SplitContext(rowNew - 1, col);
-        if (!CreateView(rowNew, col, m_pDynamicViewClass, CSize(0, 0), &context)) {
-            // All or nothing: the panes made so far go again.
-            for (int made = 0; made < col; ++made) DeleteView(rowNew, made);
-            --m_nRows;
-            RecalcLayout();
-            return FALSE;
-        }
-        GetPane(rowNew, col)->SendMessage(WM_INITIALUPDATE);
-    }
-    RecalcLayout();
-    return TRUE;
-}
+BOOL CSplitterWnd::SplitRow(int cyBefore) { return Split(true, cyBefore); }
 
-BOOL CSplitterWnd::SplitColumn(int cxBefore) {
-    if (!(GetStyle() & SPLS_DYNAMIC_SPLIT) || m_nCols >= m_nMaxCols || m_pDynamicViewClass == nullptr) return FALSE;
+BOOL CSplitterWnd::SplitColumn(int cxBefore) { return Split(false, cxBefore); }
+
+// Adds a row (or column) after the last one: the last takes `before`
+// pixels, the new one the rest, each at least its minimum; its panes are
+// new views of the splitter's class showing the documents of the panes
+// they are split from.
+BOOL CSplitterWnd::Split(bool bRows, int before) {
+    int& nCount = bRows ? m_nRows : m_nCols;
+    const int nMax = bRows ? m_nMaxRows : m_nMaxCols;
+    if (!(GetStyle() & SPLS_DYNAMIC_SPLIT) || nCount >= nMax || m_pDynamicViewClass == nullptr) return FALSE;
+    std::vector<CRowColInfo>& infos = bRows ? m_rowInfo : m_colInfo;
     CRect client;
     GetClientRect(&client);
-    const int cxInside = client.Width() - 2 * m_cxBorder;
-    const int cxNew = cxInside - cxBefore - m_cxSplitterGap;
-    const int colNew = m_nCols;
-    if (cxBefore < m_colInfo[static_cast<size_t>(colNew - 1)].nMinSize ||
-        cxNew < m_colInfo[static_cast<size_t>(colNew)].nMinSize)
+    const int inside = bRows ? client.Height() - 2 * m_cyBorder : client.Width() - 2 * m_cxBorder;
+    const int after = inside - before - (bRows ? m_cySplitterGap : m_cxSplitterGap);
+    const int nNew = nCount;
+    if (before < infos[static_cast<size_t>(nNew - 1)].nMinSize || after < infos[static_cast<size_t>(nNew)].nMinSize)
         return FALSE;
-    m_colInfo[static_cast<size_t>(colNew - 1)].nIdealSize = cxBefore;
-    m_colInfo[static_cast<size_t>(colNew)].nIdealSize = cxNew;
-    ++m_nCols;
-    for (int row = 0; row < m_nRows; ++row) {
-        CCreateContext context = SplitContext(row, colNew - 1);
-        if (!CreateView(row, colNew, m_pDynamicViewClass, CSize(0, 0), &context)) {
-            for (int made = 0; made < row; ++made) DeleteView(made, colNew);
-            --m_nCols;
+    infos[static_cast<size_t>(nNew - 1)].nIdealSize = before;
+    infos[static_cast<size_t>(nNew)].nIdealSize = after;
+    ++nCount;
+    const int nOther = bRows ? m_nCols : m_nRows;
+    for (int i = 0; i < nOther; ++i) {
+        const int row = bRows ? nNew : i;
+        const int col = bRows ? i : nNew;
+        CCreateContext context = bRows ? SplitContext(nNew - 1, i) : SplitContext(i, nNew - 1);
+        if (!CreateView(row, col, m_pDynamicViewClass, CSize(0, 0), &context)) {
+            // All or nothing: the panes made so far go again.
+            for (int made = 0; made < i; ++made) DeleteView(bRows ? nNew : made, bRows ? made : nNew);
+            --nCount;
             RecalcLayout();
             return FALSE;
         }
-        GetPane(row, colNew)->SendMessage(WM_INITIALUPDATE);
+        GetPane(row, col)->SendMessage(WM_INITIALUPDATE);
     }
     RecalcLayout();
     return TRUE;

@@ -185,54 +185,44 @@ void CSplitterWnd::StopTracking(BOOL bAccept) {
     RecalcLayout();
 }
 
-void CSplitterWnd::TrackColumnSize(int x, int col) {
-    if (col < 0 || col + 1 >= m_nCols) return;
-    const bool dynamic = (GetStyle() & SPLS_DYNAMIC_SPLIT) != 0;
-    const int left = ColumnLeft(col);
-    const int nextRight = ColumnLeft(col + 1) + m_colInfo[static_cast<size_t>(col + 1)].nCurSize;
-    auto& info = m_colInfo[static_cast<size_t>(col)];
-    const int size = x - (m_cxSplitterGap - m_cxSplitter) / 2 - left;
+// One bar dragged to pos (the tracker's edge): the row or column before
+// it takes the new size, a middle one after it keeps its far edge.  The
+// answer is the index that fell under its minimum and is to be deleted
+// in a dynamic splitter (-1: none); in a static one it is hidden.
+int CSplitterWnd::TrackSize(std::vector<CRowColInfo>& infos, int count, int index, int pos, int start,
+                            int nextEnd, int gap, int splitter, bool dynamic) {
+    auto& info = infos[static_cast<size_t>(index)];
+    const int size = pos - (gap - splitter) / 2 - start;
     if (size < info.nMinSize) {
-        // Too small to see: it goes (a dynamic splitter deletes it).
-        info.nIdealSize = 0;
-        if (dynamic) DeleteColumn(col);
-        return;
+        info.nIdealSize = 0;  // too small to see
+        return dynamic ? index : -1;
     }
     info.nIdealSize = size;
-    auto& next = m_colInfo[static_cast<size_t>(col + 1)];
-    const int nextSize = nextRight - (left + size + m_cxSplitterGap);
-    // A middle column keeps its right edge; the last takes what is left.
-    if (col + 2 < m_nCols) next.nIdealSize = std::max(nextSize, 0);
-    if (nextSize < next.nMinSize) {
-        if (dynamic)
-            DeleteColumn(col + 1);
-        else if (col + 2 < m_nCols)
-            next.nIdealSize = 0;
-    }
+    auto& next = infos[static_cast<size_t>(index + 1)];
+    const int nextSize = nextEnd - (start + size + gap);
+    // The last one takes what is left.
+    const bool middle = index + 2 < count;
+    if (middle) next.nIdealSize = std::max(nextSize, 0);
+    if (nextSize >= next.nMinSize) return -1;
+    if (dynamic) return index + 1;
+    if (middle) next.nIdealSize = 0;
+    return -1;
+}
+
+void CSplitterWnd::TrackColumnSize(int x, int col) {
+    if (col < 0 || col + 1 >= m_nCols) return;
+    const int nextEnd = ColumnLeft(col + 1) + m_colInfo[static_cast<size_t>(col + 1)].nCurSize;
+    const int gone = TrackSize(m_colInfo, m_nCols, col, x, ColumnLeft(col), nextEnd, m_cxSplitterGap, m_cxSplitter,
+                               (GetStyle() & SPLS_DYNAMIC_SPLIT) != 0);
+    if (gone >= 0) DeleteColumn(gone);
 }
 
 void CSplitterWnd::TrackRowSize(int y, int row) {
     if (row < 0 || row + 1 >= m_nRows) return;
-    const bool dynamic = (GetStyle() & SPLS_DYNAMIC_SPLIT) != 0;
-    const int top = RowTop(row);
-    const int nextBottom = RowTop(row + 1) + m_rowInfo[static_cast<size_t>(row + 1)].nCurSize;
-    auto& info = m_rowInfo[static_cast<size_t>(row)];
-    const int size = y - (m_cySplitterGap - m_cySplitter) / 2 - top;
-    if (size < info.nMinSize) {
-        info.nIdealSize = 0;
-        if (dynamic) DeleteRow(row);
-        return;
-    }
-    info.nIdealSize = size;
-    auto& next = m_rowInfo[static_cast<size_t>(row + 1)];
-    const int nextSize = nextBottom - (top + size + m_cySplitterGap);
-    if (row + 2 < m_nRows) next.nIdealSize = std::max(nextSize, 0);
-    if (nextSize < next.nMinSize) {
-        if (dynamic)
-            DeleteRow(row + 1);
-        else if (row + 2 < m_nRows)
-            next.nIdealSize = 0;
-    }
+    const int nextEnd = RowTop(row + 1) + m_rowInfo[static_cast<size_t>(row + 1)].nCurSize;
+    const int gone = TrackSize(m_rowInfo, m_nRows, row, y, RowTop(row), nextEnd, m_cySplitterGap, m_cySplitter,
+                               (GetStyle() & SPLS_DYNAMIC_SPLIT) != 0);
+    if (gone >= 0) DeleteRow(gone);
 }
 
 void CSplitterWnd::OnInvertTracker(const CRect& rect) {

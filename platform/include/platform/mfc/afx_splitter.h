@@ -160,6 +160,9 @@ protected:
 
 private:
     static void LayoutRowCol(std::vector<CRowColInfo>& infos, int nSize, int nGap);
+    static int TrackSize(std::vector<CRowColInfo>& infos, int count, int index, int pos, int start, int nextEnd,
+                         int gap, int splitter, bool dynamic);
+    BOOL Split(bool bRows, int before);
     BOOL CreateCommon(CWnd* pParentWnd, SIZE sizeMin, DWORD dwStyle, UINT nID);
     // The context new panes of a split get: the document of pane (row, col).
     CCreateContext SplitContext(int row, int col) const;
