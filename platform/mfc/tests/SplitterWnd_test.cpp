@@ -187,7 +187,12 @@ TEST_F(SplitterTest, CreateViewRaisesTheIdealSizesOfAStaticSplitter) {
     EXPECT_EQ(Cur(1), 1200 - 4 - 100 - 7);
     EXPECT_FALSE(Splitter().CreateView(0, 0, RUNTIME_CLASS(CPaneView), CSize(10, 10), nullptr)) << "taken";
     EXPECT_FALSE(Splitter().CreateView(0, 2, RUNTIME_CLASS(CPaneView), CSize(10, 10), nullptr)) << "no column 2";
-    EXPECT_THROW(Splitter().SetColumnInfo(2, 10, 10), CInvalidArgException*);
+    try {
+        Splitter().SetColumnInfo(2, 10, 10);
+        ADD_FAILURE() << "column 2 was taken";
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+    }
 }
 
 // The left column is put back to 175 pixels at every size; below that
