@@ -16,6 +16,7 @@ struct CPrintInfo;
 struct CPrintPreviewState;
 class CPreviewView;
 class CPrintDialog;
+class CSplitterWnd;
 
 // What a frame is created with: the view class to make and the document it
 // shows (CFrameWnd::CreateView, CView::OnCreate).
@@ -144,6 +145,15 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;
     ~CView() override;
+
+    // The splitter pWnd is a pane of (NULL when none, or when it is in a
+    // minimized window and !bAnyState).
+    static CSplitterWnd* PASCAL GetParentSplitter(const CWnd* pWnd, BOOL bAnyState);
+    // Window > Split and the next and previous pane of the view's splitter.
+    afx_msg void OnSplitCmd();
+    afx_msg void OnUpdateSplitCmd(CCmdUI* pCmdUI);
+    afx_msg BOOL OnNextPaneCmd(UINT nID);
+    afx_msg void OnUpdateNextPaneMenu(CCmdUI* pCmdUI);
 
 protected:
     CView();
