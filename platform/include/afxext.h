@@ -5,3 +5,4 @@
 
 #include <platform/mfc/afx_bars.h>
 #include <platform/mfc/afx_print.h>
+#include <platform/mfc/afx_preview.h>
