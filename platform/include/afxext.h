@@ -6,3 +6,4 @@
 #include <platform/mfc/afx_bars.h>
 #include <platform/mfc/afx_print.h>
 #include <platform/mfc/afx_splitter.h>
+#include <platform/mfc/afx_preview.h>

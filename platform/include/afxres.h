@@ -231,6 +231,7 @@
 // ---------------------------------------------------------------------------
 #define AFX_IDD_PRINTDLG 30720            // "Printing": the job in progress, with Cancel
 #define AFX_IDD_PREVIEW_TOOLBAR 30721     // the print preview's bar
+#define AFX_IDR_PREVIEW_ACCEL 30722       // the print preview's keys (Escape closes it)
 #define AFX_IDC_PRINT_DOCNAME 30741       // the document printed
 #define AFX_IDC_PRINT_PRINTERNAME 30742   // "on <printer>"
 #define AFX_IDC_PRINT_PORTNAME 30743      // "on <port>" or "to <file>"

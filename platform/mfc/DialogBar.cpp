@@ -50,6 +50,12 @@ CSize CDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     return m_sizeDefault;
 }
 
+BOOL CDialogBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (CControlBar::OnCommand(wParam, lParam)) return TRUE;
+    CWnd* pOwner = GetOwner();
+    return pOwner != nullptr && pOwner->SendMessage(WM_COMMAND, wParam, lParam) != 0;
+}
+
 void CDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
 }

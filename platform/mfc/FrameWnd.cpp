@@ -416,6 +416,11 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
 // ---------------------------------------------------------------------------
 // Closing and the session.
 void CFrameWnd::OnClose() {
+    // Closing the frame while it shows a print preview closes the preview.
+    if (m_lpfnCloseProc != nullptr) {
+        (*m_lpfnCloseProc)(this);
+        return;
+    }
     CDocument* pDocument = GetActiveDocument();
     // The active document may refuse (the user cancelled saving it).
     if (pDocument != nullptr && !pDocument->CanCloseFrame(this)) return;

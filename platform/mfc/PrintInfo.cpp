@@ -49,4 +49,5 @@ CPrintPreviewState::CPrintPreviewState()
       hWndFocus(nullptr),
       hAccelTable(nullptr),
       dwPreviewMode(0),
-      lpfnCloseProc(nullptr) {}
+      lpfnCloseProc(nullptr),
+      pViewActiveOld(nullptr) {}

@@ -5,6 +5,7 @@
 #include <afxwin.h>
 
 #include <platform/mfc/afx_frame.h>
+#include <platform/mfc/afx_print.h>
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -62,7 +63,10 @@ void CView::OnPaint() {
     OnDraw(&dc);
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
+    // A document of unknown length prints its first page only.
+    if (pInfo != nullptr) pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
 
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 

@@ -80,12 +80,13 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     case CCommandLineInfo::FilePrintTo:
     case CCommandLineInfo::FilePrint:
         // Printed without showing: the document opens hidden, its view
-        // prints, and the application ends.
+        // prints without the dialog (on the printer /pt names, which the
+        // view reads from m_pCmdInfo), and the application ends.
         m_nCmdShow = SW_HIDE;
-        if (OpenDocumentFile(rCmdInfo.m_strFileName) == nullptr) {
-            bResult = FALSE;
-        } else if (m_pMainWnd != nullptr) {
+        if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr) {
+            m_pCmdInfo = &rCmdInfo;
             m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+            m_pCmdInfo = nullptr;
             m_pMainWnd->SendMessage(WM_CLOSE);
         }
         bResult = FALSE;  // nothing to run after printing
@@ -113,7 +114,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
     delete m_pRecentFileList;
     m_pRecentFileList = new CRecentFileList(0, kRecentFileSection, kRecentFileEntry, static_cast<int>(nMaxMRU));
     m_pRecentFileList->ReadList();
-    (void)GetProfileInt(kSettingsSection, "PreviewPages", 1);
+    // How many pages a print preview shows at first (0: the view's choice).
+    m_nNumPreviewPages = GetProfileInt(kSettingsSection, "PreviewPages", 0);
 }
 
 void CWinApp::SaveStdProfileSettings() {

@@ -220,6 +220,9 @@ public:
     WNDPROC* GetSuperWndProcAddr() override { return &m_pfnSuper; }
 
 protected:
+    // The controls' commands the bar does not handle go to its owner (the
+    // frame), as a toolbar's buttons do.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     CSize m_sizeDefault;
     DECLARE_MESSAGE_MAP()
 };

@@ -59,6 +59,7 @@ struct PLATFORM_API CPrintInfo {
 
 // What a frame puts away while it shows a print preview, and gives back
 // when the preview closes.
+class CView;
 struct PLATFORM_API CPrintPreviewState {
     UINT nIDMainPane;      // the id of the view the preview replaces
     HMENU hMenu;           // the frame's menu, removed during the preview
@@ -69,5 +70,7 @@ struct PLATFORM_API CPrintPreviewState {
     // Called by the frame to close the preview (CFrameWnd::OnClose while
     // previewing); NULL gives the preview view's own close.
     void (CALLBACK* lpfnCloseProc)(CFrameWnd* pFrameWnd);
+    CView* pViewActiveOld;  // the frame's active view before the preview
+    CPtrList hiddenBars;    // the HWNDs of the control bars the preview hid
     CPrintPreviewState();
 };

@@ -133,6 +133,9 @@ public:
     // ask for (ProcessShellCommand).  FALSE when that failed.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // The command line of a /p or /pt while ProcessShellCommand prints its
+    // document (the view's print-direct command reads the printer named).
+    CCommandLineInfo* m_pCmdInfo = nullptr;
     // The file types of the templates in the registry (HKEY_CLASSES_ROOT),
     // for /Register and /Unregister.
     void RegisterShellFileTypes(BOOL bCompat = FALSE);
