@@ -4,6 +4,7 @@
 // server.  Every server runs in the caller's process; calls between
 // threads are direct, never marshalled.
 #pragma once
+#include <coml2api.h>
 #include <objidl.h>
 #include <platform/com/InterfaceId.h>
 #include <wtypes.h>
