@@ -223,6 +223,56 @@ TEST_F(CommonDialogsTest, OldStyleRegisteredMessagesReachTheVirtualFunctions) {
     EXPECT_STREQ(dlg.GetPathName(), Path("b.txt").c_str());
 }
 
+// Answers a sharing violation as told, and records the file it was about.
+class CShareFileDialog : public CFileDialog {
+public:
+    CShareFileDialog(UINT answer, bool explorer)
+        : CFileDialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST), m_nAnswer(answer) {
+        if (!explorer) m_ofn.Flags &= ~static_cast<DWORD>(OFN_EXPLORER);
+    }
+    std::vector<CString> violations;
+
+protected:
+    UINT OnShareViolation(LPCSTR lpszPathName) override {
+        violations.emplace_back(lpszPathName);
+        return m_nAnswer;
+    }
+    UINT m_nAnswer;
+};
+
+TEST_F(CommonDialogsTest, OnShareViolationDecidesAboutAFileHeldWithoutSharing) {
+    MakeFile("busy.txt");
+    MakeFile("free.txt");
+    HANDLE held = ::CreateFileA(Path("busy.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    struct Case {
+        UINT answer;
+        bool explorer;
+        const char* chosen;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {OFN_SHAREFALLTHROUGH, true, "busy.txt", 0},
+        {OFN_SHARENOWARN, true, "free.txt", 0},
+        {OFN_SHAREWARN, true, "free.txt", 1},
+        {OFN_SHAREFALLTHROUGH, false, "busy.txt", 0},
+        {OFN_SHARENOWARN, false, "free.txt", 0},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        CShareFileDialog dlg(c.answer, c.explorer);
+        dlg.m_ofn.lpstrInitialDir = dir_.c_str();
+        platform::testing::PushFileDialogAnswer("busy.txt");
+        platform::testing::PushFileDialogAnswer("free.txt");
+        ASSERT_EQ(dlg.DoModal(), IDOK) << c.answer << " " << c.explorer;
+        EXPECT_STREQ(dlg.GetPathName(), Path(c.chosen).c_str()) << c.answer << " " << c.explorer;
+        ASSERT_EQ(dlg.violations.size(), 1u) << c.answer << " " << c.explorer;
+        EXPECT_STREQ(dlg.violations[0], Path("busy.txt").c_str());
+        EXPECT_EQ(platform::testing::RecordedMessageBoxes().size(), c.messages) << c.answer << " " << c.explorer;
+    }
+    ::CloseHandle(held);
+}
+
 TEST_F(CommonDialogsTest, MultipleSelectionWalksEachPathInBothForms) {
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) MakeFile(name);
     for (const bool explorer : {true, false}) {
