@@ -9,46 +9,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "../../comdlg/tests/CommonDialogTestSupport.h"
 #include "DocViewResources.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using platform::testing::CommonDialogKind;
 
-class CommonDialogsTest : public ::testing::Test {
+// The common dialogs' own fixture (a temporary folder, the answers and
+// records cleared) with the class library's temporary objects let go.
+class CommonDialogsTest : public comdlg_test::CommonDialogTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/mfc_comdlg_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ::setenv("CVDESK_PRINT_DIR", dir_.c_str(), 1);
-        Clear();
+        comdlg_test::CommonDialogTest::SetUp();
+        dir_ = Dir();
     }
     void TearDown() override {
-        platform::testing::SetCommonDialogObserver({});
-        Clear();
         platform::testing::PumpUntilIdle();
         CWnd::DeleteTempMap();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        comdlg_test::CommonDialogTest::TearDown();
     }
-    static void Clear() {
-        platform::testing::ClearCommonDialogAnswers();
-        platform::testing::ClearRecordedCommonDialogs();
-        platform::testing::ClearMessageBoxAnswers();
-        platform::testing::ClearRecordedMessageBoxes();
-    }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-    void MakeFile(const std::string& name) const { std::ofstream(Path(name)) << "x"; }
     static void Observe(std::function<void(HWND)> f) {
         platform::testing::SetCommonDialogObserver([f](HWND dlg, CommonDialogKind) { f(dlg); });
     }
@@ -398,6 +383,38 @@ TEST_F(CommonDialogsTest, DoModalDisablesTheOwnerWhileUpAndGivesItBack) {
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     owner.DestroyWindow();
+}
+
+// The Help button of any common dialog is the class library's ID_HELP.
+template <class Base>
+class CHelpedDialog : public Base {
+public:
+    using Base::Base;
+    int helps = 0;
+
+protected:
+    afx_msg void OnHelp() { ++helps; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_TEMPLATE_MESSAGE_MAP(CHelpedDialog, Base, Base)
+ON_COMMAND(ID_HELP, &CHelpedDialog::OnHelp)
+END_MESSAGE_MAP()
+
+TEST_F(CommonDialogsTest, TheHelpButtonIsTheHelpCommand) {
+    auto pressHelp = [](HWND hDlg) {
+        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(pshHelp, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, pshHelp)));
+    };
+    CHelpedDialog<CColorDialog> color(0, CC_SHOWHELP);
+    Observe(pressHelp);
+    platform::testing::PushColorDialogCancel();
+    EXPECT_EQ(color.DoModal(), IDCANCEL);
+    EXPECT_EQ(color.helps, 1) << "old-style hook";
+
+    CHelpedDialog<CFileDialog> file(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_SHOWHELP);
+    platform::testing::PushFileDialogCancel();
+    EXPECT_EQ(file.DoModal(), IDCANCEL);
+    EXPECT_EQ(file.helps, 1) << "CDN_HELP to the Explorer child";
 }
 
 // ---------------------------------------------------------------------------
