@@ -9,7 +9,10 @@
 // parent.  A hook without OFN_EXPLORER sees each message of the dialog
 // first, and FILEOKSTRING before the dialog closes.  A template without
 // OFN_EXPLORER (which would replace the whole dialog) is refused with
-// CDERR_NOTEMPLATE: the dialog keeps its own layout.
+// CDERR_NOTEMPLATE: the dialog keeps its own layout.  Unless
+// OFN_SHAREAWARE, a chosen file that another handle holds without sharing
+// reads goes to the hook as a sharing violation (CDN_SHAREVIOLATION or
+// SHAREVISTRING) before it is taken.
 #include "DialogHost.h"
 #include "FileFilter.h"
 #include "FilePaths.h"
@@ -561,6 +564,7 @@ private:
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return false;
         }
+        if (exists && !(f & OFN_SHAREAWARE) && !ShareViolationAllowed(full, shown)) return false;
         if (save_ && exists && (f & OFN_NOREADONLYRETURN) &&
             (GetFileAttributesA(full.c_str()) & FILE_ATTRIBUTE_READONLY)) {
             Message(shown + "\nThis file is set to read-only.\nTry again with a different file name.",
@@ -583,6 +587,33 @@ private:
             DeleteFileA(full.c_str());
         }
         return true;
+    }
+
+    // A file another handle holds without sharing reads is a sharing
+    // violation: the hook decides (CDN_SHAREVIOLATION or SHAREVISTRING);
+    // without one, or when it answers OFN_SHAREWARN, the user is told and
+    // the name refused.  False refuses the name.
+    bool ShareViolationAllowed(const std::string& full, const std::string& shown) {
+        HANDLE h = CreateFileA(full.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return true;
+        }
+        if (GetLastError() != ERROR_SHARING_VIOLATION) return true;  // the other checks speak for the rest
+        LRESULT answer = OFN_SHAREWARN;
+        std::string path = WithSeparator(full, separator_);
+        if (child_ != nullptr) {
+            answer = Notify(CDN_SHAREVIOLATION, path.data());
+        } else if (OldStyleHook()) {
+            static const UINT shareViolation = RegisterWindowMessageA(SHAREVISTRINGA);
+            answer = static_cast<LRESULT>(ofn_->lpfnHook(dlg_, shareViolation, 0, reinterpret_cast<LPARAM>(path.c_str())));
+        }
+        if (answer == OFN_SHAREFALLTHROUGH) return true;
+        if (answer != OFN_SHARENOWARN)
+            Message(shown + "\nThis file is in use by another program.\nClose it there or choose another name.",
+                    MB_OK | MB_ICONWARNING);
+        return false;
     }
 
     // The hook's last word before the dialog closes: false refuses.

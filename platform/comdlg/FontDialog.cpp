@@ -273,7 +273,9 @@ protected:
         if (lf.lfItalic) type |= ITALIC_FONTTYPE;
         if (lf.lfWeight < FW_SEMIBOLD && !lf.lfItalic) type |= REGULAR_FONTTYPE;
         cf_->nFontType = type;
-        if ((flags & CF_USESTYLE) && cf_->lpszStyle != nullptr) {
+        // The style shown goes back whenever there is a buffer for it;
+        // CF_USESTYLE only says the buffer also chose the style shown first.
+        if (cf_->lpszStyle != nullptr) {
             std::string name = style != nullptr ? style->name : ItemText(kStyleCombo);
             size_t n = std::min<size_t>(name.size(), LF_FACESIZE - 1);
             std::memcpy(cf_->lpszStyle, name.data(), n);

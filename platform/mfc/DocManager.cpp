@@ -2,7 +2,7 @@
 // template when there are several), File Open, and the documents across
 // templates.
 #include <afxwin.h>
-#include <commdlg.h>
+#include <afxdlgs.h>
 
 #include <platform/mfc/afx_frame.h>
 
@@ -238,26 +238,14 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
     CString allFilter;
     allFilter.LoadString(AFX_IDS_ALLFILTER);
     filter += allFilter + "|*.*||";
-    std::vector<char> filterBuffer(filter.GetString(), filter.GetString() + filter.GetLength() + 1);
-    for (char& c : filterBuffer)
-        if (c == '|') c = '\0';
 
-    char file[MAX_PATH] = {};
-    lstrcpynA(file, fileName, MAX_PATH);
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    CWnd* pOwner = CWnd::GetSafeOwner(nullptr);
-    ofn.hwndOwner = AfxGetSafeHwnd(pOwner);
-    ofn.lpstrFilter = filterBuffer.data();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrTitle = title.IsEmpty() ? nullptr : title.GetString();
-    ofn.lpstrDefExt = defaultExt.IsEmpty() ? nullptr : defaultExt.GetString();
-    ofn.Flags = lFlags | OFN_EXPLORER | (bOpenFileDialog ? 0 : OFN_OVERWRITEPROMPT);
-    const BOOL bResult = bOpenFileDialog ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
-    if (bResult) fileName = file;
-    return bResult;
+    CFileDialog dlgFile(bOpenFileDialog, defaultExt.IsEmpty() ? nullptr : defaultExt.GetString(), fileName,
+                        lFlags | (bOpenFileDialog ? 0 : OFN_OVERWRITEPROMPT), filter);
+    dlgFile.m_ofn.nFilterIndex = 1;
+    if (!title.IsEmpty()) dlgFile.m_ofn.lpstrTitle = title;
+    if (dlgFile.DoModal() != IDOK) return FALSE;
+    fileName = dlgFile.GetPathName();
+    return TRUE;
 }
 
 void CDocManager::OnFileOpen() {

@@ -8,7 +8,9 @@ IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
     : CCommonDialog(pParentWnd), m_pd(m_pdActual), m_pdActual{} {
     m_pd.lStructSize = sizeof(m_pdActual);
-    m_pd.Flags = dwFlags & ~PD_RETURNIC;
+    m_pd.Flags = (dwFlags & ~PD_RETURNIC) | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK;
+    m_pd.lpfnPrintHook = AfxCommDlgProc;
+    m_pd.lpfnSetupHook = AfxCommDlgProc;
     // Print setup only chooses the printer; printing needs its DC.
     if (bPrintSetupOnly)
         m_pd.Flags |= PD_PRINTSETUP;
@@ -22,11 +24,8 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 CPrintDialog::~CPrintDialog() = default;
 
 INT_PTR CPrintDialog::DoModal() {
-    m_pd.hwndOwner = PreModal();
-    AfxHookWindowCreate(this);
-    const BOOL bResult = ::PrintDlgA(&m_pd);
-    PostModal();
-    return bResult ? IDOK : IDCANCEL;
+    if (m_hWnd != nullptr) return -1;  // already up
+    return RunCommonDialog(m_pd.hwndOwner, &::PrintDlgA, &m_pd) ? IDOK : IDCANCEL;
 }
 
 BOOL CPrintDialog::GetDefaults() {

@@ -548,5 +548,26 @@ TEST_F(FileDialogTest, PictureOfTheDialog) {
     EXPECT_TRUE(IsPicture(pictures_[0], 300, 200));
 }
 
+TEST_F(FileDialogTest, AFileHeldWithoutSharingIsRefusedWithAWarningUnlessShareAware) {
+    MakeFile("busy.txt");
+    MakeFile("free.txt");
+    HANDLE held = CreateFileA(Path("busy.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    OPENFILENAMEA ofn = Ofn(OFN_EXPLORER);
+    PushFileDialogAnswer("busy.txt");
+    PushFileDialogAnswer("free.txt");
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(std::string(file_), Path("free.txt"));
+    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
+    EXPECT_NE(RecordedMessageBoxes()[0].text.find("in use"), std::string::npos);
+
+    ofn = Ofn(OFN_EXPLORER | OFN_SHAREAWARE);
+    PushFileDialogAnswer("busy.txt");
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(std::string(file_), Path("busy.txt"));
+    EXPECT_EQ(RecordedMessageBoxes().size(), 1u);
+    CloseHandle(held);
+}
+
 }  // namespace
 }  // namespace comdlg_test

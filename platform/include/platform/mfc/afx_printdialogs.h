@@ -53,6 +53,8 @@ class PLATFORM_API CPageSetupDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CPageSetupDialog)
 public:
     explicit CPageSetupDialog(DWORD dwFlags = PSD_MARGINS | PSD_INWININIINTLMEASURE, CWnd* pParentWnd = nullptr);
+    // Frees m_psd.hDevMode and m_psd.hDevNames: a program that keeps the
+    // blocks takes them out of m_psd (and sets the members to NULL) first.
     ~CPageSetupDialog() override;
 
     PAGESETUPDLGA m_psd;
@@ -66,8 +68,14 @@ public:
     CString GetPortName() const;
     HDC CreatePrinterDC();
 
-    // The sample page: PreDrawPage is called first for each part drawn
-    // (WM_PSD_* messages); a TRUE from it means the part was drawn.
+    // The sample page, through the page paint hook: PreDrawPage first
+    // (WM_PSD_PAGESETUPDLG: the paper, the orientation and printer flags),
+    // a nonzero answer drawing the whole sample; then OnDrawPage for each
+    // part (WM_PSD_FULLPAGERECT ... WM_PSD_YAFULLPAGERECT), a nonzero
+    // answer meaning the part was drawn.  Both answer 0 by default.
     virtual UINT PreDrawPage(WORD wPaper, WORD wFlags, LPPAGESETUPDLGA pPSD);
     virtual UINT OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect);
+
+protected:
+    static UINT_PTR CALLBACK PaintHookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
