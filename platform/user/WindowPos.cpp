@@ -53,7 +53,8 @@ void Reorder(Window& w, HWND after) {
 
 // The top-level window that takes activation when `leaving` is hidden:
 // its owner when that can take it, otherwise the topmost other visible,
-// enabled top-level window of the same thread.
+// enabled top-level window of the same thread (a child of the desktop
+// never takes it).
 HWND NextToActivate(HWND leaving) {
     auto lock = LockUser();
     WindowPtr w = PeekWindowObject(leaving);
@@ -64,8 +65,8 @@ HWND NextToActivate(HWND leaving) {
     if (!desktop) return nullptr;
     for (HWND h : desktop->children) {
         WindowPtr c = PeekWindowObject(h);
-        if (!c || h == leaving || c->messageOnly || !c->IsVisibleStyle() || (c->style & WS_DISABLED) ||
-            c->threadId != w->threadId)
+        if (!c || h == leaving || c->messageOnly || c->IsChildStyle() || !c->IsVisibleStyle() ||
+            (c->style & WS_DISABLED) || c->threadId != w->threadId)
             continue;
         return h;
     }
