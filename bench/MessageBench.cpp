@@ -1,7 +1,11 @@
 // The window manager's hot paths: sending a message to a window of the
 // same thread, posting and dispatching through the queue, sending to a
-// window of another thread, and painting a window full of controls.
+// window of another thread, painting a window full of standard controls,
+// and painting a dialog that holds the common controls as well.
 #include <windows.h>
+
+#include <platform/comctl/testing.h>
+#include <platform/testing.h>
 
 #include <benchmark/benchmark.h>
 
@@ -100,5 +104,24 @@ void BM_PaintControlWindow(benchmark::State& state) {
     DestroyWindow(top);
 }
 BENCHMARK(BM_PaintControlWindow)->Unit(benchmark::kMicrosecond);
+
+// A dialog with every standard and common control (a report-view list
+// view with rows, a tree view, tabs, a toolbar, a status bar, a progress
+// bar, a trackbar, an up-down control, ...), repainted whole, headless.
+void BM_PaintCommonControlDialog(benchmark::State& state) {
+    setenv("CVDESK_DISPLAY", "headless", 0);
+    HWND dlg = platform::testing::CreateControlGallery();
+    if (!dlg) {
+        state.SkipWithError("the control dialog could not be made");
+        return;
+    }
+    platform::testing::PumpUntilIdle();
+    for (auto _ : state) {
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    DestroyWindow(dlg);
+    platform::testing::PumpUntilIdle();
+}
+BENCHMARK(BM_PaintCommonControlDialog)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

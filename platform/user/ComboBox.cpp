@@ -1,6 +1,6 @@
 // The "ComboBox" window class: its children (an "Edit" with id 1001 for the
 // simple and drop-down styles, the "ComboLBox" list with id 1000: a child
-// under the edit for CBS_SIMPLE, a hidden pop-up otherwise), the CB_
+// under the edit for CBS_SIMPLE, a hidden child of the desktop otherwise), the CB_
 // messages (most of them handed to the list as their LB_ counterparts),
 // focus, the keyboard, and GetComboBoxInfo.
 #include "ComboBoxState.h"
@@ -138,10 +138,12 @@ bool CreateChildren(ComboState& st, const CREATESTRUCTA& cs) {
                                   std::max(0, cs.cy - FieldPartHeight(st)), st.hwnd,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), cs.hInstance, st.hwnd);
     } else {
-        listStyle |= WS_POPUP;
+        // The drop-down list is a hidden child of the desktop: above every
+        // other window while it is shown, placed in screen coordinates.
+        listStyle |= WS_CHILD;
         st.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle, 0, 0, cs.cx,
-                                  std::max(st.listHeight, st.fieldHeight + 2), st.hwnd, nullptr, cs.hInstance, st.hwnd);
-        if (st.list) SetWindowLongPtrA(st.list, GWLP_ID, kListId);
+                                  std::max(st.listHeight, st.fieldHeight + 2), GetDesktopWindow(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), cs.hInstance, st.hwnd);
     }
     if (!st.list) return false;
     if (kind != CBS_DROPDOWNLIST) {
@@ -510,7 +512,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (GetCapture() == st.list) ReleaseCapture();
         }
         if (st.list && ComboKind(hwnd) != CBS_SIMPLE) {
-            DestroyWindow(st.list);  // a pop-up is no child: it goes with its combo box
+            DestroyWindow(st.list);  // the desktop's child goes with its combo box
             st.list = nullptr;
         }
         return DefWindowProcA(hwnd, msg, wParam, lParam);

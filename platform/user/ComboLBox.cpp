@@ -1,4 +1,5 @@
-// The drop-down list of a combo box ("ComboLBox" as a pop-up): opening it
+// The drop-down list of a combo box ("ComboLBox", a child of the desktop
+// window, which places it in screen coordinates): opening it
 // under the combo box (above it when the screen has no room below), the
 // mouse captured while it is open, the item under the mouse followed,
 // a click on an item that selects and closes, and a click elsewhere that

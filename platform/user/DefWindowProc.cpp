@@ -57,7 +57,9 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             if (desktop)
                 for (HWND h : desktop->children) {
                     WindowPtr c = PeekWindowObject(h);
-                    if (c && !c->messageOnly && c->IsVisibleStyle() && !(c->style & WS_DISABLED)) tops.push_back(h);
+                    if (c && !c->messageOnly && !c->IsChildStyle() && c->IsVisibleStyle() &&
+                        !(c->style & WS_DISABLED))
+                        tops.push_back(h);
                 }
         }
         if (tops.size() < 2) return 0;

@@ -461,7 +461,7 @@ LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLi
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         if (comboList && cs) {
             st->combo = reinterpret_cast<HWND>(cs->lpCreateParams);
-            st->popup = (cs->style & WS_POPUP) != 0;
+            st->dropDown = st->combo && cs->hwndParent != st->combo;  // the desktop's child
         }
         SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(st));
         return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -470,7 +470,9 @@ LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLi
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     ListBoxState& st = *state;
     if (msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) return ListMessage(st, msg, wParam, lParam);
-    if (st.popup) {
+    if (st.dropDown) {
+        // A press on the drop-down list leaves the activation where it is.
+        if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
         if (ComboListMouse(st, msg, wParam, lParam)) return 0;
     }
     LRESULT result = 0;
@@ -541,7 +543,7 @@ LRESULT CALLBACK ComboLBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 const ATOM registered = RegisterControlClass("ListBox", ListBoxProc, CS_DBLCLKS);
-// The list of a combo box keeps the pop-up's shadow-less classic look and
+// The list of a combo box keeps the drop-down's shadow-less classic look and
 // saves what it covers.
 const ATOM registeredComboList = RegisterControlClass("ComboLBox", ComboLBoxProc, CS_DBLCLKS | CS_SAVEBITS);
 

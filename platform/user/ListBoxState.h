@@ -35,10 +35,10 @@ struct ListBoxState {
     std::string typed;          // type-ahead letters so far
     DWORD typedAt = 0;
     // ComboLBox: the combo box the list belongs to (it gets the notifications
-    // and its parent the owner-draw questions), and whether it is the pop-up
-    // list of a drop-down combo.
+    // and its parent the owner-draw questions), and whether it is the
+    // drop-down list of a drop-down combo (a child of the desktop).
     HWND combo = nullptr;
-    bool popup = false;
+    bool dropDown = false;
 };
 
 ListBoxState* StateOf(HWND hwnd);

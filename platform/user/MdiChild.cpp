@@ -8,8 +8,10 @@ using namespace platform::user::mdi;
 
 namespace {
 
-// A press on an inactive child's frame, or the first click into it while
-// the frame is inactive, activates the child.
+// The child becomes the active child when it is moved, sized or brought
+// to the top (WM_CHILDACTIVATE), takes the focus, or a press lands on it
+// or on any window inside it (WM_MOUSEACTIVATE, which the windows inside
+// pass up to it).
 void ActivateIfInactive(ClientState& s, HWND hwnd) {
     if (s.active != hwnd) ActivateChild(s, hwnd);
 }
@@ -93,9 +95,6 @@ extern "C" LRESULT WINAPI DefMDIChildProcA(HWND hWnd, UINT uMsg, WPARAM wParam, 
     case WM_SETFOCUS:
         ActivateIfInactive(s, hWnd);
         return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
     case WM_MOUSEACTIVATE:
         ActivateIfInactive(s, hWnd);
         return DefWindowProcA(hWnd, uMsg, wParam, lParam);

@@ -109,13 +109,6 @@ void DestroyChild(ClientState& s, HWND child) {
     DestroyWindow(child);
 }
 
-// A press in a child (or in a window inside one) activates that child.
-void ActivateChildAt(ClientState& s, LPARAM lParam) {
-    POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-    HWND hit = ChildWindowFromPointEx(s.client, pt, CWP_SKIPINVISIBLE);
-    if (hit && hit != s.client && hit != s.active && IsClientChild(s, hit)) ActivateChild(s, hit);
-}
-
 bool IsMdiMessage(UINT msg) {
     switch (msg) {
     case WM_MDICREATE: case WM_MDIDESTROY: case WM_MDIACTIVATE: case WM_MDIGETACTIVE: case WM_MDINEXT:
@@ -273,12 +266,6 @@ LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             break;
         case WM_DESTROY:
             if (IsClientChild(*s, reinterpret_cast<HWND>(lParam))) ChildDestroying(*s, reinterpret_cast<HWND>(lParam));
-            break;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-        case WM_XBUTTONDOWN:
-            ActivateChildAt(*s, lParam);
             break;
         default:
             break;

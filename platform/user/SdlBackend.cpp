@@ -64,7 +64,8 @@ WindowState ReadWindowState(HWND hwnd) {
     s.decorated = (w->style & WS_CAPTION) == WS_CAPTION;
     s.resizable = (w->style & WS_THICKFRAME) != 0;
     s.topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
-    s.popup = !s.decorated && (w->style & WS_POPUP) != 0;
+    // A child of the desktop (a combo box's drop-down list) shows as a pop-up.
+    s.popup = !s.decorated && (w->style & (WS_POPUP | WS_CHILD)) != 0;
     s.window = w->window;
     if (s.decorated) {
         s.shown = w->client;

@@ -124,6 +124,10 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
         owner = top ? top->hwnd : hWndParent;
     }
 
+    // A child of the desktop window (a combo box's drop-down list) is a
+    // child by its style (an id, no menu) but a top-level window by its
+    // place: its own surface and native window, on top of the others.
+    const bool topLevel = !child || IsDesktop(parent);
     const bool overlapped = !child && !(dwStyle & WS_POPUP) && !messageOnly;
     if (!child) dwStyle |= WS_CLIPSIBLINGS;
     if (overlapped) dwStyle |= WS_CAPTION;
@@ -171,11 +175,11 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
     w->window = RECT{X, Y, X + nWidth, Y + nHeight};
     w->client = w->window;
     w->normal = w->window;
-    if (!child) w->surface = std::make_shared<WindowSurface>(nWidth, nHeight);
+    if (topLevel) w->surface = std::make_shared<WindowSurface>(nWidth, nHeight);
     HWND hwnd = InsertWindow(w);
     {
         auto lock = LockUser();
-        Link(*w, child);
+        Link(*w, !topLevel);
     }
     // A top-level window without a menu of its own takes its class's menu.
     if (!child && !hMenu && !cls->menuName.empty() && !messageOnly) {
@@ -196,7 +200,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
         return nullptr;
     };
     if (HooksInstalled(WH_CBT)) {
-        CBT_CREATEWNDA cbt{&cs, child ? HWND_BOTTOM : HWND_TOP};
+        CBT_CREATEWNDA cbt{&cs, topLevel ? HWND_TOP : HWND_BOTTOM};
         if (CallHookChain(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt)))
             return fail();
         auto lock = LockUser();
@@ -240,14 +244,14 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCS
         if (w->gone) return nullptr;
         w->client = rc;
     }
-    if (!messageOnly && !child) Backend().TopLevelCreated(hwnd);
+    if (!messageOnly && topLevel) Backend().TopLevelCreated(hwnd);
     if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
         return nullptr;
     }
     if (!IsWindow(hwnd)) return nullptr;
     SendSizeAndMove(hwnd);
-    if (child && !(dwExStyle & WS_EX_NOPARENTNOTIFY))
+    if (!topLevel && !(dwExStyle & WS_EX_NOPARENTNOTIFY))
         SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<WORD>(w->id)),
                      reinterpret_cast<LPARAM>(hwnd));
     if (!IsWindow(hwnd)) return nullptr;
@@ -293,7 +297,7 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hWnd) {
     {
         auto lock = LockUser();
         w->destroying = true;
-        if (w->IsChildStyle() && !(w->exStyle & WS_EX_NOPARENTNOTIFY)) {
+        if (w->IsChildStyle() && !IsDesktop(w->parent) && !(w->exStyle & WS_EX_NOPARENTNOTIFY)) {
             parent = w->parent;
             notifyParent = true;
         }

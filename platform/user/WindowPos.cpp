@@ -53,7 +53,8 @@ void Reorder(Window& w, HWND after) {
 
 // The top-level window that takes activation when `leaving` is hidden:
 // its owner when that can take it, otherwise the topmost other visible,
-// enabled top-level window of the same thread.
+// enabled top-level window of the same thread (a child of the desktop
+// never takes it).
 HWND NextToActivate(HWND leaving) {
     auto lock = LockUser();
     WindowPtr w = PeekWindowObject(leaving);
@@ -64,12 +65,33 @@ HWND NextToActivate(HWND leaving) {
     if (!desktop) return nullptr;
     for (HWND h : desktop->children) {
         WindowPtr c = PeekWindowObject(h);
-        if (!c || h == leaving || c->messageOnly || !c->IsVisibleStyle() || (c->style & WS_DISABLED) ||
-            c->threadId != w->threadId)
+        if (!c || h == leaving || c->messageOnly || c->IsChildStyle() || !c->IsVisibleStyle() ||
+            (c->style & WS_DISABLED) || c->threadId != w->threadId)
             continue;
         return h;
     }
     return nullptr;
+}
+
+// What SetWindowPos without SWP_NOACTIVATE does once the window is in its
+// place: a visible, enabled top-level window becomes the active window; a
+// visible child window is sent WM_CHILDACTIVATE (an MDI child becomes the
+// active child on it when it is moved, sized or brought to the top).
+void Activate(HWND hwnd, const Window& w, UINT flags) {
+    bool child = false, visible = false, disabled = false, messageOnly = false;
+    {
+        auto lock = LockUser();
+        child = w.IsChildStyle();
+        visible = w.IsVisibleStyle();
+        disabled = (w.style & WS_DISABLED) != 0;
+        messageOnly = w.messageOnly;
+    }
+    if (messageOnly || !visible || (flags & SWP_HIDEWINDOW)) return;
+    if (child) {
+        SendMessageA(hwnd, WM_CHILDACTIVATE, 0, 0);
+    } else if (!disabled && GetActiveWindow() != hwnd) {
+        SetActiveWindow(hwnd);
+    }
 }
 
 }  // namespace
@@ -124,9 +146,7 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int 
     }
     const UINT nothing = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER;
     if ((wp.flags & nothing) == nothing && !(wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED))) {
-        if (!(wp.flags & SWP_NOACTIVATE) && !w->IsChildStyle() && w->IsVisibleStyle() &&
-            GetActiveWindow() != hWnd)
-            SetActiveWindow(hWnd);
+        if (!(wp.flags & SWP_NOACTIVATE)) Activate(hWnd, *w, wp.flags);
         return TRUE;
     }
     if (!(wp.flags & SWP_NOSENDCHANGING)) {
@@ -164,12 +184,10 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int 
         if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
     }
     PaintAfterWindowPos(hWnd, oldScreen, wasVisible, wp.flags);
-    if (!w->IsChildStyle() && !w->messageOnly) {
-        if (wp.flags & SWP_HIDEWINDOW) {
-            if (GetActiveWindow() == hWnd) SetActiveWindow(NextToActivate(hWnd));
-        } else if (!(wp.flags & SWP_NOACTIVATE) && w->IsVisibleStyle() && !(w->style & WS_DISABLED)) {
-            SetActiveWindow(hWnd);
-        }
+    if ((wp.flags & SWP_HIDEWINDOW) && !w->IsChildStyle() && !w->messageOnly) {
+        if (GetActiveWindow() == hWnd) SetActiveWindow(NextToActivate(hWnd));
+    } else if (!(wp.flags & SWP_NOACTIVATE)) {
+        Activate(hWnd, *w, wp.flags);
     }
     WINDOWPOS done = wp;
     done.flags &= ~SWP_STATECHANGED;

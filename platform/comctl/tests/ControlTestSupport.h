@@ -5,7 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
-#include <platform/testing.h>
+#include <platform/control_testing.h>
 
 #include <gtest/gtest.h>
 
@@ -190,48 +190,25 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 // A visible top-level parent window for the controls of one test.
-class ControlTest : public ::testing::Test {
+class ControlTest : public platform::testing::ControlParentTest {
 protected:
+    ControlTest() : ControlParentTest({"CommonControlTestParent", ParentProc, RECT{20, 20, 660, 500}}) {}
+
     void SetUp() override {
-        setenv("CVDESK_DISPLAY", "headless", 1);
         INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&icc);
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.style = CS_DBLCLKS;
-            wc.lpfnWndProc = ParentProc;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            wc.lpszClassName = "CommonControlTestParent";
-            registered = RegisterClassA(&wc) != 0;
-        }
-        parent_ = CreateWindowExA(0, "CommonControlTestParent", "controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
-                                  640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent_, nullptr);
-        platform::testing::PumpUntilIdle();
-        Recorded() = Recorder{};
+        ControlParentTest::SetUp();
     }
-    void TearDown() override {
-        if (parent_) DestroyWindow(parent_);
-        platform::testing::PumpUntilIdle();
-        Recorded() = Recorder{};
-    }
+    void ResetRecord() override { Recorded() = Recorder{}; }
 
     // A child control of the parent with the id `id`; the recorder is
     // cleared once it exists.
     HWND Make(const char* cls, DWORD style, const char* text = "", int id = 100, RECT at = {10, 10, 310, 210},
               DWORD exStyle = 0) {
-        HWND h = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, at.left, at.top,
-                                 at.right - at.left, at.bottom - at.top, parent_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-        EXPECT_NE(h, nullptr) << cls << " style " << std::hex << style;
-        platform::testing::PumpUntilIdle();
+        HWND h = MakeControl(cls, style, text, id, at, exStyle);
         Recorded().Clear();
         return h;
     }
-
-    HWND parent_ = nullptr;
 };
 
 }  // namespace comctl_test

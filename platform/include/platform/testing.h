@@ -75,6 +75,39 @@ private:
     std::vector<DWORD> pixels_;
 };
 
+// A visible top-level window (WS_OVERLAPPEDWINDOW) to hold the controls a
+// test makes, with a window procedure of the test's own (one that records
+// what the controls tell their parent, say).  The class is registered the
+// first time a parent of that name is made; the window is destroyed, and
+// what that sends pumped, when the object goes.
+class PLATFORM_API ControlParent {
+public:
+    struct Options {
+        LPCSTR className = "ControlTestParent";
+        WNDPROC proc = nullptr;  // DefWindowProcA when null
+        RECT at{20, 20, 660, 500};  // screen coordinates
+        UINT classStyle = CS_DBLCLKS;
+        LPCSTR title = "controls";
+    };
+
+    explicit ControlParent(const Options& options);
+    ~ControlParent();
+    ControlParent(const ControlParent&) = delete;
+    ControlParent& operator=(const ControlParent&) = delete;
+
+    // The parent, null when it could not be made.
+    HWND Handle() const { return hwnd_; }
+    // A visible child control of class `cls` with the id `id` at `at`
+    // (parent client coordinates), made for the module `instance` (null for
+    // none), with what its creation sends pumped.  Null when it could not
+    // be made.
+    HWND MakeControl(LPCSTR cls, DWORD style, LPCSTR text, int id, RECT at, DWORD exStyle = 0,
+                     HINSTANCE instance = GetModuleHandleA(nullptr)) const;
+
+private:
+    HWND hwnd_ = nullptr;
+};
+
 // Message boxes: every MessageBox (also under AfxMessageBox) in a headless
 // run is recorded and answered by the next scripted answer, or by its
 // default button when none is queued.

@@ -4,7 +4,7 @@
 // a 32-bit memory bitmap (WM_PRINTCLIENT) whose pixels the tests read.
 #pragma once
 #include <windows.h>
-#include <platform/testing.h>
+#include <platform/control_testing.h>
 
 #include <gtest/gtest.h>
 
@@ -83,29 +83,11 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 using Render = platform::testing::ClientPicture;
 
 // A visible top-level parent window for the controls of one test.
-class ControlTest : public ::testing::Test {
+class ControlTest : public platform::testing::ControlParentTest {
 protected:
-    void SetUp() override {
-        setenv("CVDESK_DISPLAY", "headless", 1);
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.style = CS_DBLCLKS;
-            wc.lpfnWndProc = ParentProc;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            wc.lpszClassName = "ButtonTestParent";
-            registered = RegisterClassA(&wc) != 0;
-        }
-        parent_ = CreateWindowExA(0, "ButtonTestParent", "controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 480,
-                                  360, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent_, nullptr);
-        platform::testing::PumpUntilIdle();
-        Recorded() = Recorder{};
-    }
-    void TearDown() override {
-        if (parent_) DestroyWindow(parent_);
-        platform::testing::PumpUntilIdle();
+    ControlTest() : ControlParentTest({"ButtonTestParent", ParentProc, RECT{20, 20, 500, 380}}) {}
+
+    void ResetRecord() override {
         Recorder& r = Recorded();
         if (r.answerBrush) DeleteObject(r.answerBrush);
         r = Recorder{};
@@ -114,19 +96,13 @@ protected:
     // A child control of the parent with the id `id`.
     HWND Make(const char* cls, DWORD style, const char* text = "", int id = 100, RECT at = {10, 10, 130, 40},
               HINSTANCE instance = GetModuleHandleA(nullptr)) {
-        HWND h = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, at.left, at.top, at.right - at.left,
-                                 at.bottom - at.top, parent_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 instance, nullptr);
-        EXPECT_NE(h, nullptr) << cls << " style " << std::hex << style;
-        platform::testing::PumpUntilIdle();
+        HWND h = MakeControl(cls, style, text, id, at, 0, instance);
         Recorded().Clear();
         return h;
     }
     HWND MakeButton(DWORD style, const char* text = "OK", int id = 100, RECT at = {10, 10, 130, 40}) {
         return Make("Button", style, text, id, at);
     }
-
-    HWND parent_ = nullptr;
 };
 
 }  // namespace button_test

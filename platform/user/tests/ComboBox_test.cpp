@@ -48,7 +48,7 @@ TEST_F(ComboBox, EachStyleHasItsChildren) {
     struct Case {
         DWORD style;
         bool edit;
-        bool popupList;
+        bool dropDown;  // the list is a hidden child of the desktop
     };
     const Case cases[] = {{CBS_SIMPLE, true, false}, {CBS_DROPDOWN, true, true}, {CBS_DROPDOWNLIST, false, true}};
     for (const Case& c : cases) {
@@ -58,9 +58,11 @@ TEST_F(ComboBox, EachStyleHasItsChildren) {
         char name[32] = {};
         GetClassNameA(info.hwndList, name, sizeof(name));
         EXPECT_STREQ(name, "ComboLBox");
-        EXPECT_EQ(GetWindowLongA(info.hwndList, GWL_ID), 1000);
-        EXPECT_EQ((GetWindowLongA(info.hwndList, GWL_STYLE) & WS_POPUP) != 0, c.popupList);
-        EXPECT_EQ(IsWindowVisible(info.hwndList) != 0, !c.popupList) << "a pop-up list starts hidden";
+        EXPECT_EQ(GetDlgCtrlID(info.hwndList), 1000);
+        EXPECT_EQ(GetWindowLongA(info.hwndList, GWL_STYLE) & (WS_CHILD | WS_POPUP), WS_CHILD);
+        EXPECT_EQ(GetAncestor(info.hwndList, GA_PARENT), c.dropDown ? GetDesktopWindow() : combo);
+        EXPECT_EQ(GetAncestor(info.hwndList, GA_ROOT), c.dropDown ? info.hwndList : parent_);
+        EXPECT_EQ(IsWindowVisible(info.hwndList) != 0, !c.dropDown) << "a drop-down list starts hidden";
         if (c.edit) {
             GetClassNameA(info.hwndItem, name, sizeof(name));
             EXPECT_STREQ(name, "Edit");
@@ -162,6 +164,10 @@ TEST_F(ComboBox, ClicksOpenTrackAndSelect) {
     GetWindowRect(combo, &comboWindow);
     EXPECT_EQ(listWindow.top, comboWindow.bottom) << "shown under the combo box";
     EXPECT_EQ(listWindow.left, comboWindow.left);
+    // Above every other window, and the window the screen shows there.
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), info.hwndList);
+    EXPECT_EQ(WindowFromPoint(POINT{listWindow.left + 5, listWindow.bottom - 5}), info.hwndList);
+    EXPECT_EQ(GetActiveWindow(), parent_) << "the dialog stays active";
     platform::testing::MoveMouse(info.hwndList, ItemCentre(info.hwndList, 2));
     EXPECT_EQ(SendMessageA(info.hwndList, LB_GETCURSEL, 0, 0), 2) << "the item under the mouse is followed";
     Click(info.hwndList, ItemCentre(info.hwndList, 2));

@@ -2,7 +2,7 @@
 // notifications its edit controls send, and helpers to read the text.
 #pragma once
 #include <windows.h>
-#include <platform/testing.h>
+#include <platform/control_testing.h>
 
 #include <gtest/gtest.h>
 
@@ -70,43 +70,18 @@ inline std::ostream& operator<<(std::ostream& os, const Selection& s) {
 }
 
 // A visible top-level parent with one edit control at a time.
-class EditTest : public ::testing::Test {
+class EditTest : public platform::testing::ControlParentTest {
 protected:
-    void SetUp() override {
-        setenv("CVDESK_DISPLAY", "headless", 1);
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = ParentProc;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            wc.lpszClassName = "EditTestParent";
-            registered = RegisterClassA(&wc) != 0;
-        }
-        parent_ = CreateWindowExA(0, "EditTestParent", "edit test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 500,
-                                  400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent_, nullptr);
-        platform::testing::PumpUntilIdle();
-        Notifications().clear();
-    }
-    void TearDown() override {
-        if (parent_) DestroyWindow(parent_);
-        platform::testing::PumpUntilIdle();
-        Notifications().clear();
-    }
+    EditTest() : ControlParentTest({"EditTestParent", ParentProc, RECT{10, 10, 510, 410}, 0, "edit test"}) {}
+
+    void ResetRecord() override { Notifications().clear(); }
 
     // An edit control child of the parent; `width` and `height` in pixels.
     HWND Make(DWORD style, const char* text = "", int width = 200, int height = 24) {
-        HWND h = CreateWindowExA(0, "Edit", text, WS_CHILD | WS_VISIBLE | style, 10, 10, width, height, parent_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(100)), GetModuleHandleA(nullptr),
-                                 nullptr);
-        EXPECT_NE(h, nullptr);
-        platform::testing::PumpUntilIdle();
+        HWND h = MakeControl("Edit", style, text, 100, RECT{10, 10, 10 + width, 10 + height});
         Notifications().clear();
         return h;
     }
-
-    HWND parent_ = nullptr;
 };
 
 }  // namespace edit_test

@@ -5,7 +5,7 @@
 // WM_PRINTCLIENT.
 #pragma once
 #include <windows.h>
-#include <platform/testing.h>
+#include <platform/control_testing.h>
 
 #include <gtest/gtest.h>
 
@@ -99,39 +99,14 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 using Render = platform::testing::ClientPicture;
 
 // A visible top-level parent for the controls of one test.
-class ListTest : public ::testing::Test {
+class ListTest : public platform::testing::ControlParentTest {
 protected:
-    void SetUp() override {
-        setenv("CVDESK_DISPLAY", "headless", 1);
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc{};
-            wc.style = CS_DBLCLKS;
-            wc.lpfnWndProc = ParentProc;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            wc.lpszClassName = "ListTestParent";
-            registered = RegisterClassA(&wc) != 0;
-        }
-        parent_ = CreateWindowExA(0, "ListTestParent", "lists", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 480, 400,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent_, nullptr);
-        platform::testing::PumpUntilIdle();
-        Recorded() = Recorder{};
-    }
-    void TearDown() override {
-        if (parent_) DestroyWindow(parent_);
-        platform::testing::PumpUntilIdle();
-        Recorded() = Recorder{};
-    }
+    ListTest() : ControlParentTest({"ListTestParent", ParentProc, RECT{20, 20, 500, 420}, CS_DBLCLKS, "lists"}) {}
+
+    void ResetRecord() override { Recorded() = Recorder{}; }
 
     HWND Make(const char* cls, DWORD style, int id = 100, RECT at = {10, 10, 210, 170}) {
-        HWND h = CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, at.left, at.top, at.right - at.left,
-                                 at.bottom - at.top, parent_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleA(nullptr), nullptr);
-        EXPECT_NE(h, nullptr) << cls << " style " << std::hex << style;
-        platform::testing::PumpUntilIdle();
-        return h;
+        return MakeControl(cls, style, "", id, at);
     }
     HWND MakeList(DWORD style, std::vector<const char*> items = {}, RECT at = {10, 10, 210, 170}) {
         HWND h = Make("ListBox", style, 100, at);
@@ -140,8 +115,6 @@ protected:
         Recorded().Clear();
         return h;
     }
-
-    HWND parent_ = nullptr;
 };
 
 inline std::string ListText(HWND list, int index, UINT msg = LB_GETTEXT) {

@@ -146,6 +146,54 @@ TEST_F(MdiTest, ClickingAnInactiveChildActivatesIt) {
     (void)b;
 }
 
+// What makes an inactive child the active one: a press on its frame or in
+// any window inside it (even one that tells its parents nothing), being
+// moved or brought to the top; moving it with SWP_NOACTIVATE does not.
+TEST_F(MdiTest, PressesMovesAndBringingToTheTopActivateAChild) {
+    enum class Way { FramePress, InnerPress, QuietInnerPress, Move, BringToTop, MoveNoActivate };
+    const struct {
+        const char* name;
+        Way way;
+        bool activated;
+    } cases[] = {
+        {"press on the caption", Way::FramePress, true},
+        {"press in a window inside", Way::InnerPress, true},
+        {"press in a window inside without parent notification", Way::QuietInnerPress, true},
+        {"moved", Way::Move, true},
+        {"brought to the top", Way::BringToTop, true},
+        {"moved without activation", Way::MoveNoActivate, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND a = NewChild("A", 0, 0, 0, 200, 150);
+        const DWORD quiet = c.way == Way::QuietInnerPress ? WS_EX_NOPARENTNOTIFY : 0;
+        HWND inner = CreateWindowExA(quiet, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 0, 40, 30, a, nullptr,
+                                     nullptr, nullptr);
+        HWND b = NewChild("B", 0, 100, 100, 200, 150);
+        ASSERT_TRUE(a && inner && b);
+        platform::testing::PumpUntilIdle();
+        ASSERT_EQ(Active(), b);
+        switch (c.way) {
+        case Way::FramePress:
+            // The caption, left of B (the move loop it starts stops at the child).
+            mdi_test::SwallowSysCommand() = true;
+            platform::testing::Click(a, POINT{40, -GetSystemMetrics(SM_CYCAPTION) / 2});
+            break;
+        case Way::InnerPress:
+        case Way::QuietInnerPress: platform::testing::Click(inner, POINT{5, 5}); break;
+        case Way::Move: SetWindowPos(a, nullptr, 10, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER); break;
+        case Way::BringToTop: BringWindowToTop(a); break;
+        case Way::MoveNoActivate: SetWindowPos(a, nullptr, 10, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); break;
+        }
+        platform::testing::PumpUntilIdle();
+        mdi_test::SwallowSysCommand() = false;
+        EXPECT_EQ(Active() == a, c.activated);
+        EXPECT_EQ(GetWindow(client, GW_CHILD) == a, c.activated);  // the active child is the topmost
+        SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(b), 0);
+        SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+    }
+}
+
 TEST_F(MdiTest, GetActiveAfterCreateDestroyAndNext) {
     BOOL maximized = TRUE;
     EXPECT_EQ(Active(&maximized), nullptr);

@@ -108,6 +108,71 @@ TEST_F(Mouse, ChildClicksAskTheParentAndNotifyIt) {
     EXPECT_EQ(Count(child, WM_LBUTTONDOWN), 1);
 }
 
+// Where the press lands decides whether WM_MOUSEACTIVATE is asked at all
+// (not for the active window itself, but for any window below it and for
+// every window of an inactive one); the answer of the window clicked
+// decides the activation and whether the press is delivered.
+TEST_F(Mouse, MouseActivateByPlaceAndAnswer) {
+    enum class Place { ActiveClient, ActiveChild, InactiveChild, NoActivateTop };
+    constexpr LRESULT kDefault = 0;  // DefWindowProc answers
+    const struct {
+        const char* name;
+        Place place;
+        LRESULT answer;
+        bool asked;
+        bool activated;  // the clicked window's top-level window is active afterwards
+        bool delivered;
+    } cases[] = {
+        {"active client", Place::ActiveClient, MA_NOACTIVATEANDEAT, false, true, true},
+        {"child of active, default", Place::ActiveChild, kDefault, true, true, true},
+        {"child of active, activate", Place::ActiveChild, MA_ACTIVATE, true, true, true},
+        {"child of active, no activate", Place::ActiveChild, MA_NOACTIVATE, true, true, true},
+        {"child of active, activate and eat", Place::ActiveChild, MA_ACTIVATEANDEAT, true, true, false},
+        {"child of active, no activate and eat", Place::ActiveChild, MA_NOACTIVATEANDEAT, true, true, false},
+        {"child of inactive, default", Place::InactiveChild, kDefault, true, true, true},
+        {"child of inactive, activate", Place::InactiveChild, MA_ACTIVATE, true, true, true},
+        {"child of inactive, no activate", Place::InactiveChild, MA_NOACTIVATE, true, false, true},
+        {"child of inactive, activate and eat", Place::InactiveChild, MA_ACTIVATEANDEAT, true, true, false},
+        {"child of inactive, no activate and eat", Place::InactiveChild, MA_NOACTIVATEANDEAT, true, false, false},
+        {"no-activate window, activate", Place::NoActivateTop, MA_ACTIVATE, true, false, true},
+        {"no-activate window, activate and eat", Place::NoActivateTop, MA_ACTIVATEANDEAT, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DWORD ex = c.place == Place::NoActivateTop ? WS_EX_NOACTIVATE : 0;
+        HWND top = Make(RECT{0, 0, 100, 100}, nullptr, 0, kRecorder, ex);
+        HWND child = Make(RECT{10, 10, 60, 60}, top);
+        HWND other = Make(RECT{200, 0, 300, 100});
+        ASSERT_TRUE(top && child && other);
+        SetActiveWindow(c.place == Place::ActiveClient || c.place == Place::ActiveChild ? top : other);
+        Pump();
+        Clear();
+        const HWND target = c.place == Place::ActiveClient ? top : child;
+        if (c.answer != kDefault) Answers()[{target, WM_MOUSEACTIVATE}] = c.answer;
+        platform::testing::Click(target, POINT{5, 5});
+
+        const Logged* ma = Find(target, WM_MOUSEACTIVATE);
+        EXPECT_EQ(ma != nullptr, c.asked);
+        if (ma) {
+            EXPECT_EQ(reinterpret_cast<HWND>(ma->wParam), top);
+            EXPECT_EQ(LOWORD(ma->lParam), HTCLIENT);
+            EXPECT_EQ(HIWORD(ma->lParam), WM_LBUTTONDOWN);
+        }
+        // DefWindowProc hands the question to the parent; a scripted answer
+        // keeps it from the parent.
+        if (target == child) {
+            EXPECT_EQ(Count(top, WM_MOUSEACTIVATE), c.answer == kDefault ? 1 : 0);
+            // An eaten press tells the parent nothing either.
+            EXPECT_EQ(Count(top, WM_PARENTNOTIFY), c.delivered ? 1 : 0);
+        }
+        EXPECT_EQ(GetActiveWindow() == top, c.activated);
+        EXPECT_EQ(Count(target, WM_LBUTTONDOWN), c.delivered ? 1 : 0);
+        DestroyWindow(other);
+        DestroyWindow(top);
+        Pump();
+    }
+}
+
 TEST_F(Mouse, DisabledAndTransparentWindowsPassTheMouseOn) {
     HWND top = Make(RECT{0, 0, 200, 200});
     HWND disabled = Make(RECT{10, 10, 60, 60}, top, WS_CHILD | WS_VISIBLE | WS_DISABLED);

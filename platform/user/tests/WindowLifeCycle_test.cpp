@@ -2,6 +2,8 @@
 // the state each step leaves.
 #include "WindowTestSupport.h"
 
+#include <algorithm>
+
 using namespace window_test;
 
 namespace {
@@ -169,6 +171,52 @@ TEST_F(WindowLifeCycle, SetWindowPosSendsChangingThenChangedThenMoveAndSize) {
     Log().clear();
     SetWindowPos(h, nullptr, 9, 9, 70, 80, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(Messages(h).empty());
+}
+
+TEST_F(WindowLifeCycle, SetWindowPosWithoutNoActivateSendsChildActivate) {
+    const struct {
+        const char* name;
+        UINT flags;
+        bool visible;
+        bool sent;
+    } cases[] = {
+        {"moved", SWP_NOZORDER | SWP_NOSIZE, true, true},
+        {"sized", SWP_NOZORDER | SWP_NOMOVE, true, true},
+        {"to the top", SWP_NOMOVE | SWP_NOSIZE, true, true},
+        {"nothing to change", SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER, true, true},
+        {"no activate", SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE, true, false},
+        {"hidden by the call", SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW, true, false},
+        {"shown by the call", SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW, false, true},
+        {"hidden child", SWP_NOZORDER | SWP_NOSIZE, false, false},
+    };
+    HWND parent = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND below = Make(WS_CHILD | WS_VISIBLE, parent, 1, RECT{0, 0, 50, 50});
+        HWND h = Make(WS_CHILD | (c.visible ? WS_VISIBLE : 0), parent, 2, RECT{0, 0, 50, 50});
+        SetWindowPos(below, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Log().clear();
+        ASSERT_TRUE(SetWindowPos(h, HWND_TOP, 7, 8, 60, 70, c.flags));
+        const std::vector<UINT> got = Messages(h);
+        const auto at = std::find(got.begin(), got.end(), static_cast<UINT>(WM_CHILDACTIVATE));
+        EXPECT_EQ(at != got.end(), c.sent);
+        // Sent once the window is in its place, before it hears that it is.
+        const auto changed = std::find(got.begin(), got.end(), static_cast<UINT>(WM_WINDOWPOSCHANGED));
+        if (at != got.end() && changed != got.end()) {
+            EXPECT_LT(at - got.begin(), changed - got.begin());
+        }
+        EXPECT_EQ(std::count(got.begin(), got.end(), static_cast<UINT>(WM_CHILDACTIVATE)), c.sent ? 1 : 0);
+        DestroyWindow(h);
+        DestroyWindow(below);
+    }
+    // A top-level window is activated instead; it gets no WM_CHILDACTIVATE.
+    HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetActiveWindow(other);
+    Log().clear();
+    SetWindowPos(parent, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetActiveWindow(), parent);
+    const std::vector<UINT> top = Messages(parent);
+    EXPECT_EQ(std::count(top.begin(), top.end(), static_cast<UINT>(WM_CHILDACTIVATE)), 0);
 }
 
 LRESULT CALLBACK ClampingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
