@@ -152,6 +152,23 @@ protected:
         SetDlgItemInt(dlg_, kCopies, copies, FALSE);
         SetChecked(kCollate, collate);
         SendDlgItemMessageA(dlg_, kCopies, EM_LIMITTEXT, 4, 0);
+        LimitCopiesToPrinter();
+    }
+
+    void OnPrinterChanged() override { LimitCopiesToPrinter(); }
+
+    // When the printer is to make the copies (PD_USEDEVMODECOPIESANDCOLLATE)
+    // and it makes only one, the copies and collate controls are disabled
+    // and show a single copy.
+    void LimitCopiesToPrinter() {
+        const bool single = (pd_->Flags & PD_USEDEVMODECOPIESANDCOLLATE) &&
+                            DeviceCapabilitiesA(Printer().name.c_str(), nullptr, DC_COPIES, nullptr, nullptr) <= 1;
+        if (single) {
+            SetDlgItemInt(dlg_, kCopies, 1, FALSE);
+            SetChecked(kCollate, false);
+        }
+        EnableWindow(Item(kCopies), !single);
+        EnableWindow(Item(kCollate), !single);
     }
 
     bool OnCommand(int id, int code, HWND) override {
@@ -233,8 +250,8 @@ protected:
         } else {
             CheckRadioButton(dlg_, kAll, kPages, kAll);
         }
-        SetDlgItemInt(dlg_, kCopies, static_cast<UINT>(a.copies), FALSE);
-        SetChecked(kCollate, a.collate);
+        if (IsWindowEnabled(Item(kCopies))) SetDlgItemInt(dlg_, kCopies, static_cast<UINT>(a.copies), FALSE);
+        if (IsWindowEnabled(Item(kCollate))) SetChecked(kCollate, a.collate);
         return true;
     }
 

@@ -60,7 +60,9 @@ Printer PdfPrinter() {
     p.color = true;
     p.duplex = false;
     p.collate = true;
-    p.maxCopies = 999;
+    // A file is written once: the printer makes no copies of its own, so a
+    // print dialog leaves them to the program's print loop or disables them.
+    p.maxCopies = 1;
     return p;
 }
 

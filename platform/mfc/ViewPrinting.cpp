@@ -44,32 +44,17 @@ HGLOBAL MakeDevNames(const CString& driver, const CString& device, const CString
 // Print to file: the save dialog for the output's name.  FALSE when the
 // user cancelled.
 bool AskPrintFileName(CWnd* pOwner, CString& strPath) {
-    CString strDefExt, strFilter, strCaption;
+    CString strDefExt, strFilter, strCaption, strDefault;
     strDefExt.LoadString(AFX_IDS_PRINTDEFAULTEXT);
     strFilter.LoadString(AFX_IDS_PRINTFILTER);
     strCaption.LoadString(AFX_IDS_PRINTCAPTION);
-    // The filter's pairs are separated by '|' in the string table.
-    std::string filter(strFilter.GetString());
-    for (char& c : filter)
-        if (c == '|') c = '\0';
-    filter.push_back('\0');
-    char szFile[MAX_PATH] = {};
-    CString strDefault;
     strDefault.LoadString(AFX_IDS_PRINTDEFAULT);
-    std::strncpy(szFile, strDefault, MAX_PATH - 1);
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof(ofn);
     CWnd* pTop = pOwner != nullptr ? pOwner->GetTopLevelParent() : nullptr;
-    ofn.hwndOwner = pTop != nullptr ? pTop->m_hWnd : nullptr;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = szFile;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrTitle = strCaption;
-    ofn.lpstrDefExt = strDefExt;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!::GetSaveFileNameA(&ofn)) return false;
-    strPath = szFile;
+    CFileDialog dlg(FALSE, strDefExt, strDefault, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                    strFilter, pTop);
+    dlg.m_ofn.lpstrTitle = strCaption;
+    if (dlg.DoModal() != IDOK) return false;
+    strPath = dlg.GetPathName();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <platform/comdlg/testing.h>
+#include <platform/gdi/Printers.h>
 #include <platform/testing.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,20 @@
 namespace comdlg_test {
 
 namespace fs = std::filesystem;
+
+// A CUPS printer that makes up to 99 copies itself ("Print to PDF" makes
+// none), offered in place of CUPS discovery until the test clears the list
+// with SetCupsPrintersForTesting({}, "").
+inline const char* OfferCopyingPrinter() {
+    platform::gdi::CupsDescription office;
+    office.name = "Office Laser";
+    office.media = {"iso_a4_210x297mm"};
+    office.defaultMedia = "iso_a4_210x297mm";
+    office.resolutions = {{600, 600}};
+    office.maxCopies = 99;
+    platform::gdi::SetCupsPrintersForTesting({platform::gdi::PrinterFromCups(office)}, "");
+    return "Office Laser";
+}
 
 class CommonDialogTest : public ::testing::Test {
 protected:

@@ -129,18 +129,32 @@ TEST_F(PrintDialogTest, PageRangeCopiesAndCollate) {
     GlobalUnlock(pd.hDevMode);
 }
 
+// When the printer is to make the copies, the DEVMODE carries them; a
+// printer that makes none ("Print to PDF" writes a file once) has the
+// copies disabled, and the answer's copies never reach the DEVMODE.
 TEST_F(PrintDialogTest, DevModeCopiesAndCollate) {
-    PRINTDLGA& pd = Pd(PD_USEDEVMODECOPIESANDCOLLATE);
-    PrintDialogAnswer a;
-    a.copies = 2;
-    a.collate = true;
-    PushPrintDialogAnswer(a);
-    ASSERT_TRUE(PrintDlgA(&pd));
-    EXPECT_EQ(pd.nCopies, 1);
-    auto* dm = static_cast<DEVMODEA*>(GlobalLock(pd.hDevMode));
-    EXPECT_EQ(dm->dmCopies, 2);
-    EXPECT_EQ(dm->dmCollate, DMCOLLATE_TRUE);
-    GlobalUnlock(pd.hDevMode);
+    const char* office = OfferCopyingPrinter();
+    struct Case {
+        const char* printer;
+        short copies;
+        short collate;
+    };
+    for (const Case& c : {Case{office, 2, DMCOLLATE_TRUE}, Case{"Print to PDF", 1, DMCOLLATE_FALSE}}) {
+        PRINTDLGA& pd = Pd(PD_USEDEVMODECOPIESANDCOLLATE);
+        PrintDialogAnswer a;
+        a.printer = c.printer;
+        a.copies = 2;
+        a.collate = true;
+        PushPrintDialogAnswer(a);
+        ASSERT_TRUE(PrintDlgA(&pd)) << c.printer;
+        EXPECT_EQ(Device(pd.hDevNames, 1), c.printer);
+        EXPECT_EQ(pd.nCopies, 1) << c.printer;
+        auto* dm = static_cast<DEVMODEA*>(GlobalLock(pd.hDevMode));
+        EXPECT_EQ(dm->dmCopies, c.copies) << c.printer;
+        EXPECT_EQ(dm->dmCollate, c.collate) << c.printer;
+        GlobalUnlock(pd.hDevMode);
+    }
+    platform::gdi::SetCupsPrintersForTesting({}, "");
 }
 
 TEST_F(PrintDialogTest, PageOutOfRangeIsRefusedWithMessage) {

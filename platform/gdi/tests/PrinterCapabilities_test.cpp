@@ -60,7 +60,7 @@ TEST_F(PrinterCapabilities, PdfScalarAnswers) {
     };
     const Row rows[] = {
         {DC_ORIENTATION, 90},
-        {DC_COPIES, 999},
+        {DC_COPIES, 1},
         {DC_DUPLEX, 0},
         {DC_COLORDEVICE, 1},
         {DC_COLLATE, 1},

@@ -533,12 +533,15 @@ TEST_F(CommonDialogsTest, PrintDialogGivesRangeCopiesCollateAndTheDC) {
         DWORD copiesFlag;
         const char* what;
     };
+    // A printer that makes copies itself (the PDF printer makes none).
+    const char* office = comdlg_test::OfferCopyingPrinter();
     for (const Case& c : {Case{PD_USEDEVMODECOPIES, "the printer makes the copies"},
                           Case{0, "the program makes the copies"}}) {
         CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_HIDEPRINTTOFILE | PD_NOSELECTION | c.copiesFlag);
         dlg.m_pd.nMinPage = 1;
         dlg.m_pd.nMaxPage = 9;
         platform::testing::PrintDialogAnswer a;
+        a.printer = office;
         a.range = PD_PAGENUMS;
         a.fromPage = 2;
         a.toPage = 5;
@@ -565,6 +568,7 @@ TEST_F(CommonDialogsTest, PrintDialogGivesRangeCopiesCollateAndTheDC) {
         ::DeleteDC(hDC);
         FreeBlocks(dlg.m_pd.hDevMode, dlg.m_pd.hDevNames);
     }
+    platform::gdi::SetCupsPrintersForTesting({}, "");
 }
 
 TEST_F(CommonDialogsTest, PrintSetupChoosesThePaperAndCreatePrinterDCMakesTheDC) {
