@@ -14,6 +14,18 @@
 template <class Interface>
 struct PlatformInterfaceId;
 
+// The interface an interface derives from, when that is not IUnknown
+// itself: QueryInterface for the base's identifier answers the derived
+// interface (see <platform/com/ComObject.h>).  Interface headers
+// specialise it where an interface extends another:
+//
+//   template <> struct PlatformInterfaceBase<IStream> { using type = ISequentialStream; };
+template <class Interface>
+struct PlatformInterfaceBase {
+    using type = IUnknown;
+};
+template <> struct PlatformInterfaceBase<IStream> { using type = ISequentialStream; };
+
 template <> struct PlatformInterfaceId<IUnknown> { static constexpr const IID& value = IID_IUnknown; };
 template <> struct PlatformInterfaceId<ISequentialStream> { static constexpr const IID& value = IID_ISequentialStream; };
 template <> struct PlatformInterfaceId<IStream> { static constexpr const IID& value = IID_IStream; };
