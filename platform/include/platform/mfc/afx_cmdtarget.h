@@ -1,19 +1,134 @@
 // Command targets: objects that receive commands through their message
 // maps (windows, documents, the application), the command-UI objects that
 // ask them whether a command is enabled or checked, and the wait cursor.
+// A command target is also a COM object: it counts references, answers
+// QueryInterface through its interface map and, with automation enabled,
+// offers its dispatch map through IDispatch.
 #pragma once
 #include <afx.h>
 
+#include <platform/mfc/afx_dispmap.h>
 #include <platform/mfc/afx_msgmap.h>
 
 class CMenu;
 class CWnd;
+
+// Interface maps: the interfaces a command target answers in
+// QueryInterface besides IUnknown and its IDispatch, each one a nested
+// object (an interface part) of the class.
+struct AFX_INTERFACEMAP_ENTRY {
+    const IID* piid;                   // NULL ends the map
+    void* (*pfnPart)(CCmdTarget*);     // the part's interface pointer in an object
+};
+struct AFX_INTERFACEMAP {
+    const AFX_INTERFACEMAP* (*pfnGetBaseMap)();
+    const AFX_INTERFACEMAP_ENTRY* pEntry;
+};
+
+#define DECLARE_INTERFACE_MAP()                                 \
+protected:                                                      \
+    static const AFX_INTERFACEMAP* PASCAL GetThisInterfaceMap(); \
+    const AFX_INTERFACEMAP* GetInterfaceMap() const override;   \
+                                                                \
+public:
+
+#define BEGIN_INTERFACE_MAP(theClass, theBase)                                               \
+    const AFX_INTERFACEMAP* theClass::GetInterfaceMap() const { return GetThisInterfaceMap(); } \
+    const AFX_INTERFACEMAP* PASCAL theClass::GetThisInterfaceMap() {                        \
+        typedef theBase TheBaseClass;                                                       \
+        static const AFX_INTERFACEMAP_ENTRY _interfaceEntries[] = {
+#define INTERFACE_PART(theClass, iid, localClass) \
+    {&(iid), [](CCmdTarget* p) -> void* { return &static_cast<theClass*>(p)->m_x##localClass; }},
+#define END_INTERFACE_MAP()                                                                     \
+    {nullptr, nullptr}                                                                          \
+    }                                                                                           \
+    ;                                                                                           \
+    static const AFX_INTERFACEMAP interfaceMap = {&TheBaseClass::GetThisInterfaceMap, &_interfaceEntries[0]}; \
+    return &interfaceMap;                                                                       \
+    }
+
+// An interface part: a nested class implementing baseClass, declared as
+// member m_x<localClass> of the outer class, which METHOD_PROLOGUE finds
+// again as pThis.  The part's IUnknown methods are the class's to write
+// (usually forwarding to pThis->ExternalAddRef and its kin).
+#define BEGIN_INTERFACE_PART(localClass, baseClass)                         \
+    class X##localClass : public baseClass {                                \
+    public:                                                                 \
+        explicit X##localClass(void* pOuter) : m_pOuterObject(pOuter) {}    \
+        X##localClass(const X##localClass&) = delete;                       \
+        X##localClass& operator=(const X##localClass&) = delete;            \
+        void* m_pOuterObject;                                               \
+        STDMETHOD_(ULONG, AddRef)() override;                               \
+        STDMETHOD_(ULONG, Release)() override;                              \
+        STDMETHOD(QueryInterface)(REFIID iid, LPVOID * ppvObj) override;
+#define BEGIN_INTERFACE_PART_DERIVE(localClass, baseClass) BEGIN_INTERFACE_PART(localClass, baseClass)
+#define INIT_INTERFACE_PART(theClass, localClass)
+#define END_INTERFACE_PART(localClass) \
+    }                                  \
+    m_x##localClass{this};             \
+    friend class X##localClass;
+#define END_INTERFACE_PART_STATIC END_INTERFACE_PART
+
+#define METHOD_PROLOGUE(theClass, localClass) \
+    theClass* pThis = static_cast<theClass*>(m_pOuterObject); \
+    (void)pThis;
+#define METHOD_PROLOGUE_EX(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
+#define METHOD_PROLOGUE_EX_(theClass, localClass) METHOD_PROLOGUE(theClass, localClass)
 
 class PLATFORM_API CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
     CCmdTarget();
     ~CCmdTarget() override;
+    CCmdTarget(const CCmdTarget&) = delete;
+    CCmdTarget& operator=(const CCmdTarget&) = delete;
+
+    // The object's reference count.  It starts at 1, the reference of the
+    // code that created the object; the last release calls OnFinalRelease.
+    // Without aggregation the External forms are the Internal ones.
+    DWORD InternalQueryInterface(const void* iid, LPVOID* ppvObj);
+    DWORD InternalAddRef();
+    DWORD InternalRelease();
+    DWORD ExternalQueryInterface(const void* iid, LPVOID* ppvObj);
+    DWORD ExternalAddRef();
+    DWORD ExternalRelease();
+    // The interface pointer for iid (not counted), or NULL: IUnknown, the
+    // IDispatch when automation is enabled, then the interface maps.
+    LPUNKNOWN GetInterface(const void* iid);
+    LPUNKNOWN GetControllingUnknown();
+    // Called at the last release: deletes the object.
+    virtual void OnFinalRelease();
+
+    // Automation: EnableAutomation (in the constructor) makes the object
+    // answer IDispatch with its dispatch map.  GetIDispatch gives that
+    // interface (NULL when automation is not enabled), counted with
+    // bAddRef; FromIDispatch gives back the object behind a dispatch
+    // interface that a command target gave out, NULL for any other.
+    void EnableAutomation();
+    LPDISPATCH GetIDispatch(BOOL bAddRef);
+    static CCmdTarget* PASCAL FromIDispatch(LPDISPATCH lpDispatch);
+    // Inside a dispatch handler: whether the caller asked for a result.
+    BOOL IsResultExpected();
+    // Whether Invoke may call member dispid now (a control refuses some in
+    // design mode); TRUE here.
+    virtual BOOL IsInvokeAllowed(DISPID dispid);
+    // The identifier of the object's primary dispatch interface; FALSE when
+    // it has none beyond IDispatch.
+    virtual BOOL GetDispatchIID(IID* pIID);
+
+    // The entry of member dispid (resolving DISPID_VALUE through the
+    // DISP_DEFVALUE entries), or NULL; the dispatch identifier of name
+    // (case-insensitive), or DISPID_UNKNOWN.
+    const AFX_DISPMAP_ENTRY* GetDispEntry(DISPID dispid);
+    DISPID MemberIDFromName(LPCSTR lpszName);
+    // Invoke's work once the member is found: checks the flags and the
+    // arguments, coerces them to the entry's types and calls the handler.
+    HRESULT CallMemberFunc(const AFX_DISPMAP_ENTRY* pEntry, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pvarResult,
+                           UINT* puArgErr);
+
+    long m_dwRef = 1;
+    LPUNKNOWN m_pOuterUnknown = nullptr;  // the controlling object when aggregated
+    BOOL m_bResultExpected = TRUE;
 
     // Routes a command (nCode CN_COMMAND or a control notification), a
     // command-UI update (CN_UPDATE_COMMAND_UI, pExtra the CCmdUI*) or a
@@ -41,6 +156,32 @@ public:
 protected:
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
+    static const AFX_DISPMAP* PASCAL GetThisDispatchMap();
+    virtual const AFX_DISPMAP* GetDispatchMap() const;
+    static const AFX_INTERFACEMAP* PASCAL GetThisInterfaceMap();
+    virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+    // A last chance for interfaces the maps do not name; NULL here.
+    virtual LPUNKNOWN GetInterfaceHook(const void* iid);
+
+    // The object's IDispatch, over its dispatch map.
+    class PLATFORM_API XDispatch : public IDispatch {
+    public:
+        explicit XDispatch(CCmdTarget* pOwner) : m_pOwner(pOwner) {}
+        XDispatch(const XDispatch&) = delete;
+        XDispatch& operator=(const XDispatch&) = delete;
+        virtual ~XDispatch() = default;
+        STDMETHOD(QueryInterface)(REFIID iid, LPVOID* ppvObj) override;
+        STDMETHOD_(ULONG, AddRef)() override;
+        STDMETHOD_(ULONG, Release)() override;
+        STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
+        STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+        STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+        STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                          VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+        CCmdTarget* m_pOwner;
+        BOOL m_bEnabled = FALSE;
+    } m_xDispatch{this};
+    friend class XDispatch;
 
     // Calls the thunk of an entry for a command, update or notification
     // (the routing step OnCmdMsg takes for each matching entry).
