@@ -76,17 +76,22 @@ void COleDispatchDriver::ReleaseDispatch() {
     m_lpDispatch = nullptr;
 }
 
+namespace {
+
+// Ends a variable argument list when the call over it returns or throws.
+struct VaListEnd {
+    va_list& args;
+    ~VaListEnd() { va_end(args); }
+};
+
+}  // namespace
+
 void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
                                       const BYTE* pbParamInfo, ...) {
     va_list args;
     va_start(args, pbParamInfo);
-    try {
-        InvokeHelperV(dwDispID, wFlags, vtRet, pvRet, pbParamInfo, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
+    const VaListEnd end{args};
+    InvokeHelperV(dwDispID, wFlags, vtRet, pvRet, pbParamInfo, args);
 }
 
 namespace {
@@ -251,11 +256,6 @@ void COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
     const BYTE paramInfo[2] = {static_cast<BYTE>(vtProp), 0};
     va_list args;
     va_start(args, vtProp);
-    try {
-        InvokeHelperV(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, paramInfo, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
+    const VaListEnd end{args};
+    InvokeHelperV(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, paramInfo, args);
 }

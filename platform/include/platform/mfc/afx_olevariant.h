@@ -78,7 +78,3 @@ public:
     // A string in the form vtSrc asks for (see the constructor).
     void SetString(LPCSTR lpszSrc, VARTYPE vtSrc);
 };
-
-// Archives: the type, then the value in its stored form.
-PLATFORM_API CArchive& AFXAPI operator<<(CArchive& ar, COleVariant varSrc);
-PLATFORM_API CArchive& AFXAPI operator>>(CArchive& ar, COleVariant& varSrc);
