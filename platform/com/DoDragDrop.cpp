@@ -23,18 +23,7 @@ constexpr DWORD kRestInterval = DD_DEFSCROLLINTERVAL;
 
 thread_local bool tDragging = false;
 
-HWND MakeTracker() {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kTrackerClass;
-        RegisterClassA(&wc);
-    });
-    return CreateWindowExA(0, kTrackerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr),
-                           nullptr);
-}
+HWND MakeTracker() { return CreateHiddenWindow(kTrackerClass, DefWindowProcA); }
 
 DWORD CurrentKeyState() {
     DWORD keys = 0;

@@ -112,16 +112,7 @@ LRESULT CALLBACK ClipboardWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 HWND ThreadClipboardWindow() {
     thread_local HWND window = nullptr;
     if (window && IsWindow(window)) return window;
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ClipboardWindowProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kWindowClass;
-        RegisterClassA(&wc);
-    });
-    window = CreateWindowExA(0, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+    window = CreateHiddenWindow(kWindowClass, ClipboardWindowProc);
     return window;
 }
 

@@ -27,6 +27,11 @@ HANDLE ClipboardHandleFromMedium(CLIPFORMAT cf, STGMEDIUM& medium);
 // format cf, in one of the media `tymed` allows.
 HRESULT MediumFromClipboardHandle(CLIPFORMAT cf, HANDLE h, DWORD tymed, STGMEDIUM* medium);
 
+// A hidden window of the calling thread, of a class registered on first
+// use with `proc` as its window procedure: the owners of OLE's clipboard
+// data and of a drag's mouse capture.
+HWND CreateHiddenWindow(const char* className, WNDPROC proc);
+
 // The drop target registered for a window (counted for the caller), or
 // null.
 IDropTarget* RegisteredDropTarget(HWND hwnd);
