@@ -3,6 +3,7 @@
 #pragma once
 #include <unknwn.h>
 #include <winbase.h>
+#include <wtypes.h>
 
 typedef WCHAR OLECHAR;
 typedef OLECHAR* LPOLESTR;
@@ -227,6 +228,169 @@ PLATFORM_API HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteO
 // The block under a stream made by CreateStreamOnHGlobal.
 PLATFORM_API HRESULT WINAPI GetHGlobalFromStream(LPSTREAM pstm, HGLOBAL* phglobal);
 }
+
+// ---- Data transfer: formats, storage media and data objects ----
+
+// {0000010e-0000-0000-C000-000000000046}
+inline constexpr IID IID_IDataObject = {0x0000010e, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {00000103-0000-0000-C000-000000000046}
+inline constexpr IID IID_IEnumFORMATETC = {0x00000103, 0x0000, 0x0000,
+                                           {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {0000010f-0000-0000-C000-000000000046}
+inline constexpr IID IID_IAdviseSink = {0x0000010f, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {00000105-0000-0000-C000-000000000046}
+inline constexpr IID IID_IEnumSTATDATA = {0x00000105, 0x0000, 0x0000,
+                                          {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// The errors and successes of data objects.
+#ifndef DV_E_FORMATETC
+#define DV_E_FORMATETC ((HRESULT)0x80040064L)
+#define DV_E_DVTARGETDEVICE ((HRESULT)0x80040065L)
+#define DV_E_STGMEDIUM ((HRESULT)0x80040066L)
+#define DV_E_STATDATA ((HRESULT)0x80040067L)
+#define DV_E_LINDEX ((HRESULT)0x80040068L)
+#define DV_E_TYMED ((HRESULT)0x80040069L)
+#define DV_E_CLIPFORMAT ((HRESULT)0x8004006AL)
+#define DV_E_DVASPECT ((HRESULT)0x8004006BL)
+#define OLE_E_ADVISENOTSUPPORTED ((HRESULT)0x80040003L)
+#define DATA_S_SAMEFORMATETC ((HRESULT)0x00040130L)
+#endif
+
+typedef WORD CLIPFORMAT;
+typedef CLIPFORMAT* LPCLIPFORMAT;
+
+// How the data is drawn (FORMATETC.dwAspect).
+enum tagDVASPECT { DVASPECT_CONTENT = 1, DVASPECT_THUMBNAIL = 2, DVASPECT_ICON = 4, DVASPECT_DOCPRINT = 8 };
+typedef DWORD DVASPECT;
+
+// The storage media (FORMATETC.tymed, a set; STGMEDIUM.tymed, one).
+enum tagTYMED {
+    TYMED_NULL = 0,
+    TYMED_HGLOBAL = 1,
+    TYMED_FILE = 2,
+    TYMED_ISTREAM = 4,
+    TYMED_ISTORAGE = 8,
+    TYMED_GDI = 16,
+    TYMED_MFPICT = 32,
+    TYMED_ENHMF = 64
+};
+typedef DWORD TYMED;
+
+// IDataObject::EnumFormatEtc's direction.
+enum tagDATADIR { DATADIR_GET = 1, DATADIR_SET = 2 };
+typedef DWORD DATADIR;
+
+// IDataObject::DAdvise's flags.
+enum tagADVF {
+    ADVF_NODATA = 1,
+    ADVF_PRIMEFIRST = 2,
+    ADVF_ONLYONCE = 4,
+    ADVF_DATAONSTOP = 64,
+    ADVFCACHE_NOHANDLER = 8,
+    ADVFCACHE_FORCEBUILTIN = 16,
+    ADVFCACHE_ONSAVE = 32
+};
+typedef DWORD ADVF;
+
+// The device a format was rendered for; ptd NULL in FORMATETC means the
+// screen, which is all this layer renders for.
+typedef struct tagDVTARGETDEVICE {
+    DWORD tdSize;
+    WORD tdDriverNameOffset;
+    WORD tdDeviceNameOffset;
+    WORD tdPortNameOffset;
+    WORD tdExtDevmodeOffset;
+    BYTE tdData[1];
+} DVTARGETDEVICE;
+
+// One format a data object offers or is asked for.
+typedef struct tagFORMATETC {
+    CLIPFORMAT cfFormat;
+    DVTARGETDEVICE* ptd;
+    DWORD dwAspect;
+    LONG lindex;
+    DWORD tymed;
+} FORMATETC, *LPFORMATETC;
+
+// The data in one medium.  pUnkForRelease NULL: the receiver owns the
+// medium; otherwise ReleaseStgMedium releases pUnkForRelease instead of
+// freeing the medium's memory or object.
+typedef struct tagSTGMEDIUM {
+    DWORD tymed;
+    union {
+        HBITMAP hBitmap;
+        HMETAFILEPICT hMetaFilePict;
+        HENHMETAFILE hEnhMetaFile;
+        HGLOBAL hGlobal;
+        LPOLESTR lpszFileName;
+        IStream* pstm;
+        IStorage* pstg;
+    };
+    IUnknown* pUnkForRelease;
+} STGMEDIUM, *LPSTGMEDIUM;
+typedef STGMEDIUM uSTGMEDIUM;
+
+struct IEnumFORMATETC : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG celt) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumFORMATETC** ppenum) = 0;
+
+protected:
+    ~IEnumFORMATETC() = default;
+};
+typedef IEnumFORMATETC* LPENUMFORMATETC;
+
+struct IMoniker;
+
+// Told of changes of the data it asked to be advised of.
+struct IAdviseSink : public IUnknown {
+    virtual void STDMETHODCALLTYPE OnDataChange(FORMATETC* pFormatetc, STGMEDIUM* pStgmed) = 0;
+    virtual void STDMETHODCALLTYPE OnViewChange(DWORD dwAspect, LONG lindex) = 0;
+    virtual void STDMETHODCALLTYPE OnRename(IMoniker* pmk) = 0;
+    virtual void STDMETHODCALLTYPE OnSave() = 0;
+    virtual void STDMETHODCALLTYPE OnClose() = 0;
+
+protected:
+    ~IAdviseSink() = default;
+};
+typedef IAdviseSink* LPADVISESINK;
+
+typedef struct tagSTATDATA {
+    FORMATETC formatetc;
+    DWORD advf;
+    IAdviseSink* pAdvSink;
+    DWORD dwConnection;
+} STATDATA, *LPSTATDATA;
+
+struct IEnumSTATDATA : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG celt, STATDATA* rgelt, ULONG* pceltFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG celt) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumSTATDATA** ppenum) = 0;
+
+protected:
+    ~IEnumSTATDATA() = default;
+};
+typedef IEnumSTATDATA* LPENUMSTATDATA;
+
+// Data in formats and media: what the clipboard and drag and drop carry.
+struct IDataObject : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetData(FORMATETC* pformatetcIn, STGMEDIUM* pmedium) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* pformatetc, STGMEDIUM* pmedium) = 0;
+    virtual HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* pformatetc) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC* pformatectIn, FORMATETC* pformatetcOut) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetData(FORMATETC* pformatetc, STGMEDIUM* pmedium, BOOL fRelease) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD dwDirection, IEnumFORMATETC** ppenumFormatEtc) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* pformatetc, DWORD advf, IAdviseSink* pAdvSink,
+                                              DWORD* pdwConnection) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DUnadvise(DWORD dwConnection) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** ppenumAdvise) = 0;
+
+protected:
+    ~IDataObject() = default;
+};
+typedef IDataObject* LPDATAOBJECT;
 
 // ---- COM core: the task allocator, class factories and enumerators ----
 

@@ -36,6 +36,10 @@ template <> struct PlatformInterfaceId<IMalloc> { static constexpr const IID& va
 template <> struct PlatformInterfaceId<IClassFactory> { static constexpr const IID& value = IID_IClassFactory; };
 template <> struct PlatformInterfaceId<IEnumUnknown> { static constexpr const IID& value = IID_IEnumUnknown; };
 template <> struct PlatformInterfaceId<IEnumString> { static constexpr const IID& value = IID_IEnumString; };
+template <> struct PlatformInterfaceId<IDataObject> { static constexpr const IID& value = IID_IDataObject; };
+template <> struct PlatformInterfaceId<IEnumFORMATETC> { static constexpr const IID& value = IID_IEnumFORMATETC; };
+template <> struct PlatformInterfaceId<IAdviseSink> { static constexpr const IID& value = IID_IAdviseSink; };
+template <> struct PlatformInterfaceId<IEnumSTATDATA> { static constexpr const IID& value = IID_IEnumSTATDATA; };
 
 // __uuidof over a type name (the form the program writes).
 #ifndef __uuidof

@@ -1,0 +1,8 @@
+// The class library's OLE data transfer: data sources, data objects, drop
+// targets and drop sources over the OLE clipboard and drag and drop.
+#pragma once
+#include <afxdisp.h>
+#include <afxwin.h>
+#include <ole2.h>
+
+#include <platform/mfc/afx_oledata.h>
