@@ -233,9 +233,7 @@ BOOL COleDataSource::OnRenderFileData(LPFORMATETC, CFile*) { return FALSE; }
 BOOL COleDataSource::OnSetData(LPFORMATETC, LPSTGMEDIUM, BOOL) { return FALSE; }
 
 void COleDataSource::SetClipboard() {
-    // The class library raises an OLE exception here; this layer has no
-    // COleException yet and raises the resource exception instead.
-    if (FAILED(OleSetClipboard(interface_))) AfxThrowResourceException();
+    if (const HRESULT hr = OleSetClipboard(interface_); FAILED(hr)) AfxThrowOleException(hr);
     gClipboardSource = this;
     // The clipboard holds the interface now; its last count deletes us.
     ownedByInterface_ = true;
