@@ -1,14 +1,17 @@
 // Streams over global memory: CreateStreamOnHGlobal and
 // GetHGlobalFromStream.  A stream and its clones share the block and its
 // size; each has its own seek pointer.
-#include <objidl.h>
+#include "StreamMethods.h"
 
-#include <atomic>
+#include <platform/com/ComObject.h>
+
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 namespace {
+
+using namespace platform::com;
 
 // The block and the stream's logical size, shared by a stream and its clones.
 struct SharedBlock {
@@ -21,27 +24,9 @@ struct SharedBlock {
     bool deleteOnRelease = false;
 };
 
-class HGlobalStream final : public IStream {
+class HGlobalStream final : public ComObject<IStream> {
 public:
     explicit HGlobalStream(std::shared_ptr<SharedBlock> block) : block_(std::move(block)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ISequentialStream) ||
-            IsEqualIID(riid, IID_IStream)) {
-            *ppv = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE Read(void* pv, ULONG cb, ULONG* pcbRead) override {
         if (pcbRead) *pcbRead = 0;
@@ -82,19 +67,9 @@ public:
 
     HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
         std::lock_guard<std::mutex> lock(block_->mutex);
-        long long base = 0;
-        switch (origin) {
-        case STREAM_SEEK_SET: base = 0; break;
-        case STREAM_SEEK_CUR: base = static_cast<long long>(position_); break;
-        case STREAM_SEEK_END: base = static_cast<long long>(block_->size); break;
-        default: return STG_E_INVALIDFUNCTION;
-        }
-        const long long target = base + move.QuadPart;
-        // A position before the start is refused; past the end is allowed.
-        if (target < 0) return STG_E_INVALIDFUNCTION;
-        position_ = static_cast<ULONGLONG>(target);
-        if (newPosition) newPosition->QuadPart = position_;
-        return S_OK;
+        const HRESULT hr = SeekPosition(position_, block_->size, move, origin, position_);
+        if (SUCCEEDED(hr) && newPosition) newPosition->QuadPart = position_;
+        return hr;
     }
 
     HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER newSize) override {
@@ -104,30 +79,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE CopyTo(IStream* target, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead,
                                      ULARGE_INTEGER* pcbWritten) override {
-        if (pcbRead) pcbRead->QuadPart = 0;
-        if (pcbWritten) pcbWritten->QuadPart = 0;
-        if (!target) return STG_E_INVALIDPOINTER;
-        ULONGLONG left = cb.QuadPart, read = 0, written = 0;
-        BYTE buffer[16384];
-        while (left > 0) {
-            ULONG got = 0;
-            const HRESULT r = Read(buffer, static_cast<ULONG>(left < sizeof buffer ? left : sizeof buffer), &got);
-            if (FAILED(r)) return r;
-            if (got == 0) break;
-            read += got;
-            ULONG put = 0;
-            const HRESULT w = target->Write(buffer, got, &put);
-            written += put;
-            if (FAILED(w)) {
-                if (pcbRead) pcbRead->QuadPart = read;
-                if (pcbWritten) pcbWritten->QuadPart = written;
-                return w;
-            }
-            left -= got;
-        }
-        if (pcbRead) pcbRead->QuadPart = read;
-        if (pcbWritten) pcbWritten->QuadPart = written;
-        return S_OK;
+        return CopyStream(*this, target, cb, pcbRead, pcbWritten);
     }
 
     // Memory streams are never transacted: commit has nothing to do and
@@ -168,7 +120,7 @@ public:
     HGLOBAL Memory() const { return block_->memory; }
 
 private:
-    ~HGlobalStream() = default;
+    ~HGlobalStream() override = default;
 
     // Called with the block's mutex held.
     bool Resize(ULONGLONG size) {
@@ -189,7 +141,6 @@ private:
 
     std::shared_ptr<SharedBlock> block_;
     ULONGLONG position_ = 0;
-    std::atomic<ULONG> references_{1};
 };
 
 }  // namespace

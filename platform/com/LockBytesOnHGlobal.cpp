@@ -3,35 +3,20 @@
 // geometrically underneath it, so that a compound file written a sector at a
 // time does not reallocate for every sector.
 #include <coml2api.h>
+#include <platform/com/ComObject.h>
 
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
 
 namespace {
 
-class LockBytesOnHGlobal final : public ILockBytes {
+using platform::com::ComObject;
+
+class LockBytesOnHGlobal final : public ComObject<ILockBytes> {
 public:
     LockBytesOnHGlobal(HGLOBAL memory, ULONGLONG size, bool deleteOnRelease)
         : memory_(memory), size_(size), deleteOnRelease_(deleteOnRelease) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ILockBytes)) {
-            *ppv = static_cast<ILockBytes*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE ReadAt(ULARGE_INTEGER offset, void* pv, ULONG cb, ULONG* pcbRead) override {
         if (pcbRead) *pcbRead = 0;
@@ -98,7 +83,7 @@ public:
     HGLOBAL Memory() const { return memory_; }
 
 private:
-    ~LockBytesOnHGlobal() {
+    ~LockBytesOnHGlobal() override {
         if (deleteOnRelease_ && memory_) GlobalFree(memory_);
     }
 
@@ -122,7 +107,6 @@ private:
     HGLOBAL memory_;
     ULONGLONG size_;
     bool deleteOnRelease_;
-    std::atomic<ULONG> references_{1};
 };
 
 }  // namespace
