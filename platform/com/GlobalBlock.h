@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace platform::com {
 
@@ -45,5 +46,39 @@ private:
     ULONGLONG size_;
     bool deleteOnRelease_;
 };
+
+// What CreateStreamOnHGlobal and CreateILockBytesOnHGlobal share: a new
+// Object over the block of `memory`, or over a new block when that is null.
+// Object is constructed from the block and answers it through Block().
+template <class Object, class Interface>
+HRESULT NewOnGlobalBlock(HGLOBAL memory, BOOL deleteOnRelease, Interface** out) {
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    std::shared_ptr<GlobalBlock> block;
+    const HRESULT hr = GlobalBlock::Open(memory, deleteOnRelease != FALSE, block);
+    if (FAILED(hr)) return hr;
+    auto* object = new (std::nothrow) Object(block);
+    if (!object) {
+        // Nobody has the handle of a block made here: it goes too (the block
+        // frees it itself when it deletes on release).
+        if (!memory && !deleteOnRelease) GlobalFree(block->Memory());
+        return E_OUTOFMEMORY;
+    }
+    *out = object;
+    return S_OK;
+}
+
+// What GetHGlobalFromStream and GetHGlobalFromILockBytes share: the current
+// handle of the block under `object`, which must be an Object of ours.
+template <class Object, class Interface>
+HRESULT GlobalOfBlock(Interface* object, HGLOBAL* memory) {
+    if (!memory) return E_INVALIDARG;
+    *memory = nullptr;
+    auto* ours = dynamic_cast<Object*>(object);
+    if (!ours) return E_INVALIDARG;
+    std::lock_guard<std::mutex> lock(ours->Block().Mutex());
+    *memory = ours->Block().Memory();
+    return S_OK;
+}
 
 }  // namespace platform::com

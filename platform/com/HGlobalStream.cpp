@@ -91,10 +91,7 @@ public:
         return S_OK;
     }
 
-    HGLOBAL Memory() {
-        std::lock_guard<std::mutex> lock(block_->Mutex());
-        return block_->Memory();
-    }
+    GlobalBlock& Block() { return *block_; }
 
 private:
     ~HGlobalStream() override = default;
@@ -106,25 +103,9 @@ private:
 }  // namespace
 
 extern "C" HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, LPSTREAM* ppstm) {
-    if (!ppstm) return E_INVALIDARG;
-    *ppstm = nullptr;
-    std::shared_ptr<GlobalBlock> block;
-    const HRESULT hr = GlobalBlock::Open(hGlobal, fDeleteOnRelease != FALSE, block);
-    if (FAILED(hr)) return hr;
-    auto* stream = new (std::nothrow) HGlobalStream(block);
-    if (!stream) {
-        if (!hGlobal && !fDeleteOnRelease) GlobalFree(block->Memory());
-        return E_OUTOFMEMORY;
-    }
-    *ppstm = stream;
-    return S_OK;
+    return NewOnGlobalBlock<HGlobalStream>(hGlobal, fDeleteOnRelease, ppstm);
 }
 
 extern "C" HRESULT WINAPI GetHGlobalFromStream(LPSTREAM pstm, HGLOBAL* phglobal) {
-    if (!phglobal) return E_INVALIDARG;
-    *phglobal = nullptr;
-    auto* stream = dynamic_cast<HGlobalStream*>(pstm);
-    if (!stream) return E_INVALIDARG;
-    *phglobal = stream->Memory();
-    return S_OK;
+    return GlobalOfBlock<HGlobalStream>(pstm, phglobal);
 }

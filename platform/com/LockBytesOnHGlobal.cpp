@@ -6,8 +6,6 @@
 #include <coml2api.h>
 #include <platform/com/ComObject.h>
 
-#include <new>
-
 namespace {
 
 using namespace platform::com;
@@ -62,10 +60,7 @@ public:
         return S_OK;
     }
 
-    HGLOBAL Memory() {
-        std::lock_guard<std::mutex> lock(block_->Mutex());
-        return block_->Memory();
-    }
+    GlobalBlock& Block() { return *block_; }
 
 private:
     ~LockBytesOnHGlobal() override = default;
@@ -76,25 +71,9 @@ private:
 }  // namespace
 
 extern "C" HRESULT WINAPI CreateILockBytesOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, LPLOCKBYTES* pplkbyt) {
-    if (!pplkbyt) return E_INVALIDARG;
-    *pplkbyt = nullptr;
-    std::shared_ptr<GlobalBlock> block;
-    const HRESULT hr = GlobalBlock::Open(hGlobal, fDeleteOnRelease != FALSE, block);
-    if (FAILED(hr)) return hr;
-    auto* bytes = new (std::nothrow) LockBytesOnHGlobal(block);
-    if (!bytes) {
-        if (!hGlobal && !fDeleteOnRelease) GlobalFree(block->Memory());
-        return E_OUTOFMEMORY;
-    }
-    *pplkbyt = bytes;
-    return S_OK;
+    return NewOnGlobalBlock<LockBytesOnHGlobal>(hGlobal, fDeleteOnRelease, pplkbyt);
 }
 
 extern "C" HRESULT WINAPI GetHGlobalFromILockBytes(LPLOCKBYTES plkbyt, HGLOBAL* phglobal) {
-    if (!phglobal) return E_INVALIDARG;
-    *phglobal = nullptr;
-    auto* bytes = dynamic_cast<LockBytesOnHGlobal*>(plkbyt);
-    if (!bytes) return E_INVALIDARG;
-    *phglobal = bytes->Memory();
-    return S_OK;
+    return GlobalOfBlock<LockBytesOnHGlobal>(plkbyt, phglobal);
 }
