@@ -74,4 +74,15 @@ bool GlobalBlock::Resize(ULONGLONG size) {
     return true;
 }
 
+HRESULT StatGlobalBlock(GlobalBlock& block, DWORD type, STATSTG* stat, DWORD flags) {
+    if (!stat) return STG_E_INVALIDPOINTER;
+    if (flags != STATFLAG_DEFAULT && flags != STATFLAG_NONAME) return STG_E_INVALIDFLAG;
+    std::lock_guard<std::mutex> lock(block.Mutex());
+    *stat = STATSTG{};
+    stat->pwcsName = nullptr;
+    stat->type = type;
+    stat->cbSize.QuadPart = block.Size();
+    return S_OK;
+}
+
 }  // namespace platform::com

@@ -47,6 +47,10 @@ private:
     bool deleteOnRelease_;
 };
 
+// The Stat of an object over the block (a stream, a byte array): no name,
+// for memory has none, the block's size and the object's type.
+HRESULT StatGlobalBlock(GlobalBlock& block, DWORD type, STATSTG* stat, DWORD flags);
+
 // What CreateStreamOnHGlobal and CreateILockBytesOnHGlobal share: a new
 // Object over the block of `memory`, or over a new block when that is null.
 // Object is constructed from the block and answers it through Block().

@@ -68,15 +68,9 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override {
-        if (!stat) return STG_E_INVALIDPOINTER;
-        if (flags != STATFLAG_DEFAULT && flags != STATFLAG_NONAME) return STG_E_INVALIDFLAG;
-        std::lock_guard<std::mutex> lock(block_->Mutex());
-        *stat = STATSTG{};
-        stat->pwcsName = nullptr;  // memory streams have no name
-        stat->type = STGTY_STREAM;
-        stat->cbSize.QuadPart = block_->Size();
-        stat->grfMode = STGM_READWRITE;
-        return S_OK;
+        const HRESULT hr = StatGlobalBlock(*block_, STGTY_STREAM, stat, flags);
+        if (SUCCEEDED(hr)) stat->grfMode = STGM_READWRITE;
+        return hr;
     }
 
     HRESULT STDMETHODCALLTYPE Clone(IStream** clone) override {

@@ -50,14 +50,7 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override {
-        if (!stat) return STG_E_INVALIDPOINTER;
-        if (flags != STATFLAG_DEFAULT && flags != STATFLAG_NONAME) return STG_E_INVALIDFLAG;
-        std::lock_guard<std::mutex> lock(block_->Mutex());
-        *stat = STATSTG{};
-        stat->pwcsName = nullptr;  // memory has no name
-        stat->type = STGTY_LOCKBYTES;
-        stat->cbSize.QuadPart = block_->Size();
-        return S_OK;
+        return StatGlobalBlock(*block_, STGTY_LOCKBYTES, stat, flags);
     }
 
     GlobalBlock& Block() { return *block_; }
