@@ -1,6 +1,7 @@
 // Constants and little-endian field access of the compound file format,
 // shared by its reader and writer.
 #pragma once
+#include <winbase.h>
 #include <windef.h>
 
 #include <cstdint>

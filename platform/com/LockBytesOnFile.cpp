@@ -4,9 +4,9 @@
 #include "LockBytesOnFile.h"
 #include "StorageTaskMemory.h"
 
+#include <platform/com/ComObject.h>
 #include <platform/kernel/files.h>
 
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -16,26 +16,9 @@ namespace platform::com {
 
 namespace {
 
-class LockBytesOnFile final : public ILockBytes {
+class LockBytesOnFile final : public ComObject<ILockBytes> {
 public:
     LockBytesOnFile(HANDLE file, std::u16string path) : file_(file), path_(std::move(path)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ILockBytes)) {
-            *ppv = static_cast<ILockBytes*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE ReadAt(ULARGE_INTEGER offset, void* pv, ULONG cb, ULONG* pcbRead) override {
         if (pcbRead) *pcbRead = 0;
@@ -102,7 +85,7 @@ public:
     }
 
 private:
-    ~LockBytesOnFile() { CloseHandle(file_); }
+    ~LockBytesOnFile() override { CloseHandle(file_); }
 
     bool MoveTo(ULARGE_INTEGER offset) {
         LARGE_INTEGER to;
@@ -117,7 +100,6 @@ private:
     std::mutex mutex_;
     HANDLE file_;
     std::u16string path_;
-    std::atomic<ULONG> references_{1};
 };
 
 }  // namespace

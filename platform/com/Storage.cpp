@@ -4,7 +4,8 @@
 // parent (or the file) and Revert throws away.
 #include "StorageFile.h"
 
-#include <atomic>
+#include <platform/com/ComObject.h>
+
 #include <new>
 #include <string_view>
 
@@ -58,28 +59,11 @@ HRESULT CopyElementsTo(const StorageElement& source, IStorage* dest, bool skipSt
     return S_OK;
 }
 
-class Storage final : public IStorage {
+class Storage final : public ComObject<IStorage> {
 public:
     explicit Storage(StorageContext context) : c_(std::move(context)) { ++Opened().openCount; }
 
     const StorageElement* Element() const { return c_.element.get(); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IStorage)) {
-            *ppv = static_cast<IStorage*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE CreateStream(const OLECHAR* name, DWORD mode, DWORD reserved1, DWORD reserved2,
                                            IStream** out) override {
@@ -303,7 +287,7 @@ public:
     }
 
 private:
-    ~Storage() {
+    ~Storage() override {
         Lock lock(c_.file->Mutex());
         --Opened().openCount;
         if (c_.live && !Reverted()) c_.file->Flush();
@@ -391,7 +375,6 @@ private:
     }
 
     StorageContext c_;
-    std::atomic<ULONG> references_{1};
 };
 
 }  // namespace

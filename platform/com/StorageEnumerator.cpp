@@ -3,7 +3,8 @@
 #include "StorageFile.h"
 #include "StorageTaskMemory.h"
 
-#include <atomic>
+#include <platform/com/ComObject.h>
+
 #include <new>
 #include <vector>
 
@@ -16,26 +17,9 @@ struct Snapshot {
     std::vector<std::u16string> names;
 };
 
-class StatEnumerator final : public IEnumSTATSTG {
+class StatEnumerator final : public ComObject<IEnumSTATSTG> {
 public:
     explicit StatEnumerator(std::shared_ptr<const Snapshot> snapshot) : snapshot_(std::move(snapshot)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumSTATSTG)) {
-            *ppv = static_cast<IEnumSTATSTG*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG celt, STATSTG* rgelt, ULONG* pceltFetched) override {
         if (pceltFetched) *pceltFetched = 0;
@@ -85,11 +69,10 @@ public:
     }
 
 private:
-    ~StatEnumerator() = default;
+    ~StatEnumerator() override = default;
 
     std::shared_ptr<const Snapshot> snapshot_;
     size_t next_ = 0;
-    std::atomic<ULONG> references_{1};
 };
 
 }  // namespace

@@ -3,9 +3,11 @@
 // always direct within their storage: Commit writes the file when the stream
 // is live, Revert has nothing to undo.
 #include "StorageFile.h"
+#include "StreamMethods.h"
+
+#include <platform/com/ComObject.h>
 
 #include <algorithm>
-#include <atomic>
 #include <new>
 
 namespace platform::com {
@@ -16,29 +18,11 @@ namespace {
 // 2 GB, as the version 3 format requires.
 constexpr ULONGLONG kMaxStreamSize = 0x7FFFFFFFull;
 
-class StorageStream final : public IStream {
+class StorageStream final : public ComObject<IStream> {
 public:
     StorageStream(FilePtr file, ElementPtr element, bool live, DWORD mode)
         : file_(std::move(file)), element_(std::move(element)), live_(live), mode_(mode) {
         ++element_->openCount;
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ISequentialStream) ||
-            IsEqualIID(riid, IID_IStream)) {
-            *ppv = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT STDMETHODCALLTYPE Read(void* pv, ULONG cb, ULONG* pcbRead) override {
@@ -81,18 +65,9 @@ public:
     HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
         Lock lock(file_->Mutex());
         if (element_->reverted) return STG_E_REVERTED;
-        long long base = 0;
-        switch (origin) {
-        case STREAM_SEEK_SET: base = 0; break;
-        case STREAM_SEEK_CUR: base = static_cast<long long>(position_); break;
-        case STREAM_SEEK_END: base = static_cast<long long>(element_->data.size()); break;
-        default: return STG_E_INVALIDFUNCTION;
-        }
-        const long long target = base + move.QuadPart;
-        if (target < 0) return STG_E_INVALIDFUNCTION;
-        position_ = static_cast<ULONGLONG>(target);
-        if (newPosition) newPosition->QuadPart = position_;
-        return S_OK;
+        const HRESULT hr = SeekPosition(position_, element_->data.size(), move, origin, position_);
+        if (SUCCEEDED(hr) && newPosition) newPosition->QuadPart = position_;
+        return hr;
     }
 
     HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override {
@@ -111,26 +86,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE CopyTo(IStream* target, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead,
                                      ULARGE_INTEGER* pcbWritten) override {
-        if (pcbRead) pcbRead->QuadPart = 0;
-        if (pcbWritten) pcbWritten->QuadPart = 0;
-        if (!target) return STG_E_INVALIDPOINTER;
-        ULONGLONG left = cb.QuadPart, read = 0, written = 0;
-        HRESULT result = S_OK;
-        BYTE buffer[16384];
-        while (left > 0) {
-            ULONG got = 0;
-            result = Read(buffer, static_cast<ULONG>(std::min<ULONGLONG>(left, sizeof buffer)), &got);
-            if (FAILED(result) || got == 0) break;
-            read += got;
-            ULONG put = 0;
-            result = target->Write(buffer, got, &put);
-            written += put;
-            if (FAILED(result)) break;
-            left -= got;
-        }
-        if (pcbRead) pcbRead->QuadPart = read;
-        if (pcbWritten) pcbWritten->QuadPart = written;
-        return result;
+        return CopyStream(*this, target, cb, pcbRead, pcbWritten);
     }
 
     HRESULT STDMETHODCALLTYPE Commit(DWORD flags) override {
@@ -172,7 +128,7 @@ public:
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;
 
-    ~StorageStream() {
+    ~StorageStream() override {
         Lock lock(file_->Mutex());
         --element_->openCount;
         if (live_ && !element_->reverted) file_->Flush();
@@ -187,7 +143,6 @@ private:
     bool live_;
     DWORD mode_;
     ULONGLONG position_ = 0;
-    std::atomic<ULONG> references_{1};
 };
 
 }  // namespace

@@ -3,27 +3,16 @@
 // pointer it never handed out does no harm.
 #include "ComInternal.h"
 
+#include <platform/com/ComObject.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
 namespace {
 
-class TaskAllocator final : public IMalloc {
+class TaskAllocator final : public platform::com::ComObject<IMalloc> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IMalloc)) {
-            *ppv = static_cast<IMalloc*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    // The allocator lives as long as the process.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
     void* STDMETHODCALLTYPE Alloc(SIZE_T cb) override {
         // A zero-byte request still gets a distinct block, as the platform's does.
         void* block = std::malloc(cb ? cb : 1);
@@ -74,6 +63,9 @@ public:
     void STDMETHODCALLTYPE HeapMinimize() override {}
 
 private:
+    // The allocator lives as long as the process: its count only counts.
+    void Unreferenced() override {}
+
     std::mutex mutex_;
     std::unordered_map<void*, SIZE_T> blocks_;
 };
@@ -96,6 +88,9 @@ HRESULT WINAPI CoGetMalloc(DWORD dwMemContext, LPMALLOC* ppMalloc) {
     if (!ppMalloc) return E_INVALIDARG;
     *ppMalloc = nullptr;
     if (dwMemContext != MEMCTX_TASK) return E_INVALIDARG;
+    // The caller releases the allocator when done with it, as with any
+    // interface handed out.
+    Allocator().AddRef();
     *ppMalloc = &Allocator();
     return S_OK;
 }

@@ -93,7 +93,21 @@ TEST(TaskMemory, AllocatorKnowsItsBlocks) {
     void* fresh = CoTaskMemRealloc(nullptr, 4);
     EXPECT_EQ(malloc->GetSize(fresh), 4u);
     malloc->Free(fresh);
+
+    // One allocator for the process: every query and every CoGetMalloc
+    // answers it, and releasing them all leaves it working.
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(malloc->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
+    EXPECT_EQ(unknown, malloc);
+    IMalloc* again = nullptr;
+    ASSERT_EQ(CoGetMalloc(MEMCTX_TASK, &again), S_OK);
+    EXPECT_EQ(again, malloc);
+    unknown->Release();
+    again->Release();
     malloc->Release();
+    void* after = CoTaskMemAlloc(8);
+    EXPECT_EQ(again->DidAlloc(after), 1);
+    CoTaskMemFree(after);
 }
 
 }  // namespace

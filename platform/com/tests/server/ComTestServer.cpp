@@ -4,6 +4,7 @@
 #include "ComTestServer.h"
 
 #include <ole2.h>
+#include <platform/com/ComObject.h>
 #include <platform/kernel/modules.h>
 #include <platform/text.h>
 #include <winreg.h>
@@ -14,6 +15,8 @@
 #include <strings.h>
 
 namespace {
+
+using platform::com::ComObject;
 
 std::atomic<long> g_objects{0};
 std::atomic<long> g_locks{0};
@@ -43,30 +46,9 @@ bool SameNameNoCase(const char16_t* a, const char16_t* b) {
     return *a == *b;
 }
 
-class Calculator final : public IDispatch {
+class Calculator final : public ComObject<IDispatch> {
 public:
     Calculator() : name_(SysAllocString(u"Calculator")) { ++g_objects; }
-    ~Calculator() {
-        SysFreeString(name_);
-        --g_objects;
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-            *ppv = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override {
         if (!pctinfo) return E_INVALIDARG;
@@ -115,6 +97,11 @@ public:
     }
 
 private:
+    ~Calculator() override {
+        SysFreeString(name_);
+        --g_objects;
+    }
+
     static bool IsMethodCall(WORD flags) { return (flags & DISPATCH_METHOD) != 0; }
 
     HRESULT Add(WORD flags, DISPPARAMS* params, VARIANT* result, UINT* argErr) {
@@ -224,25 +211,14 @@ private:
         return S_OK;
     }
 
-    std::atomic<ULONG> references_{1};
     BSTR name_;
 };
 
-class CalculatorFactory final : public IClassFactory {
+// The factory is static: the server holds its first reference, and any
+// other keeps the server loaded as a lock does.
+class CalculatorFactory final : public ComObject<IClassFactory> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    // The factory is static; it counts as a lock while someone holds it.
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++g_locks) + 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--g_locks) + 1; }
+    bool HeldByClients() const { return References() > 1; }
 
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
@@ -260,6 +236,9 @@ public:
             --g_locks;
         return S_OK;
     }
+
+private:
+    void Unreferenced() override {}
 };
 
 CalculatorFactory g_factory;
@@ -301,7 +280,9 @@ HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* p
     return g_factory.QueryInterface(riid, ppv);
 }
 
-HRESULT STDAPICALLTYPE DllCanUnloadNow() { return g_objects == 0 && g_locks == 0 ? S_OK : S_FALSE; }
+HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+    return g_objects == 0 && g_locks == 0 && !g_factory.HeldByClients() ? S_OK : S_FALSE;
+}
 
 HRESULT STDAPICALLTYPE DllRegisterServer() {
     const std::string path = ModulePath();

@@ -10,7 +10,9 @@
 // interface, and the interfaces each one derives from (IStream answers
 // ISequentialStream too) as PlatformInterfaceBase names them.  The count
 // starts at one: the creator owns the first reference and hands it out
-// (or releases it).  The object is deleted when the count reaches zero.
+// (or releases it).  The object is deleted when the count reaches zero,
+// unless it lives as long as the process (a static object, a singleton):
+// such an object overrides Unreferenced, and its count only counts.
 #pragma once
 #include <platform/com/InterfaceId.h>
 
@@ -50,7 +52,7 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override {
         const ULONG left = --references_;
-        if (left == 0) delete this;
+        if (left == 0) Unreferenced();
         return left;
     }
 
@@ -61,6 +63,10 @@ protected:
     // Interfaces answered by other means (a tear-off, an aggregated inner
     // object): the interface pointer for riid, not yet counted, or null.
     virtual void* QueryOther(REFIID) { return nullptr; }
+
+    // The count reached zero: the object deletes itself.  An object that
+    // outlives its references overrides this to do nothing.
+    virtual void Unreferenced() { delete this; }
 
     ULONG References() const { return references_.load(); }
 
