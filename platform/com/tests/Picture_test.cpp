@@ -159,6 +159,41 @@ HMETAFILE BlueWinMetafile() {
     return CloseMetaFile(dc);
 }
 
+// The fixture pictures: a red-over-blue 16-pixel icon, a blue enhanced
+// metafile of an inch square, a blue Windows metafile of 2540 x 1270 HIMETRIC.
+IPicture* IconPicture() {
+    PICTDESC desc{};
+    desc.cbSizeofstruct = sizeof desc;
+    desc.picType = PICTYPE_ICON;
+    desc.icon.hicon = RedIcon();
+    return PictureOf(desc, TRUE);
+}
+
+IPicture* EnhMetafilePicture() {
+    PICTDESC desc{};
+    desc.cbSizeofstruct = sizeof desc;
+    desc.picType = PICTYPE_ENHMETAFILE;
+    desc.emf.hemf = BlueEnhMetafile();
+    return PictureOf(desc, TRUE);
+}
+
+IPicture* WinMetafilePicture() {
+    PICTDESC desc{};
+    desc.cbSizeofstruct = sizeof desc;
+    desc.picType = PICTYPE_METAFILE;
+    desc.wmf.hmeta = BlueWinMetafile();
+    desc.wmf.xExt = 2540;
+    desc.wmf.yExt = 1270;
+    return PictureOf(desc, TRUE);
+}
+
+// The file SaveAsFile writes for a picture, which is then released.
+std::vector<uint8_t> FileOf(IPicture* picture) {
+    auto bytes = SavedFile(picture);
+    picture->Release();
+    return bytes;
+}
+
 TEST(Picture, BitmapRendersUprightWithTheSourceRectangleCountingUp) {
     IPicture* picture = BitmapPicture(TwoBandBitmap(96, 48));
     ASSERT_NE(picture, nullptr);
@@ -227,23 +262,9 @@ TEST(Picture, DescriptionsAreCheckedAndOwnershipHonoured) {
 }
 
 TEST(Picture, IconAndMetafilesMeasureAndRender) {
-    PICTDESC icon{};
-    icon.cbSizeofstruct = sizeof icon;
-    icon.picType = PICTYPE_ICON;
-    icon.icon.hicon = RedIcon();
-    IPicture* iconPicture = PictureOf(icon, TRUE);
-    PICTDESC emf{};
-    emf.cbSizeofstruct = sizeof emf;
-    emf.picType = PICTYPE_ENHMETAFILE;
-    emf.emf.hemf = BlueEnhMetafile();
-    IPicture* emfPicture = PictureOf(emf, TRUE);
-    PICTDESC wmf{};
-    wmf.cbSizeofstruct = sizeof wmf;
-    wmf.picType = PICTYPE_METAFILE;
-    wmf.wmf.hmeta = BlueWinMetafile();
-    wmf.wmf.xExt = 2540;
-    wmf.wmf.yExt = 1270;
-    IPicture* wmfPicture = PictureOf(wmf, TRUE);
+    IPicture* iconPicture = IconPicture();
+    IPicture* emfPicture = EnhMetafilePicture();
+    IPicture* wmfPicture = WinMetafilePicture();
 
     struct Case {
         IPicture* picture;
@@ -309,11 +330,7 @@ TEST(Picture, SelectPictureMovesTheBitmapBetweenDeviceContexts) {
     DeleteDC(first);
     DeleteDC(second);
 
-    PICTDESC icon{};
-    icon.cbSizeofstruct = sizeof icon;
-    icon.picType = PICTYPE_ICON;
-    icon.icon.hicon = RedIcon();
-    IPicture* iconPicture = PictureOf(icon, TRUE);
+    IPicture* iconPicture = IconPicture();
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(iconPicture->SelectPicture(dc, nullptr, nullptr), E_FAIL);
     EXPECT_EQ(iconPicture->set_hPal(0), E_FAIL);
@@ -332,29 +349,9 @@ TEST(Picture, LoadsEveryFormatFromAStream) {
     const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0,
                                       0,   ',', 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1, 0, ';'};
 
-    PICTDESC icon{};
-    icon.cbSizeofstruct = sizeof icon;
-    icon.picType = PICTYPE_ICON;
-    icon.icon.hicon = RedIcon();
-    IPicture* iconPicture = PictureOf(icon, TRUE);
-    const auto ico = SavedFile(iconPicture);
-    iconPicture->Release();
-    PICTDESC emfDesc{};
-    emfDesc.cbSizeofstruct = sizeof emfDesc;
-    emfDesc.picType = PICTYPE_ENHMETAFILE;
-    emfDesc.emf.hemf = BlueEnhMetafile();
-    IPicture* emfPicture = PictureOf(emfDesc, TRUE);
-    const auto emf = SavedFile(emfPicture);
-    emfPicture->Release();
-    PICTDESC wmfDesc{};
-    wmfDesc.cbSizeofstruct = sizeof wmfDesc;
-    wmfDesc.picType = PICTYPE_METAFILE;
-    wmfDesc.wmf.hmeta = BlueWinMetafile();
-    wmfDesc.wmf.xExt = 2540;
-    wmfDesc.wmf.yExt = 1270;
-    IPicture* wmfPicture = PictureOf(wmfDesc, TRUE);
-    const auto wmf = SavedFile(wmfPicture);
-    wmfPicture->Release();
+    const auto ico = FileOf(IconPicture());
+    const auto emf = FileOf(EnhMetafilePicture());
+    const auto wmf = FileOf(WinMetafilePicture());
 
     struct Case {
         const char* name;
