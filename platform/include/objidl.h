@@ -467,3 +467,54 @@ protected:
     ~IEnumString() = default;
 };
 typedef IEnumString* LPENUMSTRING;
+
+// ---- Persistence: objects that save themselves to streams and storages ----
+
+// {0000010c-0000-0000-C000-000000000046}
+inline constexpr IID IID_IPersist = {0x0000010c, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {00000109-0000-0000-C000-000000000046}
+inline constexpr IID IID_IPersistStream = {0x00000109, 0x0000, 0x0000,
+                                           {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+// {0000010a-0000-0000-C000-000000000046}
+inline constexpr IID IID_IPersistStorage = {0x0000010a, 0x0000, 0x0000,
+                                            {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// The class that loads what an object saved.
+struct IPersist : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetClassID(CLSID* pClassID) = 0;
+
+protected:
+    ~IPersist() = default;
+};
+typedef IPersist* LPPERSIST;
+
+// An object saved to and loaded from a stream at its seek pointer.  IsDirty
+// answers S_OK when the object changed since it was last saved, S_FALSE
+// when not.
+struct IPersistStream : public IPersist {
+    virtual HRESULT STDMETHODCALLTYPE IsDirty() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Load(IStream* pStm) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Save(IStream* pStm, BOOL fClearDirty) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* pcbSize) = 0;
+
+protected:
+    ~IPersistStream() = default;
+};
+typedef IPersistStream* LPPERSISTSTREAM;
+
+// An object saved to a storage of its own.  Save writes into the storage it
+// is given (fSameAsLoad: the storage it was loaded from); SaveCompleted ends
+// the save and hands the object the storage it keeps (NULL: the one it had);
+// HandsOffStorage makes it let go of every storage it holds.
+struct IPersistStorage : public IPersist {
+    virtual HRESULT STDMETHODCALLTYPE IsDirty() = 0;
+    virtual HRESULT STDMETHODCALLTYPE InitNew(IStorage* pStg) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Load(IStorage* pStg) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Save(IStorage* pStgSave, BOOL fSameAsLoad) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage* pStgNew) = 0;
+    virtual HRESULT STDMETHODCALLTYPE HandsOffStorage() = 0;
+
+protected:
+    ~IPersistStorage() = default;
+};
+typedef IPersistStorage* LPPERSISTSTORAGE;

@@ -66,3 +66,23 @@ PLATFORM_API HRESULT WINAPI DoDragDrop(LPDATAOBJECT pDataObj, LPDROPSOURCE pDrop
 #define CLIPBRD_E_BAD_DATA ((HRESULT)0x800401D3L)
 #define CLIPBRD_E_CANT_CLOSE ((HRESULT)0x800401D4L)
 #endif
+
+// ---- Saving and loading objects through their persistence interfaces ----
+struct IOleClientSite;
+
+extern "C" {
+// Writes the object's class to the storage (WriteClassStg) and has the
+// object save itself there (IPersistStorage::Save).  The caller ends the
+// save with IPersistStorage::SaveCompleted and commits the storage.
+PLATFORM_API HRESULT WINAPI OleSave(LPPERSISTSTORAGE pPS, LPSTORAGE pStg, BOOL fSameAsLoad);
+// Makes an object of the storage's class (ReadClassStg, CoCreateInstance),
+// hands it the client site when it is an OLE object and one is given, has it
+// load itself (IPersistStorage::Load) and answers the interface riid.
+PLATFORM_API HRESULT WINAPI OleLoad(LPSTORAGE pStg, REFIID riid, IOleClientSite* pClientSite, LPVOID* ppvObj);
+// Writes the object's class at the stream's seek pointer (WriteClassStm;
+// CLSID_NULL for a NULL object) and has the object save itself after it.
+PLATFORM_API HRESULT WINAPI OleSaveToStream(LPPERSISTSTREAM pPStm, LPSTREAM pStm);
+// Reads a class from the stream, makes an object of it, has it load itself
+// from what follows (IPersistStream::Load) and answers iidInterface.
+PLATFORM_API HRESULT WINAPI OleLoadFromStream(LPSTREAM pStm, REFIID iidInterface, LPVOID* ppvObj);
+}

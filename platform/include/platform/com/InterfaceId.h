@@ -46,3 +46,9 @@ template <> struct PlatformInterfaceId<IEnumSTATDATA> { static constexpr const I
 #define __uuidof(Interface) \
     (::PlatformInterfaceId<std::remove_cv_t<std::remove_pointer_t<Interface>>>::value)
 #endif
+
+template <> struct PlatformInterfaceId<IPersist> { static constexpr const IID& value = IID_IPersist; };
+template <> struct PlatformInterfaceId<IPersistStream> { static constexpr const IID& value = IID_IPersistStream; };
+template <> struct PlatformInterfaceId<IPersistStorage> { static constexpr const IID& value = IID_IPersistStorage; };
+template <> struct PlatformInterfaceBase<IPersistStream> { using type = IPersist; };
+template <> struct PlatformInterfaceBase<IPersistStorage> { using type = IPersist; };

@@ -1,0 +1,84 @@
+// OleSave, OleLoad, OleSaveToStream and OleLoadFromStream: an object's
+// class written before what it saves, and an object of that class made
+// again to load it.
+#include <ole2.h>
+
+namespace {
+
+// The first method of IOleObject after IUnknown's: how a client site is
+// handed to an object that OleLoad makes.
+// {00000112-0000-0000-C000-000000000046}
+constexpr IID kIidOleObject = {0x00000112, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+struct OleObjectSite : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* pClientSite) = 0;
+
+protected:
+    ~OleObjectSite() = default;
+};
+
+constexpr DWORD kLoadContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER;
+
+// Makes an object of the class with the persistence interface Persist
+// (iid), then answers riid from it.
+template <class Persist, class Medium, class Body>
+HRESULT MakeAndLoad(REFCLSID clsid, REFIID persistIid, Medium* medium, REFIID riid, LPVOID* ppv, Body before) {
+    Persist* persist = nullptr;
+    HRESULT hr = CoCreateInstance(clsid, nullptr, kLoadContexts, persistIid, reinterpret_cast<void**>(&persist));
+    if (FAILED(hr)) return hr;
+    before(persist);
+    hr = persist->Load(medium);
+    if (SUCCEEDED(hr)) hr = persist->QueryInterface(riid, ppv);
+    persist->Release();
+    return hr;
+}
+
+}  // namespace
+
+extern "C" HRESULT WINAPI OleSave(LPPERSISTSTORAGE pPS, LPSTORAGE pStg, BOOL fSameAsLoad) {
+    if (pPS == nullptr || pStg == nullptr) return E_INVALIDARG;
+    CLSID clsid;
+    HRESULT hr = pPS->GetClassID(&clsid);
+    if (FAILED(hr)) return hr;
+    hr = WriteClassStg(pStg, clsid);
+    if (FAILED(hr)) return hr;
+    return pPS->Save(pStg, fSameAsLoad);
+}
+
+extern "C" HRESULT WINAPI OleLoad(LPSTORAGE pStg, REFIID riid, IOleClientSite* pClientSite, LPVOID* ppvObj) {
+    if (ppvObj == nullptr) return E_POINTER;
+    *ppvObj = nullptr;
+    if (pStg == nullptr) return E_INVALIDARG;
+    CLSID clsid;
+    HRESULT hr = ReadClassStg(pStg, &clsid);
+    if (FAILED(hr)) return hr;
+    return MakeAndLoad<IPersistStorage>(clsid, IID_IPersistStorage, pStg, riid, ppvObj, [&](IPersistStorage* object) {
+        if (pClientSite == nullptr) return;
+        OleObjectSite* oleObject = nullptr;
+        if (SUCCEEDED(object->QueryInterface(kIidOleObject, reinterpret_cast<void**>(&oleObject)))) {
+            oleObject->SetClientSite(pClientSite);
+            oleObject->Release();
+        }
+    });
+}
+
+extern "C" HRESULT WINAPI OleSaveToStream(LPPERSISTSTREAM pPStm, LPSTREAM pStm) {
+    if (pStm == nullptr) return E_INVALIDARG;
+    if (pPStm == nullptr) return WriteClassStm(pStm, CLSID_NULL);
+    CLSID clsid;
+    HRESULT hr = pPStm->GetClassID(&clsid);
+    if (FAILED(hr)) return hr;
+    hr = WriteClassStm(pStm, clsid);
+    if (FAILED(hr)) return hr;
+    return pPStm->Save(pStm, TRUE);
+}
+
+extern "C" HRESULT WINAPI OleLoadFromStream(LPSTREAM pStm, REFIID iidInterface, LPVOID* ppvObj) {
+    if (ppvObj == nullptr) return E_POINTER;
+    *ppvObj = nullptr;
+    if (pStm == nullptr) return E_INVALIDARG;
+    CLSID clsid;
+    HRESULT hr = ReadClassStm(pStm, &clsid);
+    if (FAILED(hr)) return hr;
+    return MakeAndLoad<IPersistStream>(clsid, IID_IPersistStream, pStm, iidInterface, ppvObj,
+                                       [](IPersistStream*) {});
+}

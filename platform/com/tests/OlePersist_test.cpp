@@ -1,0 +1,140 @@
+// OleSave/OleLoad and OleSaveToStream/OleLoadFromStream with an object of
+// the test's own class, registered with CoRegisterClassObject.
+#include <coml2api.h>
+#include <ole2.h>
+#include <platform/com/ComObject.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// {6a0c1f52-3b1e-4d5a-9e21-7c4b2f1d8e90}
+constexpr CLSID kNoteClass = {0x6a0c1f52, 0x3b1e, 0x4d5a, {0x9e, 0x21, 0x7c, 0x4b, 0x2f, 0x1d, 0x8e, 0x90}};
+
+// An object holding one number, saved as a stream "Note" in its storage or
+// as four bytes in a stream.
+class Note final : public platform::com::ComObject<IPersistStorage, IPersistStream> {
+public:
+    LONG value = 0;
+
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override {
+        *clsid = kNoteClass;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE IsDirty() override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE InitNew(IStorage*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Load(IStorage* storage) override {
+        IStream* stream = nullptr;
+        HRESULT hr = storage->OpenStream(u"Note", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
+        if (FAILED(hr)) return hr;
+        hr = Load(stream);
+        stream->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE Save(IStorage* storage, BOOL) override {
+        IStream* stream = nullptr;
+        HRESULT hr = storage->CreateStream(u"Note", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                           &stream);
+        if (FAILED(hr)) return hr;
+        hr = Save(stream, TRUE);
+        stream->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE HandsOffStorage() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Load(IStream* stream) override {
+        ULONG read = 0;
+        HRESULT hr = stream->Read(&value, sizeof value, &read);
+        return FAILED(hr) ? hr : read == sizeof value ? S_OK : STG_E_READFAULT;
+    }
+    HRESULT STDMETHODCALLTYPE Save(IStream* stream, BOOL) override {
+        return stream->Write(&value, sizeof value, nullptr);
+    }
+    HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override {
+        size->QuadPart = sizeof value;
+        return S_OK;
+    }
+};
+
+class NoteFactory final : public platform::com::ComObject<IClassFactory> {
+public:
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+        if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+        auto* note = new Note;
+        const HRESULT hr = note->QueryInterface(riid, ppv);
+        note->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+};
+
+class OlePersist : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        factory_ = new NoteFactory;
+        ASSERT_EQ(CoRegisterClassObject(kNoteClass, factory_, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
+                  S_OK);
+    }
+    void TearDown() override {
+        CoRevokeClassObject(cookie_);
+        factory_->Release();
+        CoUninitialize();
+    }
+    NoteFactory* factory_ = nullptr;
+    DWORD cookie_ = 0;
+};
+
+TEST_F(OlePersist, StorageRoundTripMakesTheClassAgain) {
+    ILockBytes* bytes = nullptr;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+              S_OK);
+    auto* note = new Note;
+    note->value = 1234;
+    ASSERT_EQ(OleSave(note, storage, FALSE), S_OK);
+    note->Release();
+    CLSID written{};
+    ReadClassStg(storage, &written);
+    EXPECT_TRUE(IsEqualCLSID(written, kNoteClass));
+
+    IPersistStream* loaded = nullptr;
+    ASSERT_EQ(OleLoad(storage, IID_IPersistStream, nullptr, reinterpret_cast<void**>(&loaded)), S_OK);
+    EXPECT_EQ(static_cast<Note*>(loaded)->value, 1234);
+    loaded->Release();
+
+    // A storage of an unregistered class makes nothing.
+    WriteClassStg(storage, CLSID_NULL);
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(OleLoad(storage, IID_IUnknown, nullptr, &object), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(object, nullptr);
+    storage->Release();
+    bytes->Release();
+}
+
+TEST_F(OlePersist, StreamRoundTripWritesTheClassFirst) {
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    auto* note = new Note;
+    note->value = -7;
+    ASSERT_EQ(OleSaveToStream(note, stream), S_OK);
+    note->Release();
+    ASSERT_EQ(OleSaveToStream(nullptr, stream), S_OK);  // CLSID_NULL alone
+
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    IPersistStorage* loaded = nullptr;
+    ASSERT_EQ(OleLoadFromStream(stream, IID_IPersistStorage, reinterpret_cast<void**>(&loaded)), S_OK);
+    EXPECT_EQ(static_cast<Note*>(loaded)->value, -7);
+    loaded->Release();
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(OleLoadFromStream(stream, IID_IUnknown, &object), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_TRUE(FAILED(OleLoadFromStream(stream, IID_IUnknown, &object)));  // nothing more to read
+    stream->Release();
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The interfaces of OLE controls and their property objects.
+#pragma once
+#include <oaidl.h>
+#include <objidl.h>
+#include <platform/com/InterfaceId.h>
+#include <wingdi.h>
+
+// ---- Pictures, fonts, property bags and property notification ----
+
+// Handles and HIMETRIC (0.01 mm) coordinates as the picture and font
+// interfaces pass them.  GDI handles of this layer fit in 32 bits.
+typedef UINT OLE_HANDLE;
+typedef LONG OLE_XPOS_HIMETRIC;
+typedef LONG OLE_YPOS_HIMETRIC;
+typedef LONG OLE_XSIZE_HIMETRIC;
+typedef LONG OLE_YSIZE_HIMETRIC;
+typedef TEXTMETRICW TEXTMETRICOLE;
+typedef TEXTMETRICOLE* LPTEXTMETRICOLE;
+
+// {37d84f60-42cb-11ce-8135-00aa004bb851}
+inline constexpr IID IID_IPersistPropertyBag = {0x37d84f60, 0x42cb, 0x11ce,
+                                                {0x81, 0x35, 0x00, 0xaa, 0x00, 0x4b, 0xb8, 0x51}};
+// {55272a00-42cb-11ce-8135-00aa004bb851}
+inline constexpr IID IID_IPropertyBag = {0x55272a00, 0x42cb, 0x11ce, {0x81, 0x35, 0x00, 0xaa, 0x00, 0x4b, 0xb8, 0x51}};
+// {3127ca40-446e-11ce-8135-00aa004bb851}
+inline constexpr IID IID_IErrorLog = {0x3127ca40, 0x446e, 0x11ce, {0x81, 0x35, 0x00, 0xaa, 0x00, 0x4b, 0xb8, 0x51}};
+// {7fd52380-4e07-101b-ae2d-08002b2ec713}
+inline constexpr IID IID_IPersistStreamInit = {0x7fd52380, 0x4e07, 0x101b,
+                                               {0xae, 0x2d, 0x08, 0x00, 0x2b, 0x2e, 0xc7, 0x13}};
+// {9bfbbc02-eff1-101a-84ed-00aa00341d07}
+inline constexpr IID IID_IPropertyNotifySink = {0x9bfbbc02, 0xeff1, 0x101a,
+                                                {0x84, 0xed, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+// {7bf80980-bf32-101a-8bbb-00aa00300cab}
+inline constexpr IID IID_IPicture = {0x7bf80980, 0xbf32, 0x101a, {0x8b, 0xbb, 0x00, 0xaa, 0x00, 0x30, 0x0c, 0xab}};
+// {7bf80981-bf32-101a-8bbb-00aa00300cab}
+inline constexpr IID IID_IPictureDisp = {0x7bf80981, 0xbf32, 0x101a, {0x8b, 0xbb, 0x00, 0xaa, 0x00, 0x30, 0x0c, 0xab}};
+// {bef6e002-a874-101a-8bba-00aa00300cab}
+inline constexpr IID IID_IFont = {0xbef6e002, 0xa874, 0x101a, {0x8b, 0xba, 0x00, 0xaa, 0x00, 0x30, 0x0c, 0xab}};
+// {bef6e003-a874-101a-8bba-00aa00300cab}
+inline constexpr IID IID_IFontDisp = {0xbef6e003, 0xa874, 0x101a, {0x8b, 0xba, 0x00, 0xaa, 0x00, 0x30, 0x0c, 0xab}};
+
+// Like IPersistStream, with InitNew for an object that starts empty.
+struct IPersistStreamInit : public IPersist {
+    virtual HRESULT STDMETHODCALLTYPE IsDirty() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Load(IStream* pStm) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Save(IStream* pStm, BOOL fClearDirty) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* pCbSize) = 0;
+    virtual HRESULT STDMETHODCALLTYPE InitNew() = 0;
+
+protected:
+    ~IPersistStreamInit() = default;
+};
+typedef IPersistStreamInit* LPPERSISTSTREAMINIT;
+
+// Where a property bag reports the properties it could not read.
+struct IErrorLog : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE AddError(LPCOLESTR pszPropName, EXCEPINFO* pExcepInfo) = 0;
+
+protected:
+    ~IErrorLog() = default;
+};
+typedef IErrorLog* LPERRORLOG;
+
+// Named properties as VARIANTs.  Read takes the type wanted in pVar->vt
+// (VT_EMPTY: the stored type) and answers E_INVALIDARG for a property the
+// bag does not hold.
+struct IPropertyBag : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog* pErrorLog) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Write(LPCOLESTR pszPropName, VARIANT* pVar) = 0;
+
+protected:
+    ~IPropertyBag() = default;
+};
+typedef IPropertyBag* LPPROPERTYBAG;
+
+// An object saved as named properties into a property bag.
+struct IPersistPropertyBag : public IPersist {
+    virtual HRESULT STDMETHODCALLTYPE InitNew() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Load(IPropertyBag* pPropBag, IErrorLog* pErrorLog) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Save(IPropertyBag* pPropBag, BOOL fClearDirty, BOOL fSaveAllProperties) = 0;
+
+protected:
+    ~IPersistPropertyBag() = default;
+};
+typedef IPersistPropertyBag* LPPERSISTPROPERTYBAG;
+
+// Told of an object's property changes (OnChanged) and asked before one
+// changes (OnRequestEdit: S_OK allows it, S_FALSE refuses).
+struct IPropertyNotifySink : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE OnChanged(DISPID dispID) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID dispID) = 0;
+
+protected:
+    ~IPropertyNotifySink() = default;
+};
+typedef IPropertyNotifySink* LPPROPERTYNOTIFYSINK;
+
+// A picture: a bitmap, icon, metafile or enhanced metafile and its
+// HIMETRIC size.  Render's source rectangle is in HIMETRIC with y growing
+// upwards: (0, height, width, -height) is the whole picture upright.
+struct IPicture : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_Handle(OLE_HANDLE* pHandle) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_hPal(OLE_HANDLE* phPal) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Type(SHORT* pType) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Width(OLE_XSIZE_HIMETRIC* pWidth) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Height(OLE_YSIZE_HIMETRIC* pHeight) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc,
+                                             OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc,
+                                             OLE_YSIZE_HIMETRIC cySrc, LPCRECT pRcWBounds) = 0;
+    virtual HRESULT STDMETHODCALLTYPE set_hPal(OLE_HANDLE hPal) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_CurDC(HDC* phDC) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SelectPicture(HDC hDCIn, HDC* phDCOut, OLE_HANDLE* phBmpOut) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_KeepOriginalFormat(BOOL* pKeep) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_KeepOriginalFormat(BOOL keep) = 0;
+    virtual HRESULT STDMETHODCALLTYPE PictureChanged() = 0;
+    virtual HRESULT STDMETHODCALLTYPE SaveAsFile(LPSTREAM pStream, BOOL fSaveMemCopy, LONG* pCbSize) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Attributes(DWORD* pDwAttr) = 0;
+
+protected:
+    ~IPicture() = default;
+};
+typedef IPicture* LPPICTURE;
+
+// The picture's properties for late-bound callers (DISPID_PICT_* of olectl.h).
+struct IPictureDisp : public IDispatch {
+protected:
+    ~IPictureDisp() = default;
+};
+typedef IPictureDisp* LPPICTUREDISP;
+
+// A font: face name, size in points (CY, scaled by 10,000), weight, style
+// and character set, realised as a GDI font for a logical/HIMETRIC ratio.
+struct IFont : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_Name(BSTR* pName) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Name(BSTR name) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Size(CY* pSize) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Size(CY size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Bold(BOOL* pBold) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Bold(BOOL bold) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Italic(BOOL* pItalic) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Italic(BOOL italic) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Underline(BOOL* pUnderline) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Underline(BOOL underline) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Strikethrough(BOOL* pStrikethrough) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Strikethrough(BOOL strikethrough) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Weight(SHORT* pWeight) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Weight(SHORT weight) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Charset(SHORT* pCharset) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Charset(SHORT charset) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_hFont(HFONT* phFont) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IFont** ppFont) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsEqual(IFont* pFontOther) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetRatio(LONG cyLogical, LONG cyHimetric) = 0;
+    virtual HRESULT STDMETHODCALLTYPE QueryTextMetrics(TEXTMETRICOLE* pTM) = 0;
+    virtual HRESULT STDMETHODCALLTYPE AddRefHfont(HFONT hFont) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ReleaseHfont(HFONT hFont) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetHdc(HDC hDC) = 0;
+
+protected:
+    ~IFont() = default;
+};
+typedef IFont* LPFONT;
+
+// The font's properties for late-bound callers (DISPID_FONT_* of olectl.h).
+struct IFontDisp : public IDispatch {
+protected:
+    ~IFontDisp() = default;
+};
+typedef IFontDisp* LPFONTDISP;
+
+template <> struct PlatformInterfaceId<IPersistStreamInit> { static constexpr const IID& value = IID_IPersistStreamInit; };
+template <> struct PlatformInterfaceId<IPersistPropertyBag> { static constexpr const IID& value = IID_IPersistPropertyBag; };
+template <> struct PlatformInterfaceId<IPropertyBag> { static constexpr const IID& value = IID_IPropertyBag; };
+template <> struct PlatformInterfaceId<IErrorLog> { static constexpr const IID& value = IID_IErrorLog; };
+template <> struct PlatformInterfaceId<IPropertyNotifySink> { static constexpr const IID& value = IID_IPropertyNotifySink; };
+template <> struct PlatformInterfaceId<IPicture> { static constexpr const IID& value = IID_IPicture; };
+template <> struct PlatformInterfaceId<IPictureDisp> { static constexpr const IID& value = IID_IPictureDisp; };
+template <> struct PlatformInterfaceId<IFont> { static constexpr const IID& value = IID_IFont; };
+template <> struct PlatformInterfaceId<IFontDisp> { static constexpr const IID& value = IID_IFontDisp; };
+template <> struct PlatformInterfaceBase<IPersistStreamInit> { using type = IPersist; };
+template <> struct PlatformInterfaceBase<IPersistPropertyBag> { using type = IPersist; };
+template <> struct PlatformInterfaceBase<IPictureDisp> { using type = IDispatch; };
+template <> struct PlatformInterfaceBase<IFontDisp> { using type = IDispatch; };
+
+// ---- end of pictures, fonts, property bags and property notification ----
