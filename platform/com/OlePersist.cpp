@@ -5,17 +5,6 @@
 
 namespace {
 
-// The first method of IOleObject after IUnknown's: how a client site is
-// handed to an object that OleLoad makes.
-// {00000112-0000-0000-C000-000000000046}
-constexpr IID kIidOleObject = {0x00000112, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-struct OleObjectSite : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* pClientSite) = 0;
-
-protected:
-    ~OleObjectSite() = default;
-};
-
 constexpr DWORD kLoadContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER;
 
 // Makes an object of the class with the persistence interface Persist
@@ -52,9 +41,12 @@ extern "C" HRESULT WINAPI OleLoad(LPSTORAGE pStg, REFIID riid, IOleClientSite* p
     HRESULT hr = ReadClassStg(pStg, &clsid);
     if (FAILED(hr)) return hr;
     return MakeAndLoad<IPersistStorage>(clsid, IID_IPersistStorage, pStg, riid, ppvObj, [&](IPersistStorage* object) {
+        // An OLE object learns its site before it loads, as the object
+        // may need the container (ambient properties, for one) while it
+        // reads its data; OLEMISC_SETCLIENTSITEFIRST objects depend on it.
         if (pClientSite == nullptr) return;
-        OleObjectSite* oleObject = nullptr;
-        if (SUCCEEDED(object->QueryInterface(kIidOleObject, reinterpret_cast<void**>(&oleObject)))) {
+        IOleObject* oleObject = nullptr;
+        if (SUCCEEDED(object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&oleObject)))) {
             oleObject->SetClientSite(pClientSite);
             oleObject->Release();
         }

@@ -2,6 +2,7 @@
 #pragma once
 #include <oaidl.h>
 #include <objidl.h>
+#include <oleidl.h>
 #include <platform/com/InterfaceId.h>
 #include <wingdi.h>
 
@@ -183,3 +184,184 @@ template <> struct PlatformInterfaceBase<IPictureDisp> { using type = IDispatch;
 template <> struct PlatformInterfaceBase<IFontDisp> { using type = IDispatch; };
 
 // ---- end of pictures, fonts, property bags and property notification ----
+
+// ---- Controls, their sites and property pages ----
+
+// {b196b288-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IOleControl = {0xb196b288, 0xbab4, 0x101a, {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+// {b196b289-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IOleControlSite = {0xb196b289, 0xbab4, 0x101a,
+                                            {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+// {b196b283-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IProvideClassInfo = {0xb196b283, 0xbab4, 0x101a,
+                                              {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+// {a6bc3ac0-dbaa-11ce-9de3-00aa004bb851}
+inline constexpr IID IID_IProvideClassInfo2 = {0xa6bc3ac0, 0xdbaa, 0x11ce,
+                                               {0x9d, 0xe3, 0x00, 0xaa, 0x00, 0x4b, 0xb8, 0x51}};
+// {b196b28b-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_ISpecifyPropertyPages = {0xb196b28b, 0xbab4, 0x101a,
+                                                  {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+// {b196b28d-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IPropertyPage = {0xb196b28d, 0xbab4, 0x101a, {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+// {b196b28c-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IPropertyPageSite = {0xb196b28c, 0xbab4, 0x101a,
+                                              {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+
+// What a control tells its container of its keyboard use: its mnemonics as
+// an accelerator table, and whether it takes Return and Escape itself.
+#define CTRLINFO_EATS_RETURN 1
+#define CTRLINFO_EATS_ESCAPE 2
+typedef struct tagCONTROLINFO {
+    ULONG cb;
+    HACCEL hAccel;
+    USHORT cAccel;
+    DWORD dwFlags;
+} CONTROLINFO, *LPCONTROLINFO;
+
+// A point in the container's own units.
+typedef struct tagPOINTF {
+    FLOAT x;
+    FLOAT y;
+} POINTF, *LPPOINTF;
+
+// IOleControlSite::TransformCoords.
+#define XFORMCOORDS_POSITION 0x1
+#define XFORMCOORDS_SIZE 0x2
+#define XFORMCOORDS_HIMETRICTOCONTAINER 0x4
+#define XFORMCOORDS_CONTAINERTOHIMETRIC 0x8
+#define XFORMCOORDS_EVENTCOMPAT 0x10
+
+// The modifier keys of IOleControlSite::TranslateAccelerator.
+#define KEYMOD_SHIFT 0x1
+#define KEYMOD_CONTROL 0x2
+#define KEYMOD_ALT 0x4
+
+// IProvideClassInfo2::GetGUID: the dispatch interface of the default
+// event source.
+#define GUIDKIND_DEFAULT_SOURCE_DISP_IID 1
+
+// A counted array of GUIDs allocated with CoTaskMemAlloc; the receiver
+// frees pElems.
+typedef struct tagCAUUID {
+    ULONG cElems;
+    GUID* pElems;
+} CAUUID, *LPCAUUID;
+
+// A page's title, size in pixels and help; the strings are allocated with
+// CoTaskMemAlloc for the caller.
+typedef struct tagPROPPAGEINFO {
+    ULONG cb;
+    LPOLESTR pszTitle;
+    SIZE size;
+    LPOLESTR pszDocString;
+    LPOLESTR pszHelpFile;
+    DWORD dwHelpContext;
+} PROPPAGEINFO, *LPPROPPAGEINFO;
+
+// IPropertyPageSite::OnStatusChange.
+#define PROPPAGESTATUS_DIRTY 0x1
+#define PROPPAGESTATUS_VALIDATE 0x2
+#define PROPPAGESTATUS_CLEAN 0x4
+
+// A control as its container drives it beyond IOleObject: mnemonics,
+// ambient property changes and frozen events.
+struct IOleControl : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* pCI) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnMnemonic(MSG* pMsg) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnAmbientPropertyChange(DISPID dispID) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FreezeEvents(BOOL bFreeze) = 0;
+
+protected:
+    ~IOleControl() = default;
+};
+typedef IOleControl* LPOLECONTROL;
+
+// The container's side of a control.
+struct IOleControlSite : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE OnControlInfoChanged() = 0;
+    virtual HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL fLock) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetExtendedControl(IDispatch** ppDisp) = 0;
+    virtual HRESULT STDMETHODCALLTYPE TransformCoords(POINTL* pPtlHimetric, POINTF* pPtfContainer,
+                                                      DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* pMsg, DWORD grfModifiers) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OnFocus(BOOL fGotFocus) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ShowPropertyFrame() = 0;
+
+protected:
+    ~IOleControlSite() = default;
+};
+typedef IOleControlSite* LPOLECONTROLSITE;
+
+// The type information of an object's class.
+struct IProvideClassInfo : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetClassInfo(ITypeInfo** ppTI) = 0;
+
+protected:
+    ~IProvideClassInfo() = default;
+};
+typedef IProvideClassInfo* LPPROVIDECLASSINFO;
+
+// IProvideClassInfo with the identifiers of the class's interfaces
+// (GUIDKIND_*).
+struct IProvideClassInfo2 : public IProvideClassInfo {
+    virtual HRESULT STDMETHODCALLTYPE GetGUID(DWORD dwGuidKind, GUID* pGUID) = 0;
+
+protected:
+    ~IProvideClassInfo2() = default;
+};
+typedef IProvideClassInfo2* LPPROVIDECLASSINFO2;
+
+// The classes of an object's property pages.
+struct ISpecifyPropertyPages : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pPages) = 0;
+
+protected:
+    ~ISpecifyPropertyPages() = default;
+};
+typedef ISpecifyPropertyPages* LPSPECIFYPROPERTYPAGES;
+
+struct IPropertyPageSite;
+
+// One page of a property frame, editing the objects SetObjects gives.
+struct IPropertyPage : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetPageSite(IPropertyPageSite* pPageSite) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Activate(HWND hWndParent, LPCRECT pRect, BOOL bModal) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Deactivate() = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetPageInfo(PROPPAGEINFO* pPageInfo) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetObjects(ULONG cObjects, IUnknown** ppUnk) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Show(UINT nCmdShow) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Move(LPCRECT pRect) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsPageDirty() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Apply() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Help(LPCOLESTR pszHelpDir) = 0;
+    virtual HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* pMsg) = 0;
+
+protected:
+    ~IPropertyPage() = default;
+};
+typedef IPropertyPage* LPPROPERTYPAGE;
+
+// The frame's side of a property page.
+struct IPropertyPageSite : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE OnStatusChange(DWORD dwFlags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetLocaleID(LCID* pLocaleID) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetPageContainer(IUnknown** ppUnk) = 0;
+    virtual HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* pMsg) = 0;
+
+protected:
+    ~IPropertyPageSite() = default;
+};
+typedef IPropertyPageSite* LPPROPERTYPAGESITE;
+
+template <> struct PlatformInterfaceId<IOleControl> { static constexpr const IID& value = IID_IOleControl; };
+template <> struct PlatformInterfaceId<IOleControlSite> { static constexpr const IID& value = IID_IOleControlSite; };
+template <> struct PlatformInterfaceId<IProvideClassInfo> { static constexpr const IID& value = IID_IProvideClassInfo; };
+template <> struct PlatformInterfaceId<IProvideClassInfo2> { static constexpr const IID& value = IID_IProvideClassInfo2; };
+template <> struct PlatformInterfaceId<ISpecifyPropertyPages> {
+    static constexpr const IID& value = IID_ISpecifyPropertyPages;
+};
+template <> struct PlatformInterfaceId<IPropertyPage> { static constexpr const IID& value = IID_IPropertyPage; };
+template <> struct PlatformInterfaceId<IPropertyPageSite> { static constexpr const IID& value = IID_IPropertyPageSite; };
+template <> struct PlatformInterfaceBase<IProvideClassInfo2> { using type = IProvideClassInfo; };
+
+// ---- end of controls, their sites and property pages ----

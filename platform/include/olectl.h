@@ -1,6 +1,7 @@
 // OLE controls' helpers: standard pictures and fonts (OleCreatePictureIndirect,
 // OleLoadPicture, OleCreateFontIndirect), their dispatch identifiers and the
-// control error codes.
+// control error codes; the stock and ambient dispatch identifiers and
+// OLE_COLOR with OleTranslateColor.
 #pragma once
 #include <ocidl.h>
 #include <ole2.h>
@@ -118,3 +119,90 @@ PLATFORM_API HRESULT WINAPI OleLoadPictureEx(LPSTREAM lpstream, LONG lSize, BOOL
 // E_INVALIDARG for a description of another size or without a name.
 PLATFORM_API HRESULT WINAPI OleCreateFontIndirect(LPFONTDESC lpFontDesc, REFIID riid, LPVOID* lplpvObj);
 }
+
+// ---- Stock and ambient properties, colours ----
+
+// A colour as controls pass it: 0x00bbggrr an RGB value, 0x0100iiii an
+// index into a palette, 0x02bbggrr a palette-relative RGB value, 0x800000ii
+// the system colour ii (COLOR_*).
+typedef DWORD OLE_COLOR;
+
+// The container's ambient properties, read through the site's IDispatch.
+#define DISPID_AMBIENT_BACKCOLOR (-701)
+#define DISPID_AMBIENT_DISPLAYNAME (-702)
+#define DISPID_AMBIENT_FONT (-703)
+#define DISPID_AMBIENT_FORECOLOR (-704)
+#define DISPID_AMBIENT_LOCALEID (-705)
+#define DISPID_AMBIENT_MESSAGEREFLECT (-706)
+#define DISPID_AMBIENT_SCALEUNITS (-707)
+#define DISPID_AMBIENT_TEXTALIGN (-708)
+#define DISPID_AMBIENT_USERMODE (-709)
+#define DISPID_AMBIENT_UIDEAD (-710)
+#define DISPID_AMBIENT_SHOWGRABHANDLES (-711)
+#define DISPID_AMBIENT_SHOWHATCHING (-712)
+#define DISPID_AMBIENT_DISPLAYASDEFAULT (-713)
+#define DISPID_AMBIENT_SUPPORTSMNEMONICS (-714)
+#define DISPID_AMBIENT_AUTOCLIP (-715)
+#define DISPID_AMBIENT_APPEARANCE (-716)
+#define DISPID_AMBIENT_CODEPAGE (-725)
+#define DISPID_AMBIENT_PALETTE (-726)
+#define DISPID_AMBIENT_CHARSET (-727)
+#define DISPID_AMBIENT_TRANSFERPRIORITY (-728)
+#define DISPID_AMBIENT_RIGHTTOLEFT (-732)
+#define DISPID_AMBIENT_TOPTOBOTTOM (-733)
+
+// Stock properties of controls.
+#define DISPID_AUTOSIZE (-500)
+#define DISPID_BACKCOLOR (-501)
+#define DISPID_BACKSTYLE (-502)
+#define DISPID_BORDERCOLOR (-503)
+#define DISPID_BORDERSTYLE (-504)
+#define DISPID_BORDERWIDTH (-505)
+#define DISPID_DRAWMODE (-507)
+#define DISPID_DRAWSTYLE (-508)
+#define DISPID_DRAWWIDTH (-509)
+#define DISPID_FILLCOLOR (-510)
+#define DISPID_FILLSTYLE (-511)
+#define DISPID_FONT (-512)
+#define DISPID_FORECOLOR (-513)
+#define DISPID_ENABLED (-514)
+#define DISPID_HWND (-515)
+#define DISPID_TABSTOP (-516)
+#define DISPID_TEXT (-517)
+#define DISPID_CAPTION (-518)
+#define DISPID_BORDERVISIBLE (-519)
+#define DISPID_APPEARANCE (-520)
+#define DISPID_MOUSEPOINTER (-521)
+#define DISPID_MOUSEICON (-522)
+#define DISPID_PICTURE (-523)
+#define DISPID_VALID (-524)
+#define DISPID_READYSTATE (-525)
+
+// Stock methods.
+#define DISPID_REFRESH (-550)
+#define DISPID_DOCLICK (-551)
+#define DISPID_ABOUTBOX (-552)
+
+// Stock events.
+#define DISPID_CLICK (-600)
+#define DISPID_DBLCLICK (-601)
+#define DISPID_KEYDOWN (-602)
+#define DISPID_KEYPRESS (-603)
+#define DISPID_KEYUP (-604)
+#define DISPID_MOUSEDOWN (-605)
+#define DISPID_MOUSEMOVE (-606)
+#define DISPID_MOUSEUP (-607)
+#define DISPID_ERROREVENT (-608)
+#define DISPID_READYSTATECHANGE (-609)
+
+extern "C" {
+// The COLORREF an OLE_COLOR stands for.  A system colour becomes its
+// current RGB value; a palette index and a palette-relative value stay as
+// they are; an RGB value stays RGB without a palette and becomes
+// palette-relative (0x02bbggrr) with one.  E_INVALIDARG for an unknown
+// form, a system colour the system does not have, or, with a palette, an
+// index the palette lacks.  pcolorref may be NULL to validate only.
+PLATFORM_API HRESULT WINAPI OleTranslateColor(OLE_COLOR clr, HPALETTE hpal, COLORREF* pcolorref);
+}
+
+// ---- end of stock and ambient properties, colours ----
