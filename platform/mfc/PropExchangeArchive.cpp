@@ -145,7 +145,8 @@ CLSID ReadClsid(CArchive& ar) {
     unsigned data1 = 0;
     ar >> data1 >> clsid.Data2 >> clsid.Data3;
     clsid.Data1 = data1;
-    if (ar.Read(clsid.Data4, sizeof clsid.Data4) != sizeof clsid.Data4) AfxThrowArchiveException(CArchiveException::endOfFile);
+    if (ar.Read(clsid.Data4, sizeof clsid.Data4) != sizeof clsid.Data4)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
     return clsid;
 }
 
@@ -210,31 +211,51 @@ LPFONT ReadFont(CArchive& ar) {
     return font;
 }
 
-// The persistence interface of an object saved in a stream.
-IPersistStream* StreamPersistence(IUnknown* object) {
-    IPersistStream* persist = NULL;
-    if (SUCCEEDED(object->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)))) return persist;
-    // IPersistStreamInit has IPersistStream's methods in the same places.
-    IPersistStreamInit* init = NULL;
-    if (SUCCEEDED(object->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&init))))
-        return reinterpret_cast<IPersistStream*>(init);
-    return NULL;
-}
-
-// A new object of the class, ready to load; the standard picture is made
-// in process, any other class through CoCreateInstance.
-IPersistStream* NewObjectOf(REFCLSID clsid) {
-    IUnknown* object = NULL;
-    if (IsEqualCLSID(clsid, CLSID_StdPicture)) {
-        if (FAILED(OleCreatePictureIndirect(NULL, IID_IUnknown, TRUE, reinterpret_cast<void**>(&object))))
-            return NULL;
-    } else if (FAILED(CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER, IID_IUnknown,
-                                       reinterpret_cast<void**>(&object)))) {
-        return NULL;
+// How an object saves itself in a stream: IPersistStream, or else
+// IPersistStreamInit.
+class StreamPersistence {
+public:
+    explicit StreamPersistence(IUnknown* object) {
+        if (object == NULL) return;
+        if (FAILED(object->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&stream_))))
+            stream_ = NULL;
+        if (stream_ == NULL &&
+            FAILED(object->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&init_))))
+            init_ = NULL;
     }
-    IPersistStream* persist = StreamPersistence(object);
-    object->Release();
-    return persist;
+    ~StreamPersistence() {
+        if (stream_ != NULL) stream_->Release();
+        if (init_ != NULL) init_->Release();
+    }
+    StreamPersistence(const StreamPersistence&) = delete;
+    StreamPersistence& operator=(const StreamPersistence&) = delete;
+
+    explicit operator bool() const { return stream_ != NULL || init_ != NULL; }
+    HRESULT GetClassID(CLSID* clsid) const {
+        return stream_ != NULL ? stream_->GetClassID(clsid) : init_->GetClassID(clsid);
+    }
+    HRESULT Load(IStream* stream) const { return stream_ != NULL ? stream_->Load(stream) : init_->Load(stream); }
+    HRESULT Save(IStream* stream) const {
+        return stream_ != NULL ? stream_->Save(stream, FALSE) : init_->Save(stream, FALSE);
+    }
+
+private:
+    IPersistStream* stream_ = NULL;
+    IPersistStreamInit* init_ = NULL;
+};
+
+// A new object of the class, ready to load (NULL when none can be made);
+// the standard picture is made in process, any other class through
+// CoCreateInstance.
+IUnknown* NewObjectOf(REFCLSID clsid) {
+    IUnknown* object = NULL;
+    HRESULT hr;
+    if (IsEqualCLSID(clsid, CLSID_StdPicture))
+        hr = OleCreatePictureIndirect(NULL, IID_IUnknown, TRUE, reinterpret_cast<void**>(&object));
+    else
+        hr = CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER, IID_IUnknown,
+                              reinterpret_cast<void**>(&object));
+    return SUCCEEDED(hr) ? object : NULL;
 }
 
 }  // namespace
@@ -244,61 +265,27 @@ CArchivePropExchange::CArchivePropExchange(CArchive& ar) : m_ar(ar) { m_bLoading
 BOOL CArchivePropExchange::ExchangeProp(LPCTSTR, VARTYPE vtProp, void* pvProp, const void*) {
     if (pvProp == NULL || !IsExchangeType(vtProp)) return FALSE;
     return Guarded([&] {
-        // Loading reads into a value of the type and stores it only when
-        // the whole value was there.
-        switch (vtProp) {
-        case VT_I2: {
-            short value = *static_cast<short*>(pvProp);
-            if (m_bLoading) m_ar >> value; else m_ar << value;
-            *static_cast<short*>(pvProp) = value;
-            break;
-        }
-        case VT_UI2: {
-            WORD value = *static_cast<USHORT*>(pvProp);
-            if (m_bLoading) m_ar >> value; else m_ar << value;
-            *static_cast<USHORT*>(pvProp) = value;
-            break;
-        }
-        case VT_I4:
-        case VT_UI4:
-        case VT_BOOL: {
-            // LONG, ULONG and BOOL are all 32 bits.
-            int value = 0;
-            std::memcpy(&value, pvProp, sizeof value);
-            if (m_bLoading) m_ar >> value; else m_ar << value;
-            std::memcpy(pvProp, &value, sizeof value);
-            break;
-        }
-        case VT_R4: {
-            float value = *static_cast<float*>(pvProp);
-            if (m_bLoading) m_ar >> value; else m_ar << value;
-            *static_cast<float*>(pvProp) = value;
-            break;
-        }
-        case VT_R8: {
-            double value = *static_cast<double*>(pvProp);
-            if (m_bLoading) m_ar >> value; else m_ar << value;
-            *static_cast<double*>(pvProp) = value;
-            break;
-        }
-        case VT_CY: {
-            LONGLONG value = static_cast<CY*>(pvProp)->int64;
-            if (m_bLoading) m_ar >> value; else m_ar << value;
-            static_cast<CY*>(pvProp)->int64 = value;
-            break;
-        }
-        default: {
-            CString& string = *static_cast<CString*>(pvProp);
-            if (m_bLoading) {
-                CString value;
-                m_ar >> value;
-                string = value;
-            } else {
-                m_ar << string;
-            }
-            break;
-        }
-        }
+        VisitPropType(vtProp, [&](auto tag) {
+            using Traits = PropTraits<tag.value>;
+            using Value = typename Traits::Value;
+            using Stored = typename Traits::Stored;
+            static_assert(sizeof(Value) == sizeof(Stored));
+            // Loading reads into a value of the stored type and keeps it
+            // only when the whole value was there.
+            Stored stored{};
+            if constexpr (std::is_same_v<Stored, Value>)
+                stored = *static_cast<Value*>(pvProp);
+            else
+                std::memcpy(&stored, pvProp, sizeof stored);
+            if (m_bLoading)
+                m_ar >> stored;
+            else
+                m_ar << stored;
+            if constexpr (std::is_same_v<Stored, Value>)
+                *static_cast<Value*>(pvProp) = stored;
+            else
+                std::memcpy(pvProp, &stored, sizeof stored);
+        });
         return true;
     });
 }
@@ -362,15 +349,14 @@ BOOL CArchivePropExchange::ExchangePersistentProp(LPCTSTR, LPUNKNOWN* ppUnk, REF
                 WriteClsid(m_ar, CLSID_NULL);
                 return true;
             }
-            IPersistStream* persist = StreamPersistence(*ppUnk);
-            if (persist == NULL) return false;
+            const StreamPersistence persist(*ppUnk);
+            if (!persist) return false;
             CLSID clsid{};
-            HRESULT hr = persist->GetClassID(&clsid);
+            HRESULT hr = persist.GetClassID(&clsid);
             if (SUCCEEDED(hr)) {
                 WriteClsid(m_ar, clsid);
-                hr = WithArchiveStream(m_ar, [&](IStream* stream) { return persist->Save(stream, FALSE); });
+                hr = WithArchiveStream(m_ar, [&](IStream* stream) { return persist.Save(stream); });
             }
-            persist->Release();
             return SUCCEEDED(hr);
         }
         const CLSID clsid = ReadClsid(m_ar);
@@ -378,17 +364,21 @@ BOOL CArchivePropExchange::ExchangePersistentProp(LPCTSTR, LPUNKNOWN* ppUnk, REF
             ReplaceUnknown(ppUnk, NULL, iid);
             return true;
         }
-        IPersistStream* persist = NewObjectOf(clsid);
-        if (persist == NULL) return false;
-        const HRESULT hr = WithArchiveStream(m_ar, [&](IStream* stream) { return persist->Load(stream); });
+        IUnknown* object = NewObjectOf(clsid);
+        if (object == NULL) return false;
+        bool loaded = false;
+        {
+            const StreamPersistence persist(object);
+            loaded = persist &&
+                     SUCCEEDED(WithArchiveStream(m_ar, [&](IStream* stream) { return persist.Load(stream); }));
+        }
         LPUNKNOWN probe = NULL;
-        const bool answers =
-            SUCCEEDED(hr) && SUCCEEDED(persist->QueryInterface(iid, reinterpret_cast<void**>(&probe)));
+        const bool answers = loaded && SUCCEEDED(object->QueryInterface(iid, reinterpret_cast<void**>(&probe)));
         if (answers) {
             probe->Release();
-            ReplaceUnknown(ppUnk, persist, iid);
+            ReplaceUnknown(ppUnk, object, iid);
         }
-        persist->Release();
+        object->Release();
         return answers;
     });
 }

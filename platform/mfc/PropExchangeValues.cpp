@@ -7,127 +7,58 @@ namespace platform::mfc {
 
 namespace {
 
-template <class T>
-const T& As(const void* p) {
-    return *static_cast<const T*>(p);
-}
-template <class T>
-T& As(void* p) {
-    return *static_cast<T*>(p);
-}
+template <VARTYPE vt>
+using ValueOf = typename PropTraits<vt>::Value;
 
-template <class T>
-bool CopyAs(void* dst, const void* src) {
-    As<T>(dst) = As<T>(src);
-    return true;
+template <VARTYPE vt>
+const ValueOf<vt>& As(PropTag<vt>, const void* p) {
+    return *static_cast<const ValueOf<vt>*>(p);
+}
+template <VARTYPE vt>
+ValueOf<vt>& As(PropTag<vt>, void* p) {
+    return *static_cast<ValueOf<vt>*>(p);
 }
 
 }  // namespace
 
 bool IsExchangeType(VARTYPE vt) {
-    switch (vt) {
-    case VT_I2:
-    case VT_UI2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_BOOL:
-    case VT_R4:
-    case VT_R8:
-    case VT_CY:
-    case VT_BSTR:
-        return true;
-    default:
-        return false;
-    }
+    return VisitPropType(vt, [](auto) {});
 }
 
 bool CopyPropValue(VARTYPE vt, void* dst, const void* src) {
-    switch (vt) {
-    case VT_I2:
-        return CopyAs<short>(dst, src);
-    case VT_UI2:
-        return CopyAs<USHORT>(dst, src);
-    case VT_I4:
-        return CopyAs<LONG>(dst, src);
-    case VT_UI4:
-        return CopyAs<ULONG>(dst, src);
-    case VT_BOOL:
-        return CopyAs<BOOL>(dst, src);
-    case VT_R4:
-        return CopyAs<float>(dst, src);
-    case VT_R8:
-        return CopyAs<double>(dst, src);
-    case VT_CY:
-        return CopyAs<CY>(dst, src);
-    case VT_BSTR:
-        return CopyAs<CString>(dst, src);
-    default:
-        return false;
-    }
+    return VisitPropType(vt, [&](auto tag) { As(tag, dst) = As(tag, src); });
 }
 
 bool SamePropValue(VARTYPE vt, const void* a, const void* b) {
-    switch (vt) {
-    case VT_I2:
-        return As<short>(a) == As<short>(b);
-    case VT_UI2:
-        return As<USHORT>(a) == As<USHORT>(b);
-    case VT_I4:
-        return As<LONG>(a) == As<LONG>(b);
-    case VT_UI4:
-        return As<ULONG>(a) == As<ULONG>(b);
-    case VT_BOOL:
-        // Any nonzero BOOL is TRUE.
-        return (As<BOOL>(a) != 0) == (As<BOOL>(b) != 0);
-    case VT_R4:
-        return As<float>(a) == As<float>(b);
-    case VT_R8:
-        return As<double>(a) == As<double>(b);
-    case VT_CY:
-        return As<CY>(a).int64 == As<CY>(b).int64;
-    case VT_BSTR:
-        return As<CString>(a) == As<CString>(b);
-    default:
-        return false;
-    }
+    bool same = false;
+    VisitPropType(vt, [&](auto tag) {
+        if constexpr (tag.value == VT_BOOL)
+            same = (As(tag, a) != 0) == (As(tag, b) != 0);  // any nonzero BOOL is TRUE
+        else if constexpr (tag.value == VT_CY)
+            same = As(tag, a).int64 == As(tag, b).int64;
+        else
+            same = As(tag, a) == As(tag, b);
+    });
+    return same;
 }
 
 HRESULT PropValueToVariant(VARTYPE vt, const void* value, VARIANT& var) {
     VariantInit(&var);
-    switch (vt) {
-    case VT_I2:
-        var.iVal = As<short>(value);
-        break;
-    case VT_UI2:
-        var.uiVal = As<USHORT>(value);
-        break;
-    case VT_I4:
-        var.lVal = As<LONG>(value);
-        break;
-    case VT_UI4:
-        var.ulVal = As<ULONG>(value);
-        break;
-    case VT_BOOL:
-        var.boolVal = As<BOOL>(value) ? VARIANT_TRUE : VARIANT_FALSE;
-        break;
-    case VT_R4:
-        var.fltVal = As<float>(value);
-        break;
-    case VT_R8:
-        var.dblVal = As<double>(value);
-        break;
-    case VT_CY:
-        var.cyVal = As<CY>(value);
-        break;
-    case VT_BSTR:
-        var.bstrVal = As<CString>(value).AllocSysString();
-        if (var.bstrVal == NULL) return E_OUTOFMEMORY;
-        break;
-    default:
-        return DISP_E_BADVARTYPE;
-    }
-    var.vt = vt;
-    return S_OK;
+    HRESULT hr = S_OK;
+    const bool known = VisitPropType(vt, [&](auto tag) {
+        auto& field = PropTraits<tag.value>::Field(var);
+        if constexpr (tag.value == VT_BOOL) {
+            field = As(tag, value) ? VARIANT_TRUE : VARIANT_FALSE;
+        } else if constexpr (tag.value == VT_BSTR) {
+            field = As(tag, value).AllocSysString();
+            if (field == NULL) hr = E_OUTOFMEMORY;
+        } else {
+            field = As(tag, value);
+        }
+    });
+    if (!known) return DISP_E_BADVARTYPE;
+    if (SUCCEEDED(hr)) var.vt = vt;
+    return hr;
 }
 
 bool PropValueFromVariant(VARTYPE vt, const VARIANT& var, void* value) {
@@ -135,35 +66,15 @@ bool PropValueFromVariant(VARTYPE vt, const VARIANT& var, void* value) {
     VARIANT converted;
     VariantInit(&converted);
     if (FAILED(VariantChangeType(&converted, &var, 0, vt))) return false;
-    switch (vt) {
-    case VT_I2:
-        As<short>(value) = converted.iVal;
-        break;
-    case VT_UI2:
-        As<USHORT>(value) = converted.uiVal;
-        break;
-    case VT_I4:
-        As<LONG>(value) = converted.lVal;
-        break;
-    case VT_UI4:
-        As<ULONG>(value) = converted.ulVal;
-        break;
-    case VT_BOOL:
-        As<BOOL>(value) = converted.boolVal != VARIANT_FALSE;
-        break;
-    case VT_R4:
-        As<float>(value) = converted.fltVal;
-        break;
-    case VT_R8:
-        As<double>(value) = converted.dblVal;
-        break;
-    case VT_CY:
-        As<CY>(value) = converted.cyVal;
-        break;
-    default:
-        As<CString>(value) = CString(CStringW(converted.bstrVal, static_cast<int>(SysStringLen(converted.bstrVal))));
-        break;
-    }
+    VisitPropType(vt, [&](auto tag) {
+        const auto& field = PropTraits<tag.value>::Field(converted);
+        if constexpr (tag.value == VT_BOOL)
+            As(tag, value) = field != VARIANT_FALSE;
+        else if constexpr (tag.value == VT_BSTR)
+            As(tag, value) = CString(CStringW(field, static_cast<int>(SysStringLen(field))));
+        else
+            As(tag, value) = field;
+    });
     VariantClear(&converted);
     return true;
 }

@@ -6,9 +6,102 @@
 #include <afxctl.h>
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace platform::mfc {
+
+// The C++ type of each VARTYPE ExchangeProp knows, the VARIANT field that
+// carries it, and the type an archive stores it as (of the same width).
+template <VARTYPE vt>
+struct PropTraits;
+template <> struct PropTraits<VT_I2> {
+    using Value = short;
+    using Stored = short;
+    static SHORT& Field(VARIANT& v) { return v.iVal; }
+};
+template <> struct PropTraits<VT_UI2> {
+    using Value = USHORT;
+    using Stored = WORD;
+    static USHORT& Field(VARIANT& v) { return v.uiVal; }
+};
+template <> struct PropTraits<VT_I4> {
+    using Value = LONG;
+    using Stored = int;
+    static LONG& Field(VARIANT& v) { return v.lVal; }
+};
+template <> struct PropTraits<VT_UI4> {
+    using Value = ULONG;
+    using Stored = int;
+    static ULONG& Field(VARIANT& v) { return v.ulVal; }
+};
+// A BOOL travels as a VARIANT_BOOL and is stored in 32 bits.
+template <> struct PropTraits<VT_BOOL> {
+    using Value = BOOL;
+    using Stored = int;
+    static VARIANT_BOOL& Field(VARIANT& v) { return v.boolVal; }
+};
+template <> struct PropTraits<VT_R4> {
+    using Value = float;
+    using Stored = float;
+    static FLOAT& Field(VARIANT& v) { return v.fltVal; }
+};
+template <> struct PropTraits<VT_R8> {
+    using Value = double;
+    using Stored = double;
+    static DOUBLE& Field(VARIANT& v) { return v.dblVal; }
+};
+template <> struct PropTraits<VT_CY> {
+    using Value = CY;
+    using Stored = LONGLONG;
+    static CY& Field(VARIANT& v) { return v.cyVal; }
+};
+// A CString travels as a BSTR and is stored in the archive's string form.
+template <> struct PropTraits<VT_BSTR> {
+    using Value = CString;
+    using Stored = CString;
+    static BSTR& Field(VARIANT& v) { return v.bstrVal; }
+};
+
+template <VARTYPE vt>
+using PropTag = std::integral_constant<VARTYPE, vt>;
+
+// Calls visit(PropTag<vt>{}) for a type ExchangeProp knows; false (and no
+// call) for any other.
+template <class Visit>
+bool VisitPropType(VARTYPE vt, Visit&& visit) {
+    switch (vt) {
+    case VT_I2:
+        visit(PropTag<VT_I2>{});
+        return true;
+    case VT_UI2:
+        visit(PropTag<VT_UI2>{});
+        return true;
+    case VT_I4:
+        visit(PropTag<VT_I4>{});
+        return true;
+    case VT_UI4:
+        visit(PropTag<VT_UI4>{});
+        return true;
+    case VT_BOOL:
+        visit(PropTag<VT_BOOL>{});
+        return true;
+    case VT_R4:
+        visit(PropTag<VT_R4>{});
+        return true;
+    case VT_R8:
+        visit(PropTag<VT_R8>{});
+        return true;
+    case VT_CY:
+        visit(PropTag<VT_CY>{});
+        return true;
+    case VT_BSTR:
+        visit(PropTag<VT_BSTR>{});
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Whether ExchangeProp knows the type.
 bool IsExchangeType(VARTYPE vt);

@@ -147,16 +147,22 @@ protected:
         factory_->Release();
         CoUninitialize();
     }
+    // A new compound file in memory.
+    static void NewStorage(ILockBytes*& bytes, IStorage*& storage) {
+        ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+        ASSERT_EQ(
+            StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+            S_OK);
+    }
+
     NoteFactory* factory_ = nullptr;
     DWORD cookie_ = 0;
 };
 
 TEST_F(OlePersist, StorageRoundTripMakesTheClassAgain) {
     ILockBytes* bytes = nullptr;
-    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
     IStorage* storage = nullptr;
-    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
-              S_OK);
+    ASSERT_NO_FATAL_FAILURE(NewStorage(bytes, storage));
     auto* note = new Note;
     note->value = 1234;
     ASSERT_EQ(OleSave(note, storage, FALSE), S_OK);
@@ -181,10 +187,8 @@ TEST_F(OlePersist, StorageRoundTripMakesTheClassAgain) {
 
 TEST_F(OlePersist, LoadHandsTheSiteToTheOleObjectBeforeItsData) {
     ILockBytes* bytes = nullptr;
-    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
     IStorage* storage = nullptr;
-    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
-              S_OK);
+    ASSERT_NO_FATAL_FAILURE(NewStorage(bytes, storage));
     auto* note = new Note;
     note->value = 55;
     ASSERT_EQ(OleSave(note, storage, FALSE), S_OK);

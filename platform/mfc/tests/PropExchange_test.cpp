@@ -289,7 +289,9 @@ protected:
         });
     }
 
-    static LONG CounterValue(LPUNKNOWN object) { return static_cast<Counter*>(static_cast<IPersistStream*>(object))->value; }
+    static LONG CounterValue(LPUNKNOWN object) {
+        return static_cast<Counter*>(static_cast<IPersistStream*>(object))->value;
+    }
 
     CounterFactory* factory_ = nullptr;
     DWORD cookie_ = 0;
