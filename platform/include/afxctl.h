@@ -153,9 +153,11 @@ protected:
 // VARIANT under its name.  Loading asks for the property's type and
 // converts what the bag gives; a property the bag lacks (or that does not
 // convert) takes its default, and without a default keeps its value and
-// the exchange answers FALSE.  Saving without bSaveAllProperties leaves out
-// the properties that equal their defaults.  A blob is a VT_ARRAY | VT_UI1
-// of its bytes, a font its IFontDisp, an object its IUnknown.
+// the exchange answers FALSE (a blob, font, picture or object always has a
+// default: NULL, the font description, an empty picture).  Saving without
+// bSaveAllProperties leaves out the properties that equal their defaults.
+// A blob is a VT_ARRAY | VT_UI1 of its bytes (empty for none), a font its
+// IFontDisp and an object its IUnknown, for the bag to keep as it can.
 class PLATFORM_API CPropbagPropExchange : public CPropExchange {
 public:
     CPropbagPropExchange(LPPROPERTYBAG pPropBag, LPERRORLOG pErrorLog, BOOL bLoading,

@@ -43,8 +43,9 @@ public:
         try {
             const UINT read = ar_->Read(pv, cb);
             position_ += read;
+            // Short at the end of the archive, as the layer's other streams.
             if (pcbRead != nullptr) *pcbRead = read;
-            return read == cb ? S_OK : S_FALSE;
+            return S_OK;
         } catch (CException* e) {
             e->Delete();
             return STG_E_READFAULT;
