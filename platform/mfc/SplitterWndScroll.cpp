@@ -93,28 +93,26 @@ void CSplitterWnd::LayoutScrollBars(HDWP& hDWP, const CRect& inside) {
                                 std::max<int>(rect.Height(), 0),
                                 SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     };
-    if (m_bHasVScroll) {
-        const CRect box = RowSplitBox();
-        int y = inside.top;
-        for (int row = 0; row < m_nRows; ++row) {
-            const int cy = m_rowInfo[static_cast<size_t>(row)].nCurSize;
-            const int top = row == 0 ? (box.IsRectEmpty() ? client.top : box.bottom) : y - m_cyBorder;
-            const int bottom = cy == 0 ? top : row + 1 == m_nRows ? cornerBottom : y + cy + m_cyBorder;
-            place(SharedScrollBar(true, row), CRect(client.right - cxVScroll, top, client.right, bottom));
-            y += cy + m_cySplitterGap;
+    auto layoutBars = [&](bool bVert) {
+        const std::vector<CRowColInfo>& infos = bVert ? m_rowInfo : m_colInfo;
+        const int count = bVert ? m_nRows : m_nCols;
+        const int gap = bVert ? m_cySplitterGap : m_cxSplitterGap;
+        const int border = bVert ? m_cyBorder : m_cxBorder;
+        const CRect box = bVert ? RowSplitBox() : ColumnSplitBox();
+        const int first = box.IsRectEmpty() ? (bVert ? client.top : client.left) : (bVert ? box.bottom : box.right);
+        const int last = bVert ? cornerBottom : cornerRight;
+        int pos = bVert ? inside.top : inside.left;
+        for (int i = 0; i < count; ++i) {
+            const int size = infos[static_cast<size_t>(i)].nCurSize;
+            const int start = i == 0 ? first : pos - border;
+            const int end = size == 0 ? start : i + 1 == count ? last : pos + size + border;
+            place(SharedScrollBar(bVert, i), bVert ? CRect(client.right - cxVScroll, start, client.right, end)
+                                                   : CRect(start, client.bottom - cyHScroll, end, client.bottom));
+            pos += size + gap;
         }
-    }
-    if (m_bHasHScroll) {
-        const CRect box = ColumnSplitBox();
-        int x = inside.left;
-        for (int col = 0; col < m_nCols; ++col) {
-            const int cx = m_colInfo[static_cast<size_t>(col)].nCurSize;
-            const int left = col == 0 ? (box.IsRectEmpty() ? client.left : box.right) : x - m_cxBorder;
-            const int right = cx == 0 ? left : col + 1 == m_nCols ? cornerRight : x + cx + m_cxBorder;
-            place(SharedScrollBar(false, col), CRect(left, client.bottom - cyHScroll, right, client.bottom));
-            x += cx + m_cxSplitterGap;
-        }
-    }
+    };
+    if (m_bHasVScroll) layoutBars(true);
+    if (m_bHasHScroll) layoutBars(false);
 }
 
 // ---------------------------------------------------------------------------
