@@ -6,6 +6,7 @@
 #include <platform/gdi/Printers.h>
 
 #include <platform/kernel/profile.h>
+#include <platform/kernel/strings.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,20 +66,30 @@ bool ParseShort(const char* text, short& value) {
 void ApplyStoredPrinterDefaults(const Printer& printer, DEVMODEA& devMode) {
     const std::string section = SectionOf(printer);
     if (section.empty()) return;
+    // The whole section at once: "key=value" strings, each ended by a NUL,
+    // the list by another.
+    char buffer[2048] = {};
+    const DWORD cch = GetProfileSectionA(section.c_str(), buffer, sizeof buffer);
+    if (cch == 0) return;
     DEVMODEA stored = devMode;
     stored.dmFields = 0;
-    char text[64] = {};
-    for (const ShortField& field : kShortFields) {
-        GetProfileStringA(section.c_str(), field.key, "", text, sizeof text);
-        short value = 0;
-        if (!ParseShort(text, value)) continue;
-        field.member(stored) = value;
-        stored.dmFields |= field.flag;
-    }
-    if (GetProfileStringA(section.c_str(), kFormNameKey, "", text, sizeof text) > 0) {
-        std::memset(stored.dmFormName, 0, sizeof stored.dmFormName);
-        std::memcpy(stored.dmFormName, text, std::min(std::strlen(text), sizeof stored.dmFormName - 1));
-        stored.dmFields |= DM_FORMNAME;
+    for (const char* entry = buffer; *entry != '\0' && entry < buffer + cch; entry += std::strlen(entry) + 1) {
+        const char* equals = std::strchr(entry, '=');
+        if (equals == nullptr) continue;
+        const std::string key(entry, equals);
+        const char* value = equals + 1;
+        if (lstrcmpiA(key.c_str(), kFormNameKey) == 0 && *value != '\0') {
+            std::memset(stored.dmFormName, 0, sizeof stored.dmFormName);
+            std::memcpy(stored.dmFormName, value, std::min(std::strlen(value), sizeof stored.dmFormName - 1));
+            stored.dmFields |= DM_FORMNAME;
+            continue;
+        }
+        for (const ShortField& field : kShortFields) {
+            short number = 0;
+            if (lstrcmpiA(key.c_str(), field.key) != 0 || !ParseShort(value, number)) continue;
+            field.member(stored) = number;
+            stored.dmFields |= field.flag;
+        }
     }
     if (stored.dmFields == 0) return;
     // Field by field, so that one value the printer no longer takes does

@@ -159,7 +159,8 @@ protected:
     virtual BOOL CreateScrollBarCtrl(DWORD dwStyle, UINT nID);
 
     virtual int HitTest(CPoint pt) const;
-    // The client area less the split boxes and the outer borders.
+    // The client area less the shared scroll bars and the outer borders:
+    // where the panes go.
     virtual void GetInsideRect(CRect& rect) const;
     virtual void GetHitRect(int ht, CRect& rect);
     virtual void StartTracking(int ht);
