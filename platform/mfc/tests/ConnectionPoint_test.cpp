@@ -68,11 +68,15 @@ BEGIN_CONNECTION_MAP(CResumeSource, CSpellingSource)
     CONNECTION_PART(CResumeSource, DIID_DResumeEvents, EventPoint)
 END_CONNECTION_MAP()
 
-// A command target whose connections were never enabled.
-class CQuietSource : public CSpellingSource {
+// A command target that names its container but never enables connections.
+class CQuietSource : public CCmdTarget {
 public:
-    CQuietSource() { m_xConnPtContainer.m_bEnabled = FALSE; }
+    DECLARE_INTERFACE_MAP()
 };
+
+BEGIN_INTERFACE_MAP(CQuietSource, CCmdTarget)
+    INTERFACE_PART(CQuietSource, IID_IConnectionPointContainer, ConnPtContainer)
+END_INTERFACE_MAP()
 
 namespace {
 
@@ -182,7 +186,10 @@ TEST_F(ConnectionMap, RefusesWhatItCannotConnect) {
     EXPECT_FALSE(AfxConnectionAdvise(plain, DIID_DResumeEvents, sink, TRUE, &cookie));
     EXPECT_FALSE(AfxConnectionAdvise(nullptr, DIID_DResumeEvents, sink, TRUE, &cookie));
     auto* quiet = new CQuietSource;
-    EXPECT_FALSE(AfxConnectionAdvise(quiet->GetInterface(&IID_IUnknown), DIID_DSpellingEvents, sink, TRUE, &cookie));
+    LPUNKNOWN quietUnknown = quiet->GetInterface(&IID_IUnknown);
+    void* container = nullptr;
+    EXPECT_EQ(quietUnknown->QueryInterface(IID_IConnectionPointContainer, &container), E_NOINTERFACE);
+    EXPECT_FALSE(AfxConnectionAdvise(quietUnknown, DIID_DSpellingEvents, sink, TRUE, &cookie));
     quiet->InternalRelease();
 
     // The sink lacks the point's interface; the event point takes its
