@@ -1,8 +1,12 @@
 // The standard font object behind OleCreateFontIndirect: IFont and
 // IFontDisp over a face name, a size in points and a style, realised as GDI
-// fonts for the logical/HIMETRIC ratio SetRatio sets.
+// fonts for the logical/HIMETRIC ratio SetRatio sets.  It is a connection
+// point container for IPropertyNotifySink: each put asks the sinks'
+// OnRequestEdit first (one S_FALSE refuses the change) and tells their
+// OnChanged after.
 #include <olectl.h>
 #include <platform/com/ComObject.h>
+#include <platform/com/ConnectionPoint.h>
 #include <windows.h>
 
 #include "PropertyDispatch.h"
@@ -60,7 +64,7 @@ void CopyFaceName(const std::u16string& name, char (&face)[LF_FACESIZE]) {
     face[std::max(kept, 0)] = 0;
 }
 
-class OleFont final : public platform::com::ComObject<IFont, IFontDisp> {
+class OleFont final : public platform::com::ComObject<IFont, IFontDisp, IConnectionPointContainer> {
 public:
     explicit OleFont(FontAttributes attributes) : attributes_(std::move(attributes)) {
         HDC screen = CreateCompatibleDC(nullptr);
@@ -77,7 +81,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE put_Name(BSTR name) override {
         if (name == nullptr) return CTL_E_INVALIDPROPERTYVALUE;
-        return Change([&] { attributes_.name.assign(name, SysStringLen(name)); });
+        return Change(DISPID_FONT_NAME, [&] { attributes_.name.assign(name, SysStringLen(name)); });
     }
     HRESULT STDMETHODCALLTYPE get_Size(CY* pSize) override {
         if (pSize == nullptr) return E_POINTER;
@@ -86,7 +90,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE put_Size(CY size) override {
         if (size.int64 < 0) return CTL_E_INVALIDPROPERTYVALUE;
-        return Change([&] { attributes_.size = size; });
+        return Change(DISPID_FONT_SIZE, [&] { attributes_.size = size; });
     }
     HRESULT STDMETHODCALLTYPE get_Bold(BOOL* pBold) override {
         if (pBold == nullptr) return E_POINTER;
@@ -94,23 +98,23 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_Bold(BOOL bold) override {
-        return Change([&] { attributes_.weight = static_cast<SHORT>(bold ? FW_BOLD : FW_NORMAL); });
+        return Change(DISPID_FONT_BOLD, [&] { attributes_.weight = static_cast<SHORT>(bold ? FW_BOLD : FW_NORMAL); });
     }
     HRESULT STDMETHODCALLTYPE get_Italic(BOOL* pItalic) override { return Get(attributes_.italic, pItalic); }
     HRESULT STDMETHODCALLTYPE put_Italic(BOOL italic) override {
-        return Change([&] { attributes_.italic = italic != FALSE; });
+        return Change(DISPID_FONT_ITAL, [&] { attributes_.italic = italic != FALSE; });
     }
     HRESULT STDMETHODCALLTYPE get_Underline(BOOL* pUnderline) override {
         return Get(attributes_.underline, pUnderline);
     }
     HRESULT STDMETHODCALLTYPE put_Underline(BOOL underline) override {
-        return Change([&] { attributes_.underline = underline != FALSE; });
+        return Change(DISPID_FONT_UNDER, [&] { attributes_.underline = underline != FALSE; });
     }
     HRESULT STDMETHODCALLTYPE get_Strikethrough(BOOL* pStrikethrough) override {
         return Get(attributes_.strikethrough, pStrikethrough);
     }
     HRESULT STDMETHODCALLTYPE put_Strikethrough(BOOL strikethrough) override {
-        return Change([&] { attributes_.strikethrough = strikethrough != FALSE; });
+        return Change(DISPID_FONT_STRIKE, [&] { attributes_.strikethrough = strikethrough != FALSE; });
     }
     HRESULT STDMETHODCALLTYPE get_Weight(SHORT* pWeight) override {
         if (pWeight == nullptr) return E_POINTER;
@@ -119,7 +123,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE put_Weight(SHORT weight) override {
         if (weight < 0 || weight > 1000) return CTL_E_INVALIDPROPERTYVALUE;
-        return Change([&] { attributes_.weight = weight; });
+        return Change(DISPID_FONT_WEIGHT, [&] { attributes_.weight = weight; });
     }
     HRESULT STDMETHODCALLTYPE get_Charset(SHORT* pCharset) override {
         if (pCharset == nullptr) return E_POINTER;
@@ -128,7 +132,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE put_Charset(SHORT charset) override {
         if (charset < 0 || charset > 255) return CTL_E_INVALIDPROPERTYVALUE;
-        return Change([&] { attributes_.charset = charset; });
+        return Change(DISPID_FONT_CHARSET, [&] { attributes_.charset = charset; });
     }
 
     // The GDI font of the current attributes and ratio; the font object
@@ -249,6 +253,19 @@ public:
                                              [this](DISPID id, const VARIANT& v) { return PutProperty(id, v); });
     }
 
+    // ---- IConnectionPointContainer ----
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override {
+        return platform::com::CreateConnectionPointEnumerator({&notify_}, ppEnum);
+    }
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override {
+        if (ppCP == nullptr) return E_POINTER;
+        *ppCP = nullptr;
+        if (!IsEqualIID(riid, notify_.Interface())) return CONNECT_E_NOCONNECTION;
+        notify_.AddRef();
+        *ppCP = &notify_;
+        return S_OK;
+    }
+
 private:
     struct Entry {
         HFONT font;
@@ -265,11 +282,27 @@ private:
         return S_OK;
     }
 
+    // A put of property id: the sinks may refuse it, and hear of it once
+    // made.  The font keeps itself alive while sinks run (one may release
+    // the last reference from inside a notification).
     template <class Edit>
-    HRESULT Change(Edit edit) {
-        edit();
-        DropCurrent();
-        return S_OK;
+    HRESULT Change(DISPID id, Edit edit) {
+        AddRef();
+        HRESULT hr = CTL_E_SETNOTPERMITTED;
+        if (EditAllowed(id)) {
+            edit();
+            DropCurrent();
+            for (IUnknown* sink : notify_.Sinks()) static_cast<IPropertyNotifySink*>(sink)->OnChanged(id);
+            hr = S_OK;
+        }
+        Release();
+        return hr;
+    }
+
+    bool EditAllowed(DISPID id) {
+        for (IUnknown* sink : notify_.Sinks())
+            if (static_cast<IPropertyNotifySink*>(sink)->OnRequestEdit(id) == S_FALSE) return false;
+        return true;
     }
 
     Entry* Find(HFONT font) {
@@ -349,6 +382,7 @@ private:
     HDC hdc_ = nullptr;
     HFONT current_ = nullptr;
     std::vector<Entry> fonts_;
+    platform::com::ConnectionPoint notify_{*this, IID_IPropertyNotifySink};
 };
 
 }  // namespace

@@ -71,6 +71,12 @@ DWORD SupportedDevModeFields(const Printer& printer) {
 }
 
 DEVMODEA DefaultDevMode(const Printer& printer) {
+    DEVMODEA dm = PrinterOwnDevMode(printer);
+    ApplyStoredPrinterDefaults(printer, dm);
+    return dm;
+}
+
+DEVMODEA PrinterOwnDevMode(const Printer& printer) {
     DEVMODEA dm{};
     SetName(dm.dmDeviceName, printer.name);
     dm.dmSpecVersion = DM_SPECVERSION;

@@ -1,6 +1,8 @@
 // DocumentProperties: a printer's DEVMODE, its size, and merging a caller's
-// settings into it.  There is no printer user interface, so DM_IN_PROMPT is
-// treated as if no prompt had been asked for.
+// settings into it; DM_UPDATE makes the result the printer's default
+// settings (which tells the top-level windows, WM_DEVMODECHANGE).  There is
+// no printer user interface, so DM_IN_PROMPT is treated as if no prompt had
+// been asked for.
 #include "PrinterHandles.h"
 
 #include <platform/text.h>
@@ -24,6 +26,15 @@ std::shared_ptr<OpenPrinterState> StateFor(HANDLE hPrinter, const std::string* d
     state->printer = std::move(*printer);
     state->devMode = DefaultDevMode(state->printer);
     return state;
+}
+
+// DM_UPDATE: the settings become the printer's defaults.  False (with the
+// error set) when they cannot be kept.
+bool UpdateDefaults(const OpenPrinterState& state, const DEVMODEA& dm, DWORD fMode) {
+    if (!(fMode & DM_UPDATE)) return true;
+    if (StorePrinterDefaults(state.printer, dm)) return true;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
 }
 
 }  // namespace
@@ -55,6 +66,7 @@ LONG WINAPI DocumentPropertiesA(HWND, HANDLE hPrinter, LPSTR pDeviceName, PDEVMO
         }
         std::memcpy(static_cast<void*>(pDevModeOutput), &dm, sizeof dm);
     }
+    if (!UpdateDefaults(*state, dm, fMode)) return -1;
     return kIdOk;
 }
 
@@ -87,6 +99,7 @@ LONG WINAPI DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, PDEVM
         const DEVMODEW wide = DevModeToWide(dm);
         std::memcpy(static_cast<void*>(pDevModeOutput), &wide, sizeof wide);
     }
+    if (!UpdateDefaults(*state, dm, fMode)) return -1;
     return kIdOk;
 }
 }

@@ -49,8 +49,9 @@ private:
 // an ambient font, realised as a GDI font for the screen or a given ratio.
 class PLATFORM_API CFontHolder {
 public:
-    // pNotify is the sink the control framework connects to the font's
-    // property changes; it is kept for that.
+    // pNotify (may be NULL) is connected to each font the holder takes, so
+    // that it hears of the font's property changes; the connection does
+    // not count a reference on it.
     explicit CFontHolder(LPPROPERTYNOTIFYSINK pNotify);
     ~CFontHolder();
     CFontHolder(const CFontHolder&) = delete;
@@ -59,7 +60,8 @@ public:
     // A clone of the ambient font when one is given and is a font, else a
     // font of pFontDesc (NULL: 8-point "MS Sans Serif").
     void InitializeFont(const FONTDESC* pFontDesc = NULL, LPDISPATCH pFontDispAmbient = NULL);
-    // Holds pNewFont, taking over the caller's reference.
+    // Holds pNewFont, taking over the caller's reference (the sink is
+    // disconnected from the old font and connected to the new one).
     void SetFont(LPFONT pNewFont);
     void ReleaseFont();
     // The GDI font for the screen (its pixels per inch against 2540
@@ -79,6 +81,7 @@ public:
 
 protected:
     LPPROPERTYNOTIFYSINK m_pNotify;
+    DWORD m_dwConnectCookie;  // the sink's connection to m_pFont, 0 without one
 };
 
 // ---- Property exchange ----

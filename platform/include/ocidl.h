@@ -185,6 +185,103 @@ template <> struct PlatformInterfaceBase<IFontDisp> { using type = IDispatch; };
 
 // ---- end of pictures, fonts, property bags and property notification ----
 
+// ---- Connection points ----
+
+// Connection errors (FACILITY_ITF): no connection for the cookie, no room
+// for another connection, a sink that does not answer the point's
+// interface, and a point that a derived interface overrides.
+#define CONNECT_E_FIRST MAKE_SCODE(SEVERITY_ERROR, FACILITY_ITF, 0x0200)
+#define CONNECT_E_LAST MAKE_SCODE(SEVERITY_ERROR, FACILITY_ITF, 0x020F)
+#define CONNECT_S_FIRST MAKE_SCODE(SEVERITY_SUCCESS, FACILITY_ITF, 0x0200)
+#define CONNECT_S_LAST MAKE_SCODE(SEVERITY_SUCCESS, FACILITY_ITF, 0x020F)
+#define CONNECT_E_NOCONNECTION (CONNECT_E_FIRST + 0)
+#define CONNECT_E_ADVISELIMIT (CONNECT_E_FIRST + 1)
+#define CONNECT_E_CANNOTCONNECT (CONNECT_E_FIRST + 2)
+#define CONNECT_E_OVERRIDDEN (CONNECT_E_FIRST + 3)
+
+// {b196b284-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IConnectionPointContainer = {0xb196b284, 0xbab4, 0x101a,
+                                                      {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+// {b196b285-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IEnumConnectionPoints = {0xb196b285, 0xbab4, 0x101a,
+                                                  {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+// {b196b286-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IConnectionPoint = {0xb196b286, 0xbab4, 0x101a,
+                                             {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+// {b196b287-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IEnumConnections = {0xb196b287, 0xbab4, 0x101a,
+                                             {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
+
+struct IConnectionPoint;
+struct IConnectionPointContainer;
+
+// One connection: the sink (counted for whoever receives it from an
+// enumerator) and the cookie Advise gave for it.
+typedef struct tagCONNECTDATA {
+    IUnknown* pUnk;
+    DWORD dwCookie;
+} CONNECTDATA, *PCONNECTDATA, *LPCONNECTDATA;
+
+// The connections of a point as they were when the enumerator was made.
+struct IEnumConnections : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG cConnections, LPCONNECTDATA rgcd, ULONG* pcFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG cConnections) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumConnections** ppEnum) = 0;
+
+protected:
+    ~IEnumConnections() = default;
+};
+typedef IEnumConnections* LPENUMCONNECTIONS;
+
+// Where sinks of one outgoing interface connect: Advise answers a cookie
+// that Unadvise takes back.
+struct IConnectionPoint : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* pIID) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** ppCPC) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Advise(IUnknown* pUnkSink, DWORD* pdwCookie) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unadvise(DWORD dwCookie) = 0;
+    virtual HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** ppEnum) = 0;
+
+protected:
+    ~IConnectionPoint() = default;
+};
+typedef IConnectionPoint* LPCONNECTIONPOINT;
+
+// The points of a container, each counted for whoever receives it.
+struct IEnumConnectionPoints : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG cConnections, LPCONNECTIONPOINT* ppCP, ULONG* pcFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG cConnections) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumConnectionPoints** ppEnum) = 0;
+
+protected:
+    ~IEnumConnectionPoints() = default;
+};
+typedef IEnumConnectionPoints* LPENUMCONNECTIONPOINTS;
+
+// An object with outgoing interfaces: its connection points, found by
+// the interface they call (CONNECT_E_NOCONNECTION for one it lacks).
+struct IConnectionPointContainer : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** ppEnum) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) = 0;
+
+protected:
+    ~IConnectionPointContainer() = default;
+};
+typedef IConnectionPointContainer* LPCONNECTIONPOINTCONTAINER;
+
+template <> struct PlatformInterfaceId<IConnectionPointContainer> {
+    static constexpr const IID& value = IID_IConnectionPointContainer;
+};
+template <> struct PlatformInterfaceId<IConnectionPoint> { static constexpr const IID& value = IID_IConnectionPoint; };
+template <> struct PlatformInterfaceId<IEnumConnections> { static constexpr const IID& value = IID_IEnumConnections; };
+template <> struct PlatformInterfaceId<IEnumConnectionPoints> {
+    static constexpr const IID& value = IID_IEnumConnectionPoints;
+};
+
+// ---- end of connection points ----
+
 // ---- Controls, their sites and property pages ----
 
 // {b196b288-bab4-101a-b69c-00aa00341d07}

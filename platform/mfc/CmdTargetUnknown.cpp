@@ -22,7 +22,11 @@ LPUNKNOWN CCmdTarget::GetInterface(const void* iid) {
     for (const AFX_INTERFACEMAP* pMap = GetInterfaceMap(); pMap != nullptr;
          pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
         for (const AFX_INTERFACEMAP_ENTRY* pEntry = pMap->pEntry; pEntry->piid != nullptr; ++pEntry) {
-            if (IsEqualIID(riid, *pEntry->piid)) return static_cast<LPUNKNOWN>(pEntry->pfnPart(this));
+            if (!IsEqualIID(riid, *pEntry->piid)) continue;
+            void* part = pEntry->pfnPart(this);
+            // The container answers once EnableConnections has run.
+            if (part == &m_xConnPtContainer && !m_xConnPtContainer.m_bEnabled) continue;
+            return static_cast<LPUNKNOWN>(part);
         }
     }
     return GetInterfaceHook(iid);

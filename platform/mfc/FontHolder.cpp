@@ -1,5 +1,6 @@
 // CFontHolder: one standard font for a control, realised for the screen or
-// for a device's ratio.
+// for a device's ratio, with the control's property-notification sink
+// connected to the font's IPropertyNotifySink connection point.
 #include <afxctl.h>
 
 #include <cstring>
@@ -16,7 +17,7 @@ long ScreenPixelsPerInchY() {
 
 }  // namespace
 
-CFontHolder::CFontHolder(LPPROPERTYNOTIFYSINK pNotify) : m_pFont(NULL), m_pNotify(pNotify) {}
+CFontHolder::CFontHolder(LPPROPERTYNOTIFYSINK pNotify) : m_pFont(NULL), m_pNotify(pNotify), m_dwConnectCookie(0) {}
 
 CFontHolder::~CFontHolder() { ReleaseFont(); }
 
@@ -37,9 +38,15 @@ void CFontHolder::InitializeFont(const FONTDESC* pFontDesc, LPDISPATCH pFontDisp
 void CFontHolder::SetFont(LPFONT pNewFont) {
     ReleaseFont();
     m_pFont = pNewFont;
+    if (m_pFont != NULL && m_pNotify != NULL &&
+        !AfxConnectionAdvise(m_pFont, IID_IPropertyNotifySink, m_pNotify, FALSE, &m_dwConnectCookie))
+        m_dwConnectCookie = 0;  // a font without the point: no notifications
 }
 
 void CFontHolder::ReleaseFont() {
+    if (m_pFont != NULL && m_pNotify != NULL && m_dwConnectCookie != 0)
+        AfxConnectionUnadvise(m_pFont, IID_IPropertyNotifySink, m_pNotify, FALSE, m_dwConnectCookie);
+    m_dwConnectCookie = 0;
     if (m_pFont != NULL) m_pFont->Release();
     m_pFont = NULL;
 }

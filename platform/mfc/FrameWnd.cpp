@@ -20,6 +20,7 @@ ON_WM_ENTERIDLE()
 ON_WM_QUERYENDSESSION()
 ON_WM_ENDSESSION()
 ON_WM_DROPFILES()
+ON_WM_DEVMODECHANGE()
 ON_WM_ACTIVATE()
 ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
 ON_MESSAGE(WM_POPMESSAGESTRING, &CFrameWnd::OnPopMessageString)
@@ -466,6 +467,16 @@ void CFrameWnd::OnEndSession(BOOL bEnding) {
         pApp->CloseAllDocuments(TRUE);
         pApp->ExitInstance();
     }
+}
+
+void CFrameWnd::OnDevModeChange(LPSTR lpDeviceName) {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->m_pMainWnd == this) pApp->DevModeChange(lpDeviceName);
+    // The message comes to the top-level windows only: the views, bars and
+    // child frames inside hear of it from their frame.
+    if (!(GetStyle() & WS_CHILD))
+        SendMessageToDescendants(WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(lpDeviceName), TRUE, TRUE);
+    Default();
 }
 
 void CFrameWnd::OnDropFiles(HDROP hDropInfo) {

@@ -5,6 +5,8 @@
 
 #include <platform/text.h>
 
+#include "DispatchArguments.h"
+
 #include <cstring>
 #include <vector>
 
@@ -96,79 +98,6 @@ void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRe
 
 namespace {
 
-// The arguments of one call, last first as Invoke takes them; the BSTRs
-// made from the caller's text are freed when the call is over.
-class DriverArguments {
-public:
-    DriverArguments(const BYTE* pbParamInfo, va_list argList) {
-        const size_t count = pbParamInfo ? std::strlen(reinterpret_cast<const char*>(pbParamInfo)) : 0;
-        values_.resize(count);
-        va_list ap;
-        va_copy(ap, argList);
-        try {
-            for (size_t i = 0; i < count; ++i) Read(values_[count - 1 - i], pbParamInfo[i], ap);
-        } catch (...) {
-            va_end(ap);
-            for (BSTR text : made_) SysFreeString(text);
-            throw;
-        }
-        va_end(ap);
-    }
-    ~DriverArguments() {
-        for (BSTR text : made_) SysFreeString(text);
-    }
-    DriverArguments(const DriverArguments&) = delete;
-    DriverArguments& operator=(const DriverArguments&) = delete;
-    VARIANT* data() { return values_.empty() ? nullptr : values_.data(); }
-    UINT size() const { return static_cast<UINT>(values_.size()); }
-
-private:
-    void Read(VARIANT& v, BYTE type, va_list& argList) {
-        VariantInit(&v);
-        const VARTYPE vt = static_cast<VARTYPE>(type & ~VT_MFCBYREF);
-        if (type & VT_MFCBYREF) {
-            v.vt = static_cast<VARTYPE>(vt | VT_BYREF);
-            v.byref = va_arg(argList, void*);
-            return;
-        }
-        v.vt = vt;
-        switch (vt) {
-        case VT_I2: v.iVal = static_cast<SHORT>(va_arg(argList, int)); break;
-        case VT_UI2: v.uiVal = static_cast<USHORT>(va_arg(argList, int)); break;
-        case VT_I1: v.cVal = static_cast<CHAR>(va_arg(argList, int)); break;
-        case VT_UI1: v.bVal = static_cast<BYTE>(va_arg(argList, int)); break;
-        case VT_I4: v.lVal = va_arg(argList, LONG); break;
-        case VT_UI4: v.ulVal = va_arg(argList, ULONG); break;
-        case VT_ERROR: v.scode = va_arg(argList, SCODE); break;
-        case VT_I8: v.llVal = va_arg(argList, LONGLONG); break;
-        case VT_UI8: v.ullVal = va_arg(argList, ULONGLONG); break;
-        case VT_BOOL: v.boolVal = va_arg(argList, BOOL) ? VARIANT_TRUE : VARIANT_FALSE; break;
-        case VT_R4: v.fltVal = static_cast<FLOAT>(va_arg(argList, double)); break;
-        case VT_R8: v.dblVal = va_arg(argList, double); break;
-        case VT_DATE: v.date = va_arg(argList, double); break;
-        case VT_CY: v.cyVal = va_arg(argList, CY); break;
-        case VT_DISPATCH: v.pdispVal = va_arg(argList, LPDISPATCH); break;
-        case VT_UNKNOWN: v.punkVal = va_arg(argList, LPUNKNOWN); break;
-        case VT_BSTR: {
-            LPCSTR text = va_arg(argList, LPCSTR);
-            v.bstrVal = CString(text != nullptr ? text : "").AllocSysString();
-            made_.push_back(v.bstrVal);
-            break;
-        }
-        case VT_VARIANT: {
-            const VARIANT* value = va_arg(argList, const VARIANT*);
-            if (value != nullptr) v = *value;  // the caller's value, as it is
-            else v.vt = VT_EMPTY;
-            break;
-        }
-        default: AfxThrowOleException(DISP_E_BADVARTYPE);
-        }
-    }
-
-    std::vector<VARIANT> values_;
-    std::vector<BSTR> made_;
-};
-
 [[noreturn]] void ThrowFromExcepInfo(EXCEPINFO& info) {
     if (info.pfnDeferredFillIn != nullptr) info.pfnDeferredFillIn(&info);
     auto* e = new COleDispatchException(nullptr, 0, info.wCode);
@@ -225,7 +154,7 @@ void StoreResult(VARIANT& result, VARTYPE vt, void* pvRet) {
 void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
                                        const BYTE* pbParamInfo, va_list argList) {
     if (m_lpDispatch == nullptr) AfxThrowOleException(E_UNEXPECTED);
-    DriverArguments args(pbParamInfo, argList);
+    platform::mfc::DispatchArguments args(pbParamInfo, argList);
 
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS params{args.data(), nullptr, args.size(), 0};
@@ -240,6 +169,7 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
     UINT argErr = 0;
     const HRESULT hr = m_lpDispatch->Invoke(dwDispID, IID_NULL, 0, wFlags, &params,
                                             vtRet == VT_EMPTY ? nullptr : &result, &info, &argErr);
+    args.CopyBack();
     if (hr == DISP_E_EXCEPTION) ThrowFromExcepInfo(info);
     if (FAILED(hr)) {
         VariantClear(&result);

@@ -166,6 +166,7 @@ ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NEXT, &CPreviewView::OnUpdateNextPage)
 ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_PREV, &CPreviewView::OnUpdatePrevPage)
 ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMIN, &CPreviewView::OnUpdateZoomIn)
 ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMOUT, &CPreviewView::OnUpdateZoomOut)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, &CPreviewView::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CPreviewView::CPreviewView()
@@ -356,6 +357,21 @@ void CPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed) {
         text.Format(format, nPage, nPage + nPagesDisplayed - 1);
     if (CFrameWnd* pFrame = GetParentFrame(); pFrame != nullptr)
         pFrame->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+}
+
+LRESULT CPreviewView::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+    // A menu (the system menu, say) shows its prompts on the message line
+    // and leaves the idle message there when it closes; the preview's line
+    // shows the pages instead.  A text the program put there stays.
+    CFrameWnd* pFrame = GetParentFrame();
+    CWnd* pMessageBar = pFrame != nullptr ? pFrame->GetMessageBar() : nullptr;
+    if (pMessageBar == nullptr) return 0;
+    CString idle;
+    pFrame->GetMessageString(AFX_IDS_IDLEMESSAGE, idle);
+    CString text;
+    pMessageBar->GetWindowText(text);
+    if (text == idle) ShowPageNumber();
+    return 0;
 }
 
 void CPreviewView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {

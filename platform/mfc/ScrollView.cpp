@@ -1,13 +1,19 @@
 // CScrollView: a view larger than its window.  The document's size, page
-// and line are kept in pixels; the window's own scroll bars show what the
-// client size leaves to scroll, and OnPrepareDC moves the viewport origin
-// by the scroll position so that OnDraw draws in document coordinates.
+// and line are kept in pixels; the scroll bars show what the client size
+// leaves to scroll, and OnPrepareDC moves the viewport origin by the
+// scroll position so that OnDraw draws in document coordinates.  The bars
+// are the window's own, or in a splitter the bars it shares along the
+// pane's row and column (GetScrollBarCtrl): those take no room from the
+// client area, are disabled rather than hidden, and scrolling with them
+// scrolls the other panes that share them.
 #include <afxwin.h>
 
 #include <platform/mfc/afx_frame.h>
+#include <platform/mfc/afx_splitter.h>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -28,10 +34,16 @@ CSize LogicalToDevice(int nMapMode, SIZE size) {
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
-// The position the bar nBar can take at most (0 for a bar not shown).
+// Whether pWnd scrolls along nBar: its own bar shows, or a shared one
+// stands in for it and is enabled.
+bool HasBar(const CWnd* pWnd, int nBar) {
+    if (CScrollBar* pBar = pWnd->GetScrollBarCtrl(nBar)) return pBar->IsWindowEnabled() != FALSE;
+    return (pWnd->GetStyle() & (nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
+}
+
+// The position the bar nBar can take at most (0 for a bar not in use).
 int ScrollLimit(CWnd* pWnd, int nBar) {
-    const DWORD bit = nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-    if (!(pWnd->GetStyle() & bit)) return 0;
+    if (!HasBar(pWnd, nBar)) return 0;
     return std::max(pWnd->GetScrollLimit(nBar), 0);
 }
 
@@ -99,8 +111,7 @@ void CScrollView::GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& siz
 // ---------------------------------------------------------------------------
 // Positions.
 CPoint CScrollView::GetDeviceScrollPosition() const {
-    const DWORD style = GetStyle();
-    return CPoint((style & WS_HSCROLL) ? GetScrollPos(SB_HORZ) : 0, (style & WS_VSCROLL) ? GetScrollPos(SB_VERT) : 0);
+    return CPoint(HasBar(this, SB_HORZ) ? GetScrollPos(SB_HORZ) : 0, HasBar(this, SB_VERT) ? GetScrollPos(SB_VERT) : 0);
 }
 
 CPoint CScrollView::GetScrollPosition() const {
@@ -126,15 +137,14 @@ void CScrollView::ScrollToPosition(POINT ptLog) {
 }
 
 void CScrollView::ScrollToDevicePosition(POINT ptDev) {
-    const DWORD style = GetStyle();
     int dx = 0;
     int dy = 0;
-    if (style & WS_HSCROLL) {
+    if (HasBar(this, SB_HORZ)) {
         const int xOrig = GetScrollPos(SB_HORZ);
         SetScrollPos(SB_HORZ, ptDev.x);
         dx = xOrig - GetScrollPos(SB_HORZ);
     }
-    if (style & WS_VSCROLL) {
+    if (HasBar(this, SB_VERT)) {
         const int yOrig = GetScrollPos(SB_VERT);
         SetScrollPos(SB_VERT, ptDev.y);
         dy = yOrig - GetScrollPos(SB_VERT);
@@ -153,14 +163,16 @@ void CScrollView::CenterOnPoint(CPoint ptCenter) {
 // ---------------------------------------------------------------------------
 // The bars.
 void CScrollView::CheckScrollBars(BOOL& bHasHorzBar, BOOL& bHasVertBar) const {
-    const DWORD style = GetStyle();
-    bHasHorzBar = (style & WS_HSCROLL) != 0;
-    bHasVertBar = (style & WS_VSCROLL) != 0;
+    bHasHorzBar = HasBar(this, SB_HORZ);
+    bHasVertBar = HasBar(this, SB_VERT);
 }
 
 void CScrollView::GetScrollBarSizes(CSize& sizeSb) {
-    sizeSb.cx = ::GetSystemMetrics(SM_CXVSCROLL);  // the width the vertical bar takes
-    sizeSb.cy = ::GetSystemMetrics(SM_CYHSCROLL);  // the height the horizontal one takes
+    // What the window's own bars take from the client area: the width of
+    // the vertical bar, the height of the horizontal one.  A shared bar
+    // lies outside the pane and takes nothing.
+    sizeSb.cx = GetScrollBarCtrl(SB_VERT) != nullptr ? 0 : ::GetSystemMetrics(SM_CXVSCROLL);
+    sizeSb.cy = GetScrollBarCtrl(SB_HORZ) != nullptr ? 0 : ::GetSystemMetrics(SM_CYHSCROLL);
 }
 
 BOOL CScrollView::GetTrueClientSize(CSize& size, CSize& sizeSb) {
@@ -217,7 +229,7 @@ void CScrollView::UpdateBars() {
         // Nothing scrolls (or nothing could show the bars): back to the
         // top left without bars.
         ScrollToDevicePosition(CPoint(0, 0));
-        ShowScrollBar(SB_BOTH, FALSE);
+        EnableScrollBarCtrl(SB_BOTH, FALSE);
         return;
     }
     CSize needSb;
@@ -227,7 +239,16 @@ void CScrollView::UpdateBars() {
     if (needSb.cx) sizeClient.cy -= sizeSb.cy;
     if (needSb.cy) sizeClient.cx -= sizeSb.cx;
 
-    // The position within the new range first, then the bars.
+    // The position within the new range first, then the bars.  A shared
+    // bar coming into use is enabled first, at the top left where the
+    // view is, so that the position counts.
+    for (const auto& [nBar, need] : {std::pair{SB_HORZ, needSb.cx != 0}, std::pair{SB_VERT, needSb.cy != 0}}) {
+        CScrollBar* pBar = GetScrollBarCtrl(nBar);
+        if (need && pBar != nullptr && !pBar->IsWindowEnabled()) {
+            pBar->SetScrollPos(0, FALSE);
+            pBar->EnableWindow(TRUE);
+        }
+    }
     ScrollToDevicePosition(ptMove);
     // Each bar: the document's extent, a client's worth per page.
     const struct {
@@ -247,7 +268,7 @@ void CScrollView::UpdateBars() {
             info.nPos = bar.pos;
             SetScrollInfo(bar.nBar, &info, TRUE);
         }
-        ShowScrollBar(static_cast<UINT>(bar.nBar), bar.need);
+        EnableScrollBarCtrl(bar.nBar, bar.need);
     }
 }
 
@@ -362,9 +383,21 @@ void CScrollView::OnSize(UINT nType, int cx, int cy) {
         UpdateBars();
 }
 
+namespace {
+
+// Whether a scroll message from pScrollBar is about the view's own
+// scrolling: its window bar (no control), or the shared bar standing in.
+bool IsViewBar(const CWnd* pView, int nBar, const CScrollBar* pScrollBar) {
+    if (pScrollBar == nullptr) return true;
+    const CScrollBar* pShared = pView->GetScrollBarCtrl(nBar);
+    return pShared != nullptr && pShared->m_hWnd == pScrollBar->m_hWnd;
+}
+
+}  // namespace
+
 void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     // A scroll-bar or slider control inside the view speaks for itself.
-    if (pScrollBar != nullptr) {
+    if (!IsViewBar(this, SB_HORZ, pScrollBar)) {
         CView::OnHScroll(nSBCode, nPos, pScrollBar);
         return;
     }
@@ -372,7 +405,7 @@ void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 }
 
 void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    if (pScrollBar != nullptr) {
+    if (!IsViewBar(this, SB_VERT, pScrollBar)) {
         CView::OnVScroll(nSBCode, nPos, pScrollBar);
         return;
     }
@@ -427,12 +460,14 @@ BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
 }
 
 BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll) {
-    const DWORD style = GetStyle();
     // Only a direction with a bar scrolls.
-    if (!(style & WS_HSCROLL)) sizeScroll.cx = 0;
-    if (!(style & WS_VSCROLL)) sizeScroll.cy = 0;
-    const int xOrig = (style & WS_HSCROLL) ? GetScrollPos(SB_HORZ) : 0;
-    const int yOrig = (style & WS_VSCROLL) ? GetScrollPos(SB_VERT) : 0;
+    BOOL bHasHorzBar = FALSE;
+    BOOL bHasVertBar = FALSE;
+    CheckScrollBars(bHasHorzBar, bHasVertBar);
+    if (!bHasHorzBar) sizeScroll.cx = 0;
+    if (!bHasVertBar) sizeScroll.cy = 0;
+    const int xOrig = bHasHorzBar ? GetScrollPos(SB_HORZ) : 0;
+    const int yOrig = bHasVertBar ? GetScrollPos(SB_VERT) : 0;
     const int x = static_cast<int>(
         std::clamp<long long>(static_cast<long long>(xOrig) + sizeScroll.cx, 0, ScrollLimit(this, SB_HORZ)));
     const int y = static_cast<int>(
@@ -470,8 +505,10 @@ BOOL CScrollView::DoMouseWheel(UINT, short zDelta, CPoint) {
         const int nToScroll = ::MulDiv(-zDelta, static_cast<int>(std::min<UINT>(nLines, 1000)), WHEEL_DELTA);
         nDisplacement = Clamp(nToScroll * nLine, -nPage, nPage);
     }
-    const BOOL bResult =
-        OnScrollBy(bHasVertBar ? CSize(0, nDisplacement) : CSize(nDisplacement, 0), TRUE);
+    // In a splitter the panes sharing the bar scroll with this one.
+    const CSize sizeScroll = bHasVertBar ? CSize(0, nDisplacement) : CSize(nDisplacement, 0);
+    CSplitterWnd* pSplitter = GetParentSplitter(this, TRUE);
+    const BOOL bResult = pSplitter != nullptr ? pSplitter->DoScrollBy(this, sizeScroll, TRUE) : OnScrollBy(sizeScroll, TRUE);
     if (bResult) UpdateWindow();
     return bResult;
 }

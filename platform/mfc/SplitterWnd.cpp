@@ -27,12 +27,15 @@ ON_WM_CAPTURECHANGED()
 ON_WM_KEYDOWN()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSplitterWnd::CSplitterWnd()
     : m_pDynamicViewClass(nullptr), m_nMaxRows(0), m_nMaxCols(0), m_cxSplitter(7), m_cySplitter(7),
       m_cxBorderShare(0), m_cyBorderShare(0), m_cxSplitterGap(7), m_cySplitterGap(7), m_cxBorder(2), m_cyBorder(2),
-      m_nRows(0), m_nCols(0), m_bTracking(FALSE), m_bTracking2(FALSE), m_htTrack(noHit), m_hWndFocusBefore(nullptr) {}
+      m_nRows(0), m_nCols(0), m_bTracking(FALSE), m_bTracking2(FALSE), m_htTrack(noHit), m_hWndFocusBefore(nullptr),
+      m_bHasHScroll(FALSE), m_bHasVScroll(FALSE) {}
 
 CSplitterWnd::~CSplitterWnd() = default;
 
@@ -42,13 +45,24 @@ BOOL CSplitterWnd::CreateCommon(CWnd* pParentWnd, SIZE sizeMin, DWORD dwStyle, U
     if (pParentWnd == nullptr || m_hWnd != nullptr) return FALSE;
     m_colInfo.assign(static_cast<size_t>(m_nMaxCols), CRowColInfo{static_cast<int>(sizeMin.cx), 0, 0});
     m_rowInfo.assign(static_cast<size_t>(m_nMaxRows), CRowColInfo{static_cast<int>(sizeMin.cy), 0, 0});
-    // The panes keep their own scroll bars (see the header); the splitter
-    // has none, and clips its panes when it paints.
-    // The splitter's kind (SPLS_) is in the low word of its style, which
-    // belongs to its window class.
+    // WS_HSCROLL and WS_VSCROLL ask for the shared bars (see the header):
+    // the splitter window has no bars of its own.  Its kind (SPLS_) is in
+    // the low word of its style, which belongs to its window class.
+    m_bHasHScroll = (dwStyle & WS_HSCROLL) != 0;
+    m_bHasVScroll = (dwStyle & WS_VSCROLL) != 0;
     const DWORD style = (dwStyle & ~(WS_HSCROLL | WS_VSCROLL)) | WS_CHILD;
     LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW), nullptr);
-    return CreateEx(0, lpszClass, nullptr, style, CRect(0, 0, 0, 0), pParentWnd, nID);
+    if (!CreateEx(0, lpszClass, nullptr, style, CRect(0, 0, 0, 0), pParentWnd, nID)) return FALSE;
+    for (int col = 0; m_bHasHScroll && col < m_nCols; ++col)
+        if (!CreateScrollBarCtrl(SBS_HORZ, static_cast<UINT>(AFX_IDW_HSCROLL_FIRST + col))) return FailCreate();
+    for (int row = 0; m_bHasVScroll && row < m_nRows; ++row)
+        if (!CreateScrollBarCtrl(SBS_VERT, static_cast<UINT>(AFX_IDW_VSCROLL_FIRST + row))) return FailCreate();
+    return TRUE;
+}
+
+BOOL CSplitterWnd::FailCreate() {
+    DestroyWindow();
+    return FALSE;
 }
 
 BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle, UINT nID) {
@@ -69,10 +83,7 @@ BOOL CSplitterWnd::Create(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE siz
     m_nRows = m_nCols = 1;
     m_pDynamicViewClass = pContext->m_pNewViewClass;
     if (!CreateCommon(pParentWnd, sizeMin, dwStyle | SPLS_DYNAMIC_SPLIT, nID)) return FALSE;
-    if (!CreateView(0, 0, m_pDynamicViewClass, CSize(0, 0), pContext)) {
-        DestroyWindow();
-        return FALSE;
-    }
+    if (!CreateView(0, 0, m_pDynamicViewClass, CSize(0, 0), pContext)) return FailCreate();
     m_colInfo[0].nIdealSize = m_colInfo[0].nMinSize;
     m_rowInfo[0].nIdealSize = m_rowInfo[0].nMinSize;
     return TRUE;
@@ -193,11 +204,9 @@ int CSplitterWnd::RowTop(int row) const {
 
 void CSplitterWnd::GetInsideRect(CRect& rect) const {
     GetClientRect(&rect);
-    // The split boxes of a splitter that can still split.
-    if (GetStyle() & SPLS_DYNAMIC_SPLIT) {
-        if (m_nRows < m_nMaxRows) rect.top += m_cySplitter;
-        if (m_nCols < m_nMaxCols) rect.left += m_cxSplitter;
-    }
+    // The shared bars (and the split boxes at their ends).
+    if (m_bHasVScroll) rect.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+    if (m_bHasHScroll) rect.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
     rect.DeflateRect(m_cxBorder, m_cyBorder);
     if (rect.right < rect.left) rect.right = rect.left;
     if (rect.bottom < rect.top) rect.bottom = rect.top;
@@ -214,7 +223,8 @@ void CSplitterWnd::RecalcLayout() {
     std::copy(cols.begin(), cols.end(), m_colInfo.begin());
     std::copy(rows.begin(), rows.end(), m_rowInfo.begin());
 
-    HDWP hDWP = ::BeginDeferWindowPos(m_nRows * m_nCols);
+    HDWP hDWP = ::BeginDeferWindowPos(m_nRows * m_nCols + m_nRows + m_nCols);
+    LayoutScrollBars(hDWP, inside);
     int y = inside.top;
     for (int row = 0; row < m_nRows; ++row) {
         const int cy = rows[static_cast<size_t>(row)].nCurSize;
@@ -323,13 +333,8 @@ void CSplitterWnd::OnPaint() {
     OnDrawSplitter(&dc, splitBar, client);
     CRect inside;
     GetInsideRect(inside);
-    if (GetStyle() & SPLS_DYNAMIC_SPLIT) {
-        if (m_nRows < m_nMaxRows)
-            OnDrawSplitter(&dc, splitBox, CRect(client.left, client.top, client.right, client.top + m_cySplitter));
-        if (m_nCols < m_nMaxCols)
-            OnDrawSplitter(&dc, splitBox,
-                           CRect(client.left, inside.top - m_cyBorder, client.left + m_cxSplitter, client.bottom));
-    }
+    for (const CRect& box : {RowSplitBox(), ColumnSplitBox()})
+        if (!box.IsRectEmpty()) OnDrawSplitter(&dc, splitBox, box);
     // A sunken border round each pane that shows.
     if (m_cxBorder == 0 && m_cyBorder == 0) return;
     int y = inside.top;

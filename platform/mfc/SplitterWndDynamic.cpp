@@ -29,9 +29,9 @@ BOOL CSplitterWnd::Split(bool bRows, int before) {
     const int nMax = bRows ? m_nMaxRows : m_nMaxCols;
     if (!(GetStyle() & SPLS_DYNAMIC_SPLIT) || nCount >= nMax || m_pDynamicViewClass == nullptr) return FALSE;
     std::vector<CRowColInfo>& infos = bRows ? m_rowInfo : m_colInfo;
-    CRect client;
-    GetClientRect(&client);
-    const int inside = bRows ? client.Height() - 2 * m_cyBorder : client.Width() - 2 * m_cxBorder;
+    CRect rectInside;
+    GetInsideRect(rectInside);
+    const int inside = bRows ? rectInside.Height() : rectInside.Width();
     const int after = inside - before - (bRows ? m_cySplitterGap : m_cxSplitterGap);
     const int nNew = nCount;
     if (before < infos[static_cast<size_t>(nNew - 1)].nMinSize || after < infos[static_cast<size_t>(nNew)].nMinSize)
@@ -39,6 +39,15 @@ BOOL CSplitterWnd::Split(bool bRows, int before) {
     infos[static_cast<size_t>(nNew - 1)].nIdealSize = before;
     infos[static_cast<size_t>(nNew)].nIdealSize = after;
     ++nCount;
+    // The new row's (column's) shared bar comes first: its panes find it
+    // when they set up their scrolling.
+    if (bRows ? m_bHasVScroll : m_bHasHScroll) {
+        const UINT nIDBar = static_cast<UINT>((bRows ? AFX_IDW_VSCROLL_FIRST : AFX_IDW_HSCROLL_FIRST) + nNew);
+        if (!CreateScrollBarCtrl(bRows ? SBS_VERT : SBS_HORZ, nIDBar)) {
+            --nCount;
+            return FALSE;
+        }
+    }
     const int nOther = bRows ? m_nCols : m_nRows;
     for (int i = 0; i < nOther; ++i) {
         const int row = bRows ? nNew : i;
@@ -47,6 +56,7 @@ BOOL CSplitterWnd::Split(bool bRows, int before) {
         if (!CreateView(row, col, m_pDynamicViewClass, CSize(0, 0), &context)) {
             // All or nothing: the panes made so far go again.
             for (int made = 0; made < i; ++made) DeleteView(bRows ? nNew : made, bRows ? made : nNew);
+            DeleteScrollBar(bRows, nNew, nCount);
             --nCount;
             RecalcLayout();
             return FALSE;
@@ -74,6 +84,7 @@ void CSplitterWnd::DeleteRow(int rowDelete) {
     for (int row = rowDelete + 1; row < m_nRows; ++row)
         for (int col = 0; col < m_nCols; ++col)
             if (CWnd* pPane = GetPane(row, col)) pPane->SetDlgCtrlID(IdFromRowCol(row - 1, col));
+    DeleteScrollBar(true, rowDelete, m_nRows);
     const int nMin = m_rowInfo[static_cast<size_t>(rowDelete)].nMinSize;
     m_rowInfo.erase(m_rowInfo.begin() + rowDelete);
     m_rowInfo.push_back(CRowColInfo{nMin, 0, 0});
@@ -87,6 +98,7 @@ void CSplitterWnd::DeleteColumn(int colDelete) {
     for (int col = colDelete + 1; col < m_nCols; ++col)
         for (int row = 0; row < m_nRows; ++row)
             if (CWnd* pPane = GetPane(row, col)) pPane->SetDlgCtrlID(IdFromRowCol(row, col - 1));
+    DeleteScrollBar(false, colDelete, m_nCols);
     const int nMin = m_colInfo[static_cast<size_t>(colDelete)].nMinSize;
     m_colInfo.erase(m_colInfo.begin() + colDelete);
     m_colInfo.push_back(CRowColInfo{nMin, 0, 0});

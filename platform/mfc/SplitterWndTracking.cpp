@@ -21,10 +21,8 @@ int CSplitterWnd::HitTest(CPoint pt) const {
     if (!client.PtInRect(pt)) return noHit;
     CRect inside;
     GetInsideRect(inside);
-    if (GetStyle() & SPLS_DYNAMIC_SPLIT) {
-        if (m_nRows < m_nMaxRows && pt.y < client.top + m_cySplitter) return vSplitterBox;
-        if (m_nCols < m_nMaxCols && pt.x < client.left + m_cxSplitter) return hSplitterBox;
-    }
+    if (RowSplitBox().PtInRect(pt)) return vSplitterBox;
+    if (ColumnSplitBox().PtInRect(pt)) return hSplitterBox;
     // A bar is the space between two panes, borders included.
     const int cxGap = std::max(m_cxSplitterGap, 1);
     const int cyGap = std::max(m_cySplitterGap, 1);

@@ -34,9 +34,18 @@ BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
 // The tree.
 namespace {
 
+// The parent of a child window short of the desktop (a child of the
+// desktop window, such as a combo box's drop-down list, is top-level
+// itself); NULL for the rest.
+HWND ChildParent(HWND hWnd) {
+    if (!(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)) return nullptr;
+    HWND hParent = ::GetParent(hWnd);
+    return hParent == ::GetDesktopWindow() ? nullptr : hParent;
+}
+
 // The parent of a child window, the owner of a top-level one.
 HWND ParentOrOwner(HWND hWnd) {
-    if (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) return ::GetParent(hWnd);
+    if (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) return ChildParent(hWnd);
     return ::GetWindow(hWnd, GW_OWNER);
 }
 
@@ -46,8 +55,7 @@ CWnd* CWnd::GetOwner() const { return m_hWndOwner != nullptr ? FromHandle(m_hWnd
 
 CWnd* CWnd::GetParentOwner() const {
     HWND hWnd = m_hWnd;
-    for (HWND hParent; (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) && (hParent = ::GetParent(hWnd)) != nullptr;)
-        hWnd = hParent;
+    for (HWND hParent; (hParent = ChildParent(hWnd)) != nullptr;) hWnd = hParent;
     return FromHandle(hWnd);
 }
 
@@ -88,7 +96,7 @@ CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
     HWND hWnd = AfxGetSafeHwnd(pParent);
     if (hWnd == nullptr) hWnd = AfxGetSafeHwnd(AfxGetMainWnd());
     // A popup cannot be owned by a child window.
-    while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
+    while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ChildParent(hWnd);
     HWND hWndTop = hWnd;
     for (HWND hUp = hWnd; hUp != nullptr; hUp = ::GetParent(hUp)) hWndTop = hUp;
     // Without a parent given, the owner's last active popup owns it.
@@ -244,39 +252,6 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
         }
     }
     if (layout.hDWP != nullptr) ::EndDeferWindowPos(layout.hDWP);
-}
-
-// ---------------------------------------------------------------------------
-// Scroll bars.
-BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) {
-    lpScrollInfo->cbSize = sizeof(SCROLLINFO);
-    lpScrollInfo->fMask = nMask;
-    return ::GetScrollInfo(m_hWnd, nBar, lpScrollInfo);
-}
-
-int CWnd::GetScrollLimit(int nBar) {
-    int nMin = 0;
-    int nMax = 0;
-    GetScrollRange(nBar, &nMin, &nMax);
-    SCROLLINFO info{};
-    if (GetScrollInfo(nBar, &info, SIF_PAGE)) nMax -= std::max<int>(static_cast<int>(info.nPage) - 1, 0);
-    return nMax;
-}
-
-// A window has no scroll-bar controls standing in for its own bars unless a
-// derived class (a splitter pane) says so.
-CScrollBar* CWnd::GetScrollBarCtrl(int) const { return nullptr; }
-
-void CWnd::EnableScrollBarCtrl(int nBar, BOOL bEnable) {
-    if (nBar == SB_BOTH) {
-        EnableScrollBarCtrl(SB_HORZ, bEnable);
-        EnableScrollBarCtrl(SB_VERT, bEnable);
-        return;
-    }
-    if (CScrollBar* pScrollBar = GetScrollBarCtrl(nBar))
-        ::EnableWindow(reinterpret_cast<CWnd*>(pScrollBar)->m_hWnd, bEnable);
-    else
-        ShowScrollBar(static_cast<UINT>(nBar), bEnable);
 }
 
 // ---------------------------------------------------------------------------

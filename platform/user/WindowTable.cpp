@@ -51,6 +51,8 @@ void MakeDesktop(Table& table) {
     w->created = true;
     table.desktop = w->hwnd;
     table.windows.emplace(w->hwnd, std::move(w));
+    // From now on top-level windows can exist to hear of printer changes.
+    ListenForPrinterDefaults();
 }
 
 }  // namespace

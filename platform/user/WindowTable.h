@@ -8,5 +8,8 @@ namespace platform::user {
 HWND InsertWindow(const WindowPtr& w);
 // Forgets a destroyed window's handle.
 void RemoveWindow(HWND hwnd);
+// Sends WM_DEVMODECHANGE to the top-level windows whenever a printer's
+// default settings change (DevModeChange.cpp).
+void ListenForPrinterDefaults();
 
 }  // namespace platform::user

@@ -51,7 +51,9 @@ extern "C" HWND WINAPI GetParent(HWND hWnd) {
     auto lock = LockUser();
     WindowPtr w = GetWindowObject(hWnd);
     if (!w) return nullptr;
-    if (w->IsChildStyle()) return IsDesktop(w->parent) ? nullptr : w->parent;
+    // A child's parent, the desktop window included (a combo box's
+    // drop-down list is a child of the desktop); a popup's owner.
+    if (w->IsChildStyle()) return w->parent;
     if (w->style & WS_POPUP) return w->owner;
     return nullptr;
 }
@@ -151,7 +153,7 @@ extern "C" HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags) {
         HWND h = top ? top->hwnd : hwnd;
         for (;;) {
             HWND up = GetParent(h);
-            if (!up) return h;
+            if (!up || IsDesktop(up)) return h;
             WindowPtr u = PeekWindowObject(up);
             WindowPtr t = u ? TopLevelOf(*u) : nullptr;
             h = t ? t->hwnd : up;

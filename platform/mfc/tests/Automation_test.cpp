@@ -9,6 +9,8 @@
 #include <afxwin.h>
 #include <platform/registry_testing.h>
 
+#include "AfxThrow.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -285,7 +287,7 @@ TEST(DispatchMap, DerivedDefaultValueAndBaseEntries) {
     driver.InvokeHelper(DISPID_VALUE, DISPATCH_METHOD, VT_BOOL, &isLong, params, 10.0, TRUE);
     EXPECT_EQ(isLong, FALSE);
     // Positions that name no member of that map.
-    EXPECT_THROW(driver.GetProperty(2, VT_BSTR, &greeting), COleException*);
+    EXPECT_AFX_THROW(driver.GetProperty(2, VT_BSTR, &greeting), COleException);
 }
 
 TEST(DispatchMap, InvokeErrors) {

@@ -102,7 +102,18 @@ BOOL CPagesApp::InitInstance() {
     return TRUE;
 }
 
-void PrintingTest::SetUp() {
+namespace {
+
+void ClearDialogs() {
+    platform::testing::ClearCommonDialogAnswers();
+    platform::testing::ClearRecordedCommonDialogs();
+    platform::testing::ClearMessageBoxAnswers();
+    platform::testing::ClearRecordedMessageBoxes();
+}
+
+}  // namespace
+
+void PrintingSandbox::EnterSandbox() {
     folder = std::filesystem::temp_directory_path() /
              ("mfc-printing-" + std::to_string(::GetCurrentProcessId()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -112,10 +123,24 @@ void PrintingTest::SetUp() {
     ::setenv("CVDESK_PRINT_DIR", out.c_str(), 1);
     // "Print to PDF" alone, whatever CUPS the machine has.
     platform::gdi::SetCupsPrintersForTesting({}, "");
-    platform::testing::ClearCommonDialogAnswers();
-    platform::testing::ClearRecordedCommonDialogs();
-    platform::testing::ClearMessageBoxAnswers();
-    platform::testing::ClearRecordedMessageBoxes();
+    ClearDialogs();
+}
+
+void PrintingSandbox::LeaveSandbox() {
+    platform::testing::PumpUntilIdle();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    CWnd::DeleteTempMap();
+    ClearDialogs();
+    ::unsetenv("CVDESK_PRINT_DIR");
+    ::unsetenv("CVDESK_WINDOWS_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+void PrintingTest::SetUp() {
+    EnterSandbox();
     app.m_nCmdShow = SW_SHOWNORMAL;
     ASSERT_TRUE(app.InitInstance());
     app.OnFileNew();
@@ -126,19 +151,7 @@ void PrintingTest::SetUp() {
 
 void PrintingTest::TearDown() {
     if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
-    platform::testing::PumpUntilIdle();
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    CWnd::DeleteTempMap();
-    platform::testing::ClearCommonDialogAnswers();
-    platform::testing::ClearRecordedCommonDialogs();
-    platform::testing::ClearMessageBoxAnswers();
-    platform::testing::ClearRecordedMessageBoxes();
-    ::unsetenv("CVDESK_PRINT_DIR");
-    ::unsetenv("CVDESK_WINDOWS_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    LeaveSandbox();
 }
 
 CPagesView* PrintingTest::View() {

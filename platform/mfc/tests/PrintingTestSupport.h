@@ -84,7 +84,18 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class PrintingTest : public ::testing::Test {
+// The test's own Windows folder and output folder, with no common-dialog
+// or message-box answers left from another test.
+class PrintingSandbox {
+protected:
+    void EnterSandbox();
+    void LeaveSandbox();
+
+    std::filesystem::path folder;  // the test's own
+    std::filesystem::path out;     // where "Print to PDF" writes
+};
+
+class PrintingTest : public ::testing::Test, protected PrintingSandbox {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -100,8 +111,6 @@ protected:
     static int PdfPageCount(const std::filesystem::path& pdf);
     static std::string PdfText(const std::filesystem::path& pdf);
 
-    std::filesystem::path folder;  // the test's own
-    std::filesystem::path out;     // where "Print to PDF" writes
     CPagesApp app;
 };
 

@@ -6,6 +6,7 @@
 #include "PrintingTestSupport.h"
 
 #include <afxdlgs.h>
+#include <winspool.h>
 #include <platform/comdlg/testing.h>
 #include <platform/testing.h>
 
@@ -194,6 +195,58 @@ TEST_F(PrintingTest, TheApplicationsPrinterIsTheDefaultUntilPrintSetupChangesIt)
     Command(ID_FILE_PRINT_DIRECT);
     ASSERT_FALSE(View()->printed.empty());
     EXPECT_LT(View()->printed[0].rectDraw.Width(), View()->printed[0].rectDraw.Height());
+}
+
+// A program that changes a printer's default settings (DocumentProperties
+// with DM_UPDATE) makes every top-level window hear of it; the main frame
+// has the application read its printer of that name again.
+TEST_F(PrintingTest, AChangedDefaultReachesTheApplicationsPrinter) {
+    PRINTDLGA pd{};
+    ASSERT_TRUE(app.GetPrinterDeviceDefaults(&pd));
+    auto orientation = [](HGLOBAL hDevMode) {
+        const auto* pDevMode = static_cast<const DEVMODEA*>(::GlobalLock(hDevMode));
+        const int value = pDevMode != nullptr ? pDevMode->dmOrientation : -1;
+        ::GlobalUnlock(hDevMode);
+        return value;
+    };
+    ASSERT_EQ(orientation(app.m_hDevMode), DMORIENT_PORTRAIT);
+
+    char name[] = "Print to PDF";
+    HANDLE hPrinter = nullptr;
+    ASSERT_TRUE(::OpenPrinterA(name, &hPrinter, nullptr));
+    DEVMODEA in{};
+    in.dmSize = sizeof in;
+    in.dmFields = DM_ORIENTATION;
+    in.dmOrientation = DMORIENT_LANDSCAPE;
+    DEVMODEA out{};
+    EXPECT_EQ(::DocumentPropertiesA(nullptr, hPrinter, name, &out, &in, DM_IN_BUFFER | DM_OUT_BUFFER | DM_UPDATE), IDOK);
+    EXPECT_EQ(orientation(app.m_hDevMode), DMORIENT_LANDSCAPE);
+    Command(ID_FILE_PRINT_DIRECT);
+    ASSERT_FALSE(View()->printed.empty());
+    EXPECT_GT(View()->printed[0].rectDraw.Width(), View()->printed[0].rectDraw.Height());
+    // The default is kept for every program, in WIN.INI.
+    char stored[16] = {};
+    ::GetProfileStringA("Print to PDF Settings", "Orientation", "", stored, sizeof stored);
+    EXPECT_STREQ(stored, "2");
+    DEVMODEA fresh{};
+    EXPECT_EQ(::DocumentPropertiesA(nullptr, nullptr, name, &fresh, nullptr, DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(fresh.dmOrientation, DMORIENT_LANDSCAPE);
+
+    // Back to the printer's own default: the entry goes, and the
+    // application follows again.
+    in.dmOrientation = DMORIENT_PORTRAIT;
+    EXPECT_EQ(::DocumentPropertiesA(nullptr, hPrinter, name, nullptr, &in, DM_IN_BUFFER | DM_UPDATE), IDOK);
+    EXPECT_EQ(::GetProfileStringA("Print to PDF Settings", "Orientation", "", stored, sizeof stored), 0u);
+    EXPECT_EQ(orientation(app.m_hDevMode), DMORIENT_PORTRAIT);
+    // Without DM_UPDATE nothing changes for anyone.
+    in.dmOrientation = DMORIENT_LANDSCAPE;
+    EXPECT_EQ(::DocumentPropertiesA(nullptr, hPrinter, name, &out, &in, DM_IN_BUFFER | DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(orientation(app.m_hDevMode), DMORIENT_PORTRAIT);
+    // A damaged entry is passed over.
+    ::WriteProfileStringA("Print to PDF Settings", "Orientation", "sideways");
+    EXPECT_EQ(::DocumentPropertiesA(nullptr, nullptr, name, &fresh, nullptr, DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(fresh.dmOrientation, DMORIENT_PORTRAIT);
+    ::ClosePrinter(hPrinter);
 }
 
 class CommandLinePrintTest : public PrintingTest {

@@ -1,7 +1,7 @@
 // CSplitterWnd: static layouts from ideal and minimum sizes, the fixed
 // left column a document frame keeps, pane ids, the active pane's
-// commands, dragging a bar, dynamic and keyboard splits, and a picture of
-// a two-column frame.
+// commands, dragging a bar, dynamic and keyboard splits, the scroll bars
+// shared along rows and columns, and a picture of a two-column frame.
 #include <afxext.h>
 #include <platform/testing.h>
 
@@ -39,6 +39,19 @@ IMPLEMENT_DYNCREATE(CPaneView, CView)
 BEGIN_MESSAGE_MAP(CPaneView, CView)
 ON_COMMAND(ID_PANE_CMD, &CPaneView::OnPaneCmd)
 END_MESSAGE_MAP()
+
+// A tall and wide document: 2000 x 3000 pixels, a page of a tenth and a
+// line of a hundredth of it.
+class CScrollPane : public CScrollView {
+    DECLARE_DYNCREATE(CScrollPane)
+public:
+    void OnInitialUpdate() override {
+        CScrollView::OnInitialUpdate();
+        SetScrollSizes(MM_TEXT, CSize(2000, 3000));
+    }
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CScrollPane, CScrollView)
 
 // The document frame's splitter: the left column at 175 pixels (at least
 // 87), the right one the rest (at least half of it), at every size.
@@ -82,17 +95,19 @@ public:
     bool fixedLeft = false;
     bool flat = false;
     bool dynamic = false;
+    DWORD scrollBars = 0;  // WS_HSCROLL, WS_VSCROLL of a static splitter
+    CRuntimeClass* paneClass = RUNTIME_CLASS(CPaneView);
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCTA, CCreateContext* pContext) override {
         m_wndSplitter.fixedLeft = fixedLeft;
         if (flat) m_wndSplitter.Flat();
         if (dynamic) return m_wndSplitter.Create(this, 2, 2, CSize(20, 20), pContext);
-        if (!m_wndSplitter.CreateStatic(this, rows, cols, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)) return FALSE;
+        if (!m_wndSplitter.CreateStatic(this, rows, cols, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | scrollBars))
+            return FALSE;
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                if (!m_wndSplitter.CreateView(r, c, RUNTIME_CLASS(CPaneView), CSize(c == 0 ? 100 : 800, 100),
-                                              pContext))
+                if (!m_wndSplitter.CreateView(r, c, paneClass, CSize(c == 0 ? 100 : 800, 100), pContext))
                     return FALSE;
         m_wndSplitter.SetActivePane(0, cols - 1);
         return TRUE;
@@ -135,11 +150,21 @@ protected:
         Splitter().GetColumnInfo(col, cur, min);
         return cur;
     }
-    CRect PaneRect(int row, int col) {
+    CRect PaneRect(int row, int col) { return RectInSplitter(Splitter().GetPane(row, col)->m_hWnd); }
+    CRect RectInSplitter(HWND hWnd) {
         CRect rect;
-        Splitter().GetPane(row, col)->GetWindowRect(&rect);
+        ::GetWindowRect(hWnd, &rect);
         Splitter().ScreenToClient(&rect);
         return rect;
+    }
+    // The splitter's shared bar of a row (bVert) or column.
+    HWND Bar(bool bVert, int index) {
+        return ::GetDlgItem(Splitter().m_hWnd, (bVert ? AFX_IDW_VSCROLL_FIRST : AFX_IDW_HSCROLL_FIRST) + index);
+    }
+    CScrollView& ScrollPane(int row, int col) {
+        auto* pView = dynamic_cast<CScrollView*>(Splitter().GetPane(row, col));
+        EXPECT_NE(pView, nullptr);
+        return *pView;
     }
     CSplitFrame* frame = nullptr;
 };
@@ -304,10 +329,13 @@ TEST_F(SplitterTest, ADynamicSplitterSplitsAndJoinsItsViews) {
     ASSERT_EQ(Splitter().GetRowCount(), 2);
     int cx = 0, cy = 0, min = 0;
     Splitter().GetColumnInfo(0, cx, min);
-    // The middle of the pane, which began after the split box and border.
-    EXPECT_EQ(cx, 7 + 2 + (600 - 7 - 4) / 2 - 16 - 2);
+    // The middle of the pane: the splitter less its shared bars and the
+    // borders.
+    const int cxBar = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int cyBar = ::GetSystemMetrics(SM_CYHSCROLL);
+    EXPECT_EQ(cx, (600 - cxBar - 4) / 2 - 16);
     Splitter().GetRowInfo(0, cy, min);
-    EXPECT_EQ(cy, 7 + 2 + (400 - 7 - 4) / 2 - 2);
+    EXPECT_EQ(cy, (400 - cyBar - 4) / 2);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) EXPECT_TRUE(Splitter().GetPane(r, c)->IsKindOf(RUNTIME_CLASS(CPaneView)));
 
@@ -328,6 +356,139 @@ TEST_F(SplitterTest, ADynamicSplitterSplitsAndJoinsItsViews) {
     Splitter().GetRowInfo(0, cy, min);
     EXPECT_EQ(cy, 150);
     EXPECT_FALSE(Splitter().SplitRow(100)) << "two rows at most";
+}
+
+// WS_HSCROLL and WS_VSCROLL make bars of the splitter's own: one beside
+// each row along the right and one under each column along the bottom,
+// with the panes' borders; the corner between is left to the face.  A
+// dynamic splitter's split boxes sit at the ends of the first ones.
+TEST_F(SplitterTest, SharedBarsSitBesideTheirRowsAndUnderTheirColumns) {
+    const int cx = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int cy = ::GetSystemMetrics(SM_CYHSCROLL);
+    struct Case {
+        const char* what;
+        bool vert;
+        int index;
+        CRect rect;
+    };
+    // 2 x 2 in 600 x 400: the panes inside (2, 2, 600 - cx - 2, 400 - cy - 2),
+    // column 0 200 wide, row 0 150 high, 7 pixels between.
+    const Case staticCases[] = {
+        {"row 0", true, 0, CRect(600 - cx, 0, 600, 154)},
+        {"row 1", true, 1, CRect(600 - cx, 157, 600, 400 - cy)},
+        {"column 0", false, 0, CRect(0, 400 - cy, 204, 400)},
+        {"column 1", false, 1, CRect(207, 400 - cy, 600 - cx, 400)},
+    };
+    Make(600, 400, +[](CSplitFrame& f) { f.rows = 2, f.cols = 2, f.scrollBars = WS_HSCROLL | WS_VSCROLL; });
+    Splitter().SetColumnInfo(0, 200, 10);
+    Splitter().SetRowInfo(0, 150, 10);
+    Resize(600, 400);
+    EXPECT_EQ(PaneRect(1, 1), CRect(209, 159, 600 - cx - 2, 400 - cy - 2));
+    for (const Case& c : staticCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(Bar(c.vert, c.index), nullptr);
+        EXPECT_EQ(RectInSplitter(Bar(c.vert, c.index)), c.rect);
+    }
+    // Each pane's bars are its row's and its column's; it has none of its
+    // own, nor has the splitter.
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            CWnd* pPane = Splitter().GetPane(r, c);
+            EXPECT_EQ(pPane->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+            ASSERT_NE(pPane->GetScrollBarCtrl(SB_VERT), nullptr);
+            EXPECT_EQ(pPane->GetScrollBarCtrl(SB_VERT)->m_hWnd, Bar(true, r));
+            EXPECT_EQ(pPane->GetScrollBarCtrl(SB_HORZ)->m_hWnd, Bar(false, c));
+        }
+    EXPECT_EQ(Splitter().GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    EXPECT_EQ(Bar(true, 2), nullptr);
+    // A hidden column's bar is hidden with it.
+    Splitter().SetColumnInfo(0, 5, 10);
+    Resize(600, 400);
+    EXPECT_FALSE(::IsWindowVisible(Bar(false, 0)));
+    EXPECT_EQ(RectInSplitter(Bar(false, 1)), CRect(7, 400 - cy, 600 - cx, 400)) << "past the gap, as its pane";
+    frame->DestroyWindow();
+
+    // A dynamic splitter: the boxes take the first few pixels of the bars,
+    // and go when the splitter has split that way.
+    Make(600, 400, +[](CSplitFrame& f) { f.dynamic = true; });
+    EXPECT_EQ(RectInSplitter(Bar(true, 0)), CRect(600 - cx, 7, 600, 400 - cy));
+    EXPECT_EQ(RectInSplitter(Bar(false, 0)), CRect(7, 400 - cy, 600 - cx, 400));
+    EXPECT_EQ(Splitter().HitTest(CPoint(600 - cx / 2, 3)), 1) << "the box that splits rows";
+    EXPECT_EQ(Splitter().HitTest(CPoint(3, 400 - cy / 2)), 2) << "the box that splits columns";
+    EXPECT_EQ(Splitter().HitTest(CPoint(3, 3)), 0) << "no box at the top left any more";
+    // Dragging the row box down splits where the tracker (the 7-pixel bar
+    // between the rows) is let go, with a bar for the new row.
+    platform::testing::Drag(Splitter().m_hWnd, CPoint(600 - cx / 2, 3), CPoint(600 - cx / 2, 123));
+    ASSERT_EQ(Splitter().GetRowCount(), 2);
+    int cyRow = 0, cyMin = 0;
+    Splitter().GetRowInfo(0, cyRow, cyMin);
+    EXPECT_EQ(cyRow, 120 - 2);
+    EXPECT_EQ(RectInSplitter(Bar(true, 0)), CRect(600 - cx, 0, 600, 2 + 118 + 2));
+    EXPECT_EQ(RectInSplitter(Bar(true, 1)).bottom, 400 - cy);
+    EXPECT_EQ(Splitter().GetPane(1, 0)->GetScrollBarCtrl(SB_VERT)->m_hWnd, Bar(true, 1));
+    // Joining takes the first row's bar away; the other takes its id.
+    HWND hBarLower = Bar(true, 1);
+    Splitter().DeleteRow(0);
+    EXPECT_EQ(Bar(true, 0), hBarLower);
+    EXPECT_EQ(Bar(true, 1), nullptr);
+    EXPECT_EQ(RectInSplitter(Bar(true, 0)), CRect(600 - cx, 7, 600, 400 - cy)) << "the box is back";
+}
+
+// The panes of a row share its vertical bar: scrolling one with the bar,
+// the wheel or the splitter's DoScroll scrolls the other by as much; the
+// horizontal bars of the two columns stay apart.
+TEST_F(SplitterTest, ThePanesOfARowScrollTogether) {
+    Make(600, 400, +[](CSplitFrame& f) {
+        f.rows = 1, f.cols = 2, f.scrollBars = WS_HSCROLL | WS_VSCROLL, f.paneClass = RUNTIME_CLASS(CScrollPane);
+    });
+    frame->InitialUpdateFrame(nullptr, TRUE);
+    Splitter().SetColumnInfo(0, 250, 10);
+    Resize(600, 400);
+    CScrollView& left = ScrollPane(0, 0);
+    CScrollView& right = ScrollPane(0, 1);
+    CScrollBar* pBar = left.GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(pBar->IsWindowEnabled()) << "something to scroll";
+    EXPECT_EQ(left.GetScrollLimit(SB_VERT), 3000 - (400 - ::GetSystemMetrics(SM_CYHSCROLL) - 4));
+    // The shared bars take nothing from the panes' client areas.
+    CRect client;
+    left.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), PaneRect(0, 0).Size());
+
+    // What the bar tells the splitter of a click on its down arrow: a line
+    // (30 pixels) for both.
+    Splitter().SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(pBar->m_hWnd));
+    EXPECT_EQ(left.GetScrollPosition(), CPoint(0, 30));
+    EXPECT_EQ(right.GetScrollPosition(), CPoint(0, 30));
+    EXPECT_EQ(pBar->GetScrollPos(), 30);
+    // The thumb dragged, then the wheel over the right pane (three lines).
+    Splitter().SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 90), reinterpret_cast<LPARAM>(pBar->m_hWnd));
+    EXPECT_EQ(left.GetScrollPosition().y, 90);
+    EXPECT_EQ(right.GetScrollPosition().y, 90);
+    platform::testing::Wheel(right.m_hWnd, CPoint(50, 50), -WHEEL_DELTA);
+    EXPECT_EQ(left.GetScrollPosition().y, 180);
+    EXPECT_EQ(right.GetScrollPosition().y, 180);
+    // DoScroll with a page down and a line right: the vertical part goes
+    // to both, the horizontal to the left pane's column only.
+    EXPECT_TRUE(Splitter().DoScroll(&left, MAKEWORD(SB_LINEDOWN, SB_PAGEDOWN)));
+    EXPECT_EQ(left.GetScrollPosition(), CPoint(20, 480));
+    EXPECT_EQ(right.GetScrollPosition(), CPoint(0, 480));
+    EXPECT_EQ(left.GetScrollBarCtrl(SB_HORZ)->GetScrollPos(), 20);
+    EXPECT_EQ(right.GetScrollBarCtrl(SB_HORZ)->GetScrollPos(), 0);
+    // At the end both stop at the limit, and asking for more scrolls nothing.
+    EXPECT_TRUE(Splitter().DoScrollBy(&right, CSize(0, 100000)));
+    EXPECT_EQ(left.GetScrollPosition().y, left.GetScrollLimit(SB_VERT));
+    EXPECT_EQ(right.GetScrollPosition().y, left.GetScrollLimit(SB_VERT));
+    EXPECT_FALSE(Splitter().DoScrollBy(&right, CSize(0, 10)));
+    EXPECT_FALSE(Splitter().DoScroll(nullptr, MAKEWORD(0xFF, SB_LINEUP)));
+
+    // A document that fits disables the bar (it stays) and scrolls home.
+    for (CScrollView* pView : {&left, &right}) pView->SetScrollSizes(MM_TEXT, CSize(100, 100));
+    EXPECT_TRUE(::IsWindowVisible(pBar->m_hWnd));
+    EXPECT_FALSE(pBar->IsWindowEnabled());
+    EXPECT_EQ(left.GetScrollPosition(), CPoint(0, 0));
+    EXPECT_EQ(right.GetScrollPosition(), CPoint(0, 0));
+    EXPECT_FALSE(Splitter().DoScrollBy(&left, CSize(0, 10)));
 }
 
 TEST_F(SplitterTest, ATwoColumnFrameLooksClassic) {

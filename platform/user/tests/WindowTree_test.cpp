@@ -49,6 +49,15 @@ TEST_F(WindowTree, ParentsOwnersAndAncestors) {
     EXPECT_EQ(GetParent(child), other);
     EXPECT_EQ(GetAncestor(grandchild, GA_ROOT), other);
     EXPECT_EQ(SetParent(other, grandchild), nullptr);  // not into its own descendant
+
+    // A child of the desktop window (a combo box's drop-down list) names
+    // the desktop as its parent, and is its own root.
+    HWND onDesktop = Make(WS_CHILD, GetDesktopWindow(), 3);
+    EXPECT_EQ(GetParent(onDesktop), GetDesktopWindow());
+    EXPECT_EQ(GetParent(GetDesktopWindow()), nullptr);
+    EXPECT_EQ(GetAncestor(onDesktop, GA_PARENT), GetDesktopWindow());
+    EXPECT_EQ(GetAncestor(onDesktop, GA_ROOT), onDesktop);
+    EXPECT_EQ(GetAncestor(onDesktop, GA_ROOTOWNER), onDesktop);
 }
 
 TEST_F(WindowTree, FindAndEnumerate) {

@@ -114,8 +114,26 @@ PLATFORM_API bool SetDefaultPrinterName(std::string_view name);
 PLATFORM_API std::string PdfOutputFolder();
 
 // DEVMODE rules.
-// The printer's default settings, every field it supports marked in dmFields.
+// The printer's default settings, every field it supports marked in dmFields:
+// the printer's own, with the user's defaults (StorePrinterDefaults) over them.
 PLATFORM_API DEVMODEA DefaultDevMode(const Printer& printer);
+// The printer's own defaults, without the user's.
+DEVMODEA PrinterOwnDevMode(const Printer& printer);
+
+// The user's default settings of each printer, kept in WIN.INI (section
+// "<printer> Settings", a key for each field).  Storing them makes them the
+// printer's defaults for every program, and tells the top-level windows
+// (WM_DEVMODECHANGE, through the listener).  False when the printer's name
+// cannot name a section or the file cannot be written.
+PLATFORM_API bool StorePrinterDefaults(const Printer& printer, const DEVMODEA& devMode);
+// The fields of the stored defaults that are valid for the printer, merged
+// into devMode.
+void ApplyStoredPrinterDefaults(const Printer& printer, DEVMODEA& devMode);
+// Hears the name of each printer whose defaults changed.  The window layer
+// sets it to send WM_DEVMODECHANGE to the top-level windows (the drawing
+// layer has no windows of its own).  NULL: nobody hears.
+using PrinterDefaultsListener = void (*)(const char* deviceName);
+PLATFORM_API void SetPrinterDefaultsListener(PrinterDefaultsListener listener);
 // The dmFields the printer supports.
 PLATFORM_API DWORD SupportedDevModeFields(const Printer& printer);
 // `base` with the fields of `input` that are marked in its dmFields, that the

@@ -3,14 +3,18 @@
 // ask them whether a command is enabled or checked, and the wait cursor.
 // A command target is also a COM object: it counts references, answers
 // QueryInterface through its interface map and, with automation enabled,
-// offers its dispatch map through IDispatch.
+// offers its dispatch map through IDispatch.  With connections enabled it
+// is a connection point container over its connection map.
 #pragma once
 #include <afx.h>
+#include <ocidl.h>
 
 #include <platform/mfc/afx_dispmap.h>
 #include <platform/mfc/afx_msgmap.h>
 
+class CConnectionPoint;
 class CMenu;
+class CPtrArray;
 class CWnd;
 
 // Interface maps: the interfaces a command target answers in
@@ -69,6 +73,18 @@ public:
     friend class X##localClass;
 #define END_INTERFACE_PART_STATIC END_INTERFACE_PART
 
+// Connection maps: the connection points of a command target's outgoing
+// interfaces, each one a nested CConnectionPoint of the class (see
+// <platform/mfc/afx_connmap.h> for the macros that write them).
+struct AFX_CONNECTIONMAP_ENTRY {
+    const IID* piid;                              // NULL ends the map
+    CConnectionPoint* (*pfnPoint)(CCmdTarget*);   // the point in an object
+};
+struct AFX_CONNECTIONMAP {
+    const AFX_CONNECTIONMAP* (*pfnGetBaseMap)();
+    const AFX_CONNECTIONMAP_ENTRY* pEntry;
+};
+
 #define METHOD_PROLOGUE(theClass, localClass) \
     theClass* pThis = static_cast<theClass*>(m_pOuterObject); \
     (void)pThis;
@@ -116,6 +132,14 @@ public:
     // it has none beyond IDispatch.
     virtual BOOL GetDispatchIID(IID* pIID);
 
+    // Connections: EnableConnections (in the constructor) makes the
+    // object's IConnectionPointContainer, named in its interface map as
+    //   INTERFACE_PART(CMyClass, IID_IConnectionPointContainer, ConnPtContainer)
+    // answer QueryInterface, over the points of its connection map, the
+    // points GetExtraConnectionPoints adds (CConnectionPoint pointers,
+    // not counted) and the one GetConnectionHook gives for an interface.
+    void EnableConnections();
+
     // The entry of member dispid (resolving DISPID_VALUE through the
     // DISP_DEFVALUE entries), or NULL; the dispatch identifier of name
     // (case-insensitive), or DISPID_UNKNOWN.
@@ -162,6 +186,30 @@ protected:
     virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
     // A last chance for interfaces the maps do not name; NULL here.
     virtual LPUNKNOWN GetInterfaceHook(const void* iid);
+
+    static const AFX_CONNECTIONMAP* PASCAL GetThisConnectionMap();
+    virtual const AFX_CONNECTIONMAP* GetConnectionMap() const;
+    // Points beyond the map for EnumConnectionPoints; FALSE (none) here.
+    virtual BOOL GetExtraConnectionPoints(CPtrArray* pConnPoints);
+    // A point beyond the map for FindConnectionPoint (not counted); NULL here.
+    virtual LPCONNECTIONPOINT GetConnectionHook(REFIID iid);
+
+    // The object's IConnectionPointContainer.
+    class PLATFORM_API XConnPtContainer : public IConnectionPointContainer {
+    public:
+        explicit XConnPtContainer(CCmdTarget* pOwner) : m_pOwner(pOwner) {}
+        XConnPtContainer(const XConnPtContainer&) = delete;
+        XConnPtContainer& operator=(const XConnPtContainer&) = delete;
+        virtual ~XConnPtContainer() = default;
+        STDMETHOD(QueryInterface)(REFIID iid, LPVOID* ppvObj) override;
+        STDMETHOD_(ULONG, AddRef)() override;
+        STDMETHOD_(ULONG, Release)() override;
+        STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** ppEnum) override;
+        STDMETHOD(FindConnectionPoint)(REFIID riid, IConnectionPoint** ppCP) override;
+        CCmdTarget* m_pOwner;
+        BOOL m_bEnabled = FALSE;
+    } m_xConnPtContainer{this};
+    friend class XConnPtContainer;
 
     // The object's IDispatch, over its dispatch map.
     class PLATFORM_API XDispatch : public IDispatch {
@@ -236,3 +284,5 @@ public:
 // CWinApp::DoWaitCursor: nCode 1 adds one (showing the hourglass), -1
 // removes one (the arrow comes back at zero), 0 shows the current one again.
 PLATFORM_API void AFXAPI AfxDoWaitCursor(int nCode);
+
+#include <platform/mfc/afx_connmap.h>

@@ -105,6 +105,9 @@ protected:
     afx_msg BOOL OnQueryEndSession();
     afx_msg void OnEndSession(BOOL bEnding);
     afx_msg void OnDropFiles(HDROP hDropInfo);
+    // A printer's settings changed: the main frame has the application
+    // read its printer again; the windows inside hear of it too.
+    afx_msg void OnDevModeChange(LPSTR lpDeviceName);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);

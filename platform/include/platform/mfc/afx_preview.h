@@ -107,6 +107,9 @@ protected:
     afx_msg void OnUpdatePrevPage(CCmdUI* pCmdUI);
     afx_msg void OnUpdateZoomIn(CCmdUI* pCmdUI);
     afx_msg void OnUpdateZoomOut(CCmdUI* pCmdUI);
+    // At idle time: the page text back on the message line after a menu
+    // prompt left the idle message there.
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
     friend class CView;
     DECLARE_MESSAGE_MAP()

@@ -5,12 +5,23 @@
 // of one view class, from its split boxes or the keyboard.  The panes'
 // ids are AFX_IDW_PANE_FIRST + row * 16 + col.
 //
-// Each pane keeps its own scroll bars: WS_HSCROLL and WS_VSCROLL given to
-// the splitter are not made into bars shared along a row or column.
+// WS_HSCROLL and WS_VSCROLL given to the splitter become scroll-bar
+// controls of its own: one along the bottom under each column (ids
+// AFX_IDW_HSCROLL_FIRST + col) and one along the right beside each row
+// (AFX_IDW_VSCROLL_FIRST + row).  The panes of a column share its
+// horizontal bar and the panes of a row its vertical one (their
+// CWnd::GetScrollBarCtrl answers them), so that they scroll together.  A
+// dynamic splitter's split boxes sit at the ends of these bars: above the
+// first vertical bar (it splits rows) and left of the first horizontal
+// bar (it splits columns).
 #pragma once
 #include <afxwin.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
+
+class CScrollView;
 
 // The splitter's style: a dynamic splitter (Create) can split and unsplit.
 #define SPLS_DYNAMIC_SPLIT 0x0001L
@@ -26,7 +37,8 @@ public:
     // panes of pContext->m_pNewViewClass; sizeMin is the smallest size a
     // new row or column may have.  The first pane is made now.
     virtual BOOL Create(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE sizeMin, CCreateContext* pContext,
-                        DWORD dwStyle = WS_CHILD | WS_VISIBLE | SPLS_DYNAMIC_SPLIT, UINT nID = AFX_IDW_PANE_FIRST);
+                        DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | SPLS_DYNAMIC_SPLIT,
+                        UINT nID = AFX_IDW_PANE_FIRST);
     // A static splitter of nRows x nCols (1..16 each); the panes come from
     // CreateView.
     virtual BOOL CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle = WS_CHILD | WS_VISIBLE,
@@ -85,6 +97,14 @@ public:
     // Inverts the tracker line on the screen (drawn over the panes).
     virtual void OnInvertTracker(const CRect& rect);
 
+    // Scrolls pViewFrom, and with it the other panes that share the bar
+    // that moves: the panes of its row for the vertical part, of its
+    // column for the horizontal part (as CScrollView::OnScroll and
+    // OnScrollBy).  TRUE when any pane scrolled (or, with !bDoScroll,
+    // could).
+    virtual BOOL DoScroll(CView* pViewFrom, UINT nScrollCode, BOOL bDoScroll = TRUE);
+    virtual BOOL DoScrollBy(CView* pViewFrom, CSize sizeScroll, BOOL bDoScroll = TRUE);
+
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
@@ -130,9 +150,17 @@ protected:
     CRect m_rectTracker2;
     int m_htTrack;
     HWND m_hWndFocusBefore;  // where the focus goes back after keyboard tracking
+    // The shared scroll bars (WS_HSCROLL, WS_VSCROLL at creation).
+    BOOL m_bHasHScroll;
+    BOOL m_bHasVScroll;
+
+    // A shared bar: SBS_HORZ or SBS_VERT in dwStyle, its id nID.  Made
+    // disabled; the panes enable it when they have something to scroll.
+    virtual BOOL CreateScrollBarCtrl(DWORD dwStyle, UINT nID);
 
     virtual int HitTest(CPoint pt) const;
-    // The client area less the split boxes and the outer borders.
+    // The client area less the shared scroll bars and the outer borders:
+    // where the panes go.
     virtual void GetInsideRect(CRect& rect) const;
     virtual void GetHitRect(int ht, CRect& rect);
     virtual void StartTracking(int ht);
@@ -156,6 +184,8 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -164,6 +194,27 @@ private:
                          int gap, int splitter, bool dynamic);
     BOOL Split(bool bRows, int before);
     BOOL CreateCommon(CWnd* pParentWnd, SIZE sizeMin, DWORD dwStyle, UINT nID);
+    BOOL FailCreate();  // destroys what creation made so far
     // The context new panes of a split get: the document of pane (row, col).
     CCreateContext SplitContext(int row, int col) const;
+
+    // The shared bar of column (bVert: row) index, NULL when there is none.
+    CScrollBar* SharedScrollBar(bool bVert, int index) const;
+    // Takes away the bar of a row or column deleted; the bars after it
+    // take the ids of their new places.
+    void DeleteScrollBar(bool bVert, int index, int count);
+    // The split boxes, empty when the splitter cannot split that way.
+    CRect RowSplitBox() const;
+    CRect ColumnSplitBox() const;
+    // The shared bars along the right and bottom, beside and under their
+    // rows and columns.
+    void LayoutScrollBars(HDWP& hDWP, const CRect& inside);
+    // Sends a bar's message to the panes that share it, each starting from
+    // the position the bar had.
+    void PassScrollToPanes(UINT message, UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // DoScroll's and DoScrollBy's walk: fn(pane, bHorz, bVert) scrolls a
+    // pane in the directions given.
+    BOOL ScrollPanes(CView* pViewFrom, const std::function<BOOL(CScrollView*, bool, bool)>& fn);
+
+    std::vector<std::unique_ptr<CScrollBar>> m_scrollBars;
 };

@@ -380,26 +380,26 @@ public:
                                 lpRectUpdate, flags);
     }
 
-    // Scroll bars.
-    int GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
-    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE) { return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw); }
-    void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const {
-        ::GetScrollRange(m_hWnd, nBar, lpMinPos, lpMaxPos);
-    }
-    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE) {
-        ::SetScrollRange(m_hWnd, nBar, nMinPos, nMaxPos, bRedraw);
-    }
+    // Scroll bars.  SB_HORZ and SB_VERT act on the scroll-bar control
+    // GetScrollBarCtrl names when there is one (the bar a splitter shares
+    // along a pane's row or column), else on the window's own bar.
+    int GetScrollPos(int nBar) const;
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
     BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
-    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE) {
-        return ::SetScrollInfo(m_hWnd, nBar, lpScrollInfo, bRedraw);
-    }
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
     // The largest position the bar can take (max - page + 1, or max).
     int GetScrollLimit(int nBar);
-    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE) { ::ShowScrollBar(m_hWnd, (int)nBar, bShow); }
-    BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH) {
-        return ::EnableScrollBar(m_hWnd, (UINT)nSBFlags, nArrowFlags);
-    }
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
+    // A shared control is enabled or disabled; the window's own bar is
+    // shown or hidden.
     void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
+    // The control standing in for the window's bar nBar: for a pane of a
+    // splitter (ids AFX_IDW_PANE_FIRST + row * 16 + col) without a bar of
+    // its own in that direction, the splitter's bar of its column
+    // (AFX_IDW_HSCROLL_FIRST + col) or row (AFX_IDW_VSCROLL_FIRST + row).
     virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
 
     // Timers, carets, menus, clipboard, properties.
