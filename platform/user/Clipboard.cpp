@@ -135,7 +135,9 @@ DesktopContents CollectForDesktop(Clipboard& c) {
         if (unicode != e->data) FreeData(CF_UNICODETEXT, unicode);
         if (out.text) break;
     }
-    if (const Entry* dib = FindPlaced(c, CF_DIB); dib && !dib->delayed && dib->data) {
+    const Entry* dib = FindPlaced(c, CF_DIB);
+    if (!dib || dib->delayed || !dib->data) dib = FindPlaced(c, CF_DIBV5);  // a packed DIB too, V5 header
+    if (dib && !dib->delayed && dib->data) {
         out.image = ReadBytes(dib->data);
     } else if (const Entry* bitmap = FindPlaced(c, CF_BITMAP); bitmap && !bitmap->delayed && bitmap->data) {
         if (HANDLE made = Convert(CF_BITMAP, bitmap->data, CF_DIB)) {

@@ -17,6 +17,7 @@
 #include "SdlBackendBeep.h"
 #include "SdlBackendCursor.h"
 #include "SdlBackendKeys.h"
+#include "SdlBackendX11Clipboard.h"
 
 #include <platform/gdi/DeviceContext.h>
 #include <platform/text.h>
@@ -159,6 +160,10 @@ public:
             const gdi::DeviceCaps caps = gdi::DisplayCaps();
             screen_ = SIZE{caps.horzRes, caps.vertRes};
         }
+        // Images go to and from an X11 desktop's clipboard over a connection
+        // of our own; elsewhere (Wayland) they stay in the layer's clipboard.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) images_ = X11ImageClipboard::Open();
     }
 
     const char* Name() const override { return "sdl"; }
@@ -260,15 +265,28 @@ public:
 
     void Beep(UINT type) override { beeper_.Beep(type); }
 
-    // The desktop clipboard through SDL.  SDL's X11 clipboard pumps the
-    // event queue while it waits for the selection owner, so it is used on
-    // the backend's thread only (or before there is one).
+    // The desktop clipboard: text through SDL, images (on X11) through our
+    // own connection.  SDL's X11 clipboard pumps the event queue while it
+    // waits for the selection owner, so both are used on the backend's
+    // thread only (or before there is one), which keeps them in step.
     bool ExportClipboardText(const std::string& utf8) override {
         if (!OnClipboardThread()) return false;
-        return SDL_SetClipboardText(utf8.c_str()) == 0;
+        // SDL takes the selection for the text; an image we offered is gone.
+        if (images_) images_->Withdraw();
+        exportedText_ = utf8;
+        const bool set = SDL_SetClipboardText(utf8.c_str()) == 0;
+        // SDL's Xlib keeps the request in its buffer; asking for the text
+        // back is a round trip that sends it, so that an image offered next
+        // takes the selection after SDL, not before.
+        if (images_ && set) {
+            SDL_HasClipboardText();
+            images_->TextOwnerTookOver();
+        }
+        return set;
     }
     std::optional<std::string> ImportClipboardText() override {
-        if (!OnClipboardThread() || !SDL_HasClipboardText()) return std::nullopt;
+        if (!OnClipboardThread() || (images_ && !images_->MayOfferText()) || !SDL_HasClipboardText())
+            return std::nullopt;
         char* text = SDL_GetClipboardText();
         if (!text) return std::nullopt;
         std::string result(text);
@@ -276,10 +294,16 @@ public:
         if (result.empty()) return std::nullopt;
         return result;
     }
-    // SDL2 exchanges text only (image data on the clipboard arrived with
-    // SDL3): images stay in the layer's own clipboard.
-    bool ExportClipboardImage(const std::vector<BYTE>&) override { return false; }
-    std::optional<std::vector<BYTE>> ImportClipboardImage() override { return std::nullopt; }
+    // One selection has one owner: the image's owner serves the text just
+    // exported as well.
+    bool ExportClipboardImage(const std::vector<BYTE>& packedDib) override {
+        if (!images_ || !OnClipboardThread()) return false;
+        return images_->Offer(packedDib, exportedText_);
+    }
+    std::optional<std::vector<BYTE>> ImportClipboardImage() override {
+        if (!images_ || !OnClipboardThread()) return std::nullopt;
+        return images_->Read();
+    }
 
 private:
     bool OnClipboardThread() const {
@@ -708,6 +732,8 @@ private:
     bool cursorDirty_ = false;
     SdlCursors cursors_;
     SdlBeeper beeper_;
+    std::unique_ptr<X11ImageClipboard> images_;
+    std::string exportedText_;  // UTF-8, the text last given to the desktop
 };
 
 }  // namespace
