@@ -3,6 +3,7 @@
 #include "Picture.h"
 
 #include <platform/gdi/ImageCodec.h>
+#include <platform/gdi/LittleEndian.h>
 #include <windows.h>
 
 #include <cstring>
@@ -12,23 +13,11 @@ namespace {
 
 using platform::gdi::Image;
 using platform::gdi::ImageError;
+namespace le = platform::gdi::bytes;
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableHeaderSize = 22;
 constexpr DWORD kEmfSignature = 0x464D4520;  // " EMF"
-
-uint32_t Dword(std::span<const uint8_t> b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-int16_t Short(std::span<const uint8_t> b, size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); }
-void PutWord(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-void PutDword(std::vector<uint8_t>& out, uint32_t value) {
-    PutWord(out, value & 0xFFFF);
-    PutWord(out, value >> 16);
-}
 
 BITMAPINFO TopDown32(LONG width, LONG height) {
     BITMAPINFO info{};
@@ -86,16 +75,16 @@ HRESULT DecodeIconFileImage(std::span<const uint8_t> bytes, DWORD cx, DWORD cy, 
 }
 
 bool IsEnhancedMetafile(std::span<const uint8_t> bytes) {
-    return bytes.size() >= sizeof(ENHMETAHEADER) - 12 && Dword(bytes, 0) == EMR_HEADER &&
-           Dword(bytes, 40) == kEmfSignature;
+    return bytes.size() >= sizeof(ENHMETAHEADER) - 12 && le::U32(bytes, 0) == EMR_HEADER &&
+           le::U32(bytes, 40) == kEmfSignature;
 }
 
 // A placeable metafile: the 22-byte header (key, handle, bounding box in
 // units of `inch` per inch, checksum) before the metafile itself.
 HRESULT DecodePlaceableMetafile(std::span<const uint8_t> bytes, PictureImage& out) {
     if (bytes.size() <= kPlaceableHeaderSize) return CTL_E_INVALIDPICTURE;
-    const LONG width = LONG(Short(bytes, 10)) - Short(bytes, 6);
-    const LONG height = LONG(Short(bytes, 12)) - Short(bytes, 8);
+    const LONG width = LONG(static_cast<int16_t>(le::U16(bytes, 10))) - static_cast<int16_t>(le::U16(bytes, 6));
+    const LONG height = LONG(static_cast<int16_t>(le::U16(bytes, 12))) - static_cast<int16_t>(le::U16(bytes, 8));
     const LONG inch = bytes[14] | bytes[15] << 8;
     if (inch == 0 || width <= 0 || height <= 0) return CTL_E_INVALIDPICTURE;
     HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - kPlaceableHeaderSize),
@@ -144,17 +133,17 @@ HRESULT EncodeIcon(HICON icon, std::vector<uint8_t>& bytes) {
     if (platform::gdi::EncodePng(color, png) != ImageError::None) return E_FAIL;
 
     bytes.clear();
-    PutWord(bytes, 0);  // reserved
-    PutWord(bytes, 1);  // an icon file
-    PutWord(bytes, 1);  // one image
+    le::Put16(bytes, 0);  // reserved
+    le::Put16(bytes, 1);  // an icon file
+    le::Put16(bytes, 1);  // one image
     bytes.push_back(static_cast<uint8_t>(color.width >= 256 ? 0 : color.width));
     bytes.push_back(static_cast<uint8_t>(color.height >= 256 ? 0 : color.height));
     bytes.push_back(0);  // no colour table
     bytes.push_back(0);
-    PutWord(bytes, 1);   // planes
-    PutWord(bytes, 32);  // bits per pixel
-    PutDword(bytes, static_cast<uint32_t>(png.size()));
-    PutDword(bytes, 22);
+    le::Put16(bytes, 1);   // planes
+    le::Put16(bytes, 32);  // bits per pixel
+    le::Put32(bytes, static_cast<uint32_t>(png.size()));
+    le::Put32(bytes, 22);
     bytes.insert(bytes.end(), png.begin(), png.end());
     return S_OK;
 }
@@ -164,20 +153,20 @@ HRESULT EncodePlaceableMetafile(const PictureImage& image, std::vector<uint8_t>&
     const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
     if (size == 0) return E_FAIL;
     bytes.clear();
-    PutDword(bytes, kPlaceableKey);
-    PutWord(bytes, 0);  // handle
+    le::Put32(bytes, kPlaceableKey);
+    le::Put16(bytes, 0);  // handle
     // The bounding box in HIMETRIC, 2540 units to the inch, clamped to
     // the header's 16-bit fields.
     const auto clamp = [](LONG v) { return static_cast<uint32_t>(std::min<LONG>(std::max<LONG>(v, 0), 32767)); };
-    PutWord(bytes, 0);
-    PutWord(bytes, 0);
-    PutWord(bytes, clamp(image.metafileWidth));
-    PutWord(bytes, clamp(image.metafileHeight));
-    PutWord(bytes, 2540);
-    PutDword(bytes, 0);  // reserved
+    le::Put16(bytes, 0);
+    le::Put16(bytes, 0);
+    le::Put16(bytes, clamp(image.metafileWidth));
+    le::Put16(bytes, clamp(image.metafileHeight));
+    le::Put16(bytes, 2540);
+    le::Put32(bytes, 0);  // reserved
     uint16_t checksum = 0;
     for (size_t i = 0; i < 20; i += 2) checksum ^= static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8);
-    PutWord(bytes, checksum);
+    le::Put16(bytes, checksum);
     bytes.resize(kPlaceableHeaderSize + size);
     if (GetMetaFileBitsEx(metafile, size, bytes.data() + kPlaceableHeaderSize) != size) return E_FAIL;
     return S_OK;
@@ -189,7 +178,7 @@ HRESULT DecodePictureImage(std::span<const uint8_t> bytes, DWORD iconWidth, DWOR
                            PictureImage& image) {
     image = PictureImage{};
     image.own = true;
-    if (bytes.size() >= 4 && Dword(bytes, 0) == kPlaceableKey) return DecodePlaceableMetafile(bytes, image);
+    if (bytes.size() >= 4 && le::U32(bytes, 0) == kPlaceableKey) return DecodePlaceableMetafile(bytes, image);
     if (IsEnhancedMetafile(bytes)) {
         HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
         if (metafile == nullptr) return CTL_E_INVALIDPICTURE;

@@ -2,7 +2,7 @@
 // hold them) and .bmp files, read and written field by field.
 #include <platform/gdi/ImageCodec.h>
 
-#include "LittleEndian.h"
+#include <platform/gdi/LittleEndian.h>
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 // height counts the XOR bitmap and the 1-bit AND mask below it).
 #include <platform/gdi/ImageCodec.h>
 
-#include "LittleEndian.h"
+#include <platform/gdi/LittleEndian.h>
 
 #include <climits>
 #include <cstring>

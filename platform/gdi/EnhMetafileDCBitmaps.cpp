@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "LittleEndian.h"
+#include <platform/gdi/LittleEndian.h>
 
 namespace platform::gdi::metafile {
 

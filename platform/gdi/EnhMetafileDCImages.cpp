@@ -12,7 +12,7 @@
 #include "EnhMetafileDCBitmaps.h"
 #include "EnhMetafileDCText.h"
 #include "FontCodePage.h"
-#include "LittleEndian.h"
+#include <platform/gdi/LittleEndian.h>
 
 namespace platform::gdi {
 

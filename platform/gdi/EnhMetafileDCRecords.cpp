@@ -20,7 +20,7 @@
 #include <cstring>
 
 #include "EnhMetafileDCBitmaps.h"
-#include "LittleEndian.h"
+#include <platform/gdi/LittleEndian.h>
 
 namespace platform::gdi {
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "LittleEndian.h"
+#include <platform/gdi/LittleEndian.h>
 
 namespace platform::gdi {
 

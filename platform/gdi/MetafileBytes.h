@@ -10,7 +10,7 @@
 #include <vector>
 #include <windef.h>
 
-#include "LittleEndian.h"
+#include <platform/gdi/LittleEndian.h>
 
 namespace platform::gdi::metafile {
 

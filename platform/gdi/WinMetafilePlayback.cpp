@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "LittleEndian.h"
+#include <platform/gdi/LittleEndian.h>
 
 namespace platform::gdi {
 namespace {

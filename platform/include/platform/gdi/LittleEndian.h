@@ -1,5 +1,6 @@
-// Little-endian field access shared by the image codecs and the metafile
-// formats: bounds-checked reads from a span and writes into byte vectors.
+// Little-endian field access shared by the image codecs, the metafile
+// formats and the picture file forms: reads from a span (callers check
+// Fits first) and writes into byte vectors.  Internal to the layer.
 #pragma once
 #include <cstddef>
 #include <cstdint>
