@@ -1,0 +1,2 @@
+// Resource ids of the tools library.
+#pragma once
