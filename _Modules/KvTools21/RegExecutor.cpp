@@ -133,24 +133,22 @@ bool CRegExecutor::regmatch(const char* prog) {
             }
             return false;
         }
-        default:
-            if (op > A::OPEN && op < A::OPEN + A::NSUBEXP) {
-                const int no = op - A::OPEN;
+        default: {
+            const bool opens = op > A::OPEN && op < A::OPEN + A::NSUBEXP;
+            const bool closes = op > A::CLOSE && op < A::CLOSE + A::NSUBEXP;
+            if (opens || closes) {
+                // A group boundary: recorded on the way back from a match of
+                // the rest, so that a repeated group keeps its last turn.
+                const char** slots = opens ? m_startp : m_endp;
+                const int no = op - (opens ? A::OPEN : A::CLOSE);
                 const char* save = m_reginput;
                 if (!regmatch(next)) return false;
-                // Set on the way back, so a repeated group keeps its last turn.
-                if (m_startp[no] == nullptr) m_startp[no] = save;
-                return true;
-            }
-            if (op > A::CLOSE && op < A::CLOSE + A::NSUBEXP) {
-                const int no = op - A::CLOSE;
-                const char* save = m_reginput;
-                if (!regmatch(next)) return false;
-                if (m_endp[no] == nullptr) m_endp[no] = save;
+                if (slots[no] == nullptr) slots[no] = save;
                 return true;
             }
             Fail(3);
             return false;
+        }
         }
         scan = next;
     }

@@ -84,24 +84,23 @@ void Retype(HWND dlg, int id, const std::string& text) {
     t::TypeText(text);
 }
 
+// The application whose profile (its .INI file, in a folder of the test's
+// own) keeps the pattern.
 class KvRegExpDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("kvregexpdlg-" + std::to_string(::GetCurrentProcessId()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "registry");
-        std::filesystem::create_directories(folder / "windows");
-        setenv("CVDESK_REGISTRY_DIR", (folder / "registry").c_str(), 1);
-        setenv("CVDESK_WINDOWS_DIR", (folder / "windows").c_str(), 1);
+        windows = std::filesystem::temp_directory_path() / ("kvregexpdlg-" + std::to_string(::GetCurrentProcessId()));
+        std::filesystem::remove_all(windows);
+        std::filesystem::create_directories(windows);
+        setenv("CVDESK_WINDOWS_DIR", windows.c_str(), 1);
         ASSERT_TRUE(AfxWinInit(::GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL));
     }
     void TearDown() override {
-        unsetenv("CVDESK_REGISTRY_DIR");
         unsetenv("CVDESK_WINDOWS_DIR");
-        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(windows);
     }
     CTestApp app;
-    std::filesystem::path folder;
+    std::filesystem::path windows;
 };
 
 TEST_F(KvRegExpDlgTest, TypingAPatternAndATextListsTheGroups) {
@@ -121,7 +120,7 @@ TEST_F(KvRegExpDlgTest, TypingAPatternAndATextListsTheGroups) {
             Retype(h, kPattern, "([a-z]+) ([0-9]+)");
             Retype(h, kText, "order 66 now");
             typed = Results(h);
-            const std::filesystem::path png = folder / "regexp-dialog.png";
+            const std::filesystem::path png = windows / "regexp-dialog.png";
             picture = t::SaveWindowPng(h, png.string()) && std::filesystem::file_size(png) > 100;
             // KVREGEXP_DIALOG_PNG=<file> keeps a copy to look at.
             if (const char* keep = std::getenv("KVREGEXP_DIALOG_PNG"); keep != nullptr && *keep != '\0')
