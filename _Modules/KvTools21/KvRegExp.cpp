@@ -10,7 +10,11 @@
 CKvRegExp::CKvRegExp() = default;
 
 CKvRegExp::CKvRegExp(const char* pattern, int ignoreCase) {
-    m_pProgram = new (std::nothrow) regexp(pattern, ignoreCase);
+    try {
+        m_pProgram = new regexp(pattern, ignoreCase);
+    } catch (const std::bad_alloc&) {
+        m_pProgram = nullptr;  // no memory: the wrapper answers "NULL regexp"
+    }
 }
 
 CKvRegExp::CKvRegExp(const CKvRegExp& other)
@@ -65,7 +69,12 @@ bool CKvRegExp::Match(const char* text) {
     }
     if (m_pProgram->m_nShareCount > 0) {
         // Matching writes the positions: take a private copy first.
-        regexp* copy = new (std::nothrow) regexp(*m_pProgram);
+        regexp* copy = nullptr;
+        try {
+            copy = m_pProgram->getCopy();
+        } catch (const std::bad_alloc&) {
+            copy = nullptr;
+        }
         if (copy == nullptr) {
             m_strError = CRegErrorHandler::FindErr(24);
             return false;

@@ -181,15 +181,24 @@ TEST_F(KvRegExpDlgTest, EscapeSequencesTurnIntoCharactersAndBack) {
     }
     EXPECT_STREQ(CScriptedRegExpDlg::BinToEscapeSeq("a\tb\n?\\"), "a\\tb\\n\\?\\\\");
 
-    // A tab typed as "\t" in both fields matches a tab.
+    // A tab typed as "\t" in both fields matches a tab.  The buttons do
+    // nothing; Escape ends the dialog.
     std::vector<std::string> groups;
+    bool upAfterButtons = false;
     CScriptedRegExpDlg dlg("", {[&](HWND h) {
         Retype(h, kPattern, "(a)\\t(b)");
         Retype(h, kText, "xa\\tb");
         groups = Results(h);
+        t::Click(::GetDlgItem(h, 4003));
+        t::Click(::GetDlgItem(h, 4004));
+        upAfterButtons = ::IsWindowVisible(h) != FALSE;
+        HWND focus = ::GetFocus();
+        ::PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+        ::PostMessageA(focus, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u));
     }});
-    EXPECT_EQ(dlg.DoModal(), kScriptEnded);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(groups, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(upAfterButtons);
 }
 
 }  // namespace
