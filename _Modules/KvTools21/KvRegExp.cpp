@@ -103,11 +103,17 @@ int CKvRegExp::SubStrings() {
     return m_pProgram->m_nSubStrings;
 }
 
+bool CKvRegExp::Took(int slot) const {
+    // After a failed match the positions may still point into an earlier
+    // subject that is gone: no group took part in anything.
+    return m_pProgram->m_nSubStrings >= 0 && m_pszSubject != nullptr && m_pProgram->startp[slot] != nullptr &&
+           m_pProgram->endp[slot] != nullptr;
+}
+
 int CKvRegExp::SubStart(unsigned int i) {
     if (!HaveProgram()) return -1;
     const int slot = safeIndex(i);
-    if (slot >= CRegProgramAccessor::NSUBEXP || m_pProgram->startp[slot] == nullptr || m_pszSubject == nullptr)
-        return -1;
+    if (slot >= CRegProgramAccessor::NSUBEXP || !Took(slot)) return -1;
     return static_cast<int>(m_pProgram->startp[slot] - m_pszSubject);
 }
 
@@ -115,10 +121,8 @@ int CKvRegExp::SubLength(unsigned int i) {
     if (!HaveProgram()) return -1;
     const int slot = safeIndex(i);
     if (slot >= CRegProgramAccessor::NSUBEXP) return -1;
-    const char* from = m_pProgram->startp[slot];
-    const char* to = m_pProgram->endp[slot];
-    if (from == nullptr || to == nullptr) return 0;
-    return static_cast<int>(to - from);
+    if (!Took(slot)) return 0;
+    return static_cast<int>(m_pProgram->endp[slot] - m_pProgram->startp[slot]);
 }
 
 CString CKvRegExp::operator[](unsigned int i) {

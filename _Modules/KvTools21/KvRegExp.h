@@ -24,7 +24,8 @@ public:
     // after a failed match.
     int SubStrings();
     // Offset of group i in the matched text; -1 for a group that took no
-    // part and for numbers beyond the groups.
+    // part (every group after a failed match) and for numbers beyond the
+    // groups.
     int SubStart(unsigned int i);
     // Length of group i; 0 for a group that took no part, -1 beyond the groups.
     int SubLength(unsigned int i);
@@ -39,6 +40,8 @@ private:
     int safeIndex(unsigned int i) const;
     // Lets go of the compiled pattern: the last holder deletes it.
     void Release();
+    // Whether group slot took part in the last match, which succeeded.
+    bool Took(int slot) const;
     // Records "NULL regexp" when there is no compiled pattern.
     bool HaveProgram();
 

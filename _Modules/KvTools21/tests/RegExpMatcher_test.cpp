@@ -86,6 +86,15 @@ TEST(RegExpMatcher, GroupsThatTookNoPartAndNumbersBeyondTheGroups) {
         EXPECT_EQ(re.SubLength(i), -1) << i;
         EXPECT_STREQ(re[i], "") << i;
     }
+    // After a failed match no group took part, whatever an earlier match set.
+    CKvRegExp literal("x*abc");
+    std::string earlier = "zabc";
+    ASSERT_TRUE(literal.Match(earlier.c_str()));
+    EXPECT_FALSE(literal.Match("zzz"));
+    earlier.assign(100, '#');  // the earlier subject is gone
+    EXPECT_EQ(literal.SubStart(0), -1);
+    EXPECT_EQ(literal.SubLength(0), 0);
+    EXPECT_STREQ(literal[0], "");
 }
 
 TEST(RegExpMatcher, IgnoreCaseRewritesLettersOutsideSets) {
