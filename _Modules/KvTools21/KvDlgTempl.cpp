@@ -20,11 +20,22 @@ int AlignDWord(int x) { return (x + 3) & ~3; }
 Field None() { return Field{0}; }
 Field Ordinal(WORD n) { return Field{kOrdinalMark, n}; }
 
+// Running out of memory while making a field is the class library's
+// memory exception.
+template <typename F>
+Field Make(F make) {
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+}
+
 Field FromWide(const WCHAR* s) {
     if (s == nullptr) return None();
     const WCHAR* end = s;
     while (*end != 0) ++end;
-    return Field(s, end + 1);
+    return Make([&] { return Field(s, end + 1); });
 }
 
 // Text of the ANSI code page as a template string with its terminator.
@@ -32,7 +43,7 @@ Field FromAnsi(const char* s) {
     if (s == nullptr) return None();
     const int n = ::MultiByteToWideChar(CP_ACP, 0, s, -1, nullptr, 0);
     if (n <= 0) return None();
-    Field field(static_cast<size_t>(n));
+    Field field = Make([&] { return Field(static_cast<size_t>(n)); });
     ::MultiByteToWideChar(CP_ACP, 0, s, -1, field.data(), n);
     field.back() = 0;
     return field;
@@ -105,6 +116,28 @@ private:
     SIZE_T pos_ = 0;
     bool ok_ = true;
 };
+
+// The setters of the variable fields answer TRUE; running out of memory
+// is the class library's memory exception.
+BOOL Assign(Field& to, Field value) {
+    to = std::move(value);
+    return TRUE;
+}
+
+bool IsPredefinedAtom(WORD atom) { return atom >= kFirstAtom && atom <= kLastAtom; }
+
+// Adding a control reports running out of memory as FALSE.
+template <typename F>
+BOOL Guarded(F add) {
+    try {
+        return add();
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    } catch (CMemoryException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
 
 void ThrowDamaged() { AfxThrowArchiveException(CArchiveException::badIndex); }
 
@@ -215,64 +248,32 @@ BOOL CKvDlgTempl::SetDlgTemplate(DWORD dwStyle, DWORD dwExStyle, short x, short 
     return TRUE;
 }
 
-BOOL CKvDlgTempl::SetMenuID(WORD nID) {
-    m_menu = nID == 0 ? None() : Ordinal(nID);
-    return TRUE;
-}
-
-BOOL CKvDlgTempl::SetMenuNameA(const char* pszMenu) {
-    m_menu = FromAnsi(pszMenu);
-    return TRUE;
-}
-
-BOOL CKvDlgTempl::SetMenuNameW(const WCHAR* pszMenu) {
-    m_menu = FromWide(pszMenu);
-    return TRUE;
-}
-
-BOOL CKvDlgTempl::SetClassAtom(WORD nAtom) {
-    m_class = Ordinal(nAtom);
-    return TRUE;
-}
-
-BOOL CKvDlgTempl::SetClassNameA(const char* pszClass) {
-    m_class = FromAnsi(pszClass);
-    return TRUE;
-}
-
-BOOL CKvDlgTempl::SetClassNameW(const WCHAR* pszClass) {
-    m_class = FromWide(pszClass);
-    return TRUE;
-}
-
-BOOL CKvDlgTempl::SetCaptionA(const char* pszCaption) {
-    m_caption = FromAnsi(pszCaption);
-    return TRUE;
-}
-
-BOOL CKvDlgTempl::SetCaptionW(const WCHAR* pszCaption) {
-    m_caption = FromWide(pszCaption);
-    return TRUE;
-}
+BOOL CKvDlgTempl::SetMenuID(WORD nID) { return Assign(m_menu, nID == 0 ? None() : Ordinal(nID)); }
+BOOL CKvDlgTempl::SetMenuNameA(const char* pszMenu) { return Assign(m_menu, FromAnsi(pszMenu)); }
+BOOL CKvDlgTempl::SetMenuNameW(const WCHAR* pszMenu) { return Assign(m_menu, FromWide(pszMenu)); }
+BOOL CKvDlgTempl::SetClassAtom(WORD nAtom) { return Assign(m_class, Ordinal(nAtom)); }
+BOOL CKvDlgTempl::SetClassNameA(const char* pszClass) { return Assign(m_class, FromAnsi(pszClass)); }
+BOOL CKvDlgTempl::SetClassNameW(const WCHAR* pszClass) { return Assign(m_class, FromWide(pszClass)); }
+BOOL CKvDlgTempl::SetCaptionA(const char* pszCaption) { return Assign(m_caption, FromAnsi(pszCaption)); }
+BOOL CKvDlgTempl::SetCaptionW(const WCHAR* pszCaption) { return Assign(m_caption, FromWide(pszCaption)); }
 
 BOOL CKvDlgTempl::SetFontInfoA(WORD wPointSize, const char* pszFace) {
-    if (pszFace == nullptr) return SetFontInfoW(wPointSize, nullptr);
-    m_face = FromAnsi(pszFace);
-    m_wPointSize = wPointSize;
-    m_dwStyle |= DS_SETFONT;
-    return TRUE;
+    return SetFont(wPointSize, pszFace != nullptr ? FromAnsi(pszFace) : Field());
 }
 
 BOOL CKvDlgTempl::SetFontInfoW(WORD wPointSize, const WCHAR* pszFace) {
-    if (pszFace == nullptr) {
-        m_face.clear();
-        m_wPointSize = 0;
+    return SetFont(wPointSize, pszFace != nullptr ? FromWide(pszFace) : Field());
+}
+
+BOOL CKvDlgTempl::SetFont(WORD wPointSize, std::vector<WCHAR> face) {
+    // No face removes the font.
+    m_face = std::move(face);
+    m_wPointSize = m_face.empty() ? 0 : wPointSize;
+    if (m_face.empty()) {
         m_dwStyle &= ~static_cast<DWORD>(DS_SETFONT);
-        return TRUE;
+    } else {
+        m_dwStyle |= DS_SETFONT;
     }
-    m_face = FromWide(pszFace);
-    m_wPointSize = wPointSize;
-    m_dwStyle |= DS_SETFONT;
     return TRUE;
 }
 
@@ -294,12 +295,15 @@ int CKvDlgTempl::GetLength() const {
     return length;
 }
 
-BOOL CKvDlgTempl::AddItem(std::unique_ptr<CDlgItemTempl> item, WORD x, WORD y, WORD cx, WORD cy, WORD nID,
-                          DWORD dwStyle, WORD cbCreation, WORD* pCreation, DWORD dwExStyle) {
+BOOL CKvDlgTempl::AddItem(std::vector<WCHAR> cls, std::vector<WCHAR> text, WORD x, WORD y, WORD cx, WORD cy,
+                          WORD nID, DWORD dwStyle, WORD cbCreation, WORD* pCreation, DWORD dwExStyle) {
     if (m_cdit == 0xFFFF) return FALSE;
     // The size word of creation data counts itself, so it holds at most
     // 0xFFFD bytes of data.
     if (cbCreation > 0xFFFD || (cbCreation != 0 && pCreation == nullptr)) return FALSE;
+    auto item = std::make_unique<CDlgItemTempl>();
+    item->m_class = std::move(cls);
+    item->m_text = std::move(text);
     item->m_dwStyle = dwStyle;
     item->m_dwExStyle = dwExStyle;
     item->m_x = static_cast<short>(x);
@@ -318,54 +322,34 @@ BOOL CKvDlgTempl::AddItem(std::unique_ptr<CDlgItemTempl> item, WORD x, WORD y, W
 
 BOOL CKvDlgTempl::AddControl(WORD x, WORD y, WORD cx, WORD cy, WORD nID, DWORD dwStyle, WORD nClassAtom,
                              const char* pszText, WORD cbCreation, WORD* pCreation, DWORD dwExStyle) {
-    if (nClassAtom < kFirstAtom || nClassAtom > kLastAtom) return FALSE;
-    try {
-        auto item = std::make_unique<CDlgItemTempl>();
-        item->m_class = Ordinal(nClassAtom);
-        item->m_text = FromAnsi(pszText);
-        return AddItem(std::move(item), x, y, cx, cy, nID, dwStyle, cbCreation, pCreation, dwExStyle);
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
+    return IsPredefinedAtom(nClassAtom) && Guarded([&] {
+               return AddItem(Ordinal(nClassAtom), FromAnsi(pszText), x, y, cx, cy, nID, dwStyle, cbCreation,
+                              pCreation, dwExStyle);
+           });
 }
 
 BOOL CKvDlgTempl::AddControl(WORD x, WORD y, WORD cx, WORD cy, WORD nID, DWORD dwStyle, WORD nClassAtom,
                              WORD nTextOrdinal, WORD cbCreation, WORD* pCreation, DWORD dwExStyle) {
-    if (nClassAtom < kFirstAtom || nClassAtom > kLastAtom) return FALSE;
-    try {
-        auto item = std::make_unique<CDlgItemTempl>();
-        item->m_class = Ordinal(nClassAtom);
-        item->m_text = Ordinal(nTextOrdinal);
-        return AddItem(std::move(item), x, y, cx, cy, nID, dwStyle, cbCreation, pCreation, dwExStyle);
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
+    return IsPredefinedAtom(nClassAtom) && Guarded([&] {
+               return AddItem(Ordinal(nClassAtom), Ordinal(nTextOrdinal), x, y, cx, cy, nID, dwStyle, cbCreation,
+                              pCreation, dwExStyle);
+           });
 }
 
 BOOL CKvDlgTempl::AddControl(WORD x, WORD y, WORD cx, WORD cy, WORD nID, DWORD dwStyle, const char* pszClass,
                              const char* pszText, WORD cbCreation, WORD* pCreation, DWORD dwExStyle) {
-    if (pszClass == nullptr || *pszClass == 0) return FALSE;
-    try {
-        auto item = std::make_unique<CDlgItemTempl>();
-        item->m_class = FromAnsi(pszClass);
-        item->m_text = FromAnsi(pszText);
-        return AddItem(std::move(item), x, y, cx, cy, nID, dwStyle, cbCreation, pCreation, dwExStyle);
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
+    return pszClass != nullptr && *pszClass != 0 && Guarded([&] {
+               return AddItem(FromAnsi(pszClass), FromAnsi(pszText), x, y, cx, cy, nID, dwStyle, cbCreation,
+                              pCreation, dwExStyle);
+           });
 }
 
 BOOL CKvDlgTempl::AddControl(WORD x, WORD y, WORD cx, WORD cy, WORD nID, DWORD dwStyle, const char* pszClass,
                              WORD nTextOrdinal, WORD cbCreation, WORD* pCreation, DWORD dwExStyle) {
-    if (pszClass == nullptr || *pszClass == 0) return FALSE;
-    try {
-        auto item = std::make_unique<CDlgItemTempl>();
-        item->m_class = FromAnsi(pszClass);
-        item->m_text = Ordinal(nTextOrdinal);
-        return AddItem(std::move(item), x, y, cx, cy, nID, dwStyle, cbCreation, pCreation, dwExStyle);
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
+    return pszClass != nullptr && *pszClass != 0 && Guarded([&] {
+               return AddItem(FromAnsi(pszClass), Ordinal(nTextOrdinal), x, y, cx, cy, nID, dwStyle, cbCreation,
+                              pCreation, dwExStyle);
+           });
 }
 
 int CKvDlgTempl::FindControlByID(UINT nID) const {

@@ -116,9 +116,10 @@ public:
     void Serialize(CArchive& ar) override;
 
 protected:
-    BOOL AddItem(std::unique_ptr<CDlgItemTempl> item, WORD x, WORD y, WORD cx, WORD cy, WORD nID, DWORD dwStyle,
-                 WORD cbCreation, WORD* pCreation, DWORD dwExStyle);
+    BOOL AddItem(std::vector<WCHAR> cls, std::vector<WCHAR> text, WORD x, WORD y, WORD cx, WORD cy, WORD nID,
+                 DWORD dwStyle, WORD cbCreation, WORD* pCreation, DWORD dwExStyle);
     BOOL ReadTemplate(const BYTE* p, SIZE_T size);
+    BOOL SetFont(WORD wPointSize, std::vector<WCHAR> face);
     // What a failed read leaves: no fields, no items, a zero header.
     void Clear();
     int IndexOf(UINT nIDOrIndex, BOOL bByIndex) const;

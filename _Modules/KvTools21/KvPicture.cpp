@@ -3,34 +3,16 @@
 
 #include <olectl.h>
 
-long CKvPicture::GetHandle() {
-    LONG result = 0;
-    GetProperty(DISPID_PICT_HANDLE, VT_I4, &result);
+template <typename T>
+T CKvPicture::Property(DISPID id, VARTYPE type) {
+    T result = 0;
+    GetProperty(id, type, &result);
     return result;
 }
 
-long CKvPicture::GetHPal() {
-    LONG result = 0;
-    GetProperty(DISPID_PICT_HPAL, VT_I4, &result);
-    return result;
-}
-
+long CKvPicture::GetHandle() { return Property<LONG>(DISPID_PICT_HANDLE, VT_I4); }
+long CKvPicture::GetHPal() { return Property<LONG>(DISPID_PICT_HPAL, VT_I4); }
 void CKvPicture::SetHPal(long hPal) { SetProperty(DISPID_PICT_HPAL, VT_I4, static_cast<LONG>(hPal)); }
-
-short CKvPicture::GetType() {
-    short result = 0;
-    GetProperty(DISPID_PICT_TYPE, VT_I2, &result);
-    return result;
-}
-
-long CKvPicture::GetWidth() {
-    LONG result = 0;
-    GetProperty(DISPID_PICT_WIDTH, VT_I4, &result);
-    return result;
-}
-
-long CKvPicture::GetHeight() {
-    LONG result = 0;
-    GetProperty(DISPID_PICT_HEIGHT, VT_I4, &result);
-    return result;
-}
+short CKvPicture::GetType() { return Property<short>(DISPID_PICT_TYPE, VT_I2); }
+long CKvPicture::GetWidth() { return Property<LONG>(DISPID_PICT_WIDTH, VT_I4); }
+long CKvPicture::GetHeight() { return Property<LONG>(DISPID_PICT_HEIGHT, VT_I4); }

@@ -18,4 +18,8 @@ public:
     short GetType();
     long GetWidth();
     long GetHeight();
+
+private:
+    template <typename T>
+    T Property(DISPID id, VARTYPE type);
 };
