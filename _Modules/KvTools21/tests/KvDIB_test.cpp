@@ -498,3 +498,33 @@ TEST(KvDIB, LoadsTheBitmapFileResourceOfTheResourceModule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KvDIB, OnDrawFillsThePageWidthWhenPrinting) {
+    DibSpec s;
+    s.width = 2;
+    s.bits = {0, 0, 0xFF, 0xFF, 0, 0, 0, 0};  // red, blue
+    const Bytes bytes = MakeDib(s);
+    TestDIB dib;
+    ASSERT_TRUE(dib.LoadDibBits(static_cast<long>(bytes.size()), bytes.data()));
+
+    Canvas screen(8, 8);
+    dib.OnDraw(screen.DC());
+    EXPECT_EQ(screen.At(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(screen.At(1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(screen.At(2, 0), RGB(255, 255, 255));
+    EXPECT_EQ(screen.At(0, 1), RGB(255, 255, 255));
+
+    // Printing: the width of the page (the device's HORZRES, far wider than
+    // this canvas) and the height in proportion, so the red half covers it.
+    Canvas page(8, 8);
+    ASSERT_GT(GetDeviceCaps(page.DC()->m_hAttribDC, HORZRES), 16);
+    page.DC()->m_bPrinting = TRUE;
+    dib.OnDraw(page.DC());
+    page.DC()->m_bPrinting = FALSE;
+    EXPECT_EQ(page.At(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(page.At(7, 7), RGB(255, 0, 0));
+}
+
+}  // namespace
