@@ -42,7 +42,7 @@ struct DibSpec {
     Bytes bits;
 };
 
-// The header, masks, colour table and bits as the spec gives them.
+// The header, masks, colour table and bits as the caller gives them.
 inline Bytes MakeDib(const DibSpec& s) {
     Bytes b;
     if (s.headerSize == 12) {
