@@ -96,7 +96,7 @@ TEST_F(CanCreateFileTest, ExistingFileStaysWhereAndAsItWas) {
     EXPECT_EQ(Entries(), 1u);
 }
 
-TEST_F(CanCreateFileTest, ReadOnlyFolderOrMissingFolderGivesFalseAndChangesNothing) {
+TEST_F(CanCreateFileTest, ReadOnlyFolderGivesFalseAndChangesNothing) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the super-user";
     fs::path out = dir_ / "cv.pdf";
@@ -107,7 +107,9 @@ TEST_F(CanCreateFileTest, ReadOnlyFolderOrMissingFolderGivesFalseAndChangesNothi
     ::chmod(dir_.c_str(), 0755);
     EXPECT_EQ(Read(out), "kept");
     EXPECT_EQ(Entries(), 1u);
+}
 
+TEST_F(CanCreateFileTest, MissingFolderOrAFolderNameGivesFalseAndCreatesNothing) {
     fs::path missing = dir_ / "nowhere" / "cv.pdf";
     EXPECT_FALSE(CanCreateFile(missing.c_str()));
     EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
