@@ -1,6 +1,7 @@
 #include "uisupport_test_resource.h"
 
 #include <uisupport/FileVersion.h>
+#include <uisupport/GdiPlusInstance.h>
 #include <uisupport/Library2.h>
 #include <uisupport/Stream.h>
 #include <uisupport/TransparentDIBSection.h>
@@ -259,4 +260,11 @@ TEST(Library2, HoldsALoadedModuleUntilDestroyed) {
     CLibrary2 library;
     ASSERT_TRUE(library.LoadLibraryEx(path, nullptr, 0));
     EXPECT_EQ(library.GetModuleHandle(), mfc);
+}
+
+TEST(GdiPlusInstance, StartsForItsLifetime) {
+    CGdiPlusInstance first;
+    CGdiPlusInstance second;
+    EXPECT_NE(first.GetToken(), 0u);
+    EXPECT_NE(first.GetToken(), second.GetToken());
 }
