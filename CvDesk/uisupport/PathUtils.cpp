@@ -10,7 +10,8 @@ void Assign(CString* out, const char* text) {
 // A new file can be made in the folder: a probe file of the system's
 // choosing is created there and deleted again.
 BOOL FolderAcceptsNewFile(const CString& folder) {
-    CString probe = MakeUniqueFileName(folder, "_", 0);
+    // A path without a folder names a file in the current folder.
+    CString probe = MakeUniqueFileName(folder.IsEmpty() ? CString(".") : folder, "_", 0);
     return !probe.IsEmpty() && ::DeleteFileA(probe);
 }
 
