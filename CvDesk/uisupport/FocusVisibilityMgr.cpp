@@ -1,8 +1,13 @@
 #include "FocusVisibilityMgr.h"
 
+#include <memory>
+
 CFocusVisibilityMgr& CFocusVisibilityMgr::GetInstance() {
-    static CFocusVisibilityMgr manager;
-    return manager;
+    // Held by the thread that first asks, so that it goes before that
+    // thread's message queue, timers and hooks do: for the user-interface
+    // thread, at process exit.
+    thread_local std::unique_ptr<CFocusVisibilityMgr> manager(new CFocusVisibilityMgr);
+    return *manager;
 }
 
 BOOL CFocusVisibilityMgr::AreFocusCuesVisible() { return GetInstance().m_focusCuesVisible; }

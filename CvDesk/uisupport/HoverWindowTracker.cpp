@@ -1,10 +1,15 @@
 #include "HoverWindowTracker.h"
 
+#include <memory>
+
 #include "DisplayUtils.h"
 
 CHoverWindowTracker& CHoverWindowTracker::GetInstance() {
-    static CHoverWindowTracker tracker;
-    return tracker;
+    // Held by the thread that first asks, so that it goes before that
+    // thread's message queue, timers and hooks do: for the user-interface
+    // thread, at process exit.
+    thread_local std::unique_ptr<CHoverWindowTracker> tracker(new CHoverWindowTracker);
+    return *tracker;
 }
 
 HWND CHoverWindowTracker::GetHoverWindow() { return GetInstance().m_hover; }

@@ -102,6 +102,14 @@ TEST_F(CanvasTest, TheRootPaintsItsHookedChildAndTheChildPaintsNothing) {
     ASSERT_TRUE(::GetUpdateRect(child_, &update, FALSE));
     EXPECT_EQ(CRect(update), CRect(0, 0, 100, 60));
 
+    // The free function takes the same way through the child's canvas hook.
+    ::ValidateRect(root_, nullptr);
+    CRect part(10, 10, 20, 20);
+    InvalidateWindowRect(&childWnd_, &part, FALSE);
+    ASSERT_TRUE(::GetUpdateRect(root_, &update, FALSE));
+    EXPECT_EQ(CRect(update), CRect(50, 40, 60, 50));
+    childHook_.Invalidate(FALSE);
+
     ::UpdateWindow(child_);
     EXPECT_TRUE(childHook_.calls.empty());
     EXPECT_FALSE(::GetUpdateRect(child_, &update, FALSE));
