@@ -264,8 +264,6 @@ LRESULT CResizeCtrl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (hdc) {
                 CDC dc;
                 dc.Attach(hdc);
-                UpdateGrip();
-                ::ValidateRect(m_hwnd, &m_gripRect);
                 DrawGrip(&dc, m_gripRect.left, m_gripRect.top);
                 dc.Detach();
                 ::ReleaseDC(m_hwnd, hdc);
