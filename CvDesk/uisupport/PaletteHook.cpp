@@ -28,27 +28,31 @@ LRESULT CPaletteHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT CPaletteHook::OnPaletteChanged(HWND changer) {
-    if (!m_pWnd || changer == m_pWnd->m_hWnd)
-        return 0;
-    CClientDC dc(m_pWnd);
-    CPalette* old = dc.SelectPalette(GetSharedPalette(), TRUE);
+namespace {
+
+// Realizes the shared palette on a client device context of the window
+// (as a background palette or not), repaints the window tree and selects
+// the previous palette back.
+void RealizeAndRepaint(CWnd* wnd, BOOL background, BOOL restoreAsBackground) {
+    CClientDC dc(wnd);
+    CPalette* old = dc.SelectPalette(GetSharedPalette(), background);
     dc.RealizePalette();
-    InvalidateWindowTree(m_pWnd->m_hWnd);
+    InvalidateWindowTree(wnd->m_hWnd);
     if (old)
-        dc.SelectPalette(old, FALSE);
+        dc.SelectPalette(old, restoreAsBackground);
+}
+
+}  // namespace
+
+LRESULT CPaletteHook::OnPaletteChanged(HWND changer) {
+    if (m_pWnd && changer != m_pWnd->m_hWnd)
+        RealizeAndRepaint(m_pWnd, TRUE, FALSE);
     return 0;
 }
 
 BOOL CPaletteHook::OnQueryNewPalette() {
-    if (!m_pWnd)
-        return TRUE;
-    CClientDC dc(m_pWnd);
-    CPalette* old = dc.SelectPalette(GetSharedPalette(), FALSE);
-    dc.RealizePalette();
-    InvalidateWindowTree(m_pWnd->m_hWnd);
-    if (old)
-        dc.SelectPalette(old, TRUE);
+    if (m_pWnd)
+        RealizeAndRepaint(m_pWnd, FALSE, TRUE);
     return TRUE;
 }
 
