@@ -163,3 +163,38 @@ TEST_F(HookWndTest, DefaultPassesOnTheMessageBeingDispatched) {
 }
 
 }  // namespace
+
+namespace {
+
+// A class-library window under a hook: its message map still answers, and
+// at its end the object lets go of the handle as it would unhooked.
+class CountingWnd : public CWnd {
+public:
+    int probes = 0;
+    bool ended = false;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == kProbe)
+            ++probes;
+        return CWnd::WindowProc(msg, wp, lp);
+    }
+    void PostNcDestroy() override { ended = true; }
+};
+
+TEST(HookWndOnFrameworkWindow, MessagesAndTheEndReachTheObject) {
+    CountingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "framework", WS_POPUP, CRect(0, 0, 80, 60), nullptr, 0));
+    NamedHook hook("h");
+    hook.HookWindow(&wnd);
+    g_seen.clear();
+    wnd.SendMessage(kProbe, 5);
+    EXPECT_EQ(g_seen, (Seen{"h:5"}));
+    EXPECT_EQ(wnd.probes, 1);
+    wnd.DestroyWindow();
+    EXPECT_FALSE(hook.IsHooked());
+    EXPECT_TRUE(wnd.ended);
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+}
+
+}  // namespace
