@@ -38,6 +38,15 @@ public:
         return n;
     }
 
+    // The bounding box of the pixels of `colour`; empty when there are none.
+    CRect Bounds(COLORREF colour, const RECT& r) const {
+        CRect box(0, 0, 0, 0);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (At(x, y) == colour) box.UnionRect(box, CRect(x, y, x + 1, y + 1));
+        return box;
+    }
+
 private:
     kvuilib100::COffScreenBuffer m_buffer;
     std::unique_ptr<kvuilib100::COffScreenBufferDC> m_dc;
