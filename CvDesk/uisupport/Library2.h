@@ -4,12 +4,12 @@
 
 namespace kvuilib100 {
 
-class CLibrary2 {
+// A CObject, so that catalogues can keep their libraries in the class
+// library's object arrays.
+class CLibrary2 : public CObject {
 public:
     CLibrary2() = default;
-    ~CLibrary2();
-    CLibrary2(const CLibrary2&) = delete;
-    CLibrary2& operator=(const CLibrary2&) = delete;
+    ~CLibrary2() override;
 
     // LoadLibraryEx with the arguments as given; a module held before is
     // freed first.  Nonzero on success.
