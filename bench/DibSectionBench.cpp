@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-using namespace kvuilib100;
 
 namespace {
 

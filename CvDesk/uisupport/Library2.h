@@ -2,8 +2,6 @@
 #pragma once
 #include <afxwin.h>
 
-namespace kvuilib100 {
-
 // A CObject, so that catalogues can keep their libraries in the class
 // library's object arrays.
 class CLibrary2 : public CObject {
@@ -24,4 +22,3 @@ private:
     HMODULE m_hModule = nullptr;
 };
 
-}  // namespace kvuilib100

@@ -3,8 +3,6 @@
 #include "FocusVisibilityMgr.h"
 #include "SaveDC.h"
 
-namespace kvuilib100 {
-
 namespace {
 
 const UINT kAcceleratorVisibilityMessage = CFocusVisibilityMgr::GetAcceleratorVisibilityMessage();
@@ -157,7 +155,7 @@ void CStatic2::DrawImage(CDC* pDC) {
 }
 
 void CStatic2::DrawText(CDC* pDC) {
-    CSaveDC saved(pDC);
+    kvuilib100::CSaveDC saved(pDC);
     CString text;
     GetWindowText(text);
     CRect client;
@@ -226,4 +224,3 @@ LRESULT CStatic2::OnAcceleratorVisibility(WPARAM, LPARAM) {
     return 0;
 }
 
-}  // namespace kvuilib100

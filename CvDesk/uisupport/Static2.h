@@ -7,8 +7,6 @@
 #include <uisupport/TransparentDIBSection.h>
 #include <uisupport/WindowsResource.h>
 
-namespace kvuilib100 {
-
 // How a static is drawn, from its style: text (SS_LEFT, SS_CENTER,
 // SS_RIGHT, SS_LEFTNOWORDWRAP), image (SS_OWNERDRAW), or not at all.
 enum StaticDrawKind { StaticDrawImage = 0, StaticDrawText = 1, StaticDrawNone = 2 };
@@ -64,4 +62,3 @@ protected:
     COLORREF m_crBack = static_cast<COLORREF>(-1);
 };
 
-}  // namespace kvuilib100

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-using namespace kvuilib100;
 using uisupport_test::Target;
 
 namespace {
