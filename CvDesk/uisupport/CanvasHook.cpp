@@ -159,9 +159,9 @@ void CCanvasHook::PaintCanvas(CDC* pDC, const CRect& rect) {
         }
         if (pDC->IntersectClipRect(&band) != NULLREGION) {
             int bandSaved = pDC->SaveDC();
-            kvuilib100::COffScreenBuffer buffer;
+            COffScreenBuffer buffer;
             if (buffer.Create(band.Width(), band.Height())) {
-                kvuilib100::COffScreenBufferDC bufferDC(buffer);
+                COffScreenBufferDC bufferDC(buffer);
                 bufferDC.SetWindowOrg(band.left, band.top);
                 DrawCanvas(&bufferDC, band);
                 // Children without a canvas hook keep their own painting;

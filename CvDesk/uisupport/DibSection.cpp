@@ -2,8 +2,6 @@
 
 #include "MemoryDCPool.h"
 
-namespace kvuilib100 {
-
 CDibSection::~CDibSection() {
     // A use left open would keep the bitmap selected in a pooled DC.
     if (m_hDC) {
@@ -89,4 +87,3 @@ COLORREF CDibSection::GetPixel(int x, int y) {
     return ::GetPixel(dc, x, y);
 }
 
-}  // namespace kvuilib100

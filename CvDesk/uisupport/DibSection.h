@@ -5,8 +5,6 @@
 #pragma once
 #include <afxwin.h>
 
-namespace kvuilib100 {
-
 class CDibSection : public CObject {
 public:
     CDibSection() noexcept = default;
@@ -57,4 +55,3 @@ private:
     HDC m_hDC;
 };
 
-}  // namespace kvuilib100

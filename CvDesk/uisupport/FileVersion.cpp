@@ -5,8 +5,6 @@
 #include <cstring>
 #include <vector>
 
-namespace kvuilib100 {
-
 namespace {
 
 // The file's whole version block; empty when it has none or the path is
@@ -81,4 +79,3 @@ BOOL GetModuleFixedFileVersion(VS_FIXEDFILEINFO* pInfo, HMODULE hModule) {
     return !path.IsEmpty() && GetFixedFileVersion(pInfo, path);
 }
 
-}  // namespace kvuilib100

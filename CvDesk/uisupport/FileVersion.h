@@ -4,8 +4,6 @@
 #include <afxwin.h>
 #include <winver.h>
 
-namespace kvuilib100 {
-
 // One string of the file's version block, such as "FileVersion", from the
 // block of its first translation (US English, code page 1252 when the file
 // lists none).
@@ -17,4 +15,3 @@ BOOL GetFixedFileVersion(VS_FIXEDFILEINFO* pInfo, LPCSTR lpszPath);
 BOOL GetModuleVersionString(LPCSTR lpszKey, CString& value, HMODULE hModule);
 BOOL GetModuleFixedFileVersion(VS_FIXEDFILEINFO* pInfo, HMODULE hModule);
 
-}  // namespace kvuilib100

@@ -2,8 +2,6 @@
 
 #include <gdiplus.h>
 
-namespace kvuilib100 {
-
 CGdiPlusInstance::CGdiPlusInstance() {
     // Version 1, no debug callback, with the background thread and the
     // external codecs.
@@ -16,4 +14,3 @@ CGdiPlusInstance::~CGdiPlusInstance() {
     if (m_token != 0) Gdiplus::GdiplusShutdown(m_token);
 }
 
-}  // namespace kvuilib100

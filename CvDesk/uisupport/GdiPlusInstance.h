@@ -3,8 +3,6 @@
 #pragma once
 #include <afxwin.h>
 
-namespace kvuilib100 {
-
 class CGdiPlusInstance {
 public:
     CGdiPlusInstance();
@@ -19,4 +17,3 @@ private:
     ULONG_PTR m_token = 0;
 };
 
-}  // namespace kvuilib100

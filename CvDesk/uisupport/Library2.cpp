@@ -1,7 +1,5 @@
 #include "Library2.h"
 
-namespace kvuilib100 {
-
 CLibrary2::~CLibrary2() {
     Free();
 }
@@ -19,4 +17,3 @@ BOOL CLibrary2::LoadLibraryEx(LPCSTR lpszPath, HANDLE hFile, DWORD dwFlags) {
     return m_hModule != nullptr;
 }
 
-}  // namespace kvuilib100

@@ -2,14 +2,12 @@
 #pragma once
 #include <afxwin.h>
 
-namespace kvuilib100 {
-
-class CLibrary2 {
+// A CObject, so that catalogues can keep their libraries in the class
+// library's object arrays.
+class CLibrary2 : public CObject {
 public:
     CLibrary2() = default;
-    ~CLibrary2();
-    CLibrary2(const CLibrary2&) = delete;
-    CLibrary2& operator=(const CLibrary2&) = delete;
+    ~CLibrary2() override;
 
     // LoadLibraryEx with the arguments as given; a module held before is
     // freed first.  Nonzero on success.
@@ -24,4 +22,3 @@ private:
     HMODULE m_hModule = nullptr;
 };
 
-}  // namespace kvuilib100

@@ -1,7 +1,5 @@
 #include "MemoryDCPool.h"
 
-namespace kvuilib100 {
-
 CMemoryDCPool::CMemoryDCPool() noexcept {
     for (auto& slot : m_slots) slot.store(nullptr);
 }
@@ -35,4 +33,3 @@ CMemoryDCPool& CMemoryDCPool::GetModulePool() noexcept {
     return pool;
 }
 
-}  // namespace kvuilib100

@@ -6,8 +6,6 @@
 
 #include <atomic>
 
-namespace kvuilib100 {
-
 class CMemoryDCPool {
 public:
     static constexpr int SlotCount = 4;
@@ -32,4 +30,3 @@ private:
     std::atomic<HDC> m_slots[SlotCount];
 };
 
-}  // namespace kvuilib100

@@ -1,7 +1,5 @@
 #include "OffScreenBuffer.h"
 
-namespace kvuilib100 {
-
 COffScreenBuffer::~COffScreenBuffer() {
     m_dib.DeleteObject();
 }
@@ -19,4 +17,3 @@ BOOL COffScreenBuffer::Draw(CDC* pDC, const CRect* pDst, int x, int y) {
     return m_dib.StretchBlt(pDC->GetSafeHdc(), dst, CRect(x, y, x + dst.Width(), y + dst.Height()), SRCCOPY);
 }
 
-}  // namespace kvuilib100

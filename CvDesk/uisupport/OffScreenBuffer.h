@@ -3,8 +3,6 @@
 #pragma once
 #include <uisupport/DibSection.h>
 
-namespace kvuilib100 {
-
 class COffScreenBufferDC;
 
 class COffScreenBuffer : public CObject {
@@ -30,4 +28,3 @@ private:
     int m_nDCCount = 0;
 };
 
-}  // namespace kvuilib100

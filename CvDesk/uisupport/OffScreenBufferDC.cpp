@@ -1,7 +1,5 @@
 #include "OffScreenBufferDC.h"
 
-namespace kvuilib100 {
-
 COffScreenBufferDC::COffScreenBufferDC(COffScreenBuffer& buffer)
     : m_pBuffer(&buffer), m_dibDC(&buffer.m_dib), m_nSavedDC(0) {
     Attach(m_dibDC);
@@ -52,4 +50,3 @@ int COffScreenBufferDC::Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOI
     return ::Escape(m_hDC, nEscape, nCount, lpszInData, lpOutData);
 }
 
-}  // namespace kvuilib100

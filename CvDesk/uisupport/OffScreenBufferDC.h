@@ -5,8 +5,6 @@
 #pragma once
 #include <uisupport/OffScreenBuffer.h>
 
-namespace kvuilib100 {
-
 class COffScreenBufferDC : public CDC {
 public:
     explicit COffScreenBufferDC(COffScreenBuffer& buffer);
@@ -37,4 +35,3 @@ private:
     int m_nSavedDC;
 };
 
-}  // namespace kvuilib100

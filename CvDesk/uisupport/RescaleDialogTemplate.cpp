@@ -4,8 +4,6 @@
 #include <optional>
 #include <vector>
 
-namespace kvuilib100 {
-
 namespace {
 
 constexpr WORD kExtendedSignature = 0xFFFF;
@@ -218,4 +216,3 @@ HGLOBAL RescaleDialogTemplate(const CWindowsResource& dialogTemplate, int unitX,
     return hBlock;
 }
 
-}  // namespace kvuilib100

@@ -6,8 +6,6 @@
 
 #include <cstddef>
 
-namespace kvuilib100 {
-
 // A movable block holding a copy of the template with the position and
 // size of the dialog and of every control rewritten; null when the
 // template cannot be loaded or is damaged.  The caller frees the block.
@@ -22,4 +20,3 @@ CSize GetDialogTemplateSizeInPixels(const BYTE* pTemplate, size_t size);
 // FALSE, with the bytes untouched, for a damaged template.
 BOOL RescaleDialogTemplateBytes(BYTE* pTemplate, size_t size, int unitX, int unitY, CSize measured);
 
-}  // namespace kvuilib100

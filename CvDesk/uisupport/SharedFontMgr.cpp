@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-namespace kvuilib100 {
-
 CString CSharedFontMgr::CSharedFontCreateParams::GetKey() const {
     const LOGFONT& lf = m_logFont;
     // The face name may fill its buffer without a terminator.
@@ -46,4 +44,3 @@ CFont* CSharedFontMgr::GetArialFont(int nHeight, int nWeight, int nFlags) {
     return GetFont(&lf);
 }
 
-}  // namespace kvuilib100

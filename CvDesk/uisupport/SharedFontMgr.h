@@ -3,8 +3,6 @@
 #pragma once
 #include <uisupport/SharedObjMgr.h>
 
-namespace kvuilib100 {
-
 class CSharedFontMgr : public CSharedObjMgr {
 public:
     class CSharedFontCreateParams : public CSharedObjCreateParams {
@@ -25,4 +23,3 @@ public:
     CFont* GetArialFont(int nHeight, int nWeight, int nFlags);
 };
 
-}  // namespace kvuilib100

@@ -2,8 +2,6 @@
 
 #include "TransparentDIBSection.h"
 
-namespace kvuilib100 {
-
 CString CSharedImageListMgr::CSharedImageListCreateParams::GetKey() const {
     CString key;
     key.Format("ImageList:%s:%d:%x", static_cast<LPCSTR>(m_image.GetKey()), static_cast<int>(m_nCount),
@@ -43,4 +41,3 @@ CImageList* CSharedImageListMgr::GetImageList(const CWindowsResource& image, int
         GetSharedObject(CSharedImageListCreateParams(static_cast<UINT>(nCount), image, crMask)));
 }
 
-}  // namespace kvuilib100

@@ -6,8 +6,6 @@
 
 #include <afxcmn.h>
 
-namespace kvuilib100 {
-
 class CSharedImageListMgr : public CSharedObjMgr {
 public:
     class CSharedImageListCreateParams : public CSharedObjCreateParams {
@@ -30,4 +28,3 @@ public:
     CImageList* GetImageList(const CWindowsResource& image, int nCount, COLORREF crMask);
 };
 
-}  // namespace kvuilib100

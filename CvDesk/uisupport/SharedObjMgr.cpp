@@ -1,7 +1,5 @@
 #include "SharedObjMgr.h"
 
-namespace kvuilib100 {
-
 namespace {
 
 using ModuleMap = CMap<CString, const CString&, CSharedObject*, CSharedObject*>;
@@ -67,4 +65,3 @@ CObject* CSharedObjMgr::GetSharedObject(const CSharedObjCreateParams& params) {
     return pReference->GetObject();
 }
 
-}  // namespace kvuilib100

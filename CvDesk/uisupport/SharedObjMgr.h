@@ -6,8 +6,6 @@
 #include <afxtempl.h>
 #include <afxwin.h>
 
-namespace kvuilib100 {
-
 // What defines a shared object: its key and how to make it.
 class CSharedObjCreateParams : public CObject {
 public:
@@ -56,4 +54,3 @@ private:
     CMap<CString, const CString&, CSharedObjectReference*, CSharedObjectReference*> m_references;
 };
 
-}  // namespace kvuilib100

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-namespace kvuilib100 {
-
 namespace {
 
 // Keys of the stored form's header map.
@@ -90,4 +88,3 @@ void CStream::Serialize(CArchive& ar) {
     }
 }
 
-}  // namespace kvuilib100

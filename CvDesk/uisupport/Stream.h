@@ -4,8 +4,6 @@
 #include <afxwin.h>
 #include <objidl.h>
 
-namespace kvuilib100 {
-
 class CStream : public CObject {
 public:
     CStream() = default;
@@ -30,4 +28,3 @@ private:
     IStream* m_pStream = nullptr;
 };
 
-}  // namespace kvuilib100

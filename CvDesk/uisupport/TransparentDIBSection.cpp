@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace kvuilib100 {
-
 namespace {
 
 // The decoder a reference's type asks for; KindFromType when none fits.
@@ -241,4 +239,3 @@ void CTransparentDIBSection::DrawNineGrid(CDC* pDC, const CRect& dst, BOOL bGhos
     }
 }
 
-}  // namespace kvuilib100

@@ -8,8 +8,6 @@
 
 #include <afxcmn.h>
 
-namespace kvuilib100 {
-
 class CTransparentDIBSection : public CObject {
 public:
     // transparentColour values with a meaning of their own.
@@ -85,4 +83,3 @@ private:
     COLORREF m_crTransparent = NoTransparency;
 };
 
-}  // namespace kvuilib100

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-namespace kvuilib100 {
-
 CWindowsResource::CWindowsResource(HINSTANCE hModule, UINT nID, LPCSTR lpszType) : m_hModule(hModule), m_nID(nID) {
     if (IS_INTRESOURCE(lpszType))
         m_lpIntType = lpszType;
@@ -78,4 +76,3 @@ CString CWindowsResource::GetKey() const {
     return key;
 }
 
-}  // namespace kvuilib100

@@ -4,8 +4,6 @@
 #pragma once
 #include <afxwin.h>
 
-namespace kvuilib100 {
-
 class CWindowsResource : public CObject {
 public:
     // The empty reference: no module, id 0, no type.
@@ -49,4 +47,3 @@ private:
     LPCSTR m_lpIntType = nullptr;
 };
 
-}  // namespace kvuilib100

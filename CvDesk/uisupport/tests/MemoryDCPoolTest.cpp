@@ -7,7 +7,6 @@
 
 #include <vector>
 
-using namespace kvuilib100;
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-using namespace kvuilib100;
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-using namespace kvuilib100;
 
 namespace {
 

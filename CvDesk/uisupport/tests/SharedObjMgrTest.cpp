@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 
-using namespace kvuilib100;
 
 namespace {
 

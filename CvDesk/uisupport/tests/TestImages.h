@@ -11,7 +11,7 @@ namespace uisupport_test {
 
 // A 24-bit DIB section whose pixel (x, y) is colour(x, y); the caller owns it.
 inline HBITMAP MakeBitmap(int width, int height, const std::function<COLORREF(int, int)>& colour) {
-    kvuilib100::CDibSection dib;
+    CDibSection dib;
     if (!dib.Create(width, height)) return nullptr;
     HDC hDC = dib.GetDC();
     for (int y = 0; y < height; ++y)
@@ -25,7 +25,7 @@ class Target {
 public:
     Target(int width, int height, COLORREF fill) {
         m_buffer.Create(width, height);
-        m_dc = std::make_unique<kvuilib100::COffScreenBufferDC>(m_buffer);
+        m_dc = std::make_unique<COffScreenBufferDC>(m_buffer);
         m_dc->FillSolidRect(0, 0, width, height, fill);
     }
     CDC* DC() { return m_dc.get(); }
@@ -38,9 +38,18 @@ public:
         return n;
     }
 
+    // The bounding box of the pixels of `colour`; empty when there are none.
+    CRect Bounds(COLORREF colour, const RECT& r) const {
+        CRect box(0, 0, 0, 0);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (At(x, y) == colour) box.UnionRect(box, CRect(x, y, x + 1, y + 1));
+        return box;
+    }
+
 private:
-    kvuilib100::COffScreenBuffer m_buffer;
-    std::unique_ptr<kvuilib100::COffScreenBufferDC> m_dc;
+    COffScreenBuffer m_buffer;
+    std::unique_ptr<COffScreenBufferDC> m_dc;
 };
 
 }  // namespace uisupport_test

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace kvuilib100;
 using uisupport_test::MakeBitmap;
 using uisupport_test::Target;
 

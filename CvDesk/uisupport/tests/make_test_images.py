@@ -5,6 +5,8 @@ strip.bmp   80 x 16, 24-bit: five 16 x 16 glyphs in five colours.
 key.png     4 x 4 RGB: magenta where the image is to be transparent.
 tiny.jpg    16 x 8 greyscale baseline JPEG: a dark and a light 8 x 8 block.
 text.bin    bytes of a text resource with a zero byte inside.
+wide.png    200 x 100 and tall.png 100 x 200: blue with a red top-left
+            pixel, for the layouts of the owner-drawn static.
 """
 import pathlib
 import struct
@@ -86,6 +88,9 @@ def main():
     (HERE / "strip.bmp").write_bytes(bmp(80, 16, lambda x, y: GLYPH_COLOURS[x // 16]))
     (HERE / "key.png").write_bytes(png(KEY_PIXELS))
     (HERE / "tiny.jpg").write_bytes(jpeg_flat_blocks([32, 224]))
+    for name, (width, height) in (("wide.png", (200, 100)), ("tall.png", (100, 200))):
+        pixels = [[(255, 0, 0) if (x, y) == (0, 0) else (0, 0, 255) for x in range(width)] for y in range(height)]
+        (HERE / name).write_bytes(png(pixels))
     (HERE / "text.bin").write_bytes(b"Hello, resource\0not part of the text")
 
 
