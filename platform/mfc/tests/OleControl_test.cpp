@@ -24,10 +24,11 @@ using platform::com::ComObject;
 
 namespace {
 
-// The extended control of the site: the container's own "DataChanged".
-class ExtendedControl final : public ComObject<IDispatch> {
+// The dispatch side of the test's objects: no type information, and no
+// member names unless the object has some.
+template <class Base>
+class Dispatch : public Base {
 public:
-    BOOL dataChanged = FALSE;
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* p) override {
         *p = 0;
         return S_OK;
@@ -36,6 +37,15 @@ public:
         *pp = nullptr;
         return E_NOTIMPL;
     }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return DISP_E_UNKNOWNNAME;
+    }
+};
+
+// The extended control of the site: the container's own "DataChanged".
+class ExtendedControl final : public Dispatch<ComObject<IDispatch>> {
+public:
+    BOOL dataChanged = FALSE;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
         if (std::u16string(names[0]) != u"DataChanged") return DISP_E_UNKNOWNNAME;
         ids[0] = 1;
@@ -61,7 +71,7 @@ public:
 
 // The container's side of one control: its window, ambient properties
 // and what the control told it.
-class Site final : public ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite, IDispatch> {
+class Site final : public Dispatch<ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite, IDispatch>> {
 public:
     explicit Site(HWND window) : window_(window) { extended_ = new ExtendedControl; }
     ~Site() override { extended_->Release(); }
@@ -134,17 +144,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
     // IDispatch: the ambient properties.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* p) override {
-        *p = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** pp) override {
-        *pp = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return DISP_E_UNKNOWNNAME;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                                      UINT*) override {
         if (result == nullptr) return E_POINTER;
@@ -168,23 +167,12 @@ private:
 
 // The events the control fires, with what the sink does to by-reference
 // arguments: Tick's value is multiplied by ten, a key press becomes keyTo.
-class EventSink final : public ComObject<IDispatch> {
+class EventSink final : public Dispatch<ComObject<IDispatch>> {
 public:
     std::vector<DISPID> fired;
     USHORT keyTo = 'B';
     bool cancelError = false;
     SHORT errorNumber = 0;
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* p) override {
-        *p = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** pp) override {
-        *pp = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return DISP_E_UNKNOWNNAME;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                                      UINT*) override {
         fired.push_back(id);
@@ -419,6 +407,29 @@ TEST_F(OleControlTest, ActivatesInPlaceAsAChildOfTheSitesWindowAtItsPosition) {
     inplace->Release();
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(site_->inPlaceDeactivations, 1);
+
+    // Closing tells the advise sinks; an unknown cookie is refused.
+    ViewSink* sink = new ViewSink;
+    DWORD cookie = 0;
+    EXPECT_EQ(object_->Advise(sink, &cookie), S_OK);
+    EXPECT_EQ(object_->Unadvise(cookie + 100), OLE_E_NOCONNECTION);
+    EXPECT_EQ(object_->Close(OLECLOSE_NOSAVE), S_OK);
+    EXPECT_EQ(sink->closes, 1);
+    EXPECT_EQ(object_->Unadvise(cookie), S_OK);
+    sink->Release();
+}
+
+TEST_F(OleControlTest, ItsWindowGoingWithTheContainersLeavesItReadyToActivateAgain) {
+    Create();
+    ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, parent_->Handle(), nullptr), S_OK);
+    HWND first = ControlWindow();
+    ASSERT_NE(first, nullptr);
+    ::DestroyWindow(first);
+    ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, parent_->Handle(), nullptr), S_OK);
+    HWND second = ControlWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(::IsWindow(second));
+    EXPECT_EQ(::GetParent(second), parent_->Handle());
 }
 
 TEST_F(OleControlTest, UnknownVerbsAndAspectsAnswerAsDocumented) {
@@ -711,6 +722,28 @@ TEST_F(OleControlTest, PersistsToAStreamAndToAPropertyBag) {
     EXPECT_EQ(Counter(), 99) << "a refused load leaves the control as it was";
     damaged->Release();
     persist->Release();
+
+    // A storage: the control's data in its Contents stream.
+    EXPECT_EQ(Put(dispatch_, kDispidCounter, Long(-5)), S_OK);
+    ILockBytes* bytes = nullptr;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+              S_OK);
+    IPersistStorage* storagePersist = Query<IPersistStorage>(object_, IID_IPersistStorage);
+    ASSERT_NE(storagePersist, nullptr);
+    EXPECT_EQ(storagePersist->InitNew(storage), CO_E_ALREADYINITIALIZED);
+    EXPECT_EQ(storagePersist->Save(storage, TRUE), S_OK);
+    EXPECT_EQ(storagePersist->IsDirty(), S_FALSE);
+    storagePersist->Release();
+    IPersistStorage* firstStorage = Query<IPersistStorage>(first, IID_IPersistStorage);
+    EXPECT_EQ(firstStorage->Load(storage), S_OK);
+    firstStorage->Release();
+    VARIANT v;
+    EXPECT_EQ(Get(firstDispatch, kDispidCounter, v), S_OK);
+    EXPECT_EQ(v.lVal, -5);
+    storage->Release();
+    bytes->Release();
 
     bag->Release();
     stream->Release();

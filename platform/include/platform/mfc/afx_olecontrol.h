@@ -11,6 +11,7 @@
 #include <afxdisp.h>
 #include <olectl.h>
 
+#include <functional>
 #include <vector>
 
 class CFontHolder;
@@ -353,6 +354,7 @@ protected:
     HRESULT InPlaceDeactivateControl();
     HRESULT UIDeactivateControl();
     void SendAdvise(UINT uCode);
+    void ChangeStockProperty(DISPID dispid, const std::function<void()>& apply, void (COleControl::*pfnChanged)());
     void SetClientSiteInternal(LPOLECLIENTSITE pClientSite);
     HRESULT SaveState(IStream* pStm);
     HRESULT LoadState(IStream* pStm);
