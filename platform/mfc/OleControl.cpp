@@ -80,6 +80,10 @@ COleControl::~COleControl() {
 }
 
 void COleControl::OnFinalRelease() {
+    // The window's last messages and the site's release may count
+    // references on the control; a guard reference keeps them from ending
+    // it a second time.
+    m_dwRef = 1;
     if (m_hWnd != nullptr) DestroyWindow();
     SetClientSiteInternal(nullptr);
     delete this;

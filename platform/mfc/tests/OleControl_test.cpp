@@ -80,7 +80,7 @@ public:
     OLE_COLOR ambientBack = RGB(0, 128, 0);
     BOOL userMode = TRUE;
     int inPlaceActivations = 0, uiActivations = 0, inPlaceDeactivations = 0, focusChanges = 0;
-    IOleInPlaceActiveObject* activeObject = nullptr;
+    RECT asked{};  // what the control last asked for (OnPosRectChange)
     ExtendedControl* extended_;
 
     // IOleClientSite
@@ -127,7 +127,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT rect) override {
+        asked = *rect;
+        return S_OK;
+    }
     // IOleControlSite
     HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL) override { return S_OK; }
@@ -390,6 +393,13 @@ TEST_F(OleControlTest, ActivatesInPlaceAsAChildOfTheSitesWindowAtItsPosition) {
     EXPECT_EQ(rc.bottom - rc.top, 40);
     EXPECT_EQ(site_->inPlaceActivations, 1);
     EXPECT_EQ(site_->uiActivations, 0);
+
+    // WM_PAINT draws the control (its back colour) into its window.
+    EXPECT_EQ(Put(dispatch_, DISPID_BACKCOLOR, Long(RGB(10, 20, 30))), S_OK);
+    ::UpdateWindow(hwnd);
+    HDC window = ::GetDC(hwnd);
+    EXPECT_EQ(::GetPixel(window, 60, 20), RGB(10, 20, 30));
+    ::ReleaseDC(hwnd, window);
 
     // UI activation on top of it, then the container moves the control.
     EXPECT_EQ(object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_, 0, parent_->Handle(), &site_->position), S_OK);
@@ -988,6 +998,15 @@ TEST_F(OleControlTest, StockMembersEventsAndTheErrorEvent) {
     EXPECT_EQ(sink->Count(DISPID_MOUSEDOWN), 1);
     EXPECT_EQ(sink->Count(DISPID_CLICK), 2);
     EXPECT_EQ(site_->uiActivations, 1) << "a click makes the control UI active";
+
+    // A new size in place is the container's to grant; the extent follows.
+    EXPECT_TRUE(probe->SetControlSize(50, 30));
+    EXPECT_EQ(site_->asked.right - site_->asked.left, 50);
+    EXPECT_EQ(site_->asked.bottom - site_->asked.top, 30);
+    SIZEL extent{};
+    EXPECT_EQ(object_->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    EXPECT_NEAR(extent.cx, 50 * 2540 / 96, 50 * 2540 / 96 / 10);
+    EXPECT_FALSE(probe->SetControlSize(-1, 30));
 
     // The Error event: the sink's description is shown; a sink may cancel it.
     platform::testing::ClearRecordedMessageBoxes();
