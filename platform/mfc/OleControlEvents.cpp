@@ -166,8 +166,9 @@ void COleControl::OnLButtonUp(UINT nFlags, CPoint point) {
     Default();
 }
 
+// The second press of a double click is a DblClick, not another Click.
 void COleControl::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    m_bMouseDown = TRUE;
+    m_bMouseDown = FALSE;
     ::SetCapture(m_hWnd);
     FireMouseEvent(DISPID_MOUSEDOWN, nFlags, point, LEFT_BUTTON);
     if (IsEventInMap(DISPID_DBLCLICK)) FireDblClick();

@@ -945,6 +945,7 @@ END_DISPATCH_MAP()
 
 BEGIN_EVENT_MAP(CStockProbe, COleControl)
 EVENT_STOCK_CLICK()
+EVENT_STOCK_DBLCLICK()
 EVENT_STOCK_MOUSEDOWN()
 EVENT_STOCK_ERROREVENT()
 END_EVENT_MAP()
@@ -998,6 +999,10 @@ TEST_F(OleControlTest, StockMembersEventsAndTheErrorEvent) {
     EXPECT_EQ(sink->Count(DISPID_MOUSEDOWN), 1);
     EXPECT_EQ(sink->Count(DISPID_CLICK), 2);
     EXPECT_EQ(site_->uiActivations, 1) << "a click makes the control UI active";
+    platform::testing::DoubleClick(hwnd, POINT{4, 4});
+    EXPECT_EQ(sink->Count(DISPID_CLICK), 3) << "a double click is one Click and one DblClick";
+    EXPECT_EQ(sink->Count(DISPID_DBLCLICK), 1);
+    EXPECT_EQ(sink->Count(DISPID_MOUSEDOWN), 3);
 
     // A new size in place is the container's to grant; the extent follows.
     EXPECT_TRUE(probe->SetControlSize(50, 30));
