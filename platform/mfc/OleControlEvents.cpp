@@ -7,6 +7,7 @@
 
 BEGIN_MESSAGE_MAP(COleControl, CWnd)
 ON_WM_PAINT()
+ON_MESSAGE(WM_PRINTCLIENT, &COleControl::OnPrintClient)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
@@ -256,4 +257,18 @@ void COleControl::OnPaint() {
     CRect client;
     ::GetClientRect(m_hWnd, &client);
     OnDraw(&dc, client, CRect(dc.m_ps.rcPaint));
+}
+
+LRESULT COleControl::OnPrintClient(WPARAM wParam, LPARAM) {
+    HDC hdc = reinterpret_cast<HDC>(wParam);
+    if (hdc == nullptr) return 0;
+    CDC dc;
+    if (!dc.Attach(hdc)) return 0;
+    const int saved = dc.SaveDC();
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    OnDraw(&dc, client, client);
+    if (saved != 0) dc.RestoreDC(saved);
+    dc.Detach();
+    return 0;
 }

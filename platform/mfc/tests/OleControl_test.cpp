@@ -400,6 +400,8 @@ TEST_F(OleControlTest, ActivatesInPlaceAsAChildOfTheSitesWindowAtItsPosition) {
     HDC window = ::GetDC(hwnd);
     EXPECT_EQ(::GetPixel(window, 60, 20), RGB(10, 20, 30));
     ::ReleaseDC(hwnd, window);
+    platform::testing::ClientPicture picture(hwnd);
+    EXPECT_EQ(picture.Count(RGB(10, 20, 30)), picture.Width() * picture.Height()) << "WM_PRINTCLIENT paints it too";
 
     // UI activation on top of it, then the container moves the control.
     EXPECT_EQ(object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_, 0, parent_->Handle(), &site_->position), S_OK);

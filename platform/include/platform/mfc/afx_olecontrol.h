@@ -363,6 +363,8 @@ protected:
     static short ShiftState();
 
     afx_msg void OnPaint();
+    // Paints the control into the device context the message gives.
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
