@@ -1,0 +1,79 @@
+// The installer's properties from <prefix>/data/config and the environment.
+#include <platform/kits/installer.h>
+
+#include <platform/text.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <unistd.h>
+
+namespace platform::installer {
+namespace {
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    const char* space = " \t\r\n\v\f";
+    size_t first = s.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    size_t last = s.find_last_not_of(space);
+    return s.substr(first, last - first + 1);
+}
+
+std::string ProgramFolder() {
+    std::string exe(4096, '\0');
+    ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
+    if (n <= 0) return {};
+    exe.resize(static_cast<size_t>(n));
+    size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+// The file's properties by upper-case name, values as written (UTF-8).
+const std::map<std::string, std::string>& FileProperties() {
+    static std::map<std::string, std::string>* properties = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        properties = new std::map<std::string, std::string>;
+        std::ifstream in(DataFolder() + "/config");
+        for (std::string line; std::getline(in, line);) {
+            std::string_view text = Trim(line);
+            if (text.empty() || text.front() == '#') continue;
+            size_t equals = text.find('=');
+            if (equals == std::string_view::npos) continue;
+            std::string_view name = Trim(text.substr(0, equals));
+            if (name.empty()) continue;
+            properties->emplace(Upper(name), std::string(Trim(text.substr(equals + 1))));
+        }
+    });
+    return *properties;
+}
+
+}  // namespace
+
+std::string DataFolder() {
+    std::string program = ProgramFolder();
+    size_t slash = program.rfind('/');
+    std::string prefix = slash == std::string::npos || slash == 0 ? std::string() : program.substr(0, slash);
+    return prefix + "/data";
+}
+
+std::optional<std::string> Property(std::string_view name) {
+    if (Trim(name).empty()) return std::nullopt;
+    const std::string key = Upper(Trim(name));
+    if (const char* value = std::getenv(("CVDESK_CONFIG_" + key).c_str())) return Utf8ToAnsi(value);
+    const auto& properties = FileProperties();
+    auto it = properties.find(key);
+    if (it == properties.end()) return std::nullopt;
+    return Utf8ToAnsi(it->second);
+}
+
+}  // namespace platform::installer
