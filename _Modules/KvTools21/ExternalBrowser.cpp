@@ -91,7 +91,8 @@ CString ShortcutAddress(const char* data) {
     const char* line = std::strstr(data, "\nURL=");
     if (!line) return CString();
     line += 5;
-    const char* end = line + std::strcspn(line, "\r\n");
+    const char* end = line + std::strcspn(line, "\n");
+    if (end > line && end[-1] == '\r') --end;  // a CR LF line end
     return CString(line, static_cast<int>(end - line));
 }
 

@@ -5,6 +5,7 @@
 
 #include <platform/kernel/system_libraries.h>
 
+#include <dlfcn.h>
 #include <mutex>
 #include <strings.h>
 #include <vector>
@@ -33,10 +34,39 @@ bool SameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// The platform's libraries that kits of the layer provide, by the stem of
+// their Windows name, with the kit's library file beside the kernel's.  A
+// kit registers what it provides when it loads; it is loaded the first
+// time one of its names is asked for and then stays.
+struct Kit {
+    const char* windowsStem;
+    const char* file;
+};
+constexpr Kit kKits[] = {{"mapi32", "libplatform_mapi.so"}};
+
+void LoadKit(const Kit& kit) {
+    static std::mutex mutex;
+    static std::vector<const Kit*> tried;
+    std::lock_guard lock(mutex);
+    for (const Kit* k : tried)
+        if (k == &kit) return;
+    tried.push_back(&kit);
+    auto kernel = ModulePath(BaseOfAddress(reinterpret_cast<const void*>(&LoadKit)));
+    if (!kernel) return;
+    const std::string folder = kernel->substr(0, kernel->rfind('/'));
+    dlopen((folder + "/" + kit.file).c_str(), RTLD_NOW | RTLD_LOCAL);  // kept for the process's life
+}
+
+void LoadKitFor(const std::string& stem) {
+    for (const Kit& kit : kKits)
+        if (stem == kit.windowsStem) LoadKit(kit);
+}
+
 }  // namespace
 
 SystemLibraryState SystemLibrary(std::string_view name, HINSTANCE* base) {
     const std::string stem = ModuleStem(name);
+    LoadKitFor(stem);
     Entry found{};
     {
         std::lock_guard lock(TheTable().mutex);
@@ -51,6 +81,7 @@ SystemLibraryState SystemLibrary(std::string_view name, HINSTANCE* base) {
 }
 
 std::optional<std::string> SystemLibraryWinIniValue(std::string_view section, std::string_view key) {
+    for (const Kit& kit : kKits) LoadKit(kit);
     std::vector<Entry> entries;
     {
         std::lock_guard lock(TheTable().mutex);
