@@ -1,7 +1,7 @@
 #include "ExternalBrowser.h"
 #include "KvAppTool.h"
 
-#include "TestFolder.h"
+#include <platform/test_folder.h>
 
 #include <string>
 

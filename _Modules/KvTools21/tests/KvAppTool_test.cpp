@@ -1,6 +1,6 @@
 #include "KvAppTool.h"
 
-#include "TestFolder.h"
+#include <platform/test_folder.h>
 
 #include <afxext.h>
 #include <winreg.h>

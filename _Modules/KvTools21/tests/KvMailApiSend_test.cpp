@@ -1,6 +1,6 @@
 #include "KvMailApiSend.h"
 
-#include "TestFolder.h"
+#include <platform/test_folder.h>
 
 #include <platform/testing.h>
 

@@ -3,13 +3,14 @@
 
 #include <platform/text.h>
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 
 namespace platform::installer {
 namespace {
@@ -28,13 +29,14 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
+// The program's folder as a host path.
 std::string ProgramFolder() {
-    std::string exe(4096, '\0');
-    ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
-    if (n <= 0) return {};
-    exe.resize(static_cast<size_t>(n));
-    size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+    char module[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, module, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::string path = HostPath(module);
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 // The file's properties by upper-case name, values as written (UTF-8).

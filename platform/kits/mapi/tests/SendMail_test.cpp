@@ -1,68 +1,32 @@
 #include <mapi.h>
 
+#include <platform/test_folder.h>
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
-#include <utility>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SendMailTest : public ::testing::Test {
+class SendMailTest : public TestFolder {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mapi-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        TestFolder::SetUp();
         fs::create_directories(Path("mail"));
         fs::create_directories(Path("bin"));
-        Set("CVDESK_MAIL_DIR", Path("mail").c_str());
-        Set("CVDESK_MAIL_ANSWER", nullptr);
-        Set("CVDESK_WINDOWS_DIR", Path("windows").c_str());
-        Set("PATH", Path("bin").c_str());
-    }
-    void TearDown() override {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-        }
-        fs::remove_all(root_);
-    }
-    void Set(const std::string& name, const char* value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
-            setenv(name.c_str(), value, 1);
-        else
-            unsetenv(name.c_str());
-    }
-    std::string Path(const std::string& name) const { return root_ + "/" + name; }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-    std::string Read(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        SetEnv("CVDESK_MAIL_DIR", Path("mail").c_str());
+        SetEnv("CVDESK_MAIL_ANSWER", nullptr);
+        SetEnv("CVDESK_WINDOWS_DIR", Path("windows").c_str());
+        SetEnv("PATH", Path("bin").c_str());
     }
     std::vector<std::string> Sent() const {
         std::vector<std::string> files;
         for (const auto& e : fs::directory_iterator(Path("mail"))) files.push_back(e.path().string());
         return files;
     }
-
-    std::string root_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 MapiRecipDesc Recipient(ULONG kind, const char* name, const char* address) {
@@ -147,15 +111,15 @@ TEST_F(SendMailTest, WritesAStandardMessage) {
 
 TEST_F(SendMailTest, TheUserAnswersInTheComposeWindow) {
     MapiMessage m{};
-    Set("CVDESK_MAIL_ANSWER", "cancel");
+    SetEnv("CVDESK_MAIL_ANSWER", "cancel");
     EXPECT_EQ(MAPISendMail(0, 0, &m, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_USER_ABORT));
-    Set("CVDESK_MAIL_ANSWER", "18");
+    SetEnv("CVDESK_MAIL_ANSWER", "18");
     EXPECT_EQ(MAPISendMail(0, 0, &m, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_E_TEXT_TOO_LARGE));
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(SendMailTest, TheDesktopMailProgramGetsTheMessageAsArguments) {
-    Set("CVDESK_MAIL_DIR", nullptr);
+    SetEnv("CVDESK_MAIL_DIR", nullptr);
     const std::string out = Path("args.out");
     Write("bin/xdg-email", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out +
                                "'\nexit ${MAIL_EXIT:-0}\n");
@@ -177,9 +141,9 @@ TEST_F(SendMailTest, TheDesktopMailProgramGetsTheMessageAsArguments) {
     EXPECT_EQ(Read(out), "--utf8\n--subject\n$(touch pwned)\n--body\nbody; `id`\n--attach\n" + path + "\na@example.com\n");
     EXPECT_FALSE(fs::exists(Path("pwned")));
 
-    Set("MAIL_EXIT", "2");
+    SetEnv("MAIL_EXIT", "2");
     EXPECT_EQ(MAPISendMail(0, 0, &m, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_E_ATTACHMENT_NOT_FOUND));
-    Set("MAIL_EXIT", "3");
+    SetEnv("MAIL_EXIT", "3");
     EXPECT_EQ(MAPISendMail(0, 0, &m, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_E_FAILURE));
 }
 
@@ -193,7 +157,7 @@ TEST_F(SendMailTest, TheLibraryIsThereWhileAMailProgramIs) {
     EXPECT_NE(SearchPathA(nullptr, "mapi32.dll", nullptr, MAX_PATH, found, nullptr), 0u);
     EXPECT_EQ(GetProfileIntA("Mail", "MAPI", 0), 1u);
 
-    Set("CVDESK_MAIL_DIR", nullptr);
+    SetEnv("CVDESK_MAIL_DIR", nullptr);
     EXPECT_EQ(LoadLibraryA("MAPI32.DLL"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(SearchPathA(nullptr, "MAPI32.DLL", nullptr, MAX_PATH, found, nullptr), 0u);

@@ -1,4 +1,6 @@
-// A fresh folder per test and environment variables restored afterwards.
+// Test support (our extension): a GoogleTest fixture with a fresh folder
+// per test, removed afterwards, and environment variables set for one test
+// and restored after it.
 #pragma once
 #include <gtest/gtest.h>
 
