@@ -2,11 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
 
 std::string S(const CString& s) { return std::string(static_cast<LPCSTR>(s), s.GetLength()); }
+
+// One row of a conversion that rewrites its text in place.
+struct Conversion {
+    const char* text;
+    const char* expected;
+};
+
+void ExpectConversions(void (*convert)(CString&), std::initializer_list<Conversion> rows) {
+    for (const Conversion& row : rows) {
+        CString text = row.text;
+        convert(text);
+        EXPECT_EQ(S(text), row.expected) << row.text;
+    }
+}
 
 TEST(KvExtraFunctions, Searches) {
     struct Case {
@@ -108,26 +123,15 @@ TEST(KvExtraFunctions, BreaksLinesAtTheFirstSpaceBeyondTheWidth) {
 }
 
 TEST(KvExtraFunctions, TextToHtml) {
-    struct Case {
-        const char* text;
-        const char* expected;
-    } cases[] = {
+    ExpectConversions(CKvExtraFunctions::TextToHtml, {
         {"", "<HTML><BODY></BODY></HTML>"},
         {"a<b>&\"c\"\r\nd", "<HTML><BODY>a&lt;b&gt;&amp;&quot;c&quot;\r\n<BR>d</BODY></HTML>"},
         {"&lt;", "<HTML><BODY>&amp;lt;</BODY></HTML>"},
-    };
-    for (const Case& c : cases) {
-        CString text = c.text;
-        CKvExtraFunctions::TextToHtml(text);
-        EXPECT_EQ(S(text), c.expected) << c.text;
-    }
+    });
 }
 
 TEST(KvExtraFunctions, HtmlToText) {
-    struct Case {
-        const char* html;
-        const char* expected;
-    } cases[] = {
+    ExpectConversions(CKvExtraFunctions::HtmlToText, {
         {"a > b <i>x</i> c", " b x c"},                 // a stray ">" loses what precedes it
         {"x<SCRIPT>code</SCRIPT>y", "xy"},
         {"x<script>code", "x"},                        // an unterminated script drops the rest
@@ -135,37 +139,21 @@ TEST(KvExtraFunctions, HtmlToText) {
         {"&amp;lt; &LT; &nbsp;&copy;&reg;&quot;", "< <  (c) (r)\""},
         {"plain", "plain"},
         {"a<b", "a"},
-    };
-    for (const Case& c : cases) {
-        CString text = c.html;
-        CKvExtraFunctions::HtmlToText(text);
-        EXPECT_EQ(S(text), c.expected) << c.html;
-    }
+    });
 }
 
 TEST(KvExtraFunctions, HtmlToTelegram) {
-    struct Case {
-        const char* html;
-        const char* expected;
-    } cases[] = {
+    ExpectConversions(CKvExtraFunctions::HtmlToTelegram, {
         {"  <p>Hello</p>\n\n  world  ", "Hello -- world"},
         {"a-------b", "ab"},    // a run of seven equal characters goes
         {"a------b", "a------b"},  // six stay
         {"a-------", "a-------"},  // a run at the very end stays
         {"", ""},
-    };
-    for (const Case& c : cases) {
-        CString text = c.html;
-        CKvExtraFunctions::HtmlToTelegram(text);
-        EXPECT_EQ(S(text), c.expected) << c.html;
-    }
+    });
 }
 
 TEST(KvExtraFunctions, HtmlToTextEx) {
-    struct Case {
-        const char* html;
-        const char* expected;
-    } cases[] = {
+    ExpectConversions(CKvExtraFunctions::HtmlToTextEx, {
         {"<ul><li>one<li>two</ul>", "\r\n\r\n\t* one\r\n\t* two\r\n"},
         {"<html><body bgcolor=x>a\nb</body>", "ab"},  // lone LFs go
         {"a\r\nb", "a\rb"},                          // a CR LF pair keeps only its CR
@@ -174,12 +162,7 @@ TEST(KvExtraFunctions, HtmlToTextEx) {
         {"<p>x</p>", "\r\n\r\nx\r\n\r\n"},
         {"x > y <b", "x  y <b"},                      // stray ">" removed; "<" without ">" stays
         {"&amp;lt;&reg;&copy;", "< "},
-    };
-    for (const Case& c : cases) {
-        CString text = c.html;
-        CKvExtraFunctions::HtmlToTextEx(text);
-        EXPECT_EQ(S(text), c.expected) << c.html;
-    }
+    });
 }
 
 TEST(KvExtraFunctions, ElfHash) {
