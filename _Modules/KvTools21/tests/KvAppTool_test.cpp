@@ -73,4 +73,27 @@ TEST_F(AppToolTest, NoMainWindowMeansNoActiveDocument) {
     EXPECT_EQ(CKvAppTool::GetActiveDocument(nullptr), nullptr);
 }
 
+struct PlainView : CView {
+    void OnDraw(CDC*) override {}
+};
+
+TEST_F(AppToolTest, TheActiveFramesDocument) {
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "main"));
+    app.m_pMainWnd = frame;
+    EXPECT_EQ(CKvAppTool::GetActiveDocument(&app), nullptr);  // a frame without a view
+
+    auto* view = new PlainView;
+    ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));
+    CDocument document;
+    document.m_bAutoDelete = FALSE;  // it lives on the stack
+    document.AddView(view);
+    frame->SetActiveView(view);
+    EXPECT_EQ(CKvAppTool::GetActiveDocument(&app), &document);
+    EXPECT_EQ(CKvAppTool::GetActiveDocTemplate(&app), nullptr);  // a document of no template
+    document.RemoveView(view);
+    app.m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+}
+
 }  // namespace
