@@ -50,6 +50,16 @@ extern "C" {
 PLATFORM_API DWORD WINAPI GetLastError();
 PLATFORM_API void WINAPI SetLastError(DWORD dwErrCode);
 
+// The process's error mode: which failures the system reports in a message
+// box of its own.  No such box exists here; the mode is kept and answered so
+// that code which saves and restores it works unchanged.
+#define SEM_FAILCRITICALERRORS 0x0001
+#define SEM_NOGPFAULTERRORBOX 0x0002
+#define SEM_NOALIGNMENTFAULTEXCEPT 0x0004
+#define SEM_NOOPENFILEERRORBOX 0x8000
+PLATFORM_API UINT WINAPI SetErrorMode(UINT uMode);
+PLATFORM_API UINT WINAPI GetErrorMode(void);
+
 // Handles of kernel objects (files, find handles, threads, events, mutexes,
 // semaphores, change notifications) share one table.
 PLATFORM_API BOOL WINAPI CloseHandle(HANDLE hObject);

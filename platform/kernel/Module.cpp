@@ -4,6 +4,7 @@
 // counts: LoadLibrary opens the library once more, FreeLibrary closes it
 // once, and the module unloads when the count reaches zero.
 #include "ModuleRegistry.h"
+#include "SystemLibraries.h"
 
 #include <platform/text.h>
 #include <winbase.h>
@@ -124,6 +125,19 @@ HMODULE LoadHostLibrary(const std::string& name, DWORD dwFlags) {
     }
     const int flags = ((dwFlags & DONT_RESOLVE_DLL_REFERENCES) ? RTLD_LAZY : RTLD_NOW) | RTLD_LOCAL;
     const bool hasFolder = name.find('/') != std::string::npos;
+
+    // A library of the platform that a kit of the layer provides loads only
+    // while the service behind it is installed.
+    if (!hasFolder) {
+        HINSTANCE kit = nullptr;
+        switch (SystemLibrary(name, &kit)) {
+        case SystemLibraryState::kInstalled:
+            if (AddReference(kit)) return kit;
+            break;
+        case SystemLibraryState::kAbsent: SetLastError(ERROR_MOD_NOT_FOUND); return nullptr;
+        case SystemLibraryState::kUnknown: break;
+        }
+    }
 
     // A module already loaded under that name is the one meant.
     if (!hasFolder) {

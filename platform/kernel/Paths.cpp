@@ -1,5 +1,7 @@
 // Path names: GetFullPathName, GetLongPathName, GetShortPathName and
 // SearchPath.
+#include "ModuleRegistry.h"
+#include "SystemLibraries.h"
 #include "FileStatus.h"
 #include "PathText.h"
 #include "UserFolders.h"
@@ -163,6 +165,12 @@ DWORD SearchPathT(const typename T::Char* path, const typename T::Char* fileName
             }
         }
     }
+    // A library of the platform that a kit provides is found while the
+    // service behind it is installed, as the system folder would hold it.
+    HINSTANCE kit = nullptr;
+    if (found.empty() && name.find('/') == std::string::npos &&
+        platform::kernel::SystemLibrary(name, &kit) == platform::kernel::SystemLibraryState::kInstalled)
+        found = platform::kernel::ModulePath(kit).value_or(std::string());
     if (found.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;

@@ -10,6 +10,7 @@
 #include <platform/kernel/KernelObject.h>
 #include <platform/text.h>
 
+#include "SystemLibraries.h"
 #include "UserFolders.h"
 
 #include <cctype>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <strings.h>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -212,12 +214,14 @@ std::string Unquote(const std::string& v) {
 struct Loaded {
     ProfileFile file;
     bool exists = false;
+    bool winIni = false;
 };
 
 Loaded Read(LPCSTR fileName) {
     bool inWindows = false;
     Loaded l;
     l.exists = l.file.Load(HostPathOf(fileName, inWindows));
+    l.winIni = inWindows && strcasecmp(fileName ? fileName : "win.ini", "win.ini") == 0;
     return l;
 }
 
@@ -264,10 +268,11 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD nSize)
 // Reads the value of a key: the raw (trimmed) value, or nothing.
 std::optional<std::string> RawValue(const Loaded& l, LPCSTR section, LPCSTR key) {
     size_t header = l.file.FindSection(section);
-    if (header == std::string::npos) return std::nullopt;
-    size_t at = l.file.FindKey(header, key);
-    if (at == std::string::npos) return std::nullopt;
-    return l.file.At(at).value;
+    size_t at = header == std::string::npos ? std::string::npos : l.file.FindKey(header, key);
+    if (at != std::string::npos) return l.file.At(at).value;
+    // What an installed service of the platform keeps in WIN.INI.
+    if (l.winIni && section && key) return platform::kernel::SystemLibraryWinIniValue(section, key);
+    return std::nullopt;
 }
 
 class FolderLock {

@@ -1,6 +1,7 @@
 // ShellExecute and ShellExecuteEx.
 //
-// A URL, a document or a folder goes to the desktop's opener: xdg-open, or
+// A URL, a document or a folder goes to the desktop's opener (an internet
+// shortcut file, .url, the address it holds): xdg-open, or
 // the program $CVDESK_OPEN_COMMAND names (tests point it at a script that
 // records what it was given).  "print" goes to the program
 // $CVDESK_PRINT_COMMAND names; Linux desktops have no standard print verb,
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -204,6 +206,25 @@ bool IsExecutableFile(const std::string& hostPath) {
     return (n == 4 && std::memcmp(magic, "\x7F" "ELF", 4) == 0) || (n >= 2 && magic[0] == '#' && magic[1] == '!');
 }
 
+// The "URL=" entry of the [InternetShortcut] section of a shortcut file
+// (ANSI text); empty when there is none.
+std::string InternetShortcutAddress(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    bool inSection = false;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        line.erase(0, first);
+        if (line[0] == '[') {
+            inSection = SameIgnoringCase(line.c_str(), "[InternetShortcut]");
+        } else if (inSection && line.size() >= 4 && strncasecmp(line.c_str(), "URL=", 4) == 0) {
+            return line.substr(4);
+        }
+    }
+    return {};
+}
+
 INT_PTR LaunchResult(int err, bool opener) {
     switch (err) {
     case 0: return kSuccess;
@@ -274,6 +295,13 @@ INT_PTR Execute(LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR l
         for (std::string& a : SplitParameters(lpParameters ? lpParameters : ""))
             argv.push_back(platform::AnsiToUtf8(a));
         return LaunchResult(Spawn(argv, dir, process), false);
+    }
+    // An internet shortcut opens the address it holds, as the shell's
+    // association for .url files does.
+    if (S_ISREG(st.st_mode) && host.size() > 4 && SameIgnoringCase(host.c_str() + host.size() - 4, ".url")) {
+        std::string address = InternetShortcutAddress(host);
+        if (address.empty()) return SE_ERR_NOASSOC;
+        return RunHandler("CVDESK_OPEN_COMMAND", "xdg-open", platform::AnsiToUtf8(address), process);
     }
     return RunHandler("CVDESK_OPEN_COMMAND", "xdg-open", host, process);
 }

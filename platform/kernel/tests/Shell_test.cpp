@@ -100,6 +100,16 @@ TEST_F(ShellTest, OpensDocumentsByTheirFullPath) {
     EXPECT_EQ(Recorded("open"), (std::vector<std::string>{"1", fs::canonical(Path("docs/my letter.txt")).string()}));
 }
 
+TEST_F(ShellTest, InternetShortcutsOpenTheAddressTheyHold) {
+    setenv("CVDESK_OPEN_COMMAND", Recorder("open").c_str(), 1);
+    Write("link.URL", "[Other]\nURL=http://wrong.example/\n[InternetShortcut]\r\nURL=https://example.com/a?b=1\r\n");
+    EXPECT_GT(Result(ShellExecuteA(nullptr, "open", Path("link.URL").c_str(), nullptr, nullptr, 1)), 32);
+    EXPECT_EQ(Recorded("open"), (std::vector<std::string>{"1", "https://example.com/a?b=1"}));
+
+    Write("empty.url", "[InternetShortcut]\nURL=\n");
+    EXPECT_EQ(Result(ShellExecuteA(nullptr, "open", Path("empty.url").c_str(), nullptr, nullptr, 1)), SE_ERR_NOASSOC);
+}
+
 TEST_F(ShellTest, RelativeDocumentsResolveAgainstTheDirectory) {
     setenv("CVDESK_OPEN_COMMAND", Recorder("open").c_str(), 1);
     Write("docs/cv.pdf", "%PDF");
