@@ -169,12 +169,14 @@ def left_column(w, h, name, seed):
 
 def panel(w, h, name, seed):
     """A dialog background: a pale gradient with soft circles and the
-    dialog's emblem as a faint watermark in the lower right."""
+    dialog's emblem, when it has one, as a faint watermark in the lower
+    right."""
     c = Canvas(w, h)
     c.vgradient([(0, WHITE), (1, PALE)])
     soft_circles(c, seed, MIST, 0.35, 3)
-    s = min(w, h) * 0.38
-    emblem(c, name, w - s * 0.75, h - s * 0.7, s, MIST)
+    if name:
+        s = min(w, h) * 0.38
+        emblem(c, name, w - s * 0.75, h - s * 0.7, s, MIST)
     c.fill(lambda x, y: mix(PALE, MIST, 0.6), (0, 0, w, 1))
     return c
 
@@ -325,7 +327,7 @@ def progress(w, h, frames=20):
 
 def theme_list(w, h):
     """Thumbnails of page themes on a pale panel."""
-    c = panel(w, h, "document", 38)
+    c = panel(w, h, None, 38)
     accents = [NAVY, TEAL, SLATE, BLUE, INK]
     tw = (w - 20 * (len(accents) + 1)) / len(accents)
     for i, accent in enumerate(accents):
@@ -344,7 +346,7 @@ def theme_list(w, h):
 
 def illustration(w, h, name, seed):
     """A larger picture: a page and an emblem card on a pale panel."""
-    c = panel(w, h, name, seed)
+    c = panel(w, h, None, seed)
     ph = h * 0.78
     pw = ph * 0.72
     x0, y0 = w * 0.12, (h - ph) / 2
