@@ -160,6 +160,9 @@ TEST(Vt10UI01Catalogue, ReferencesNameThisLibraryAndTheGivenType) {
     ASSERT_NE(library, nullptr);
     EXPECT_NE(library, ::GetModuleHandleA(nullptr));
     EXPECT_EQ(::GetModuleHandleA("vt10ui01"), library);
+    // The library stays out of the class library's resource chain: its
+    // pictures are found through its own handle only.
+    EXPECT_NE(AfxFindResourceHandle(MAKEINTRESOURCE(6206), "PNG"), library);
 
     const CWindowsResource png = CVt10UI01::GetResource(CVt10UI01::DIALOG_LEFT_COLUMN, "PNG");
     EXPECT_EQ(png.GetInstanceHandle(), library);

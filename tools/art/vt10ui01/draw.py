@@ -42,7 +42,7 @@ SHADOW = (10, 20, 40)
 
 # ---- emblems: white line drawings centred on (cx, cy) with size s ----------
 
-def emblem_document(c, cx, cy, s, col, w):
+def emblem_document(c, cx, cy, s, col, w, detail):
     x0, y0, x1, y1 = cx - s * 0.36, cy - s * 0.48, cx + s * 0.36, cy + s * 0.48
     c.rounded_frame(x0, y0, x1, y1, s * 0.06, w, col)
     for i, length in enumerate((0.5, 0.42, 0.5, 0.3, 0.46)):
@@ -50,21 +50,21 @@ def emblem_document(c, cx, cy, s, col, w):
         c.line(x0 + s * 0.12, y, x0 + s * (0.12 + length * 0.9), y, w * 0.8, col)
 
 
-def emblem_envelope(c, cx, cy, s, col, w):
+def emblem_envelope(c, cx, cy, s, col, w, detail):
     x0, y0, x1, y1 = cx - s * 0.5, cy - s * 0.32, cx + s * 0.5, cy + s * 0.32
     c.rounded_frame(x0, y0, x1, y1, s * 0.05, w, col)
     c.polyline([(x0 + w, y0 + w), (cx, cy + s * 0.05), (x1 - w, y0 + w)], w, col)
 
 
-def emblem_lock(c, cx, cy, s, col, w):
+def emblem_lock(c, cx, cy, s, col, w, detail):
     c.ring(cx, cy - s * 0.12, s * 0.24, w, col, arc=(0, 180))
     c.line(cx - s * 0.24, cy - s * 0.12, cx - s * 0.24, cy - s * 0.02, w, col)
     c.line(cx + s * 0.24, cy - s * 0.12, cx + s * 0.24, cy - s * 0.02, w, col)
     c.rounded_rect(cx - s * 0.38, cy - s * 0.02, cx + s * 0.38, cy + s * 0.48, s * 0.07, col)
-    c.circle(cx, cy + s * 0.2, s * 0.07, BLUE)
+    c.circle(cx, cy + s * 0.2, s * 0.07, detail)
 
 
-def emblem_cap(c, cx, cy, s, col, w):
+def emblem_cap(c, cx, cy, s, col, w, detail):
     c.polygon([(cx - s * 0.55, cy - s * 0.12), (cx, cy + s * 0.1), (cx + s * 0.55, cy - s * 0.12),
                (cx, cy - s * 0.34)], col)
     c.rounded_rect(cx - s * 0.3, cy - s * 0.02, cx + s * 0.3, cy + s * 0.28, s * 0.12, col)
@@ -72,7 +72,7 @@ def emblem_cap(c, cx, cy, s, col, w):
     c.circle(cx + s * 0.42, cy + s * 0.33, w * 1.2, col)
 
 
-def emblem_person(c, cx, cy, s, col, w):
+def emblem_person(c, cx, cy, s, col, w, detail):
     c.circle(cx, cy - s * 0.2, s * 0.2, col)
     # The shoulders: the top of an ellipse, cut level at the bottom.
     base = cy + s * 0.48
@@ -80,23 +80,23 @@ def emblem_person(c, cx, cy, s, col, w):
             (cx - s * 0.45, cy + s * 0.05, cx + s * 0.45, base), col)
 
 
-def emblem_briefcase(c, cx, cy, s, col, w):
+def emblem_briefcase(c, cx, cy, s, col, w, detail):
     c.rounded_frame(cx - s * 0.16, cy - s * 0.38, cx + s * 0.16, cy - s * 0.16, s * 0.06, w, col)
     c.rounded_rect(cx - s * 0.5, cy - s * 0.22, cx + s * 0.5, cy + s * 0.38, s * 0.08, col)
-    c.line(cx - s * 0.5, cy + s * 0.02, cx + s * 0.5, cy + s * 0.02, w * 0.7, BLUE)
-    c.rounded_rect(cx - s * 0.07, cy - s * 0.04, cx + s * 0.07, cy + s * 0.08, s * 0.02, BLUE)
+    c.line(cx - s * 0.5, cy + s * 0.02, cx + s * 0.5, cy + s * 0.02, w * 0.7, detail)
+    c.rounded_rect(cx - s * 0.07, cy - s * 0.04, cx + s * 0.07, cy + s * 0.08, s * 0.02, detail)
 
 
-def emblem_coins(c, cx, cy, s, col, w):
+def emblem_coins(c, cx, cy, s, col, w, detail):
     for i in range(4):
         y = cy + s * 0.32 - i * s * 0.17
         c.shape(lambda x, yy, y=y: math.hypot((x - cx) / 1.0, (yy - y) / 0.38) - s * 0.38,
                 (cx - s * 0.4, y - s * 0.16, cx + s * 0.4, y + s * 0.16), col)
         c.shape(lambda x, yy, y=y: abs(math.hypot((x - cx) / 1.0, (yy - y) / 0.38) - s * 0.3) - w * 0.3,
-                (cx - s * 0.4, y - s * 0.16, cx + s * 0.4, y + s * 0.16), BLUE, 0.6)
+                (cx - s * 0.4, y - s * 0.16, cx + s * 0.4, y + s * 0.16), detail, 0.6)
 
 
-def emblem_globe(c, cx, cy, s, col, w):
+def emblem_globe(c, cx, cy, s, col, w, detail):
     r = s * 0.45
     c.ring(cx, cy, r, w, col)
     c.line(cx - r, cy, cx + r, cy, w * 0.8, col)
@@ -109,14 +109,14 @@ def emblem_globe(c, cx, cy, s, col, w):
         c.line(cx - half, yy, cx + half, yy, w * 0.7, col)
 
 
-def emblem_checklist(c, cx, cy, s, col, w):
+def emblem_checklist(c, cx, cy, s, col, w, detail):
     for i in range(3):
         y = cy - s * 0.32 + i * s * 0.32
         c.polyline([(cx - s * 0.48, y), (cx - s * 0.38, y + s * 0.1), (cx - s * 0.2, y - s * 0.12)], w, col)
         c.line(cx - s * 0.05, y, cx + s * 0.48, y, w, col)
 
 
-def emblem_chart(c, cx, cy, s, col, w):
+def emblem_chart(c, cx, cy, s, col, w, detail):
     base = cy + s * 0.42
     for i, height in enumerate((0.35, 0.6, 0.45, 0.85)):
         x = cx - s * 0.42 + i * s * 0.25
@@ -124,7 +124,7 @@ def emblem_chart(c, cx, cy, s, col, w):
     c.line(cx - s * 0.5, base + w, cx + s * 0.5, base + w, w * 0.8, col)
 
 
-def emblem_play(c, cx, cy, s, col, w):
+def emblem_play(c, cx, cy, s, col, w, detail):
     c.ring(cx, cy, s * 0.45, w, col)
     c.polygon([(cx - s * 0.14, cy - s * 0.22), (cx - s * 0.14, cy + s * 0.22), (cx + s * 0.24, cy)], col)
 
@@ -136,8 +136,10 @@ EMBLEMS = {
 }
 
 
-def emblem(c, name, cx, cy, s, col=WHITE):
-    EMBLEMS[name](c, cx, cy, s, col, max(1.2, s * 0.07))
+def emblem(c, name, cx, cy, s, col=WHITE, detail=BLUE):
+    """Draws an emblem in col; detail is the colour of the parts cut into
+    its solid shapes (the clasp of the briefcase, the keyhole)."""
+    EMBLEMS[name](c, cx, cy, s, col, max(1.2, s * 0.07), detail)
 
 
 # ---- picture styles ----------------------------------------------------------
@@ -176,7 +178,7 @@ def panel(w, h, name, seed):
     soft_circles(c, seed, MIST, 0.35, 3)
     if name:
         s = min(w, h) * 0.38
-        emblem(c, name, w - s * 0.75, h - s * 0.7, s, MIST)
+        emblem(c, name, w - s * 0.75, h - s * 0.7, s, MIST, mix(MIST, WHITE, 0.6))
     c.fill(lambda x, y: mix(PALE, MIST, 0.6), (0, 0, w, 1))
     return c
 
@@ -205,7 +207,7 @@ def bar(w, h, dark=NAVY, light=BLUE, seed=0, emblem_name=None):
     c.shape(lambda x, y: y - h * 0.45, (0, 0, w, h * 0.5), WHITE, 0.07)
     c.fill(lambda x, y: mix(light, WHITE, 0.35), (0, 0, w, 1))
     if emblem_name:
-        emblem(c, emblem_name, w - h * 0.9, h / 2, h * 0.55, mix(WHITE, light, 0.2))
+        emblem(c, emblem_name, w - h * 0.9, h / 2, h * 0.55, mix(WHITE, light, 0.2), light)
     return c
 
 
@@ -264,7 +266,7 @@ def glyph_draw(c, name, cx, cy, s, col):
     elif name == "dot":
         c.circle(cx, cy, s * 0.3, col)
     else:
-        emblem(c, name, cx, cy, s, col)
+        emblem(c, name, cx, cy, s, col, BLUE if col == WHITE else WHITE)
 
 
 def keyed(w, h, draw):
