@@ -499,7 +499,21 @@ def wizard_page(w, h):
 
 def pictures():
     L = left_column
-    return [
+    # The wide buttons of the panels: white labels right of a glyph.
+    wide_buttons = [
+        (6045, "up"),
+        (6046, "down"),
+        (6047, "check"),
+        (6048, "document"),
+        (6050, "envelope"),
+        (6095, "person"),
+        (6163, "plus"),
+        (6164, "left"),
+        (6165, "right"),
+        (6166, "pencil"),
+        (6167, "cross"),
+    ]
+    listed = [
         (4, "jpg", 570, 369, lambda w, h: panel(w, h, "document", 4)),
         (6020, "bmp", 135, 45, lambda w, h: button(w, h, NAVY)),
         (6021, "bmp", 135, 45, lambda w, h: button(w, h, BLUE)),
@@ -517,11 +531,6 @@ def pictures():
         (6035, "bmp", 140, 12, tile),
         (6038, "bmp", 87, 94, lambda w, h: card(w, h, "document", 6038)),
         (6040, "bmp", 144, 23, lambda w, h: button(w, h, SLATE, light=True)),
-        (6045, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "up")),
-        (6046, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "down")),
-        (6047, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "check")),
-        (6048, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "document")),
-        (6050, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "envelope")),
         (6051, "bmp", 135, 120, lambda w, h: card(w, h, "briefcase", 6051)),
         (6052, "bmp", 65, 20, lambda w, h: button(w, h, BLUE, light=True)),
         (6053, "bmp", 65, 20, lambda w, h: button(w, h, BLUE, light=True, pressed=True)),
@@ -543,7 +552,6 @@ def pictures():
         (6091, "jpg", 346, 338, screen),
         (6093, "jpg", 100, 100, lambda w, h: card(w, h, "document", 6093)),
         (6094, "bmp", 402, 30, lambda w, h: bar(w, h, seed=6094)),
-        (6095, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "person")),
         (6096, "bmp8", 594, 272, lambda w, h: illustration(w, h, "document", 6096)),
         (6098, "bmp", 120, 30, lambda w, h: button(w, h, SLATE, light=True)),
         (6099, "bmp", 404, 28, lambda w, h: bar(w, h, seed=6099)),
@@ -577,11 +585,6 @@ def pictures():
         (6160, "jpg", 200, 303, lambda w, h: L(w, h, "checklist", 6160)),
         (6161, "jpg", 200, 392, lambda w, h: L(w, h, "globe", 6161)),
         (6162, "jpg", 176, 300, lambda w, h: L(w, h, "person", 6162)),
-        (6163, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "plus")),
-        (6164, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "left")),
-        (6165, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "right")),
-        (6166, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "pencil")),
-        (6167, "bmp", 330, 35, lambda w, h: button(w, h, BLUE, "cross")),
         (6168, "jpg", 200, 350, lambda w, h: L(w, h, "cap", 6168)),
         (6169, "jpg", 200, 327, lambda w, h: L(w, h, "briefcase", 6169)),
         (6170, "jpg", 200, 299, lambda w, h: L(w, h, "document", 6170)),
@@ -604,6 +607,8 @@ def pictures():
         (6205, "png", 1024, 64, lambda w, h: title_bar(1)),
         (6206, "png", 214, 363, lambda w, h: L(w, h, "document", 6206)),
     ]
+    listed += [(rid, "bmp", 330, 35, lambda w, h, g=glyph: button(w, h, BLUE, g)) for rid, glyph in wide_buttons]
+    return sorted(listed, key=lambda p: p[0])
 
 
 RC_TYPES = {"bmp": "BITMAP", "bmp8": "BITMAP", "jpg": "JPEG", "png": "PNG"}
