@@ -454,7 +454,7 @@ def tile(w, h):
     return c
 
 
-def cap_piece(w, h, colour=BLUE):
+def end_cap(w, h, colour=BLUE):
     c = Canvas(w, h)
     c.vgradient([(0, mix(colour, WHITE, 0.35)), (1, colour)])
     c.fill(lambda x, y: mix(colour, NAVY, 0.5), (0, 0, 1, h))
@@ -524,7 +524,7 @@ def pictures():
         (6026, "jpg", 484, 242, lambda w, h: panel(w, h, "envelope", 6026)),
         (6027, "bmp", 214, 111, lambda w, h: bar(w, h, seed=6027, emblem_name="document")),
         (6028, "bmp", 112, 27, lambda w, h: button(w, h, BLUE)),
-        (6029, "bmp", 6, 27, lambda w, h: cap_piece(w, h)),
+        (6029, "bmp", 6, 27, lambda w, h: end_cap(w, h)),
         (6031, "bmp", 112, 27, lambda w, h: button(w, h, BLUE, pressed=True)),
         (6033, "bmp", 3, 3, dots),
         (6034, "bmp", 273, 32, lambda w, h: bar(w, h, seed=6034)),
@@ -535,7 +535,7 @@ def pictures():
         (6052, "bmp", 65, 20, lambda w, h: button(w, h, BLUE, light=True)),
         (6053, "bmp", 65, 20, lambda w, h: button(w, h, BLUE, light=True, pressed=True)),
         (6055, "bmp", 130, 23, lambda w, h: button(w, h, TEAL)),
-        (6056, "bmp", 5, 21, lambda w, h: cap_piece(w, h, TEAL)),
+        (6056, "bmp", 5, 21, lambda w, h: end_cap(w, h, TEAL)),
         (6059, "bmp", 138, 46, lambda w, h: round_buttons(w, h, "checklist")),
         (6061, "bmp", 172, 24, lambda w, h: bar(w, h, seed=6061)),
         (6063, "bmp", 69, 69, lambda w, h: card(w, h, "person", 6063)),
