@@ -338,14 +338,34 @@ TEST(Vt10UI01Images, TitleBarsHaveAnOpaqueBarAndAFadingShadow) {
             ASSERT_TRUE(std::equal(anchored.Pixel(x, y), anchored.Pixel(x, y) + 4, anchored.Pixel(0, y))) << x << "," << y;
 }
 
-// The video dialog's side panel is stretched to the dialog's height: each
-// of its columns is one colour (give or take the JPEG coding).
-TEST(Vt10UI01Images, TheStretchedSidePanelIsPlainDownwards) {
-    const Image image = Decode(PictureOf(6194, Kind::Jpeg));
-    for (uint32_t x = 0; x < image.width; x += 5)
-        for (uint32_t y = 1; y < image.height; ++y)
-            for (int channel = 0; channel < 3; ++channel)
-                ASSERT_NEAR(image.Pixel(x, y)[channel], image.Pixel(x, 0)[channel], 6) << x << "," << y;
+// Pictures that their users stretch one way are plain that way: the video
+// dialog's side panel down the dialog's height, the left-column button
+// panel's tile over the panel, the bottom strips sideways (give or take the
+// JPEG coding).
+TEST(Vt10UI01Images, StretchedPicturesArePlainTheWayTheyStretch) {
+    struct Case {
+        int id;
+        Kind kind;
+        bool downwards;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {6194, Kind::Jpeg, true, 6},
+        {6035, Kind::Bitmap, true, 0},
+        {6118, Kind::Bitmap, false, 0},
+        {6201, Kind::Png, false, 0},
+    };
+    for (const Case& c : cases) {
+        const Image image = Decode(PictureOf(c.id, c.kind));
+        ASSERT_GT(image.width, 0u) << c.id;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x) {
+                const uint8_t* first = c.downwards ? image.Pixel(x, 0) : image.Pixel(0, y);
+                for (int channel = 0; channel < 4; ++channel)
+                    ASSERT_NEAR(image.Pixel(x, y)[channel], first[channel], c.tolerance)
+                        << c.id << " at " << x << "," << y;
+            }
+    }
 }
 
 // The resume wizard's progress picture is 20 frames stacked; each frame
