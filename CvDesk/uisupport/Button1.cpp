@@ -136,6 +136,12 @@ CString CButton1::SetToolTipText(LPCSTR lpszText) {
     return previous;
 }
 
+CString CButton1::SetToolTipText(UINT nIDText) {
+    CString text;
+    if (!text.LoadString(nIDText)) text.Empty();
+    return SetToolTipText(static_cast<LPCSTR>(text));
+}
+
 void CButton1::UpdateLayout() {
     if (!::IsWindow(m_hWnd)) return;
     if (m_dwFlags & FlagSizeToContent) SizeToContent();

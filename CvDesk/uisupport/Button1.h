@@ -53,6 +53,9 @@ public:
     void SetLayoutRects(const RECT& image, const RECT& text);
     HCURSOR SetCursor(HCURSOR hCursor);
     CString SetToolTipText(LPCSTR lpszText);
+    // The tip from a string of the module's resources; a string that does
+    // not exist gives no tip.
+    CString SetToolTipText(UINT nIDText);
 
     COLORREF GetStateColor(int nPart, int nState) const;
     DWORD GetFlags() const { return m_dwFlags; }

@@ -1,6 +1,8 @@
 // The owner-drawn button engine: subclassing, the emulated check logic,
 // layouts, the image and colour of each state, keyboard and mouse through
 // the dialog manager, and a picture of buttons in their states.
+#include "uisupport_test_resource.h"
+
 #include <uisupport/Button1.h>
 #include <uisupport/FocusVisibilityMgr.h>
 #include <uisupport/HoverWindowTracker.h>
@@ -669,6 +671,13 @@ TEST_F(Button1Test, TheToolTipToolIsTheButtonItself) {
     EXPECT_EQ(info.hwnd, m_dialog.m_hWnd);
     EXPECT_EQ(info.uId, reinterpret_cast<UINT_PTR>(button.m_hWnd));
     EXPECT_STREQ(info.lpszText, "Does things");
+
+    EXPECT_EQ(button.SetToolTipText(IDS_BUTTON_TIP), "Does things");
+    TOOLINFO fromResources{};
+    button.OnToolHitTest(CPoint(5, 5), &fromResources);
+    EXPECT_STREQ(fromResources.lpszText, "Tip from the resources");
+    button.SetToolTipText(IDS_BUTTON_TIP + 1);
+    EXPECT_EQ(button.OnToolHitTest(CPoint(5, 5), &info), -1) << "a missing string gives no tip";
 }
 
 // ---------------------------------------------------------------------------
