@@ -699,8 +699,8 @@ TEST_F(Button1Test, ScreenshotOfButtonsInTheirStates) {
     CButton1& hot = push(1, "Hot", 0, true);
     CButton1& pressed = push(2, "Pressed", 0, true);
     push(3, "Disabled", WS_DISABLED, true);
-    push(4, "Default", 0, false);
-    CButton1& focused = push(5, "Focused", WS_TABSTOP, false);
+    CButton1& byDefault = push(4, "Default", 0, false);
+    push(5, "Plain", WS_TABSTOP, false).SetImageList(1, nullptr);
     m_dialog.SendMessage(DM_SETDEFID, 204);
 
     auto check = [&](int row, LPCSTR text, DWORD style, int state) -> CButton1& {
@@ -709,7 +709,8 @@ TEST_F(Button1Test, ScreenshotOfButtonsInTheirStates) {
         b.SetCheck(state);
         return b;
     };
-    check(0, "Unchecked", BS_AUTOCHECKBOX, BST_UNCHECKED);
+    // The focus on a check box leaves the default button its bold text.
+    CButton1& focused = check(0, "Focused", BS_AUTOCHECKBOX | WS_TABSTOP, BST_UNCHECKED);
     check(1, "Checked", BS_AUTOCHECKBOX, BST_CHECKED).SetFlags(CButton1::FlagBoldChecked);
     check(2, "Indeterminate", BS_AUTO3STATE, BST_INDETERMINATE);
     check(3, "Radio one", BS_AUTORADIOBUTTON | WS_GROUP, BST_CHECKED);
@@ -731,6 +732,7 @@ TEST_F(Button1Test, ScreenshotOfButtonsInTheirStates) {
     Hover(&hot);
     const std::string path = ScreenshotPath("Button1_states.png");
     ASSERT_TRUE(platform::testing::SaveWindowPng(m_dialog.m_hWnd, path));
+    EXPECT_TRUE(byDefault.IsDefaultButton());
     EXPECT_EQ(Picture(hot).Count(RGB(240, 160, 40)), 256) << "the glyph of the hot state";
     EXPECT_EQ(Picture(pressed).Count(RGB(200, 40, 40)), 256) << "the glyph of the pushed state";
     EXPECT_EQ(Picture(hot).At(w - 3, h / 2), RGB(200, 215, 240)) << "the face of the hot state";
