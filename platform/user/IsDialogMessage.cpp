@@ -138,9 +138,11 @@ bool HandleKeyDown(HWND dlg, const MSG* msg) {
         HWND next = GetNextDlgGroupItem(dlg, focus, back);
         if (next != nullptr && next != focus) {
             SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
-            // Auto radio buttons are checked as the arrows reach them.
-            if ((DlgCode(next) & DLGC_RADIOBUTTON) &&
-                (GetWindowLongA(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            // Auto radio buttons are checked as the arrows reach them.  An
+            // owner-drawn button that answers as a radio button keeps its
+            // own check logic: it is clicked too and decides for itself.
+            const LONG type = GetWindowLongA(next, GWL_STYLE) & BS_TYPEMASK;
+            if ((DlgCode(next) & DLGC_RADIOBUTTON) && (type == BS_AUTORADIOBUTTON || type == BS_OWNERDRAW))
                 SendMessageA(next, BM_CLICK, 0, 0);
         }
         return true;

@@ -12,3 +12,4 @@
 #define IDD_EXTENDED 202
 #define IDC_FIRST 1001
 #define IDC_SECOND 1002
+#define IDS_BUTTON_TIP 1101

@@ -103,6 +103,43 @@ TEST_F(DialogKeyboardTest, ArrowsCheckAutoRadioButtons) {
     EXPECT_EQ(IsDlgButtonChecked(dlg_, kTwo), static_cast<UINT>(BST_UNCHECKED));
 }
 
+// Owner-drawn buttons that keep a radio button's logic of their own: they
+// answer as radio buttons, and the arrows click them so that they can
+// check themselves.
+WNDPROC g_buttonProc = nullptr;
+LRESULT CALLBACK AnswerAsRadio(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_GETDLGCODE) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    return CallWindowProcA(g_buttonProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(DialogTest, ArrowsClickOwnerDrawnButtonsThatAnswerAsRadioButtons) {
+    g_commands.clear();
+    Dialog d;
+    d.style |= DS_SETFONT | WS_VISIBLE;
+    d.items = {Button("a", 1, BS_OWNERDRAW | WS_GROUP | WS_TABSTOP), Button("b", 2, BS_OWNERDRAW),
+               Button("c", 3, BS_OWNERDRAW)};
+    HWND dlg = Create(d, RecordCommands);
+    ASSERT_NE(dlg, nullptr);
+    for (int id : {1, 2})
+        g_buttonProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(GetDlgItem(dlg, id), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnswerAsRadio)));
+    SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dlg, 1)), TRUE);
+    PumpDialog(dlg);
+    g_commands.clear();
+    auto press = [&](UINT vk) {
+        platform::user::InjectKey(vk, true);
+        platform::user::InjectKey(vk, false);
+        PumpDialog(dlg);
+    };
+    press(VK_DOWN);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 2));
+    EXPECT_EQ(g_commands, std::vector<int>{2});
+    // An owner-drawn button that answers as a plain button is only focused.
+    press(VK_DOWN);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 3));
+    EXPECT_EQ(g_commands, std::vector<int>{2});
+}
+
 TEST_F(DialogKeyboardTest, TabSelectsTheTextOfAnEdit) {
     SetDlgItemTextA(dlg_, kName, "Jane Doe");
     SendMessageA(Ctl(kName), EM_SETSEL, 2, 2);
