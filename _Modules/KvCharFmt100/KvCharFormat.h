@@ -1,0 +1,28 @@
+// CKvCharFormat: a character format over its own 60-byte CHARFORMATA record.
+#pragma once
+#include "KvCharFormatBase.h"
+
+class AFX_EXT_CLASS CKvCharFormat : public CKvCharFormatBase {
+public:
+    CKvCharFormat();
+    CKvCharFormat(const CKvCharFormat& other);
+    CKvCharFormat& operator=(const CKvCharFormat& other);
+
+    // All 60 bytes zero, cbSize 60: every attribute undefined.
+    void Clear();
+    const CHARFORMATA& GetCHARFORMAT() const { return m_cf; }
+
+    // The version integer 1, then the record as it lies in memory.
+    void Serialize(CArchive& ar) override;
+
+protected:
+    CHARFORMATA m_cf;
+};
+
+// Reads the saved record of a character format: the version integer (any
+// value), then the record's bytes.  The stored cbSize is kept but never
+// allowed above the size of the record it was read into, and a block cut
+// short by the end of the archive raises the archive's end-of-file error
+// and leaves the record as it was.
+void KvLoadCharFormatRecord(CArchive& ar, void* record, UINT size);
+void KvStoreCharFormatRecord(CArchive& ar, const void* record, UINT size);
