@@ -39,21 +39,21 @@ void DrawFrameLine(CDC* dc, const CRect& r, const Sides& sides, int width, COLOR
     CPen pen(PS_INSIDEFRAME, width, color);
     CPen* oldPen = dc->SelectObject(&pen);
     CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-    if (sides.top) {
-        dc->MoveTo(r.left, r.top);
-        dc->LineTo(r.right, r.top);
-    }
-    if (sides.right) {
-        dc->MoveTo(r.right, r.top);
-        dc->LineTo(r.right, r.bottom);
-    }
-    if (sides.bottom) {
-        dc->MoveTo(r.right, r.bottom);
-        dc->LineTo(r.left, r.bottom);
-    }
-    if (sides.left) {
-        dc->MoveTo(r.left, r.bottom);
-        dc->LineTo(r.left, r.top);
+    const struct {
+        bool drawn;
+        POINT from;
+        POINT to;
+    } segments[] = {
+        {sides.top, {r.left, r.top}, {r.right, r.top}},
+        {sides.right, {r.right, r.top}, {r.right, r.bottom}},
+        {sides.bottom, {r.right, r.bottom}, {r.left, r.bottom}},
+        {sides.left, {r.left, r.bottom}, {r.left, r.top}},
+    };
+    for (const auto& s : segments) {
+        if (!s.drawn)
+            continue;
+        dc->MoveTo(s.from);
+        dc->LineTo(s.to);
     }
     dc->SelectObject(oldBrush);
     dc->SelectObject(oldPen);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "KvFormatRecord.h"
+
 CKvCharFormat::CKvCharFormat() : CKvCharFormatBase(&m_cf) { Clear(); }
 
 CKvCharFormat::CKvCharFormat(const CKvCharFormat& other) : CKvCharFormatBase(&m_cf), m_cf(other.m_cf) {}
@@ -12,10 +14,7 @@ CKvCharFormat& CKvCharFormat::operator=(const CKvCharFormat& other) {
     return *this;
 }
 
-void CKvCharFormat::Clear() {
-    memset(&m_cf, 0, sizeof m_cf);
-    m_cf.cbSize = sizeof m_cf;
-}
+void CKvCharFormat::Clear() { KvClearRecord(m_cf); }
 
 void CKvCharFormat::Serialize(CArchive& ar) {
     if (ar.IsStoring())

@@ -5,6 +5,7 @@
 
 #include "KvCharFmt100.h"
 #include "KvCharFormat.h"
+#include "KvFormatRecord.h"
 #include "resource.h"
 
 // Run-time class information names CObject as the base: the wrapper base
@@ -41,20 +42,15 @@ CKvCharFormat2::CKvCharFormat2(const CHARFORMAT2A& cf) : CKvCharFormatBase(&m_cf
 void CKvCharFormat2::operator=(const CHARFORMAT2A& cf) {
     if (&cf == &m_cf2)
         return;
-    memset(&m_cf2, 0, sizeof m_cf2);
-    memcpy(&m_cf2, &cf, std::min<size_t>(cf.cbSize, sizeof m_cf2));
+    KvCopyRecordPrefix(&m_cf2, sizeof m_cf2, &cf, cf.cbSize);
 }
 
 void CKvCharFormat2::operator=(const CKvCharFormat2& other) { *this = other.m_cf2; }
 
-void CKvCharFormat2::Clear() {
-    memset(&m_cf2, 0, sizeof m_cf2);
-    m_cf2.cbSize = sizeof m_cf2;
-}
+void CKvCharFormat2::Clear() { KvClearRecord(m_cf2); }
 
 void CKvCharFormat2::GetCHARFORMAT2(CHARFORMAT2A* pCF) const {
-    memset(pCF, 0, sizeof *pCF);
-    memcpy(pCF, &m_cf2, std::min<size_t>(m_cf2.cbSize, sizeof m_cf2));
+    KvCopyRecordPrefix(pCF, sizeof *pCF, &m_cf2, m_cf2.cbSize);
 }
 
 CTriStateInt CKvCharFormat2::GetWeight() const {

@@ -111,22 +111,11 @@ const CKvCharFormatBase::LOOKUP* CKvCharFormatBase::Lookup(EFFECT effect) {
 }
 
 CTriStateBOOL CKvCharFormatBase::GetEffectOf(const CHARFORMATA& cf, const LOOKUP& row) {
-    if (!(cf.dwMask & row.dwMask))
-        return CTriStateBOOL();
-    return CTriStateBOOL((int)(cf.dwEffects & row.dwEffect));
+    return KvGetEffectBits(cf.dwMask, cf.dwEffects, row.dwMask, row.dwEffect);
 }
 
 void CKvCharFormatBase::SetEffectOf(CHARFORMATA& cf, const LOOKUP& row, const CTriStateBOOL& value) {
-    if (value.IsDefined()) {
-        cf.dwMask |= row.dwMask;
-        if (value.GetValue())
-            cf.dwEffects |= row.dwEffect;
-        else
-            cf.dwEffects &= ~row.dwEffect;
-    } else {
-        cf.dwMask &= ~row.dwMask;
-        cf.dwEffects &= ~row.dwEffect;
-    }
+    KvSetEffectBits(cf.dwMask, cf.dwEffects, row.dwMask, row.dwEffect, value);
 }
 
 CTriStateBOOL CKvCharFormatBase::GetEffect(EFFECT effect) const { return GetEffectOf(*m_pCharFormat, *Lookup(effect)); }

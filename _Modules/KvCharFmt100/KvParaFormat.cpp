@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "KvFormatRecord.h"
 #include "KvMaskedField.h"
 
 void KvAssignParaRecord(void* own, UINT ownSize, const PARAFORMAT& source) {
-    memcpy(own, &source, std::min(source.cbSize, ownSize));
+    KvCopyRecordPrefix(own, ownSize, &source, source.cbSize);
 }
 
 CKvParaFormat::CKvParaFormat() : CKvParaFormatBase(&m_pf) { _Construct(); }
@@ -33,10 +34,7 @@ CKvParaFormat& CKvParaFormat::operator=(const CKvParaFormat& other) {
     return *this;
 }
 
-void CKvParaFormat::Clear() {
-    memset(&m_pf, 0, sizeof m_pf);
-    m_pf.cbSize = sizeof m_pf;
-}
+void CKvParaFormat::Clear() { KvClearRecord(m_pf); }
 
 CKvParaFormat::CTriState_ALIGNMENT CKvParaFormat::GetAlignment() const {
     return KvGetMasked<CTriState_ALIGNMENT>(m_pf.dwMask, PFM_ALIGNMENT, (ALIGNMENT)m_pf.wAlignment);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KvFormatRecord.h"
 #include "KvMaskedField.h"
 #include "KvParaFormat.h"
 
@@ -48,10 +49,7 @@ CKvParaFormat2& CKvParaFormat2::operator=(const PARAFORMAT& pf) {
 
 CKvParaFormat2& CKvParaFormat2::operator=(const CKvParaFormat2& other) { return *this = other.m_pf2; }
 
-void CKvParaFormat2::Clear() {
-    memset(&m_pf2, 0, sizeof m_pf2);
-    m_pf2.cbSize = sizeof m_pf2;
-}
+void CKvParaFormat2::Clear() { KvClearRecord(m_pf2); }
 
 CKvParaFormat2::CTriState_ALIGNMENT2 CKvParaFormat2::GetAlignment2() const {
     return KvGetMasked<CTriState_ALIGNMENT2>(m_pf2.dwMask, PFM_ALIGNMENT, (ALIGNMENT2)m_pf2.wAlignment);
@@ -93,23 +91,11 @@ const CKvParaFormat2::EFFECT_RECORD* CKvParaFormat2::LookupEffect(EFFECT2 effect
 
 CTriStateBOOL CKvParaFormat2::GetEffect(EFFECT2 effect) const {
     const EFFECT_RECORD* row = LookupEffect(effect);
-    if (!row || !(m_pf2.dwMask & row->dwMask))
-        return CTriStateBOOL();
-    return CTriStateBOOL((int)(m_pf2.wEffects & row->wEffect));
+    return row ? KvGetEffectBits(m_pf2.dwMask, m_pf2.wEffects, row->dwMask, row->wEffect) : CTriStateBOOL();
 }
 
 void CKvParaFormat2::SetEffect(EFFECT2 effect, const CTriStateBOOL& value) {
     const EFFECT_RECORD* row = LookupEffect(effect);
-    if (!row)
-        return;
-    if (value.IsDefined()) {
-        m_pf2.dwMask |= row->dwMask;
-        if (value.GetValue())
-            m_pf2.wEffects |= (WORD)row->wEffect;
-        else
-            m_pf2.wEffects &= (WORD)~row->wEffect;
-    } else {
-        m_pf2.dwMask &= ~row->dwMask;
-        m_pf2.wEffects &= (WORD)~row->wEffect;
-    }
+    if (row)
+        KvSetEffectBits(m_pf2.dwMask, m_pf2.wEffects, row->dwMask, row->wEffect, value);
 }
