@@ -1,8 +1,5 @@
 #include "KvCharFormat.h"
 
-#include <cstring>
-#include <vector>
-
 #include "KvFormatRecord.h"
 
 CKvCharFormat::CKvCharFormat() : CKvCharFormatBase(&m_cf) { Clear(); }
@@ -21,24 +18,4 @@ void CKvCharFormat::Serialize(CArchive& ar) {
         KvStoreCharFormatRecord(ar, &m_cf, sizeof m_cf);
     else
         KvLoadCharFormatRecord(ar, &m_cf, sizeof m_cf);
-}
-
-void KvStoreCharFormatRecord(CArchive& ar, const void* record, UINT size) {
-    ar << (int)1;
-    ar.Write(record, size);
-}
-
-void KvLoadCharFormatRecord(CArchive& ar, void* record, UINT size) {
-    int version = 0;
-    ar >> version;  // no version test: every stored value reads the same
-    std::vector<BYTE> block(size);
-    if (ar.Read(block.data(), size) != size)
-        AfxThrowArchiveException(CArchiveException::endOfFile);
-    UINT cbSize;
-    memcpy(&cbSize, block.data(), sizeof cbSize);
-    if (cbSize > size) {
-        cbSize = size;
-        memcpy(block.data(), &cbSize, sizeof cbSize);
-    }
-    memcpy(record, block.data(), size);
 }

@@ -18,11 +18,3 @@ public:
 protected:
     CHARFORMATA m_cf;
 };
-
-// Reads the saved record of a character format: the version integer (any
-// value), then the record's bytes.  The stored cbSize is kept but never
-// allowed above the size of the record it was read into, and a block cut
-// short by the end of the archive raises the archive's end-of-file error
-// and leaves the record as it was.
-void KvLoadCharFormatRecord(CArchive& ar, void* record, UINT size);
-void KvStoreCharFormatRecord(CArchive& ar, const void* record, UINT size);

@@ -1,7 +1,7 @@
 // Whole-record operations shared by the character and paragraph formats,
 // whose records all begin with their size in bytes.
 #pragma once
-#include <windows.h>
+#include <afxwin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,3 +20,13 @@ inline void KvCopyRecordPrefix(void* target, UINT size, const void* source, UINT
     memset(target, 0, size);
     memcpy(target, source, std::min(sourceSize, size));
 }
+
+// The saved form of a character format: the version integer 1, then the
+// record as it lies in memory.
+void KvStoreCharFormatRecord(CArchive& ar, const void* record, UINT size);
+// Reads the saved record of a character format: the version integer (any
+// value), then the record's bytes.  The stored cbSize is kept but never
+// allowed above the size of the record it was read into, and a block cut
+// short by the end of the archive raises the archive's end-of-file error
+// and leaves the record as it was.
+void KvLoadCharFormatRecord(CArchive& ar, void* record, UINT size);
