@@ -50,6 +50,8 @@ void CKvCharFormat2::operator=(const CKvCharFormat2& other) { *this = other.m_cf
 void CKvCharFormat2::Clear() { KvClearRecord(m_cf2); }
 
 void CKvCharFormat2::GetCHARFORMAT2(CHARFORMAT2A* pCF) const {
+    if (!pCF)
+        return;
     KvCopyRecordPrefix(pCF, sizeof *pCF, &m_cf2, m_cf2.cbSize);
 }
 

@@ -1,5 +1,6 @@
 #include "KvCharFormatBase.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "KvCharFmt100.h"
