@@ -43,14 +43,13 @@ void CColorMenu::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     UINT id = lpDrawItemStruct->itemID;
 
     COLORREF oldText = dc->GetTextColor();
+    COLORREF oldBack = dc->GetBkColor();  // FillSolidRect changes it
     int oldMode = dc->SetBkMode(TRANSPARENT);
     if (lpDrawItemStruct->itemState & ODS_SELECTED) {
         dc->FillSolidRect(item, GetSysColor(COLOR_HIGHLIGHT));
         dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
     } else {
-        // FillSolidRect sets the background colour to the fill; the colour
-        // is the one the context had, so nothing changes.
-        dc->FillSolidRect(item, dc->GetBkColor());
+        dc->FillSolidRect(item, oldBack);
     }
 
     CString name = GetColorName(id);
@@ -76,5 +75,6 @@ void CColorMenu::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     if (oldFont)
         dc->SelectObject(oldFont);
     dc->SetBkMode(oldMode);
+    dc->SetBkColor(oldBack);
     dc->SetTextColor(oldText);
 }

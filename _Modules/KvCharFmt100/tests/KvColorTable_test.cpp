@@ -110,6 +110,7 @@ TEST(ColorMenu, AnItemShowsItsSwatchAndTheCheckedOneItsNameInBoldCapitals) {
     CItemPicture selected(menu, 905, ODS_SELECTED);
     EXPECT_EQ(selected.dc.GetPixel(2, 10), ::GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(selected.dc.GetPixel(25, 10), CKvColorTable::GetColor(5));
+    EXPECT_EQ(selected.dc.GetBkColor(), plain.dc.GetBkColor()) << "the context's colours are restored";
 
     CItemPicture checked(menu, 905, 0);
     menu.CheckMenuItem(905, MF_BYCOMMAND | MF_UNCHECKED);
