@@ -1,0 +1,2 @@
+// Resource ids of the dialog library.
+#pragma once
