@@ -247,9 +247,11 @@ BOOL COleControlSite::DestroyControl() {
     // Keeps the site alive until the end of this call.
     InternalAddRef();
     if (m_pWndCtrl != nullptr) {
-        m_pWndCtrl->m_hWnd = nullptr;
-        m_pWndCtrl->m_pCtrlSite = nullptr;
+        CWnd* pWndCtrl = m_pWndCtrl;
         m_pWndCtrl = nullptr;
+        pWndCtrl->m_hWnd = nullptr;
+        pWndCtrl->m_pCtrlSite = nullptr;
+        if (m_bAutoDeleteWndCtrl) delete pWndCtrl;
     }
     ReleaseControl();
     if (m_pCtrlCont != nullptr) m_pCtrlCont->RemoveSite(this);

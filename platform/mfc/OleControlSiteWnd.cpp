@@ -207,6 +207,14 @@ BOOL CWnd::CreateControl(REFCLSID clsid, LPCSTR pszWindowName, DWORD dwStyle, co
     return CreateControl(clsid, pszWindowName, dwStyle, rect, pParentWnd, nID, pPersist, bStorage, bstrLicKey);
 }
 
+CWnd* CWnd::GetDlgItem(int nID) const {
+    if (m_pCtrlCont != nullptr) {
+        COleControlSite* pSite = m_pCtrlCont->FindItem(static_cast<UINT>(nID));
+        if (pSite != nullptr && pSite->m_pWndCtrl != nullptr) return pSite->m_pWndCtrl;
+    }
+    return FromHandle(::GetDlgItem(m_hWnd, nID));
+}
+
 LPUNKNOWN CWnd::GetControlUnknown() { return m_pCtrlSite != nullptr ? m_pCtrlSite->m_pObject : nullptr; }
 
 void CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...) {

@@ -733,8 +733,53 @@ TEST_F(OleControlContainerTest, CreateControlFailsWithoutContainmentOrParent) {
     constexpr CLSID unknown = {0x1, 0x2, 0x3, {0, 0, 0, 0, 0, 0, 0, 4}};
     CWnd none;
     EXPECT_FALSE(none.CreateControl(unknown, nullptr, WS_VISIBLE, CRect(0, 0, 10, 10), &dlg, 2));
+    // A licence key needs a licensing factory, which the stand-in's is not.
+    BSTR key = SysAllocString(u"key");
+    CWnd licensed;
+    EXPECT_FALSE(licensed.CreateControl(CLSID_StandIn, nullptr, WS_VISIBLE, CRect(0, 0, 10, 10), &dlg, 3, nullptr,
+                                        FALSE, key));
+    SysFreeString(key);
     EXPECT_EQ(dlg.m_pCtrlCont->GetSites().size(), 2u) << "a failed creation leaves no site";
+    EXPECT_TRUE(StandIn::live.size() == 2u) << "nor a control";
     dlg.DestroyWindow();
+}
+
+TEST_F(OleControlContainerTest, DialogTemplateItemsNamedByClsidBecomeControlsLoadedFromTheDialogInitData) {
+    platform::mfc::DialogTemplateWriter w;
+    w.Header(WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 3, 200, 120, "Templated", 8, "MS Shell Dlg");
+    w.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 14, 301, nullptr, 0x0080, "Button");
+    w.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 25, 60, 20, 302, "{5E2A7C10-3B4D-4E6F-8A9B-0C1D2E3F4A51}", 0,
+           "templated");
+    w.Item(WS_CHILD | WS_VISIBLE, 5, 50, 40, 14, 303, nullptr, 0x0082, "Label");
+    std::vector<BYTE> bytes = w.Take();
+    // The DLGINIT record of control 302: its stream, the value 77.
+    std::vector<BYTE> init = {0x2E, 0x01, 0x76, 0x03, 4, 0, 0, 0, 77, 0, 0, 0, 0, 0};
+
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), nullptr, init.data()));
+    ASSERT_EQ(StandIn::live.size(), 1u);
+    CWnd* pControl = dlg.GetDlgItem(302);
+    ASSERT_NE(pControl, nullptr);
+    ASSERT_NE(pControl->m_pCtrlSite, nullptr) << "GetDlgItem gives the control's own object";
+    LONG value = 0;
+    pControl->GetProperty(kDispValue, VT_I4, &value);
+    EXPECT_EQ(value, 77);
+    EXPECT_TRUE(StandIn::live[0]->loaded);
+    CRect expected(5, 25, 65, 45);
+    dlg.MapDialogRect(&expected);
+    CRect rect;
+    ::GetWindowRect(pControl->m_hWnd, &rect);
+    dlg.ScreenToClient(&rect);
+    EXPECT_EQ(rect, expected);
+    // The other items are the dialog manager's, and the control keeps its
+    // place between them in the tab order.
+    HWND hButton = ::GetDlgItem(dlg.m_hWnd, 301), hLabel = ::GetDlgItem(dlg.m_hWnd, 303);
+    ASSERT_NE(hButton, nullptr);
+    ASSERT_NE(hLabel, nullptr);
+    EXPECT_EQ(::GetWindow(hButton, GW_HWNDNEXT), pControl->m_hWnd);
+    EXPECT_EQ(::GetWindow(pControl->m_hWnd, GW_HWNDNEXT), hLabel);
+    dlg.DestroyWindow();
+    EXPECT_TRUE(StandIn::live.empty());
 }
 
 }  // namespace

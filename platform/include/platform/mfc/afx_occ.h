@@ -49,7 +49,24 @@ public:
 
 }  // namespace platform::mfc
 
-// Makes the containers and sites; an application may give its own.
+// A dialog template's controls named by CLSID (a "{...}" class in the
+// resource script): the template the dialog manager gets without them,
+// and the items CreateDlgControls makes once the dialog exists.
+struct PLATFORM_API _AFX_OCC_DIALOG_INFO {
+    struct ItemInfo {
+        CLSID clsid;
+        UINT nID;
+        DWORD dwStyle;
+        CRect rect;        // dialog units
+        CString strText;   // the item's text (the control's Text or Caption)
+        int nPrevious;     // the id of the item before it in the template (-1: it is the first)
+    };
+    std::vector<BYTE> m_newTemplate;
+    std::vector<ItemInfo> m_items;
+};
+
+// Makes the containers and sites, and the controls of dialog templates;
+// an application may give its own.
 class PLATFORM_API COccManager {
 public:
     COccManager() = default;
@@ -59,7 +76,26 @@ public:
 
     virtual COleControlContainer* CreateContainer(CWnd* pWnd);
     virtual COleControlSite* CreateSite(COleControlContainer* pCtrlCont);
+
+    // The template to create a dialog from: pOrigTemplate itself when it
+    // names no control by CLSID, else a copy without those items, which
+    // pOccDialogInfo keeps (with the copy) for CreateDlgControls.
+    virtual const DLGTEMPLATE* PreCreateDialog(_AFX_OCC_DIALOG_INFO* pOccDialogInfo,
+                                               const DLGTEMPLATE* pOrigTemplate);
+    virtual void PostCreateDialog(_AFX_OCC_DIALOG_INFO* pOccDialogInfo);
+    // Creates those controls in the dialog (at WM_INITDIALOG), each in its
+    // place in the tab order, initialised from the DLGINIT records of its
+    // id: WM_OCC_LOADFROMSTREAM (the control's stream), WM_OCC_LOADFROMSTORAGE
+    // (a compound file holding its storage), or new.  FALSE when one cannot
+    // be made.
+    virtual BOOL CreateDlgControls(CWnd* pWndParent, LPCSTR lpszResourceName, _AFX_OCC_DIALOG_INFO* pOccDialogInfo);
+    virtual BOOL CreateDlgControls(CWnd* pWndParent, void* lpResource, _AFX_OCC_DIALOG_INFO* pOccDialogInfo);
 };
+
+// The DLGINIT records of a control's persistent state.
+#define WM_OCC_LOADFROMSTREAM 0x0376
+#define WM_OCC_LOADFROMSTORAGE 0x0377
+#define WM_OCC_INITNEW 0x0378
 
 // Turns on control containment for the process, with pOccManager (which
 // must outlive its use) or the class library's own manager.
@@ -204,6 +240,7 @@ public:
 
     COleControlContainer* m_pCtrlCont;
     CWnd* m_pWndCtrl = nullptr;
+    BOOL m_bAutoDeleteWndCtrl = FALSE;  // the site made m_pWndCtrl (a dialog template's control)
     HWND m_hWnd = nullptr;
     UINT m_nID = 0;
     CRect m_rect;           // the control's place, container client coordinates
