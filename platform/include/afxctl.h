@@ -1,5 +1,7 @@
 // The class library's control support: the holders of a standard picture
-// (CPictureHolder) and of a standard font (CFontHolder).
+// (CPictureHolder) and of a standard font (CFontHolder), the property
+// exchange, and (at the end) the control, its module and factories and its
+// property pages.
 #pragma once
 #include <afxwin.h>
 #include <olectl.h>
@@ -232,3 +234,7 @@ PLATFORM_API BOOL AFXAPI PX_IUnknown(CPropExchange* pPX, LPCTSTR pszPropName, LP
                                      LPUNKNOWN pUnkDefault = NULL);
 
 // ---- end of property exchange ----
+
+#include <platform/mfc/afx_olecontrol.h>
+#include <platform/mfc/afx_olecontrolmodule.h>
+#include <platform/mfc/afx_olepropertypage.h>

@@ -461,6 +461,18 @@ protected:
 };
 typedef IPropertyPage* LPPROPERTYPAGE;
 
+// {01e44665-24ac-101b-84ed-08002b2ec713}
+inline constexpr IID IID_IPropertyPage2 = {0x01e44665, 0x24ac, 0x101b, {0x84, 0xed, 0x08, 0x00, 0x2b, 0x2e, 0xc7, 0x13}};
+
+// A page that can put the focus on the control of one property.
+struct IPropertyPage2 : public IPropertyPage {
+    virtual HRESULT STDMETHODCALLTYPE EditProperty(DISPID dispID) = 0;
+
+protected:
+    ~IPropertyPage2() = default;
+};
+typedef IPropertyPage2* LPPROPERTYPAGE2;
+
 // The frame's side of a property page.
 struct IPropertyPageSite : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE OnStatusChange(DWORD dwFlags) = 0;
@@ -484,6 +496,8 @@ template <> struct PlatformInterfaceId<ISpecifyPropertyPages> {
 };
 template <> struct PlatformInterfaceId<IPropertyPage> { static constexpr const IID& value = IID_IPropertyPage; };
 template <> struct PlatformInterfaceId<IPropertyPageSite> { static constexpr const IID& value = IID_IPropertyPageSite; };
+template <> struct PlatformInterfaceId<IPropertyPage2> { static constexpr const IID& value = IID_IPropertyPage2; };
+template <> struct PlatformInterfaceBase<IPropertyPage2> { using type = IPropertyPage; };
 template <> struct PlatformInterfaceBase<IProvideClassInfo2> { using type = IProvideClassInfo; };
 
 // ---- end of controls, their sites and property pages ----

@@ -1,6 +1,7 @@
 // COleObjectFactory: class factories of CCmdTarget classes, registered with
 // COM for the process and written into HKEY_CLASSES_ROOT, and the entry
 // points of a shared library that serves them.
+#include <afxctl.h>
 #include <afxdisp.h>
 #include <afxwin.h>
 
@@ -218,6 +219,8 @@ HRESULT COleObjectFactory::XClassFactory::LockServer(BOOL fLock) {
 HRESULT AFXAPI AfxDllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     if (ppv == nullptr) return E_POINTER;
     *ppv = nullptr;
+    // A control library's application object starts with its first client.
+    COleControlModule::StartModules();
     COleObjectFactory* pFactory = COleObjectFactory::FindFactory(rclsid);
     if (pFactory == nullptr) return CLASS_E_CLASSNOTAVAILABLE;
     return static_cast<HRESULT>(pFactory->ExternalQueryInterface(&riid, ppv));
