@@ -71,26 +71,13 @@ const DLGTEMPLATE* COccManager::PreCreateDialog(_AFX_OCC_DIALOG_INFO* pOccDialog
     int previousId = -1;
     for (WORD i = 0; i < count; ++i) {
         const BYTE* item = AlignDword(base, p);
-        DWORD itemStyle;
-        int x, y, cx, cy;
-        UINT id;
-        if (extended) {
-            itemStyle = Dword(item + 8);
-            x = static_cast<short>(Word(item + 12));
-            y = static_cast<short>(Word(item + 14));
-            cx = static_cast<short>(Word(item + 16));
-            cy = static_cast<short>(Word(item + 18));
-            id = Dword(item + 20);
-            p = item + 24;
-        } else {
-            itemStyle = Dword(item);
-            x = static_cast<short>(Word(item + 8));
-            y = static_cast<short>(Word(item + 10));
-            cx = static_cast<short>(Word(item + 12));
-            cy = static_cast<short>(Word(item + 14));
-            id = Word(item + 16);
-            p = item + 18;
-        }
+        // The extended form has a help id first and a 32-bit control id.
+        const BYTE* const at = item + (extended ? 12 : 8);  // x, y, cx, cy, id
+        const DWORD itemStyle = Dword(item + (extended ? 8 : 0));
+        const int x = static_cast<short>(Word(at)), y = static_cast<short>(Word(at + 2));
+        const int cx = static_cast<short>(Word(at + 4)), cy = static_cast<short>(Word(at + 6));
+        const UINT id = extended ? Dword(at + 8) : Word(at + 8);
+        p = at + (extended ? 12 : 10);
         std::u16string className, title;
         p = NameOrOrdinal(p, &className);
         p = NameOrOrdinal(p, &title);

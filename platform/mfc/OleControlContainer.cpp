@@ -5,6 +5,8 @@
 
 #include <platform/text.h>
 
+#include "OleControlSiteMetrics.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -95,18 +97,15 @@ LPFONTDISP ContainerFont(CWnd* pWnd) {
     LOGFONTA lf;
     std::memset(&lf, 0, sizeof lf);
     if (hFont == nullptr || ::GetObjectA(hFont, sizeof lf, &lf) == 0) return nullptr;
-    HDC hdc = ::GetDC(nullptr);
-    const int dpi = hdc != nullptr ? ::GetDeviceCaps(hdc, LOGPIXELSY) : 96;
-    if (hdc != nullptr) ::ReleaseDC(nullptr, hdc);
+    const int dpi = platform::mfc::ScreenDpi(LOGPIXELSY);
     const LONG height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
-    const std::u16string face = platform::AnsiToUtf16(lf.lfFaceName);
-    std::u16string name(face);
+    std::u16string name = platform::AnsiToUtf16(lf.lfFaceName);
     FONTDESC desc;
     std::memset(&desc, 0, sizeof desc);
     desc.cbSizeofstruct = sizeof desc;
     desc.lpstrName = name.data();
     // Points, as a currency value (ten thousandths).
-    desc.cySize.int64 = static_cast<LONGLONG>(height) * 72 * 10000 / (dpi > 0 ? dpi : 96);
+    desc.cySize.int64 = static_cast<LONGLONG>(height) * 72 * 10000 / dpi;
     desc.sWeight = static_cast<SHORT>(lf.lfWeight != 0 ? lf.lfWeight : FW_NORMAL);
     desc.sCharset = lf.lfCharSet;
     desc.fItalic = lf.lfItalic != 0;

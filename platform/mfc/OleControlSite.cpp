@@ -5,6 +5,8 @@
 
 #include <coml2api.h>
 
+#include "OleControlSiteMetrics.h"
+
 #include <cstring>
 #include <vector>
 
@@ -26,15 +28,9 @@ COleControlSite::~COleControlSite() { ReleaseControl(); }
 
 namespace {
 
-// HIMETRIC (0.01 mm) and screen pixels.
-int ScreenDpi(int index) {
-    HDC hdc = ::GetDC(nullptr);
-    const int dpi = hdc != nullptr ? ::GetDeviceCaps(hdc, index) : 96;
-    if (hdc != nullptr) ::ReleaseDC(nullptr, hdc);
-    return dpi > 0 ? dpi : 96;
-}
-LONG PixelsToHimetric(LONG pixels, int dpi) { return static_cast<LONG>((static_cast<LONGLONG>(pixels) * 2540 + dpi / 2) / dpi); }
-LONG HimetricToPixels(LONG himetric, int dpi) { return static_cast<LONG>((static_cast<LONGLONG>(himetric) * dpi + 1270) / 2540); }
+using platform::mfc::HimetricToPixels;
+using platform::mfc::PixelsToHimetric;
+using platform::mfc::ScreenDpi;
 
 // The bytes of a file from its position to its end, in global memory.
 HGLOBAL ReadRest(CFile* pFile) {
@@ -53,6 +49,25 @@ HGLOBAL ReadRest(CFile* pFile) {
     return hMem;
 }
 
+// IPersistStorage's Load over the compound file in hMem (taken over), or
+// its InitNew over a new one when hMem is null.
+HRESULT PersistStorage(IPersistStorage* pPersist, HGLOBAL hMem) {
+    ILockBytes* pBytes = nullptr;
+    IStorage* pStorage = nullptr;
+    HRESULT hr = CreateILockBytesOnHGlobal(hMem, TRUE, &pBytes);
+    if (FAILED(hr)) {
+        if (hMem != nullptr) ::GlobalFree(hMem);
+        return hr;
+    }
+    const DWORD mode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+    hr = hMem != nullptr ? StgOpenStorageOnILockBytes(pBytes, nullptr, mode, nullptr, 0, &pStorage)
+                         : StgCreateDocfileOnILockBytes(pBytes, mode | STGM_CREATE, 0, &pStorage);
+    if (SUCCEEDED(hr)) hr = hMem != nullptr ? pPersist->Load(pStorage) : pPersist->InitNew(pStorage);
+    if (pStorage != nullptr) pStorage->Release();
+    pBytes->Release();
+    return hr;
+}
+
 template <class I>
 I* Query(IUnknown* pUnk, REFIID iid) {
     I* p = nullptr;
@@ -67,20 +82,8 @@ HRESULT COleControlSite::InitControl(CFile* pPersist, BOOL bStorage) {
         // A compound file held in the file.
         auto* pPersistStorage = Query<IPersistStorage>(m_pObject, IID_IPersistStorage);
         if (pPersistStorage == nullptr) return E_NOINTERFACE;
-        HRESULT hr = E_OUTOFMEMORY;
         HGLOBAL hMem = ReadRest(pPersist);
-        ILockBytes* pBytes = nullptr;
-        IStorage* pStorage = nullptr;
-        if (hMem != nullptr) hr = CreateILockBytesOnHGlobal(hMem, TRUE, &pBytes);
-        if (SUCCEEDED(hr)) {
-            hr = StgOpenStorageOnILockBytes(pBytes, nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                                            &pStorage);
-        } else if (hMem != nullptr) {
-            ::GlobalFree(hMem);
-        }
-        if (SUCCEEDED(hr)) hr = pPersistStorage->Load(pStorage);
-        if (pStorage != nullptr) pStorage->Release();
-        if (pBytes != nullptr) pBytes->Release();
+        const HRESULT hr = hMem != nullptr ? PersistStorage(pPersistStorage, hMem) : E_OUTOFMEMORY;
         pPersistStorage->Release();
         return hr;
     }
@@ -113,15 +116,7 @@ HRESULT COleControlSite::InitControl(CFile* pPersist, BOOL bStorage) {
         return hr;
     }
     if (auto* pPersistStorage = Query<IPersistStorage>(m_pObject, IID_IPersistStorage)) {
-        ILockBytes* pBytes = nullptr;
-        IStorage* pStorage = nullptr;
-        HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &pBytes);
-        if (SUCCEEDED(hr))
-            hr = StgCreateDocfileOnILockBytes(pBytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                              &pStorage);
-        if (SUCCEEDED(hr)) hr = pPersistStorage->InitNew(pStorage);
-        if (pStorage != nullptr) pStorage->Release();
-        if (pBytes != nullptr) pBytes->Release();
+        const HRESULT hr = PersistStorage(pPersistStorage, nullptr);
         pPersistStorage->Release();
         return hr;
     }

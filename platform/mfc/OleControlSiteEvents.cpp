@@ -75,9 +75,16 @@ BOOL COleControlSite::RouteEvent(AFX_EVENT& event) {
     // The site stays alive while a handler runs, even if it closes the control.
     InternalAddRef();
     BOOL handled = FALSE;
-    if (m_pWndCtrl != nullptr) handled = m_pWndCtrl->OnCmdMsg(AFX_EVENTSINK_REFLECT, CN_EVENT, &event, nullptr);
-    if (!handled && m_pCtrlCont != nullptr && m_pCtrlCont->m_pWnd != nullptr)
-        handled = m_pCtrlCont->m_pWnd->OnCmdMsg(m_nID, CN_EVENT, &event, nullptr);
+    try {
+        if (m_pWndCtrl != nullptr) handled = m_pWndCtrl->OnCmdMsg(AFX_EVENTSINK_REFLECT, CN_EVENT, &event, nullptr);
+        if (!handled && m_pCtrlCont != nullptr && m_pCtrlCont->m_pWnd != nullptr)
+            handled = m_pCtrlCont->m_pWnd->OnCmdMsg(m_nID, CN_EVENT, &event, nullptr);
+    } catch (CException* e) {
+        e->Delete();
+        event.m_hResult = E_FAIL;
+    } catch (const std::bad_alloc&) {
+        event.m_hResult = E_OUTOFMEMORY;
+    }
     InternalRelease();
     return handled;
 }
@@ -97,17 +104,6 @@ HRESULT COleControlSite::XEventSink::QueryInterface(REFIID iid, LPVOID* ppvObj) 
     return E_NOINTERFACE;
 }
 
-HRESULT COleControlSite::XEventSink::GetTypeInfoCount(UINT* pctinfo) {
-    if (pctinfo == nullptr) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-}
-
-HRESULT COleControlSite::XEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
-    if (ppTInfo != nullptr) *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
-}
-
 // Events come by dispatch identifier only.
 HRESULT COleControlSite::XEventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT cNames, LCID, DISPID* rgDispId) {
     if (rgDispId != nullptr)
@@ -122,14 +118,7 @@ HRESULT COleControlSite::XEventSink::Invoke(DISPID dispIdMember, REFIID riid, LC
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     AFX_EVENT event(AFX_EVENT::event, dispIdMember, pDispParams != nullptr ? pDispParams : &none, pExcepInfo,
                     puArgErr);
-    try {
-        static_cast<COleControlSite*>(m_pOwner)->RouteEvent(event);
-    } catch (CException* e) {
-        e->Delete();
-        return E_FAIL;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    static_cast<COleControlSite*>(m_pOwner)->RouteEvent(event);
     // An event nobody handles is no error of the control's.
     return event.m_hResult == DISP_E_EXCEPTION ? DISP_E_EXCEPTION : S_OK;
 }
@@ -138,21 +127,13 @@ HRESULT COleControlSite::XEventSink::Invoke(DISPID dispIdMember, REFIID riid, LC
 
 HRESULT COleControlSite::XPropertyNotifySink::OnChanged(DISPID dispID) {
     AFX_EVENT event(AFX_EVENT::propChanged, dispID);
-    try {
-        static_cast<COleControlSite*>(m_pOwner)->RouteEvent(event);
-    } catch (CException* e) {
-        e->Delete();
-    }
+    static_cast<COleControlSite*>(m_pOwner)->RouteEvent(event);
     return S_OK;
 }
 
 // S_FALSE refuses the change: a handler set its read-only flag.
 HRESULT COleControlSite::XPropertyNotifySink::OnRequestEdit(DISPID dispID) {
     AFX_EVENT event(AFX_EVENT::propRequest, dispID);
-    try {
-        static_cast<COleControlSite*>(m_pOwner)->RouteEvent(event);
-    } catch (CException* e) {
-        e->Delete();
-    }
+    static_cast<COleControlSite*>(m_pOwner)->RouteEvent(event);
     return event.m_bPropChanged ? S_OK : S_FALSE;
 }

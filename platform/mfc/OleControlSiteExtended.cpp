@@ -123,17 +123,6 @@ HRESULT COleControlSite::XExtendedControl::QueryInterface(REFIID iid, LPVOID* pp
     return pThis->m_pObject != nullptr ? pThis->m_pObject->QueryInterface(iid, ppvObj) : E_NOINTERFACE;
 }
 
-HRESULT COleControlSite::XExtendedControl::GetTypeInfoCount(UINT* pctinfo) {
-    if (pctinfo == nullptr) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-}
-
-HRESULT COleControlSite::XExtendedControl::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
-    if (ppTInfo != nullptr) *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
-}
-
 HRESULT COleControlSite::XExtendedControl::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
                                                          DISPID* rgDispId) {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;

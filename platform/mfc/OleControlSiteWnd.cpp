@@ -7,15 +7,10 @@
 
 #include <cstdarg>
 
-namespace {
+#include "DispatchArguments.h"
+#include "OleControlSiteMetrics.h"
 
-// Ends a variable argument list when the call over it returns or throws.
-struct VaListEnd {
-    va_list& args;
-    ~VaListEnd() { va_end(args); }
-};
-
-}  // namespace
+using platform::mfc::VaListEnd;
 
 // --- the site's calls on the control ----------------------------------------------
 
@@ -78,11 +73,8 @@ BOOL COleControlSite::SafeGetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvP
 BOOL COleControlSite::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     const CRect rect(x, y, x + nWidth, y + nHeight);
     if (m_pObject != nullptr) {
-        const int dpiX = 96, dpiY = 96;
-        HDC hdc = ::GetDC(nullptr);
-        SIZEL extent{MulDiv(nWidth, 2540, hdc ? ::GetDeviceCaps(hdc, LOGPIXELSX) : dpiX),
-                     MulDiv(nHeight, 2540, hdc ? ::GetDeviceCaps(hdc, LOGPIXELSY) : dpiY)};
-        if (hdc != nullptr) ::ReleaseDC(nullptr, hdc);
+        SIZEL extent{platform::mfc::PixelsToHimetric(nWidth, platform::mfc::ScreenDpi(LOGPIXELSX)),
+                     platform::mfc::PixelsToHimetric(nHeight, platform::mfc::ScreenDpi(LOGPIXELSY))};
         m_pObject->SetExtent(DVASPECT_CONTENT, &extent);
     }
     const HRESULT hr = SetObjectRects(rect);

@@ -47,6 +47,21 @@ public:
     CCmdTarget* m_pOwner;
 };
 
+// An IDispatch part without type information.
+class DispatchPart : public InterfacePart<IDispatch> {
+public:
+    using InterfacePart::InterfacePart;
+    STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override {
+        if (pctinfo == nullptr) return E_POINTER;
+        *pctinfo = 0;
+        return S_OK;
+    }
+    STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo** ppTInfo) override {
+        if (ppTInfo != nullptr) *ppTInfo = nullptr;
+        return DISP_E_BADINDEX;
+    }
+};
+
 }  // namespace platform::mfc
 
 // A dialog template's controls named by CLSID (a "{...}" class in the
@@ -266,7 +281,8 @@ public:
 
 protected:
     // Routes an event or notification: to the control's CWnd (reflected
-    // entries), then to the container window.  TRUE when handled.
+    // entries), then to the container window.  TRUE when handled; a
+    // handler's exception ends there (the control is not to see it).
     BOOL RouteEvent(AFX_EVENT& event);
     // Makes the events and property notifications of the control reach
     // the sink maps, and ends that.
@@ -322,11 +338,9 @@ protected:
     } m_xOleControlSite{this};
 
     // The ambient properties (the site's IDispatch).
-    class PLATFORM_API XAmbientProps : public platform::mfc::InterfacePart<IDispatch> {
+    class PLATFORM_API XAmbientProps : public platform::mfc::DispatchPart {
     public:
-        using InterfacePart::InterfacePart;
-        STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
-        STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+        using DispatchPart::DispatchPart;
         STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
         STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                           VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
@@ -341,12 +355,10 @@ protected:
 
     // The sink of the control's default source interface: an IDispatch
     // that also answers that interface's IID.
-    class PLATFORM_API XEventSink : public platform::mfc::InterfacePart<IDispatch> {
+    class PLATFORM_API XEventSink : public platform::mfc::DispatchPart {
     public:
-        using InterfacePart::InterfacePart;
+        using DispatchPart::DispatchPart;
         STDMETHOD(QueryInterface)(REFIID iid, LPVOID* ppvObj) override;
-        STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
-        STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
         STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
         STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                           VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
@@ -356,12 +368,10 @@ protected:
     // (Name, Visible, Parent, Default, Cancel, Left, Top, Width, Height,
     // TabStop, Enabled, DataChanged) before the control's own members.
     // Other interfaces it is asked for are the control's.
-    class PLATFORM_API XExtendedControl : public platform::mfc::InterfacePart<IDispatch> {
+    class PLATFORM_API XExtendedControl : public platform::mfc::DispatchPart {
     public:
-        using InterfacePart::InterfacePart;
+        using DispatchPart::DispatchPart;
         STDMETHOD(QueryInterface)(REFIID iid, LPVOID* ppvObj) override;
-        STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
-        STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
         STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
         STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                           VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
