@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../DialogTemplateWriter.h"
+#include "AfxThrow.h"
 
 namespace {
 
@@ -516,9 +517,9 @@ TEST_F(OleControlContainerTest, PropertiesAndMethodsGoThroughTheWindowObject) {
     EXPECT_EQ(label, "second label");
     EXPECT_EQ(ControlOf(dlg.m_second)->value, 0) << "each control keeps its own state";
     // A member the control does not have, and a window that is no control.
-    EXPECT_THROW(dlg.m_first.GetProperty(99, VT_I4, &value), COleException*);
+    EXPECT_AFX_THROW(dlg.m_first.GetProperty(99, VT_I4, &value), COleException);
     CWnd plain;
-    EXPECT_THROW(plain.GetProperty(kDispValue, VT_I4, &value), COleException*);
+    EXPECT_AFX_THROW(plain.GetProperty(kDispValue, VT_I4, &value), COleException);
     EXPECT_EQ(plain.GetControlUnknown(), nullptr);
     EXPECT_FALSE(dlg.m_first.m_pCtrlSite->SafeGetProperty(99, VT_I4, &value));
     dlg.DestroyWindow();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../DialogTemplateWriter.h"
+#include "AfxThrow.h"
 #include "testctl/TestCtl.h"
 
 namespace {
@@ -122,9 +123,9 @@ TEST_F(TestCtrlContainerTest, PropertiesAndMethodsRoundTrip) {
                             2L, 40L);
     EXPECT_EQ(sum, 42);
     // The control's own error comes back as the dispatch exception.
-    EXPECT_THROW(dlg.m_ctl1.InvokeHelper(kDispidAdd, DISPATCH_METHOD, VT_I4, &sum,
+    EXPECT_AFX_THROW(dlg.m_ctl1.InvokeHelper(kDispidAdd, DISPATCH_METHOD, VT_I4, &sum,
                                          reinterpret_cast<const BYTE*>(VTS_I4 VTS_I4), 0x7FFFFFFFL, 1L),
-                 COleDispatchException*);
+                 COleDispatchException);
     dlg.DestroyWindow();
 }
 
