@@ -75,6 +75,13 @@ void COleControlContainer::DestroyAllSites() {
     while (!m_sites.empty()) m_sites.back()->DestroyControl();
 }
 
+void COleControlContainer::CloseContainer() {
+    DestroyAllSites();
+    if (m_pWnd != nullptr && m_pWnd->m_pCtrlCont == this) m_pWnd->m_pCtrlCont = nullptr;
+    m_pWnd = nullptr;
+    ExternalRelease();
+}
+
 namespace {
 
 // An ambient colour as an OLE colour (a system colour stays one, so that

@@ -173,6 +173,8 @@ CWnd::~CWnd() {
     // A control closes with the object that stands for it.
     if (m_pCtrlSite != nullptr) DestroyWindow();
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd) && FromHandlePermanent(m_hWnd) == this) DestroyWindow();
+    // The controls of a window whose object goes without its window.
+    if (m_pCtrlCont != nullptr) m_pCtrlCont->CloseContainer();
     if (m_hWnd != nullptr) Detach();
 }
 

@@ -691,6 +691,35 @@ TEST_F(OleControlContainerTest, MovingShowingAndEnablingTheWindowObjectGoThrough
     dlg.DestroyWindow();
 }
 
+TEST_F(OleControlContainerTest, FocusGivenToTheContainerGoesBackToTheControlThatHadIt) {
+    CHostDlg dlg;
+    ASSERT_TRUE(Open(dlg));
+    dlg.ShowWindow(SW_SHOW);
+    StandIn* second = ControlOf(dlg.m_second);
+    IOleControlSite* site = nullptr;
+    ASSERT_EQ(second->site->QueryInterface(IID_IOleControlSite, reinterpret_cast<void**>(&site)), S_OK);
+    site->OnFocus(TRUE);
+    EXPECT_EQ(dlg.m_pCtrlCont->m_pSiteFocus, dlg.m_second.m_pCtrlSite);
+    ::SetFocus(dlg.m_hWnd);
+    EXPECT_EQ(::GetFocus(), second->hwnd);
+    site->OnFocus(FALSE);
+    EXPECT_EQ(dlg.m_pCtrlCont->m_pSiteFocus, nullptr);
+    site->Release();
+    dlg.DestroyWindow();
+}
+
+TEST_F(OleControlContainerTest, AWindowObjectDeletedWithoutItsWindowClosesItsControls) {
+    auto* host = new CWnd;
+    ASSERT_TRUE(host->CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+    CWnd control;
+    ASSERT_TRUE(control.CreateControl(CLSID_StandIn, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), host, 1));
+    HWND hWnd = host->Detach();
+    delete host;
+    EXPECT_TRUE(StandIn::live.empty());
+    EXPECT_EQ(control.m_pCtrlSite, nullptr);
+    ::DestroyWindow(hWnd);
+}
+
 TEST_F(OleControlContainerTest, CreatesByProgIdAndFromAPersistedStream) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyA(HKEY_CLASSES_ROOT, "CvTest.StandIn.1\\CLSID", &key), ERROR_SUCCESS);

@@ -154,6 +154,9 @@ public:
 
     // Closes every control (the container window is going away).
     void DestroyAllSites();
+    // The window is going away: closes the controls, lets go of the window
+    // and gives up the window's reference to the container.
+    void CloseContainer();
 
     CWnd* m_pWnd;
     COleControlSite* m_pSiteUIActive = nullptr;
