@@ -317,5 +317,5 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     // A dialog inside another dialog leaves the keys to the outer one,
     // whose tab order holds its controls.
     if ((GetStyle() & (WS_CHILD | DS_CONTROL)) == (WS_CHILD | DS_CONTROL)) return FALSE;
-    return ::IsDialogMessageA(m_hWnd, pMsg);
+    return IsDialogMessage(pMsg);
 }

@@ -159,7 +159,33 @@ void COleControlSite::SetFocus() {
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) ::SetFocus(m_hWnd);
 }
 
+BOOL PASCAL COccManager::IsDialogMessage(CWnd* pWndDlg, LPMSG lpMsg) {
+    if (pWndDlg == nullptr || lpMsg == nullptr) return FALSE;
+    COleControlContainer* pCtrlCont = pWndDlg->m_pCtrlCont;
+    if (pCtrlCont != nullptr && lpMsg->message >= WM_KEYFIRST && lpMsg->message <= WM_KEYLAST) {
+        // The control the key is for: the dialog's child holding its window.
+        HWND hWnd = lpMsg->hwnd;
+        while (hWnd != nullptr && ::GetParent(hWnd) != pWndDlg->m_hWnd) hWnd = ::GetParent(hWnd);
+        COleControlSite* pSite = pCtrlCont->FindSite(hWnd);
+        if (pSite != nullptr && pSite->m_pObject != nullptr) {
+            LPOLEINPLACEACTIVEOBJECT pActive = nullptr;
+            if (SUCCEEDED(pSite->m_pObject->QueryInterface(IID_IOleInPlaceActiveObject,
+                                                           reinterpret_cast<void**>(&pActive)))) {
+                const HRESULT hr = pActive->TranslateAccelerator(lpMsg);
+                pActive->Release();
+                if (hr == S_OK) return TRUE;
+            }
+        }
+    }
+    return ::IsDialogMessageA(pWndDlg->m_hWnd, lpMsg);
+}
+
 // --- CWnd ---------------------------------------------------------------------------
+
+BOOL CWnd::IsDialogMessage(LPMSG lpMsg) {
+    if (m_pCtrlCont != nullptr) return COccManager::IsDialogMessage(this, lpMsg);
+    return ::IsDialogMessageA(m_hWnd, lpMsg);
+}
 
 BOOL CWnd::InitControlContainer(BOOL) {
     if (m_pCtrlCont != nullptr) return TRUE;

@@ -70,8 +70,8 @@ private:
 
 // The stand-in control.
 class StandIn final
-    : public platform::com::ComObject<IOleObject, IOleInPlaceObject, IOleControl, IDispatch,
-                                      IConnectionPointContainer, IProvideClassInfo2, IPersistStreamInit> {
+    : public platform::com::ComObject<IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject, IOleControl,
+                                      IDispatch, IConnectionPointContainer, IProvideClassInfo2, IPersistStreamInit> {
 public:
     static inline std::vector<StandIn*> live;
     StandIn() { live.push_back(this); }
@@ -216,6 +216,17 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ReactivateAndUndo() override { return E_NOTIMPL; }
 
+    // IOleInPlaceActiveObject: F2 is the control's own key.
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG lpmsg) override {
+        if (lpmsg->message != WM_KEYDOWN || lpmsg->wParam != VK_F2) return S_FALSE;
+        ++accelerators;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+
     // IOleControl
     HRESULT STDMETHODCALLTYPE GetControlInfo(CONTROLINFO* pCI) override {
         pCI->hAccel = nullptr;
@@ -331,6 +342,7 @@ public:
     CString label;
     bool initialised = false, loaded = false, closed = false;
     HRESULT ambientResult = S_OK;
+    int accelerators = 0;
     std::vector<RECT> rects;
     std::vector<DISPID> ambientChanges;
     Point* events = new Point(this, DIID_StandInEvents);
@@ -705,6 +717,20 @@ TEST_F(OleControlContainerTest, FocusGivenToTheContainerGoesBackToTheControlThat
     site->OnFocus(FALSE);
     EXPECT_EQ(dlg.m_pCtrlCont->m_pSiteFocus, nullptr);
     site->Release();
+    dlg.DestroyWindow();
+}
+
+TEST_F(OleControlContainerTest, TheFocusControlSeesItsKeysBeforeTheDialogManager) {
+    CHostDlg dlg;
+    ASSERT_TRUE(Open(dlg));
+    StandIn* first = ControlOf(dlg.m_first);
+    MSG own{first->hwnd, WM_KEYDOWN, VK_F2, 0, 0, {0, 0}};
+    EXPECT_TRUE(dlg.PreTranslateMessage(&own));
+    MSG other{first->hwnd, WM_KEYDOWN, VK_F3, 0, 0, {0, 0}};
+    dlg.PreTranslateMessage(&other);
+    MSG elsewhere{dlg.m_hWnd, WM_KEYDOWN, VK_F2, 0, 0, {0, 0}};
+    dlg.PreTranslateMessage(&elsewhere);
+    EXPECT_EQ(first->accelerators, 1) << "only a key for the control's own window reaches it";
     dlg.DestroyWindow();
 }
 

@@ -105,6 +105,11 @@ public:
     // be made.
     virtual BOOL CreateDlgControls(CWnd* pWndParent, LPCSTR lpszResourceName, _AFX_OCC_DIALOG_INFO* pOccDialogInfo);
     virtual BOOL CreateDlgControls(CWnd* pWndParent, void* lpResource, _AFX_OCC_DIALOG_INFO* pOccDialogInfo);
+
+    // A key for a control of pWndDlg goes first to the control's in-place
+    // active object (IOleInPlaceActiveObject::TranslateAccelerator), then to
+    // the dialog manager.  TRUE when one of them took the message.
+    static BOOL PASCAL IsDialogMessage(CWnd* pWndDlg, LPMSG lpMsg);
 };
 
 // The DLGINIT records of a control's persistent state.

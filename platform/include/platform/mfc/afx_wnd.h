@@ -211,6 +211,10 @@ public:
     // A dialog resource's DLGINIT data: strings of its combo and list boxes.
     BOOL ExecuteDlgInit(LPCSTR lpszResourceName);
     BOOL ExecuteDlgInit(LPVOID lpResource);
+    // The dialog manager's keys and mouse for this window (IsDialogMessage);
+    // in a window of controls the focus control's in-place object sees
+    // its keys first (COccManager::IsDialogMessage).
+    BOOL IsDialogMessage(LPMSG lpMsg);
 
     // Modal loops (dialogs, property sheets, print preview).
     int RunModalLoop(DWORD dwFlags = 0);
