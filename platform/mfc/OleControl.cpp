@@ -80,6 +80,10 @@ COleControl::~COleControl() {
 }
 
 void COleControl::OnFinalRelease() {
+    // The window's last messages and the site's release may count
+    // references on the control; a guard reference keeps them from ending
+    // it a second time.
+    m_dwRef = 1;
     if (m_hWnd != nullptr) DestroyWindow();
     SetClientSiteInternal(nullptr);
     delete this;
@@ -237,29 +241,34 @@ COLORREF COleControl::TranslateColor(OLE_COLOR clrColor, HPALETTE hpal) {
     return color;
 }
 
-void COleControl::SetBackColor(OLE_COLOR clr) {
-    if (!BoundPropertyRequestEdit(DISPID_BACKCOLOR)) ThrowError(CTL_E_SETNOTPERMITTED);
-    m_clrBackColor = clr;
+// Every stock property changes the same way: the notification sinks may
+// refuse the edit; then the value, the modified flag, the change hook and
+// the sinks' OnChanged.
+void COleControl::ChangeStockProperty(DISPID dispid, const std::function<void()>& apply,
+                                      void (COleControl::*pfnChanged)()) {
+    if (!BoundPropertyRequestEdit(dispid)) ThrowError(CTL_E_SETNOTPERMITTED);
+    apply();
     SetModifiedFlag();
-    OnBackColorChanged();
-    BoundPropertyChanged(DISPID_BACKCOLOR);
+    (this->*pfnChanged)();
+    BoundPropertyChanged(dispid);
+}
+
+void COleControl::SetBackColor(OLE_COLOR clr) {
+    ChangeStockProperty(DISPID_BACKCOLOR, [&] { m_clrBackColor = clr; }, &COleControl::OnBackColorChanged);
 }
 
 void COleControl::SetForeColor(OLE_COLOR clr) {
-    if (!BoundPropertyRequestEdit(DISPID_FORECOLOR)) ThrowError(CTL_E_SETNOTPERMITTED);
-    m_clrForeColor = clr;
-    SetModifiedFlag();
-    OnForeColorChanged();
-    BoundPropertyChanged(DISPID_FORECOLOR);
+    ChangeStockProperty(DISPID_FORECOLOR, [&] { m_clrForeColor = clr; }, &COleControl::OnForeColorChanged);
 }
 
 void COleControl::SetEnabled(BOOL bEnabled) {
-    if (!BoundPropertyRequestEdit(DISPID_ENABLED)) ThrowError(CTL_E_SETNOTPERMITTED);
-    m_bEnabled = bEnabled ? TRUE : FALSE;
-    if (m_hWnd != nullptr) ::EnableWindow(m_hWnd, m_bEnabled);
-    SetModifiedFlag();
-    OnEnabledChanged();
-    BoundPropertyChanged(DISPID_ENABLED);
+    ChangeStockProperty(
+        DISPID_ENABLED,
+        [&] {
+            m_bEnabled = bEnabled ? TRUE : FALSE;
+            if (m_hWnd != nullptr) ::EnableWindow(m_hWnd, m_bEnabled);
+        },
+        &COleControl::OnEnabledChanged);
 }
 
 CFontHolder& COleControl::InternalGetFont() {
@@ -274,23 +283,28 @@ CFontHolder& COleControl::InternalGetFont() {
 LPFONTDISP COleControl::GetFont() { return InternalGetFont().GetFontDispatch(); }
 
 void COleControl::SetFont(LPFONTDISP pFontDisp) {
-    if (!BoundPropertyRequestEdit(DISPID_FONT)) ThrowError(CTL_E_SETNOTPERMITTED);
     LPFONT pFont = nullptr;
-    if (pFontDisp != nullptr) pFontDisp->QueryInterface(IID_IFont, reinterpret_cast<void**>(&pFont));
-    if (pFontDisp != nullptr && pFont == nullptr) ThrowError(CTL_E_INVALIDPROPERTYVALUE);
-    if (pFont == nullptr) {
-        m_pFont->InitializeFont();
-    } else {
-        // The control keeps its own font: the caller's may change later.
-        LPFONT pClone = nullptr;
-        const HRESULT hr = pFont->Clone(&pClone);
-        pFont->Release();
-        if (FAILED(hr) || pClone == nullptr) ThrowError(CTL_E_OUTOFMEMORY);
-        m_pFont->SetFont(pClone);
-    }
-    SetModifiedFlag();
-    OnFontChanged();
-    BoundPropertyChanged(DISPID_FONT);
+    if (pFontDisp != nullptr && FAILED(pFontDisp->QueryInterface(IID_IFont, reinterpret_cast<void**>(&pFont))))
+        ThrowError(CTL_E_INVALIDPROPERTYVALUE);
+    struct Releaser {
+        LPFONT p;
+        ~Releaser() {
+            if (p != nullptr) p->Release();
+        }
+    } releaser{pFont};
+    ChangeStockProperty(
+        DISPID_FONT,
+        [&] {
+            if (pFont == nullptr) {
+                m_pFont->InitializeFont();
+                return;
+            }
+            // The control keeps its own font: the caller's may change later.
+            LPFONT pClone = nullptr;
+            if (FAILED(pFont->Clone(&pClone)) || pClone == nullptr) ThrowError(CTL_E_OUTOFMEMORY);
+            m_pFont->SetFont(pClone);
+        },
+        &COleControl::OnFontChanged);
 }
 
 CFont* COleControl::SelectStockFont(CDC* pDC) {
@@ -304,30 +318,31 @@ OLE_HANDLE COleControl::GetHwnd() { return static_cast<OLE_HANDLE>(reinterpret_c
 
 void COleControl::SetBorderStyle(short sBorderStyle) {
     if (sBorderStyle != 0 && sBorderStyle != 1) ThrowError(CTL_E_INVALIDPROPERTYVALUE);
-    if (!BoundPropertyRequestEdit(DISPID_BORDERSTYLE)) ThrowError(CTL_E_SETNOTPERMITTED);
-    m_sBorderStyle = sBorderStyle;
-    if (m_hWnd != nullptr) {
-        LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
-        style = sBorderStyle ? (style | WS_BORDER) : (style & ~static_cast<LONG>(WS_BORDER));
-        ::SetWindowLongA(m_hWnd, GWL_STYLE, style);
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }
-    SetModifiedFlag();
-    OnBorderStyleChanged();
-    BoundPropertyChanged(DISPID_BORDERSTYLE);
+    ChangeStockProperty(
+        DISPID_BORDERSTYLE,
+        [&] {
+            m_sBorderStyle = sBorderStyle;
+            if (m_hWnd == nullptr) return;
+            LONG style = ::GetWindowLongA(m_hWnd, GWL_STYLE);
+            style = sBorderStyle ? (style | WS_BORDER) : (style & ~static_cast<LONG>(WS_BORDER));
+            ::SetWindowLongA(m_hWnd, GWL_STYLE, style);
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        },
+        &COleControl::OnBorderStyleChanged);
 }
 
 BSTR COleControl::GetText() { return m_strText.AllocSysString(); }
 
 void COleControl::SetText(LPCSTR pszText) {
     const DISPID dispid = GetDispEntry(DISPID_CAPTION) != nullptr ? DISPID_CAPTION : DISPID_TEXT;
-    if (!BoundPropertyRequestEdit(dispid)) ThrowError(CTL_E_SETNOTPERMITTED);
-    m_strText = pszText != nullptr ? pszText : "";
-    if (m_hWnd != nullptr) ::SetWindowTextA(m_hWnd, m_strText);
-    SetModifiedFlag();
-    OnTextChanged();
-    BoundPropertyChanged(dispid);
+    ChangeStockProperty(
+        dispid,
+        [&] {
+            m_strText = pszText != nullptr ? pszText : "";
+            if (m_hWnd != nullptr) ::SetWindowTextA(m_hWnd, m_strText);
+        },
+        &COleControl::OnTextChanged);
 }
 
 void COleControl::Refresh() {

@@ -7,6 +7,7 @@
 
 BEGIN_MESSAGE_MAP(COleControl, CWnd)
 ON_WM_PAINT()
+ON_MESSAGE(WM_PRINTCLIENT, &COleControl::OnPrintClient)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
@@ -166,8 +167,9 @@ void COleControl::OnLButtonUp(UINT nFlags, CPoint point) {
     Default();
 }
 
+// The second press of a double click is a DblClick, not another Click.
 void COleControl::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    m_bMouseDown = TRUE;
+    m_bMouseDown = FALSE;
     ::SetCapture(m_hWnd);
     FireMouseEvent(DISPID_MOUSEDOWN, nFlags, point, LEFT_BUTTON);
     if (IsEventInMap(DISPID_DBLCLICK)) FireDblClick();
@@ -255,4 +257,18 @@ void COleControl::OnPaint() {
     CRect client;
     ::GetClientRect(m_hWnd, &client);
     OnDraw(&dc, client, CRect(dc.m_ps.rcPaint));
+}
+
+LRESULT COleControl::OnPrintClient(WPARAM wParam, LPARAM) {
+    HDC hdc = reinterpret_cast<HDC>(wParam);
+    if (hdc == nullptr) return 0;
+    CDC dc;
+    if (!dc.Attach(hdc)) return 0;
+    const int saved = dc.SaveDC();
+    CRect client;
+    ::GetClientRect(m_hWnd, &client);
+    OnDraw(&dc, client, client);
+    if (saved != 0) dc.RestoreDC(saved);
+    dc.Detach();
+    return 0;
 }

@@ -61,6 +61,8 @@ BOOL COleControl::CreateControlWindow(HWND hWndParent, const CRect& rcPos, LPCRE
 
 HRESULT COleControl::OnActivateInPlace(BOOL bUIActivate, LPMSG) {
     if (m_pClientSite == nullptr) return E_UNEXPECTED;
+    // The window went with its parent: the activation ended with it.
+    if (m_bInPlaceActive && m_hWnd == nullptr) InPlaceDeactivateControl();
     if (!m_bInPlaceActive) {
         if (m_pInPlaceSite == nullptr &&
             FAILED(m_pClientSite->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&m_pInPlaceSite))))

@@ -219,22 +219,19 @@ HRESULT COleControl::XPersistStorage::QueryInterface(REFIID iid, LPVOID* ppvObj)
 
 HRESULT COleControl::XPersistStorage::GetClassID(LPCLSID pClassID) {
     METHOD_PROLOGUE(COleControl, PersistStorage)
-    if (pClassID == nullptr) return E_POINTER;
-    return pThis->GetClassID(pClassID);
+    return pThis->m_xPersistStreamInit.GetClassID(pClassID);
 }
 
 HRESULT COleControl::XPersistStorage::IsDirty() {
     METHOD_PROLOGUE(COleControl, PersistStorage)
-    return pThis->m_bModified ? S_OK : S_FALSE;
+    return pThis->m_xPersistStreamInit.IsDirty();
 }
 
 HRESULT COleControl::XPersistStorage::InitNew(LPSTORAGE pStg) {
     METHOD_PROLOGUE(COleControl, PersistStorage)
     if (pStg == nullptr) return E_POINTER;
-    if (pThis->m_bInitialized) return CO_E_ALREADYINITIALIZED;
-    pThis->OnResetState();
-    pThis->SetModifiedFlag(FALSE);
-    return S_OK;
+    const HRESULT hr = pThis->m_xPersistStreamInit.InitNew();
+    return hr == E_UNEXPECTED ? CO_E_ALREADYINITIALIZED : hr;
 }
 
 HRESULT COleControl::XPersistStorage::Load(LPSTORAGE pStg) {
@@ -281,16 +278,12 @@ HRESULT COleControl::XPersistPropertyBag::QueryInterface(REFIID iid, LPVOID* ppv
 
 HRESULT COleControl::XPersistPropertyBag::GetClassID(LPCLSID pClassID) {
     METHOD_PROLOGUE(COleControl, PersistPropertyBag)
-    if (pClassID == nullptr) return E_POINTER;
-    return pThis->GetClassID(pClassID);
+    return pThis->m_xPersistStreamInit.GetClassID(pClassID);
 }
 
 HRESULT COleControl::XPersistPropertyBag::InitNew() {
     METHOD_PROLOGUE(COleControl, PersistPropertyBag)
-    if (pThis->m_bInitialized) return E_UNEXPECTED;
-    pThis->OnResetState();
-    pThis->SetModifiedFlag(FALSE);
-    return S_OK;
+    return pThis->m_xPersistStreamInit.InitNew();
 }
 
 HRESULT COleControl::XPersistPropertyBag::Load(LPPROPERTYBAG pPropBag, LPERRORLOG pErrorLog) {

@@ -57,6 +57,7 @@ COlePropertyPage::~COlePropertyPage() {
 }
 
 void COlePropertyPage::OnFinalRelease() {
+    m_dwRef = 1;  // what the window's end counts does not end the page again
     if (m_hWnd != nullptr) DestroyWindow();
     delete this;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <functional>
 #include <map>
@@ -23,10 +24,11 @@ using platform::com::ComObject;
 
 namespace {
 
-// The extended control of the site: the container's own "DataChanged".
-class ExtendedControl final : public ComObject<IDispatch> {
+// The dispatch side of the test's objects: no type information, and no
+// member names unless the object has some.
+template <class Base>
+class Dispatch : public Base {
 public:
-    BOOL dataChanged = FALSE;
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* p) override {
         *p = 0;
         return S_OK;
@@ -35,6 +37,15 @@ public:
         *pp = nullptr;
         return E_NOTIMPL;
     }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return DISP_E_UNKNOWNNAME;
+    }
+};
+
+// The extended control of the site: the container's own "DataChanged".
+class ExtendedControl final : public Dispatch<ComObject<IDispatch>> {
+public:
+    BOOL dataChanged = FALSE;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
         if (std::u16string(names[0]) != u"DataChanged") return DISP_E_UNKNOWNNAME;
         ids[0] = 1;
@@ -60,7 +71,7 @@ public:
 
 // The container's side of one control: its window, ambient properties
 // and what the control told it.
-class Site final : public ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite, IDispatch> {
+class Site final : public Dispatch<ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite, IDispatch>> {
 public:
     explicit Site(HWND window) : window_(window) { extended_ = new ExtendedControl; }
     ~Site() override { extended_->Release(); }
@@ -69,7 +80,7 @@ public:
     OLE_COLOR ambientBack = RGB(0, 128, 0);
     BOOL userMode = TRUE;
     int inPlaceActivations = 0, uiActivations = 0, inPlaceDeactivations = 0, focusChanges = 0;
-    IOleInPlaceActiveObject* activeObject = nullptr;
+    RECT asked{};  // what the control last asked for (OnPosRectChange)
     ExtendedControl* extended_;
 
     // IOleClientSite
@@ -116,7 +127,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT rect) override {
+        asked = *rect;
+        return S_OK;
+    }
     // IOleControlSite
     HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE LockInPlaceActive(BOOL) override { return S_OK; }
@@ -133,17 +147,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
     // IDispatch: the ambient properties.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* p) override {
-        *p = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** pp) override {
-        *pp = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return DISP_E_UNKNOWNNAME;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                                      UINT*) override {
         if (result == nullptr) return E_POINTER;
@@ -167,21 +170,12 @@ private:
 
 // The events the control fires, with what the sink does to by-reference
 // arguments: Tick's value is multiplied by ten, a key press becomes keyTo.
-class EventSink final : public ComObject<IDispatch> {
+class EventSink final : public Dispatch<ComObject<IDispatch>> {
 public:
     std::vector<DISPID> fired;
     USHORT keyTo = 'B';
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* p) override {
-        *p = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** pp) override {
-        *pp = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return DISP_E_UNKNOWNNAME;
-    }
+    bool cancelError = false;
+    SHORT errorNumber = 0;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                                      UINT*) override {
         fired.push_back(id);
@@ -189,6 +183,14 @@ public:
             *params->rgvarg[0].plVal *= 10;
         if (id == DISPID_KEYPRESS && params->cArgs == 1 && params->rgvarg[0].vt == (VT_BYREF | VT_I2))
             *params->rgvarg[0].piVal = static_cast<SHORT>(keyTo);
+        // Error(Number, Description*, SCode, Source, HelpFile, HelpContext, CancelDisplay*).
+        if (id == DISPID_ERROREVENT && params->cArgs == 7) {
+            errorNumber = params->rgvarg[6].iVal;
+            if (cancelError)
+                *params->rgvarg[0].pboolVal = VARIANT_TRUE;
+            else
+                SysReAllocString(params->rgvarg[5].pbstrVal, u"Told by the sink.");
+        }
         return S_OK;
     }
     int Count(DISPID id) const { return static_cast<int>(std::count(fired.begin(), fired.end(), id)); }
@@ -392,6 +394,15 @@ TEST_F(OleControlTest, ActivatesInPlaceAsAChildOfTheSitesWindowAtItsPosition) {
     EXPECT_EQ(site_->inPlaceActivations, 1);
     EXPECT_EQ(site_->uiActivations, 0);
 
+    // WM_PAINT draws the control (its back colour) into its window.
+    EXPECT_EQ(Put(dispatch_, DISPID_BACKCOLOR, Long(RGB(10, 20, 30))), S_OK);
+    ::UpdateWindow(hwnd);
+    HDC window = ::GetDC(hwnd);
+    EXPECT_EQ(::GetPixel(window, 60, 20), RGB(10, 20, 30));
+    ::ReleaseDC(hwnd, window);
+    platform::testing::ClientPicture picture(hwnd);
+    EXPECT_EQ(picture.Count(RGB(10, 20, 30)), picture.Width() * picture.Height()) << "WM_PRINTCLIENT paints it too";
+
     // UI activation on top of it, then the container moves the control.
     EXPECT_EQ(object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_, 0, parent_->Handle(), &site_->position), S_OK);
     EXPECT_EQ(site_->uiActivations, 1);
@@ -408,6 +419,29 @@ TEST_F(OleControlTest, ActivatesInPlaceAsAChildOfTheSitesWindowAtItsPosition) {
     inplace->Release();
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(site_->inPlaceDeactivations, 1);
+
+    // Closing tells the advise sinks; an unknown cookie is refused.
+    ViewSink* sink = new ViewSink;
+    DWORD cookie = 0;
+    EXPECT_EQ(object_->Advise(sink, &cookie), S_OK);
+    EXPECT_EQ(object_->Unadvise(cookie + 100), OLE_E_NOCONNECTION);
+    EXPECT_EQ(object_->Close(OLECLOSE_NOSAVE), S_OK);
+    EXPECT_EQ(sink->closes, 1);
+    EXPECT_EQ(object_->Unadvise(cookie), S_OK);
+    sink->Release();
+}
+
+TEST_F(OleControlTest, ItsWindowGoingWithTheContainersLeavesItReadyToActivateAgain) {
+    Create();
+    ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, parent_->Handle(), nullptr), S_OK);
+    HWND first = ControlWindow();
+    ASSERT_NE(first, nullptr);
+    ::DestroyWindow(first);
+    ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, parent_->Handle(), nullptr), S_OK);
+    HWND second = ControlWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(::IsWindow(second));
+    EXPECT_EQ(::GetParent(second), parent_->Handle());
 }
 
 TEST_F(OleControlTest, UnknownVerbsAndAspectsAnswerAsDocumented) {
@@ -701,6 +735,28 @@ TEST_F(OleControlTest, PersistsToAStreamAndToAPropertyBag) {
     damaged->Release();
     persist->Release();
 
+    // A storage: the control's data in its Contents stream.
+    EXPECT_EQ(Put(dispatch_, kDispidCounter, Long(-5)), S_OK);
+    ILockBytes* bytes = nullptr;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+              S_OK);
+    IPersistStorage* storagePersist = Query<IPersistStorage>(object_, IID_IPersistStorage);
+    ASSERT_NE(storagePersist, nullptr);
+    EXPECT_EQ(storagePersist->InitNew(storage), CO_E_ALREADYINITIALIZED);
+    EXPECT_EQ(storagePersist->Save(storage, TRUE), S_OK);
+    EXPECT_EQ(storagePersist->IsDirty(), S_FALSE);
+    storagePersist->Release();
+    IPersistStorage* firstStorage = Query<IPersistStorage>(first, IID_IPersistStorage);
+    EXPECT_EQ(firstStorage->Load(storage), S_OK);
+    firstStorage->Release();
+    VARIANT v;
+    EXPECT_EQ(Get(firstDispatch, kDispidCounter, v), S_OK);
+    EXPECT_EQ(v.lVal, -5);
+    storage->Release();
+    bytes->Release();
+
     bag->Release();
     stream->Release();
     first->Close(OLECLOSE_NOSAVE);
@@ -864,6 +920,131 @@ TEST_F(OleControlTest, TwoControlsInOneProcessAreIndependent) {
     secondSite->Release();
 }
 
+// A control of the test's own with the stock members the test control
+// lacks.
+// {5E2B7C10-3A4D-4C6E-8F10-2A3B4C5D6E7F}
+constexpr IID kProbeEvents = {0x5E2B7C10, 0x3A4D, 0x4C6E, {0x8F, 0x10, 0x2A, 0x3B, 0x4C, 0x5D, 0x6E, 0x7F}};
+
+class CStockProbe : public COleControl {
+public:
+    CStockProbe() { InitializeIIDs(nullptr, &kProbeEvents); }
+    int borderChanges = 0;
+    void OnBorderStyleChanged() override {
+        ++borderChanges;
+        COleControl::OnBorderStyleChanged();
+    }
+    DECLARE_DISPATCH_MAP()
+    DECLARE_EVENT_MAP()
+};
+
+BEGIN_DISPATCH_MAP(CStockProbe, COleControl)
+DISP_STOCKPROP_HWND()
+DISP_STOCKPROP_BORDERSTYLE()
+DISP_STOCKPROP_CAPTION()
+DISP_STOCKFUNC_REFRESH()
+DISP_STOCKFUNC_DOCLICK()
+END_DISPATCH_MAP()
+
+BEGIN_EVENT_MAP(CStockProbe, COleControl)
+EVENT_STOCK_CLICK()
+EVENT_STOCK_DBLCLICK()
+EVENT_STOCK_MOUSEDOWN()
+EVENT_STOCK_ERROREVENT()
+END_EVENT_MAP()
+
+TEST_F(OleControlTest, StockMembersEventsAndTheErrorEvent) {
+    auto* probe = new CStockProbe;
+    object_ = Query<IOleObject>(probe->GetIDispatch(FALSE), IID_IOleObject);
+    probe->InternalRelease();
+    ASSERT_EQ(object_->SetClientSite(site_), S_OK);
+    dispatch_ = probe->GetIDispatch(TRUE);
+    EventSink* sink = new EventSink;
+    Connect(kProbeEvents, sink);
+
+    VARIANT result;
+    EXPECT_EQ(Call(dispatch_, DISPID_DOCLICK, {}, result), S_OK);
+    EXPECT_EQ(sink->Count(DISPID_CLICK), 1);
+    EXPECT_EQ(Call(dispatch_, DISPID_REFRESH, {}, result), S_OK);
+
+    VARIANT border;
+    border.vt = VT_I2;
+    border.iVal = 1;
+    EXPECT_EQ(Put(dispatch_, DISPID_BORDERSTYLE, border), S_OK);
+    border.iVal = 2;
+    EXPECT_EQ(Put(dispatch_, DISPID_BORDERSTYLE, border), DISP_E_EXCEPTION) << "0 and 1 are the styles";
+    VARIANT v;
+    EXPECT_EQ(Get(dispatch_, DISPID_BORDERSTYLE, v), S_OK);
+    EXPECT_EQ(v.iVal, 1);
+    EXPECT_EQ(probe->borderChanges, 1);
+    VARIANT caption;
+    caption.vt = VT_BSTR;
+    caption.bstrVal = SysAllocString(u"Caption text");
+    EXPECT_EQ(Put(dispatch_, DISPID_CAPTION, caption), S_OK);
+    VariantClear(&caption);
+    EXPECT_EQ(Get(dispatch_, DISPID_TEXT, v), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(Get(dispatch_, DISPID_HWND, v), S_OK);
+    EXPECT_EQ(v.lVal, 0) << "no window yet";
+    EXPECT_EQ(Put(dispatch_, DISPID_HWND, Long(5)), DISP_E_MEMBERNOTFOUND) << "hWnd is read-only";
+
+    // In place, the window has the border and the caption, and a press
+    // fires MouseDown as well as Click.
+    ASSERT_EQ(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, parent_->Handle(), nullptr), S_OK);
+    HWND hwnd = ControlWindow();
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(Get(dispatch_, DISPID_HWND, v), S_OK);
+    EXPECT_EQ(static_cast<UINT>(v.lVal), static_cast<UINT>(reinterpret_cast<UINT_PTR>(hwnd)));
+    EXPECT_TRUE(::GetWindowLongA(hwnd, GWL_STYLE) & WS_BORDER);
+    char text[32] = {};
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    EXPECT_STREQ(text, "Caption text");
+    platform::testing::Click(hwnd, POINT{4, 4});
+    EXPECT_EQ(sink->Count(DISPID_MOUSEDOWN), 1);
+    EXPECT_EQ(sink->Count(DISPID_CLICK), 2);
+    EXPECT_EQ(site_->uiActivations, 1) << "a click makes the control UI active";
+    platform::testing::DoubleClick(hwnd, POINT{4, 4});
+    EXPECT_EQ(sink->Count(DISPID_CLICK), 3) << "a double click is one Click and one DblClick";
+    EXPECT_EQ(sink->Count(DISPID_DBLCLICK), 1);
+    EXPECT_EQ(sink->Count(DISPID_MOUSEDOWN), 3);
+
+    // A new size in place is the container's to grant; the extent follows.
+    EXPECT_TRUE(probe->SetControlSize(50, 30));
+    EXPECT_EQ(site_->asked.right - site_->asked.left, 50);
+    EXPECT_EQ(site_->asked.bottom - site_->asked.top, 30);
+    SIZEL extent{};
+    EXPECT_EQ(object_->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    EXPECT_NEAR(extent.cx, 50 * 2540 / 96, 50 * 2540 / 96 / 10);
+    EXPECT_FALSE(probe->SetControlSize(-1, 30));
+
+    // The Error event: the sink's description is shown; a sink may cancel it.
+    platform::testing::ClearRecordedMessageBoxes();
+    probe->FireError(CTL_E_INVALIDPROPERTYVALUE, "Told by the control.");
+    EXPECT_EQ(sink->errorNumber, 380);
+    auto boxes = platform::testing::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Told by the sink.");
+    sink->cancelError = true;
+    probe->FireError(CTL_E_INVALIDPROPERTYVALUE, "Told by the control.");
+    EXPECT_EQ(platform::testing::RecordedMessageBoxes().size(), 1u);
+
+    // The stock properties the map holds persist with the control.
+    IPersistStreamInit* persist = Query<IPersistStreamInit>(object_, IID_IPersistStreamInit);
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    EXPECT_EQ(persist->Save(stream, TRUE), S_OK);
+    persist->Release();
+    auto* copy = new CStockProbe;
+    persist = Query<IPersistStreamInit>(copy->GetIDispatch(FALSE), IID_IPersistStreamInit);
+    copy->InternalRelease();
+    LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(persist->Load(stream), S_OK);
+    EXPECT_EQ(copy->GetBorderStyle(), 1);
+    EXPECT_EQ(copy->InternalGetText(), CString("Caption text"));
+    persist->Release();
+    stream->Release();
+    sink->Release();
+}
+
 // ---- Registration ----
 
 std::string ReadClassesRoot(const std::string& key) {
@@ -897,6 +1078,82 @@ TEST_F(OleControlTest, TheBuildRegisteredTheControlClassAndItsTypeLibrary) {
     EXPECT_EQ(ReadClassesRoot(clsid + "\\ToolboxBitmap32"), server + ", 27103");
     const std::string tlb = ReadClassesRoot("TypeLib\\{6A3C1E24-5B7D-4F21-9C3A-7E1D2B4C5A01}\\1.0\\0\\win32");
     EXPECT_EQ(tlb.substr(tlb.size() - 4), ".tlb");
+}
+
+// The helpers write into a registry folder of the test's own.
+class RegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/cvdesk-olectl-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        setenv("CVDESK_REGISTRY_DIR", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("CVDESK_REGISTRY_DIR");
+        std::filesystem::remove_all(folder_);
+    }
+    std::string folder_;
+};
+
+// {5E2B7C11-3A4D-4C6E-8F10-2A3B4C5D6E7F}
+constexpr CLSID kLooseClass = {0x5E2B7C11, 0x3A4D, 0x4C6E, {0x8F, 0x10, 0x2A, 0x3B, 0x4C, 0x5D, 0x6E, 0x7F}};
+
+TEST_F(RegistrationTest, ControlClassesAreWrittenAndRemovedWhole) {
+    const std::string key = "CLSID\\{5E2B7C11-3A4D-4C6E-8F10-2A3B4C5D6E7F}";
+    HINSTANCE self = ::GetModuleHandleA(nullptr);
+    ASSERT_TRUE(AfxOleRegisterControlClass(self, kLooseClass, "CvTest.Loose.1", 0, 3,
+                                           afxRegInsertable | afxRegApartmentThreading, OLEMISC_INSIDEOUT,
+                                           kLooseClass, 2, 5));
+    EXPECT_EQ(ReadClassesRoot(key + "\\Version"), "2.5");
+    EXPECT_EQ(ReadClassesRoot(key + "\\MiscStatus\\1"), "128");
+    EXPECT_EQ(ReadClassesRoot(key + "\\Insertable"), "");
+    EXPECT_EQ(ReadClassesRoot("CvTest.Loose.1\\Insertable"), "");
+    char exe[4096] = {};
+    ::GetModuleFileNameA(nullptr, exe, sizeof exe);
+    EXPECT_EQ(ReadClassesRoot(key + "\\InprocServer32"), exe) << "a class without a factory: hInstance's module";
+    HKEY server = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, (key + "\\InprocServer32").c_str(), 0, KEY_READ, &server),
+              ERROR_SUCCESS);
+    char model[32] = {};
+    DWORD size = sizeof model;
+    EXPECT_EQ(RegQueryValueExA(server, "ThreadingModel", nullptr, nullptr, reinterpret_cast<BYTE*>(model), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(server);
+    EXPECT_STREQ(model, "Apartment");
+
+    // Registering again without Insertable leaves no Insertable behind.
+    ASSERT_TRUE(AfxOleRegisterControlClass(self, kLooseClass, "CvTest.Loose.1", 0, 3, afxRegDefault, 0, kLooseClass,
+                                           1, 0));
+    EXPECT_EQ(ReadClassesRoot(key + "\\Insertable"), "<missing>");
+    EXPECT_EQ(ReadClassesRoot("CvTest.Loose.1\\Insertable"), "<missing>");
+    EXPECT_TRUE(AfxOleUnregisterClass(kLooseClass, "CvTest.Loose.1"));
+    EXPECT_EQ(ReadClassesRoot(key), "<missing>");
+    EXPECT_EQ(ReadClassesRoot("CvTest.Loose.1\\CLSID"), "<missing>");
+    EXPECT_TRUE(AfxOleUnregisterClass(kLooseClass, "CvTest.Loose.1")) << "nothing left to remove is no failure";
+}
+
+TEST_F(RegistrationTest, TypeLibrariesAreRecordedByVersion) {
+    const std::string key = "TypeLib\\{5E2B7C11-3A4D-4C6E-8F10-2A3B4C5D6E7F}";
+    ASSERT_TRUE(AfxOleRegisterTypeLib(nullptr, kLooseClass, "/opt/cv/Loose.tlb", nullptr, 1, 0));
+    ASSERT_TRUE(AfxOleRegisterTypeLib(nullptr, kLooseClass, "/opt/cv/Loose2.tlb", "/opt/help", 2, 10));
+    struct Row {
+        std::string key;
+        std::string value;
+    };
+    const Row rows[] = {
+        {key + "\\1.0", "Loose.tlb"},           {key + "\\1.0\\0\\win32", "/opt/cv/Loose.tlb"},
+        {key + "\\1.0\\HELPDIR", "/opt/cv"},  {key + "\\2.a\\0\\win32", "/opt/cv/Loose2.tlb"},
+        {key + "\\2.a\\HELPDIR", "/opt/help"}, {key + "\\2.a\\FLAGS", "0"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(ReadClassesRoot(row.key), row.value) << row.key;
+    EXPECT_TRUE(AfxOleUnregisterTypeLib(kLooseClass, 1, 0));
+    EXPECT_EQ(ReadClassesRoot(key + "\\1.0"), "<missing>");
+    EXPECT_EQ(ReadClassesRoot(key + "\\2.a"), "Loose2.tlb");
+    EXPECT_TRUE(AfxOleUnregisterTypeLib(kLooseClass, 2, 10));
+    HKEY library = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &library), ERROR_SUCCESS)
+        << "the library's key goes with its last version";
 }
 
 }  // namespace

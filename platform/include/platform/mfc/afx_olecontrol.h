@@ -11,6 +11,7 @@
 #include <afxdisp.h>
 #include <olectl.h>
 
+#include <functional>
 #include <vector>
 
 class CFontHolder;
@@ -353,6 +354,7 @@ protected:
     HRESULT InPlaceDeactivateControl();
     HRESULT UIDeactivateControl();
     void SendAdvise(UINT uCode);
+    void ChangeStockProperty(DISPID dispid, const std::function<void()>& apply, void (COleControl::*pfnChanged)());
     void SetClientSiteInternal(LPOLECLIENTSITE pClientSite);
     HRESULT SaveState(IStream* pStm);
     HRESULT LoadState(IStream* pStm);
@@ -361,6 +363,8 @@ protected:
     static short ShiftState();
 
     afx_msg void OnPaint();
+    // Paints the control into the device context the message gives.
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -9,9 +9,10 @@
 // The application object of a shared library that serves controls.  It
 // is not the program's application: constructing it leaves AfxGetApp as
 // it was.  It joins the resource chain with its library's module, so that
-// the library's dialogs, strings and bitmaps are found; InitInstance runs
-// the first time the library is asked for a class object (or registers),
-// ExitInstance when the process ends.
+// the library's dialogs, strings and bitmaps are found.  InitInstance runs
+// the first time the library is asked for a class object, ExitInstance when
+// the process ends (a library that COM unloads before then leaves without
+// it: nothing here tells the module it is about to go).
 class PLATFORM_API COleControlModule : public CWinApp {
     DECLARE_DYNAMIC(COleControlModule)
 public:
