@@ -4,6 +4,7 @@
 // through the CWnd, its events and notifications handled by sink maps.
 #include <afxocc.h>
 #include <afxdlgs.h>
+#include <coml2api.h>
 #include <platform/com/ComObject.h>
 #include <platform/registry_testing.h>
 #include <platform/testing.h>
@@ -71,7 +72,8 @@ private:
 // The stand-in control.
 class StandIn final
     : public platform::com::ComObject<IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject, IOleControl,
-                                      IDispatch, IConnectionPointContainer, IProvideClassInfo2, IPersistStreamInit> {
+                                      IDispatch, IConnectionPointContainer, IProvideClassInfo2, IPersistStreamInit,
+                                      IPersistStorage> {
 public:
     static inline std::vector<StandIn*> live;
     StandIn() { live.push_back(this); }
@@ -334,6 +336,22 @@ public:
         initialised = true;
         return S_OK;
     }
+
+    // IPersistStorage: the value in a stream "Value" of the storage.
+    HRESULT STDMETHODCALLTYPE InitNew(IStorage*) override {
+        initialised = true;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Load(IStorage* pStg) override {
+        IStream* stream = nullptr;
+        if (FAILED(pStg->OpenStream(u"Value", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) return E_FAIL;
+        const HRESULT hr = Load(stream);
+        stream->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE Save(IStorage*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE HandsOffStorage() override { return S_OK; }
 
     IOleClientSite* site = nullptr;
     HWND hwnd = nullptr;
@@ -776,6 +794,38 @@ TEST_F(OleControlContainerTest, CreatesByProgIdAndFromAPersistedStream) {
     ::GetWindowRect(saved.m_hWnd, &rect);
     dlg.ScreenToClient(&rect);
     EXPECT_EQ(rect, CRect(40, 50, 40 + 96, 50 + 48)) << "without a size the control takes its own extent";
+
+    // A compound file holding the control's storage.
+    ILockBytes* bytes = nullptr;
+    IStorage* storage = nullptr;
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage), S_OK);
+    ASSERT_EQ(storage->CreateStream(u"Value", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream), S_OK);
+    const LONG inStorage = 515;
+    stream->Write(&inStorage, sizeof inStorage, nullptr);
+    stream->Release();
+    storage->Commit(STGC_DEFAULT);
+    storage->Release();
+    HGLOBAL hMem = nullptr;
+    ASSERT_EQ(GetHGlobalFromILockBytes(bytes, &hMem), S_OK);
+    STATSTG stat{};
+    bytes->Stat(&stat, STATFLAG_NONAME);
+    CMemFile compound;
+    compound.Write(::GlobalLock(hMem), static_cast<UINT>(stat.cbSize.QuadPart));
+    ::GlobalUnlock(hMem);
+    bytes->Release();
+    compound.SeekToBegin();
+    CWnd fromStorage;
+    ASSERT_TRUE(fromStorage.CreateControl(CLSID_StandIn, nullptr, WS_VISIBLE, CRect(0, 0, 10, 10), &dlg, 205,
+                                          &compound, TRUE));
+    EXPECT_EQ(ControlOf(fromStorage)->value, 515);
+    // A file that holds no compound file is refused.
+    CMemFile junk;
+    junk.Write("not a compound file", 19);
+    junk.SeekToBegin();
+    CWnd broken;
+    EXPECT_FALSE(broken.CreateControl(CLSID_StandIn, nullptr, WS_VISIBLE, CRect(0, 0, 10, 10), &dlg, 206, &junk, TRUE));
     dlg.DestroyWindow();
     EXPECT_EQ(byName.m_hWnd, nullptr);
 }
