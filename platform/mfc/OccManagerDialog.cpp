@@ -120,8 +120,7 @@ void COccManager::PostCreateDialog(_AFX_OCC_DIALOG_INFO* pOccDialogInfo) {
     pOccDialogInfo->m_newTemplate.clear();
 }
 
-BOOL COccManager::CreateDlgControls(CWnd* pWndParent, LPCSTR lpszResourceName,
-                                    _AFX_OCC_DIALOG_INFO* pOccDialogInfo) {
+BOOL COccManager::CreateDlgControls(CWnd* pWndParent, LPCSTR lpszResourceName, _AFX_OCC_DIALOG_INFO* pOccDialogInfo) {
     void* lpResource = nullptr;
     if (lpszResourceName != nullptr) {
         HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_DLGINIT);
@@ -154,8 +153,8 @@ BOOL COccManager::CreateDlgControls(CWnd* pWndParent, void* lpResource, _AFX_OCC
         std::unique_ptr<CMemFile> file;
         if (data != nullptr) file = std::make_unique<CMemFile>(const_cast<BYTE*>(data), static_cast<UINT>(length));
         const LPCSTR text = item.strText.IsEmpty() ? nullptr : static_cast<LPCSTR>(item.strText);
-        const BOOL created = pWndCtrl->CreateControl(item.clsid, text, item.dwStyle, rect, pWndParent, item.nID,
-                                                     file.get(), storage);
+        const BOOL created =
+            pWndCtrl->CreateControl(item.clsid, text, item.dwStyle, rect, pWndParent, item.nID, file.get(), storage);
         if (file) file->Detach();  // the resource's bytes stay the module's
         if (!created) {
             delete pWndCtrl;

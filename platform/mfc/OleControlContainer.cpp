@@ -29,8 +29,8 @@ COleControlContainer::~COleControlContainer() {
 }
 
 BOOL COleControlContainer::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCSTR lpszWindowName, DWORD dwStyle,
-                                         const RECT& rect, UINT nID, CFile* pPersist, BOOL bStorage,
-                                         BSTR bstrLicKey, COleControlSite** ppNewSite) {
+                                         const RECT& rect, UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey,
+                                         COleControlSite** ppNewSite) {
     if (ppNewSite != nullptr) *ppNewSite = nullptr;
     if (m_pWnd == nullptr || m_pWnd->GetSafeHwnd() == nullptr) return FALSE;
     COccManager* pManager = AfxGetOccManager();
@@ -263,7 +263,7 @@ HRESULT COleControlContainer::XOleIPFrame::TranslateAccelerator(LPMSG, WORD) { r
 // --- IOleContainer ------------------------------------------------------------
 
 HRESULT COleControlContainer::XOleContainer::ParseDisplayName(IBindCtx*, LPOLESTR, ULONG* pchEaten,
-                                                               IMoniker** ppmkOut) {
+                                                              IMoniker** ppmkOut) {
     if (pchEaten != nullptr) *pchEaten = 0;
     if (ppmkOut != nullptr) *ppmkOut = nullptr;
     return E_NOTIMPL;  // the controls are not linked to by name

@@ -129,8 +129,7 @@ HRESULT COleControlSite::InitControl(CFile* pPersist, BOOL bStorage) {
 }
 
 HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCSTR lpszWindowName, DWORD dwStyle,
-                                       const RECT* prect, UINT nID, CFile* pPersist, BOOL bStorage,
-                                       BSTR bstrLicKey) {
+                                       const RECT* prect, UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey) {
     if (m_pCtrlCont == nullptr || m_pCtrlCont->m_pWnd == nullptr || m_pObject != nullptr) return E_UNEXPECTED;
     if (pWndCtrl != nullptr && (pWndCtrl->m_hWnd != nullptr || pWndCtrl->m_pCtrlSite != nullptr)) return E_UNEXPECTED;
     m_clsid = clsid;
@@ -270,8 +269,10 @@ HRESULT COleControlSite::SetObjectRects(const RECT& rect) {
     m_rect = rect;
     if (m_pInPlaceObject == nullptr) return E_UNEXPECTED;
     CRect clip;
-    if (m_pCtrlCont != nullptr && m_pCtrlCont->m_pWnd != nullptr) m_pCtrlCont->m_pWnd->GetClientRect(&clip);
-    else clip = rect;
+    if (m_pCtrlCont != nullptr && m_pCtrlCont->m_pWnd != nullptr)
+        m_pCtrlCont->m_pWnd->GetClientRect(&clip);
+    else
+        clip = rect;
     return m_pInPlaceObject->SetObjectRects(&m_rect, &clip);
 }
 
@@ -328,8 +329,7 @@ HRESULT COleControlSite::XOleIPSite::OnUIActivate() {
 HRESULT COleControlSite::XOleIPSite::GetWindowContext(IOleInPlaceFrame** ppFrame, IOleInPlaceUIWindow** ppDoc,
                                                       LPRECT lprcPosRect, LPRECT lprcClipRect,
                                                       LPOLEINPLACEFRAMEINFO lpFrameInfo) {
-    if (ppFrame == nullptr || ppDoc == nullptr || lprcPosRect == nullptr || lprcClipRect == nullptr)
-        return E_POINTER;
+    if (ppFrame == nullptr || ppDoc == nullptr || lprcPosRect == nullptr || lprcClipRect == nullptr) return E_POINTER;
     *ppFrame = nullptr;
     *ppDoc = nullptr;
     auto* pThis = static_cast<COleControlSite*>(m_pOwner);
@@ -397,8 +397,7 @@ HRESULT COleControlSite::XOleControlSite::GetExtendedControl(IDispatch** ppDisp)
     return *ppDisp != nullptr ? S_OK : E_NOTIMPL;
 }
 
-HRESULT COleControlSite::XOleControlSite::TransformCoords(POINTL* pPtlHimetric, POINTF* pPtfContainer,
-                                                          DWORD dwFlags) {
+HRESULT COleControlSite::XOleControlSite::TransformCoords(POINTL* pPtlHimetric, POINTF* pPtfContainer, DWORD dwFlags) {
     if (pPtlHimetric == nullptr || pPtfContainer == nullptr) return E_POINTER;
     // The container's coordinates are pixels; a size and a position scale alike.
     const float dpiX = static_cast<float>(ScreenDpi(LOGPIXELSX)), dpiY = static_cast<float>(ScreenDpi(LOGPIXELSY));

@@ -92,8 +92,14 @@ void PutExtended(COleControlSite* pSite, const ExtendedProperty& p, const VARIAN
         }
         break;
     case DISPID_EXTENDED_CANCEL: pSite->m_bCancel = flag; break;
-    case DISPID_EXTENDED_LEFT: r.OffsetRect(v.lVal - r.left, 0); pSite->MoveWindow(r.left, r.top, r.Width(), r.Height()); break;
-    case DISPID_EXTENDED_TOP: r.OffsetRect(0, v.lVal - r.top); pSite->MoveWindow(r.left, r.top, r.Width(), r.Height()); break;
+    case DISPID_EXTENDED_LEFT:
+        r.OffsetRect(v.lVal - r.left, 0);
+        pSite->MoveWindow(r.left, r.top, r.Width(), r.Height());
+        break;
+    case DISPID_EXTENDED_TOP:
+        r.OffsetRect(0, v.lVal - r.top);
+        pSite->MoveWindow(r.left, r.top, r.Width(), r.Height());
+        break;
     case DISPID_EXTENDED_WIDTH: pSite->MoveWindow(r.left, r.top, v.lVal, r.Height()); break;
     case DISPID_EXTENDED_HEIGHT: pSite->MoveWindow(r.left, r.top, r.Width(), v.lVal); break;
     case DISPID_EXTENDED_TABSTOP: pSite->ModifyStyle(flag ? 0 : WS_TABSTOP, flag ? WS_TABSTOP : 0, 0); break;
@@ -146,8 +152,8 @@ HRESULT COleControlSite::XExtendedControl::GetIDsOfNames(REFIID riid, LPOLESTR* 
 }
 
 HRESULT COleControlSite::XExtendedControl::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                                                  DISPPARAMS* pDispParams, VARIANT* pVarResult,
-                                                  EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+                                                  DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                                  UINT* puArgErr) {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     auto* pThis = static_cast<COleControlSite*>(m_pOwner);
     const ExtendedProperty* p = FindExtended(dispIdMember);

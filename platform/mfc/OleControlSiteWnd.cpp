@@ -14,16 +14,16 @@ using platform::mfc::VaListEnd;
 
 // --- the site's calls on the control ----------------------------------------------
 
-void COleControlSite::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
-                                   const BYTE* pbParamInfo, ...) {
+void COleControlSite::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo,
+                                   ...) {
     va_list args;
     va_start(args, pbParamInfo);
     const VaListEnd end{args};
     InvokeHelperV(dwDispID, wFlags, vtRet, pvRet, pbParamInfo, args);
 }
 
-void COleControlSite::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
-                                    const BYTE* pbParamInfo, va_list argList) {
+void COleControlSite::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo,
+                                    va_list argList) {
     m_dispDriver.InvokeHelperV(dwDispID, wFlags, vtRet, pvRet, pbParamInfo, argList);
 }
 
@@ -83,8 +83,10 @@ BOOL COleControlSite::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRe
         CRect now;
         ::GetWindowRect(m_hWnd, &now);
         ::MapWindowPoints(nullptr, ::GetParent(m_hWnd), reinterpret_cast<LPPOINT>(&now), 2);
-        if (now != rect) ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
-        else if (bRepaint) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        if (now != rect)
+            ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+        else if (bRepaint)
+            ::InvalidateRect(m_hWnd, nullptr, TRUE);
     }
     return SUCCEEDED(hr) || m_hWnd != nullptr;
 }
@@ -208,7 +210,8 @@ BOOL CWnd::CreateControl(LPCSTR pszClass, LPCSTR pszWindowName, DWORD dwStyle, c
     // A "{CLSID}" string, or a ProgID.
     const std::u16string name = platform::AnsiToUtf16(pszClass);
     CLSID clsid;
-    const HRESULT hr = pszClass[0] == '{' ? CLSIDFromString(name.c_str(), &clsid) : CLSIDFromProgID(name.c_str(), &clsid);
+    const HRESULT hr =
+        pszClass[0] == '{' ? CLSIDFromString(name.c_str(), &clsid) : CLSIDFromProgID(name.c_str(), &clsid);
     if (FAILED(hr)) return FALSE;
     return CreateControl(clsid, pszWindowName, dwStyle, rect, pParentWnd, nID, pPersist, bStorage, bstrLicKey);
 }

@@ -24,7 +24,8 @@ LONG OpenMachineClassesKey(HKEY hKey, const std::vector<std::u16string>& compone
     Registry& registry = Registry::Instance();
     std::lock_guard<std::mutex> guard(registry.Mutex());
     OpenedKey open;
-    if (registry.Resolve(hKey, open) != ERROR_SUCCESS || !registry.IsUserClasses(open.store)) return ERROR_FILE_NOT_FOUND;
+    if (registry.Resolve(hKey, open) != ERROR_SUCCESS || !registry.IsUserClasses(open.store))
+        return ERROR_FILE_NOT_FOUND;
     RegistryStore* machine = registry.MachineClasses();
     if (machine == nullptr) return ERROR_FILE_NOT_FOUND;
     std::vector<std::u16string> path;
@@ -37,7 +38,8 @@ LONG OpenMachineClassesKey(HKEY hKey, const std::vector<std::u16string>& compone
         key = key->FindSubkey(name);
         if (!key) return ERROR_FILE_NOT_FOUND;
     }
-    *result = registry.Insert(OpenedKey{machine, std::move(key), static_cast<REGSAM>(GrantedAccess(desired) & KEY_READ)});
+    const auto readOnly = static_cast<REGSAM>(GrantedAccess(desired) & KEY_READ);
+    *result = registry.Insert(OpenedKey{machine, std::move(key), readOnly});
     return ERROR_SUCCESS;
 }
 

@@ -29,8 +29,9 @@ protected:
         setenv("CVDESK_REGISTRY_DIR", dir_.c_str(), 1);
         setenv("CVDESK_MACHINE_REGISTRY_DIR", machine_.c_str(), 1);
         PlatformRegistryReset();
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{U}", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{U}", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         RegCloseKey(key);
         ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Shared", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
@@ -42,7 +43,8 @@ protected:
         RegistryTest::TearDown();
     }
     static void SetString(HKEY key, const char* text) {
-        RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(strlen(text) + 1));
+        RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                       static_cast<DWORD>(strlen(text) + 1));
     }
     static std::string Read(HKEY root, const char* path) {
         char buffer[64] = {};
