@@ -3,6 +3,7 @@
 // and the in-place frame and container interfaces they see.
 #include <afxocc.h>
 
+#include <platform/com/ComObject.h>
 #include <platform/text.h>
 
 #include "OleControlSiteMetrics.h"
@@ -269,9 +270,59 @@ HRESULT COleControlContainer::XOleContainer::ParseDisplayName(IBindCtx*, LPOLEST
     return E_NOTIMPL;  // the controls are not linked to by name
 }
 
-HRESULT COleControlContainer::XOleContainer::EnumObjects(DWORD, IEnumUnknown** ppenum) {
-    if (ppenum != nullptr) *ppenum = nullptr;
-    return E_NOTIMPL;
+namespace {
+
+// The controls of a container as they were when it was asked, each held.
+class ControlEnumerator final : public platform::com::ComObject<IEnumUnknown> {
+public:
+    ControlEnumerator(std::vector<IUnknown*> objects, size_t next) : objects_(std::move(objects)), next_(next) {
+        for (IUnknown* p : objects_) p->AddRef();
+    }
+    ~ControlEnumerator() override {
+        for (IUnknown* p : objects_) p->Release();
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG celt, IUnknown** rgelt, ULONG* pceltFetched) override {
+        if (rgelt == nullptr || (celt > 1 && pceltFetched == nullptr)) return E_POINTER;
+        ULONG fetched = 0;
+        for (; fetched < celt && next_ < objects_.size(); ++fetched, ++next_) {
+            rgelt[fetched] = objects_[next_];
+            rgelt[fetched]->AddRef();
+        }
+        if (pceltFetched != nullptr) *pceltFetched = fetched;
+        return fetched == celt ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG celt) override {
+        const size_t left = objects_.size() - next_;
+        next_ += celt < left ? celt : left;
+        return celt <= left ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        next_ = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumUnknown** ppenum) override {
+        if (ppenum == nullptr) return E_POINTER;
+        *ppenum = new ControlEnumerator(objects_, next_);
+        return S_OK;
+    }
+
+private:
+    std::vector<IUnknown*> objects_;
+    size_t next_;
+};
+
+}  // namespace
+
+// The controls are the container's embedded objects.
+HRESULT COleControlContainer::XOleContainer::EnumObjects(DWORD grfFlags, IEnumUnknown** ppenum) {
+    if (ppenum == nullptr) return E_POINTER;
+    auto* pThis = static_cast<COleControlContainer*>(m_pOwner);
+    std::vector<IUnknown*> objects;
+    if (grfFlags & OLECONTF_EMBEDDINGS)
+        for (COleControlSite* pSite : pThis->m_sites)
+            if (pSite->m_pObject != nullptr) objects.push_back(pSite->m_pObject);
+    *ppenum = new ControlEnumerator(std::move(objects), 0);
+    return S_OK;
 }
 
 HRESULT COleControlContainer::XOleContainer::LockContainer(BOOL) { return S_OK; }

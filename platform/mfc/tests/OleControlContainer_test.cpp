@@ -523,6 +523,20 @@ TEST_F(OleControlContainerTest, CreateControlInOnInitDialogPlacesTwoControlsAsCh
     EXPECT_TRUE(dlg.m_first.GetStyle() & WS_TABSTOP);
     ASSERT_NE(dlg.m_pCtrlCont, nullptr);
     EXPECT_EQ(dlg.m_pCtrlCont->GetSites().size(), 2u);
+    // The controls find each other through their container.
+    IOleContainer* container = nullptr;
+    ASSERT_EQ(ControlOf(dlg.m_first)->site->GetContainer(&container), S_OK);
+    IEnumUnknown* objects = nullptr;
+    ASSERT_EQ(container->EnumObjects(OLECONTF_EMBEDDINGS, &objects), S_OK);
+    IUnknown* found[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(objects->Next(3, found, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(found[0], dlg.m_first.GetControlUnknown());
+    EXPECT_EQ(found[1], dlg.m_second.GetControlUnknown());
+    for (ULONG i = 0; i < fetched; ++i) found[i]->Release();
+    objects->Release();
+    container->Release();
     EXPECT_EQ(dlg.m_pCtrlCont->FindItem(IDC_SECOND), dlg.m_second.m_pCtrlSite);
 
     dlg.DestroyWindow();

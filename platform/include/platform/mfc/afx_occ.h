@@ -194,7 +194,8 @@ protected:
         STDMETHOD(TranslateAccelerator)(LPMSG lpmsg, WORD wID) override;
     } m_xOleIPFrame{this};
 
-    // The container of the controls (IOleClientSite::GetContainer).
+    // The container of the controls (IOleClientSite::GetContainer); its
+    // embedded objects are the controls.
     class PLATFORM_API XOleContainer : public platform::mfc::InterfacePart<IOleContainer> {
     public:
         using InterfacePart::InterfacePart;
