@@ -72,8 +72,9 @@ function(cvdesk_test target)
 endfunction()
 
 # The registry folder that the build registers its COM servers into, so
-# that a fresh build can create its controls: the program and the tests
-# find them by pointing CVDESK_REGISTRY_DIR at this folder.
+# that a fresh build can create its controls: it is the machine registry
+# folder of the programs in build/bin, whose HKEY_CLASSES_ROOT finds there
+# what the user's own registry lacks.
 set(CVDESK_REGISTRY_BUILD_DIR ${CMAKE_BINARY_DIR}/registry CACHE PATH
     "Registry folder that the build's COM server registration writes into")
 

@@ -296,6 +296,9 @@ inline constexpr IID IID_IProvideClassInfo = {0xb196b283, 0xbab4, 0x101a,
 inline constexpr IID IID_IProvideClassInfo2 = {0xa6bc3ac0, 0xdbaa, 0x11ce,
                                                {0x9d, 0xe3, 0x00, 0xaa, 0x00, 0x4b, 0xb8, 0x51}};
 // {b196b28b-bab4-101a-b69c-00aa00341d07}
+// {b196b28f-bab4-101a-b69c-00aa00341d07}
+inline constexpr IID IID_IClassFactory2 = {0xb196b28f, 0xbab4, 0x101a,
+                                           {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
 inline constexpr IID IID_ISpecifyPropertyPages = {0xb196b28b, 0xbab4, 0x101a,
                                                   {0xb6, 0x9c, 0x00, 0xaa, 0x00, 0x34, 0x1d, 0x07}};
 // {b196b28d-bab4-101a-b69c-00aa00341d07}
@@ -408,6 +411,26 @@ protected:
 };
 typedef IProvideClassInfo2* LPPROVIDECLASSINFO2;
 
+// What a licensed class's factory tells about its licence.
+typedef struct tagLICINFO {
+    LONG cbLicInfo;
+    BOOL fRuntimeKeyAvail;
+    BOOL fLicVerified;
+} LICINFO, *LPLICINFO;
+
+// The factory of a licensed class: objects are made on this machine's
+// licence or with a run-time licence key.
+struct IClassFactory2 : public IClassFactory {
+    virtual HRESULT STDMETHODCALLTYPE GetLicInfo(LICINFO* pLicInfo) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RequestLicKey(DWORD dwReserved, BSTR* pBstrKey) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateInstanceLic(IUnknown* pUnkOuter, IUnknown* pUnkReserved, REFIID riid,
+                                                        BSTR bstrKey, PVOID* ppvObj) = 0;
+
+protected:
+    ~IClassFactory2() = default;
+};
+typedef IClassFactory2* LPCLASSFACTORY2;
+
 // The classes of an object's property pages.
 struct ISpecifyPropertyPages : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pPages) = 0;
@@ -466,6 +489,8 @@ template <> struct PlatformInterfaceId<IOleControl> { static constexpr const IID
 template <> struct PlatformInterfaceId<IOleControlSite> { static constexpr const IID& value = IID_IOleControlSite; };
 template <> struct PlatformInterfaceId<IProvideClassInfo> { static constexpr const IID& value = IID_IProvideClassInfo; };
 template <> struct PlatformInterfaceId<IProvideClassInfo2> { static constexpr const IID& value = IID_IProvideClassInfo2; };
+template <> struct PlatformInterfaceId<IClassFactory2> { static constexpr const IID& value = IID_IClassFactory2; };
+template <> struct PlatformInterfaceBase<IClassFactory2> { using type = IClassFactory; };
 template <> struct PlatformInterfaceId<ISpecifyPropertyPages> {
     static constexpr const IID& value = IID_ISpecifyPropertyPages;
 };

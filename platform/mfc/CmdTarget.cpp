@@ -61,6 +61,7 @@ BOOL PASCAL CCmdTarget::DispatchCmdEntry(CCmdTarget* pTarget, const AFX_MSGMAP_E
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (static_cast<UINT>(nCode) == CN_EVENT) return OnEvent(nID, static_cast<AFX_EVENT*>(pExtra), pHandlerInfo);
     UINT nMsg = 0;
     UINT code = static_cast<UINT>(nCode);
     if (code != CN_UPDATE_COMMAND_UI) {

@@ -1,5 +1,6 @@
 // CDialog: creation from templates (resource or memory), the modal run of
 // DoModal, EndDialog, and the dialog's default handlers.
+#include <afxocc.h>
 #include <afxwin.h>
 #include <platform/mfc/afx_dialog.h>
 
@@ -75,9 +76,18 @@ CDialog::~CDialog() {
 BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) {
     if (lpDialogTemplate == nullptr || m_hWnd != nullptr) return FALSE;
     if (hInst == nullptr) hInst = AfxGetResourceHandle();
+    // Controls named by CLSID are made by the container once the dialog exists.
+    _AFX_OCC_DIALOG_INFO occInfo;
+    COccManager* pOccManager = AfxGetOccManager();
+    if (pOccManager != nullptr) {
+        lpDialogTemplate = pOccManager->PreCreateDialog(&occInfo, lpDialogTemplate);
+        m_pOccDialogInfo = &occInfo;
+    }
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, AfxGetSafeHwnd(pParentWnd), AfxDlgProc, 0);
     AfxUnhookWindowCreate();
+    m_pOccDialogInfo = nullptr;
+    if (pOccManager != nullptr) pOccManager->PostCreateDialog(&occInfo);
     if (hWnd == nullptr) {
         // The window may have been attached and destroyed (a control that
         // could not be made, OnInitDialog ending it): the object lets go.
@@ -252,6 +262,16 @@ LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
     // The template's DLGINIT strings fill the combo and list boxes before
     // data exchange reads or sets them.
     BOOL bInit = TRUE;
+    if (m_pOccDialogInfo != nullptr && !m_pOccDialogInfo->m_items.empty()) {
+        COccManager* pOccManager = AfxGetOccManager();
+        bInit = pOccManager != nullptr &&
+                (m_lpDialogInit != nullptr ? pOccManager->CreateDlgControls(this, m_lpDialogInit, m_pOccDialogInfo)
+                                           : pOccManager->CreateDlgControls(this, m_lpszTemplateName, m_pOccDialogInfo));
+    }
+    if (!bInit) {
+        EndDialog(-1);
+        return FALSE;
+    }
     if (m_lpDialogInit != nullptr)
         bInit = AfxExecuteDlgInit(this, m_lpDialogInit);
     else if (m_lpszTemplateName != nullptr)
@@ -297,5 +317,5 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     // A dialog inside another dialog leaves the keys to the outer one,
     // whose tab order holds its controls.
     if ((GetStyle() & (WS_CHILD | DS_CONTROL)) == (WS_CHILD | DS_CONTROL)) return FALSE;
-    return ::IsDialogMessageA(m_hWnd, pMsg);
+    return IsDialogMessage(pMsg);
 }

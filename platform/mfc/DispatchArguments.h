@@ -14,6 +14,12 @@
 
 namespace platform::mfc {
 
+// Ends a variable argument list when the call over it returns or throws.
+struct VaListEnd {
+    va_list& args;
+    ~VaListEnd() { va_end(args); }
+};
+
 class DispatchArguments {
 public:
     // Throws COleException DISP_E_BADVARTYPE for a type it cannot pass.

@@ -155,7 +155,7 @@ BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
     const bool input = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
                        (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
     if (!input || (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))) return FALSE;
-    return ::IsDialogMessageA(m_hWnd, pMsg);
+    return IsDialogMessage(pMsg);
 }
 
 BOOL CFormView::SaveFocusControl() {

@@ -78,15 +78,7 @@ void COleDispatchDriver::ReleaseDispatch() {
     m_lpDispatch = nullptr;
 }
 
-namespace {
-
-// Ends a variable argument list when the call over it returns or throws.
-struct VaListEnd {
-    va_list& args;
-    ~VaListEnd() { va_end(args); }
-};
-
-}  // namespace
+using platform::mfc::VaListEnd;
 
 void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
                                       const BYTE* pbParamInfo, ...) {

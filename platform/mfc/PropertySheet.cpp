@@ -632,7 +632,7 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
         SetActivePage((m_nActive + step) % n);
         return TRUE;
     }
-    return ::IsDialogMessageA(m_hWnd, pMsg);
+    return IsDialogMessage(pMsg);
 }
 
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

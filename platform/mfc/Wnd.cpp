@@ -1,5 +1,6 @@
 // CWnd: the per-thread maps of windows to objects, attaching and
 // subclassing, the creation hook, AfxWndProc and creation/destruction.
+#include <afxocc.h>
 #include <afxwin.h>
 
 #include "ObjectHandleMap.h"
@@ -169,7 +170,11 @@ CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd), m_hWndOwner(nullptr), m_nFlags(0), m_pfnSu
 CWnd::~CWnd() {
     // The z-order markers only carry a number.
     if (this == &wndTop || this == &wndBottom || this == &wndTopMost || this == &wndNoTopMost) return;
+    // A control closes with the object that stands for it.
+    if (m_pCtrlSite != nullptr) DestroyWindow();
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd) && FromHandlePermanent(m_hWnd) == this) DestroyWindow();
+    // The controls of a window whose object goes without its window.
+    if (m_pCtrlCont != nullptr) m_pCtrlCont->CloseContainer();
     if (m_hWnd != nullptr) Detach();
 }
 
@@ -271,6 +276,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 }
 
 BOOL CWnd::DestroyWindow() {
+    if (m_pCtrlSite != nullptr) return m_pCtrlSite->DestroyControl();
     if (m_hWnd == nullptr) return FALSE;
     HWND hWnd = m_hWnd;
     const bool permanent = FromHandlePermanent(hWnd) == this;

@@ -2,6 +2,7 @@
 // commands and notifications through OnCmdMsg, reflection of control
 // messages back to the control's object, and the window's original
 // procedure for everything else.
+#include <afxocc.h>
 #include <afxwin.h>
 #include <commctrl.h>
 
@@ -28,7 +29,12 @@ bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
+    // The focus given to a window of controls goes on to the control that had it.
+    if (message == WM_SETFOCUS && m_pCtrlCont != nullptr && m_pCtrlCont->HandleSetFocus()) return 0;
     if (!OnWndMsg(message, wParam, lParam, &lResult)) lResult = DefWindowProc(message, wParam, lParam);
+    // The controls of a window close when it goes, after its own handler
+    // (which may still talk to them) and before their windows go.
+    if (message == WM_DESTROY && m_pCtrlCont != nullptr) m_pCtrlCont->CloseContainer();
     return lResult;
 }
 

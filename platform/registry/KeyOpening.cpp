@@ -18,6 +18,31 @@ HKEY InsertHandle(RegistryStore* store, KeyPtr key, REGSAM desired) {
     return registry.Insert(OpenedKey{store, std::move(key), GrantedAccess(desired)});
 }
 
+// A key path the user's HKEY_CLASSES_ROOT lacks, in the machine's classes:
+// the path of the key hKey names, then `components`.  The handle is read-only.
+LONG OpenMachineClassesKey(HKEY hKey, const std::vector<std::u16string>& components, REGSAM desired, PHKEY result) {
+    Registry& registry = Registry::Instance();
+    std::lock_guard<std::mutex> guard(registry.Mutex());
+    OpenedKey open;
+    if (registry.Resolve(hKey, open) != ERROR_SUCCESS || !registry.IsUserClasses(open.store))
+        return ERROR_FILE_NOT_FOUND;
+    RegistryStore* machine = registry.MachineClasses();
+    if (machine == nullptr) return ERROR_FILE_NOT_FOUND;
+    std::vector<std::u16string> path;
+    for (const RegistryKey* k = open.key.get(); k != nullptr && k->parent != nullptr; k = k->parent)
+        path.insert(path.begin(), k->name);
+    path.insert(path.end(), components.begin(), components.end());
+    machine->Refresh(false);
+    KeyPtr key = machine->Root();
+    for (const std::u16string& name : path) {
+        key = key->FindSubkey(name);
+        if (!key) return ERROR_FILE_NOT_FOUND;
+    }
+    const auto readOnly = static_cast<REGSAM>(GrantedAccess(desired) & KEY_READ);
+    *result = registry.Insert(OpenedKey{machine, std::move(key), readOnly});
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 LONG CreateKey(HKEY hKey, const NameArg& subKey, const NameArg& className, DWORD options, REGSAM desired,
@@ -80,6 +105,7 @@ LONG OpenKey(HKEY hKey, const NameArg& subKey, REGSAM desired, PHKEY result) {
         found = std::move(key);
         return ERROR_SUCCESS;
     });
+    if (rc == ERROR_FILE_NOT_FOUND) return OpenMachineClassesKey(hKey, components, desired, result);
     if (rc != ERROR_SUCCESS) return rc;
     *result = InsertHandle(store, std::move(found), desired);
     return ERROR_SUCCESS;

@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <platform/registry_testing.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -31,6 +32,23 @@ std::string StoreDirectory() {
         home = "/tmp";
     }
     return home + "/.config/cvdesk";
+}
+
+// The machine registry folder: $CVDESK_MACHINE_REGISTRY_DIR (empty: none),
+// else <prefix>/registry for a program in <prefix>/bin.
+std::string MachineDirectory() {
+    if (const char* dir = std::getenv("CVDESK_MACHINE_REGISTRY_DIR")) return dir;
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return std::string();
+    const std::filesystem::path program(std::string(buffer, static_cast<size_t>(n)));
+    return (program.parent_path().parent_path() / "registry").string();
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
 }  // namespace
@@ -88,6 +106,20 @@ LONG Registry::Close(HKEY handle) {
 void Registry::Reset() {
     handles_.clear();
     for (auto& store : stores_) store.reset();
+    machineClasses_.reset();
+    machineChecked_ = false;
+}
+
+RegistryStore* Registry::MachineClasses() {
+    if (!machineChecked_) {
+        machineChecked_ = true;
+        const std::string dir = MachineDirectory();
+        if (!dir.empty() && !SameFolder(dir, StoreDirectory())) {
+            machineClasses_ = std::make_unique<RegistryStore>(dir, kStoreFiles[0]);
+            machineClasses_->MakeReadOnly();
+        }
+    }
+    return machineClasses_.get();
 }
 
 }  // namespace platform::registry

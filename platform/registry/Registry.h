@@ -6,6 +6,17 @@
 // roots have nothing behind them on this system and are refused with
 // ERROR_INVALID_HANDLE, as an unknown handle is.
 //
+// HKEY_CLASSES_ROOT also reads the machine's classes: the file
+// classes_root.reg of the machine registry folder ($CVDESK_MACHINE_REGISTRY_DIR,
+// else the "registry" folder beside the program's "bin" folder, where the
+// build registers its servers).  A key path missing from the user's
+// HKEY_CLASSES_ROOT is looked up there, and a key found there opens
+// read-only: every write (values, subkeys, deletion) through it gives
+// ERROR_ACCESS_DENIED, and writes through HKEY_CLASSES_ROOT itself go to
+// the user's file.  A key the user's file has hides the machine's key of
+// the same path with its values; enumerating a user key lists only the
+// user's subkeys.  A machine folder that is the user's own is not read twice.
+//
 // Key handles are numbers of our own (the kernel's handle table is not
 // involved: registry handles are closed with RegCloseKey).  A handle holds
 // its key object; deleting the key marks the object, and the handle then
@@ -45,12 +56,17 @@ public:
     HKEY Insert(OpenedKey key);
     LONG Close(HKEY handle);
     void Reset();
+    // The machine's classes (read-only), or null when there are none.
+    RegistryStore* MachineClasses();
+    bool IsUserClasses(const RegistryStore* store) const { return store != nullptr && store == stores_[0].get(); }
 
 private:
     RegistryStore* StoreFor(HKEY root);
 
     std::mutex mutex_;
     std::unique_ptr<RegistryStore> stores_[3];
+    std::unique_ptr<RegistryStore> machineClasses_;
+    bool machineChecked_ = false;
     std::unordered_map<std::uintptr_t, OpenedKey> handles_;
     std::uintptr_t nextHandle_ = 0x1000;
 };
@@ -67,6 +83,7 @@ LONG WithKey(HKEY hKey, KeyAccess mode, Fn&& fn) {
     std::lock_guard<std::mutex> guard(registry.Mutex());
     OpenedKey key;
     if (LONG rc = registry.Resolve(hKey, key)) return rc;
+    if (mode == KeyAccess::Write && key.store->ReadOnly()) return ERROR_ACCESS_DENIED;
     if (mode == KeyAccess::Read) {
         key.store->Refresh(false);
         if (key.key->deleted) return ERROR_KEY_DELETED;

@@ -208,6 +208,7 @@ void RegistryStore::Load(bool locked) {
 }
 
 bool RegistryStore::Lock() {
+    if (readOnly_) return false;  // no lock file in a folder this process only reads
     if (lockFd_ >= 0 && lockPid_ != getpid()) {
         // A descriptor inherited over fork shares its lock with the parent.
         close(lockFd_);

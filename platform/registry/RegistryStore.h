@@ -43,6 +43,10 @@ public:
     void NoteChanged() { dirty_ = true; }
     void ClearChanged() { dirty_ = false; }
     bool HasChanges() const { return dirty_; }
+    // A store this process only reads (the machine's classes): it is never
+    // locked or written.
+    void MakeReadOnly() { readOnly_ = true; }
+    bool ReadOnly() const { return readOnly_; }
     // Writes the tree to the file (the caller holds the lock).  On failure
     // the next access re-reads the file, dropping the unwritten change.
     LONG Write();
@@ -71,6 +75,7 @@ private:
     std::string path_;
     std::string lockPath_;
     KeyPtr root_;
+    bool readOnly_ = false;
 
     bool known_ = false;       // identity_/header_ describe what we last read or wrote
     bool fileExists_ = false;  // the file existed then

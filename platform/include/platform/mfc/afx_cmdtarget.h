@@ -11,6 +11,7 @@
 
 #include <platform/mfc/afx_dispmap.h>
 #include <platform/mfc/afx_msgmap.h>
+#include <platform/mfc/afx_occ_eventsink.h>
 
 class CConnectionPoint;
 class CMenu;
@@ -186,6 +187,19 @@ protected:
     virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
     // A last chance for interfaces the maps do not name; NULL here.
     virtual LPUNKNOWN GetInterfaceHook(const void* iid);
+
+    // The handlers of the events of contained ActiveX controls.
+    static const AFX_EVENTSINKMAP* PASCAL GetThisEventSinkMap();
+    virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
+
+public:
+    // An event or property notification of control idCtrl (OnCmdMsg gives
+    // CN_EVENT here): the handlers of the sink maps matching it, most
+    // derived first, until one handles it.  With pHandlerInfo, only reports
+    // that one exists.  TRUE when handled.
+    virtual BOOL OnEvent(UINT idCtrl, AFX_EVENT* pEvent, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+protected:
 
     static const AFX_CONNECTIONMAP* PASCAL GetThisConnectionMap();
     virtual const AFX_CONNECTIONMAP* GetConnectionMap() const;

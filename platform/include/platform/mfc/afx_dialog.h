@@ -33,6 +33,8 @@ PLATFORM_API BOOL AFXAPI AfxExecuteDlgInit(CWnd* pWnd, const void* lpResource, D
 // the resource chain; TRUE when there is none (nothing to do).
 PLATFORM_API BOOL AFXAPI AfxExecuteDlgInit(CWnd* pWnd, LPCSTR lpszResourceName);
 
+struct _AFX_OCC_DIALOG_INFO;
+
 class PLATFORM_API CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
@@ -91,6 +93,7 @@ public:
     LPCDLGTEMPLATE m_lpDialogTemplate;
     HGLOBAL m_hDialogTemplate;
     void* m_lpDialogInit;
+    _AFX_OCC_DIALOG_INFO* m_pOccDialogInfo = nullptr;  // while the window is made: its controls named by CLSID
     CWnd* m_pParentWnd;
     HWND m_hWndTop;
 

@@ -24,6 +24,9 @@ class CFrameWnd;
 class CScrollBar;
 class CListBox;
 class CDataExchange;
+class CFile;
+class COleControlSite;
+class COleControlContainer;
 struct CCreateContext;
 struct tagTOOLINFOA;
 
@@ -208,6 +211,10 @@ public:
     // A dialog resource's DLGINIT data: strings of its combo and list boxes.
     BOOL ExecuteDlgInit(LPCSTR lpszResourceName);
     BOOL ExecuteDlgInit(LPVOID lpResource);
+    // The dialog manager's keys and mouse for this window (IsDialogMessage);
+    // in a window of controls the focus control's in-place object sees
+    // its keys first (COccManager::IsDialogMessage).
+    BOOL IsDialogMessage(LPMSG lpMsg);
 
     // Modal loops (dialogs, property sheets, print preview).
     int RunModalLoop(DWORD dwFlags = 0);
@@ -246,7 +253,8 @@ public:
     CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const { return FromHandle(::GetWindow(m_hWnd, nFlag)); }
     CWnd* GetLastActivePopup() const { return FromHandle(::GetLastActivePopup(m_hWnd)); }
     BOOL IsChild(const CWnd* pWnd) const { return ::IsChild(m_hWnd, AfxGetSafeHwnd(pWnd)); }
-    CWnd* GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
+    // A control's own object (CreateControl) stands for its window.
+    CWnd* GetDlgItem(int nID) const;
     void GetDlgItem(int nID, HWND* phWnd) const { *phWnd = ::GetDlgItem(m_hWnd, nID); }
     // The descendant with id nID (depth first); with bOnlyPerm only one
     // with a permanent object.
@@ -287,16 +295,12 @@ public:
     HICON GetIcon(BOOL bBigIcon) const { return (HICON)SendMessage(WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL); }
 
     // Geometry.
-    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE) {
-        ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
-    }
+    // For a control (m_pCtrlSite), these go through its site.
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE) {
-        ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
-                     bRepaint);
+        MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
     }
-    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
-        return ::SetWindowPos(m_hWnd, AfxGetSafeHwnd(pWndInsertAfter), x, y, cx, cy, nFlags);
-    }
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     void GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
     void GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
     void ClientToScreen(LPPOINT lpPoint) const { ::ClientToScreen(m_hWnd, lpPoint); }
@@ -323,9 +327,10 @@ public:
                         LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
 
     // State.
-    BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+    // For a control, ShowWindow and EnableWindow go through its site.
+    BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-    BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
+    BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
@@ -456,6 +461,35 @@ public:
 
     // A message box owned by this window.
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+    // ActiveX controls (<afxocc.h>; AfxEnableControlContainer first).
+    // CreateControl makes this object stand for a new control in
+    // pParentWnd: the control by CLSID, or by ProgID or "{CLSID}" string,
+    // initialised from pPersist when given (its stream, or with bStorage
+    // the compound file it holds), in-place active with its window a child
+    // of pParentWnd with id nID at rect (or at *ppt with size *psize, or
+    // its natural size).  FALSE when the control cannot be made.
+    BOOL CreateControl(REFCLSID clsid, LPCSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr);
+    BOOL CreateControl(LPCSTR pszClass, LPCSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr);
+    BOOL CreateControl(REFCLSID clsid, LPCSTR pszWindowName, DWORD dwStyle, const POINT* ppt, const SIZE* psize,
+                       CWnd* pParentWnd, UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE,
+                       BSTR bstrLicKey = nullptr);
+    // The control's IUnknown (not counted); NULL for a window that is no control.
+    LPUNKNOWN GetControlUnknown();
+    // Late-bound calls on the control, as COleDispatchDriver makes them;
+    // they throw COleException(E_UNEXPECTED) for a window that is no control.
+    void AFX_CDECL InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo,
+                                ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+    void AFX_CDECL SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    // Gives this window its control container (made on first use); FALSE
+    // when control containment is not enabled.
+    virtual BOOL InitControlContainer(BOOL bCreateFromResource = FALSE);
+
+    COleControlSite* m_pCtrlSite = nullptr;       // the site when this object stands for a control
+    COleControlContainer* m_pCtrlCont = nullptr;  // the container when this window holds controls
 
 protected:
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();
