@@ -1,8 +1,8 @@
 // The internet client functions: sessions, HTTP connections and requests,
 // URL parsing, and the error codes of the internet module ("wininet.dll").
 //
-// HTTP and HTTPS only, synchronous only: INTERNET_FLAG_ASYNC and the status
-// callback are not offered.  A transfer runs inside the call that needs it
+// HTTP and HTTPS only, synchronous only: INTERNET_FLAG_ASYNC is not
+// offered.  A transfer runs inside the call that needs it
 // (HttpSendRequest sends the request and waits for the answer's headers,
 // InternetReadFile waits for body bytes).  Closing a handle from another
 // thread ends a call pending on it, or on a handle below it, at once with
@@ -320,7 +320,38 @@ typedef struct _INTERNET_BUFFERSA {
 typedef INTERNET_BUFFERSA INTERNET_BUFFERS;
 typedef LPINTERNET_BUFFERSA LPINTERNET_BUFFERS;
 
+// The status callback: called on the thread of the call under way, for
+// handles whose context value is not 0.  The statuses given here:
+// INTERNET_STATUS_CONNECTING_TO_SERVER as a request starts,
+// INTERNET_STATUS_CONNECTED_TO_SERVER once the server is reached (the
+// information is the server's address as text), INTERNET_STATUS_REDIRECT
+// (the new URL), INTERNET_STATUS_RESPONSE_RECEIVED when the answer's headers
+// are in, and INTERNET_STATUS_HANDLE_CLOSING (the handle) as a handle
+// closes.  Handles opened below a handle start with its callback.
+typedef void(CALLBACK* INTERNET_STATUS_CALLBACK)(HINTERNET hInternet, DWORD_PTR dwContext, DWORD dwInternetStatus,
+                                                 LPVOID lpvStatusInformation, DWORD dwStatusInformationLength);
+typedef INTERNET_STATUS_CALLBACK* LPINTERNET_STATUS_CALLBACK;
+#define INTERNET_INVALID_STATUS_CALLBACK ((INTERNET_STATUS_CALLBACK)(-1L))
+#define INTERNET_STATUS_RESOLVING_NAME 10
+#define INTERNET_STATUS_NAME_RESOLVED 11
+#define INTERNET_STATUS_CONNECTING_TO_SERVER 20
+#define INTERNET_STATUS_CONNECTED_TO_SERVER 21
+#define INTERNET_STATUS_SENDING_REQUEST 30
+#define INTERNET_STATUS_REQUEST_SENT 31
+#define INTERNET_STATUS_RECEIVING_RESPONSE 40
+#define INTERNET_STATUS_RESPONSE_RECEIVED 41
+#define INTERNET_STATUS_CLOSING_CONNECTION 50
+#define INTERNET_STATUS_CONNECTION_CLOSED 51
+#define INTERNET_STATUS_HANDLE_CREATED 60
+#define INTERNET_STATUS_HANDLE_CLOSING 70
+#define INTERNET_STATUS_REQUEST_COMPLETE 100
+#define INTERNET_STATUS_REDIRECT 110
+
 extern "C" {
+// Sets the handle's status callback (NULL: none) and returns the one it
+// had; INTERNET_INVALID_STATUS_CALLBACK for a handle that is not open.
+PLATFORM_API INTERNET_STATUS_CALLBACK WINAPI InternetSetStatusCallbackA(HINTERNET hInternet,
+                                                                        INTERNET_STATUS_CALLBACK lpfnInternetCallback);
 // A session.  lpszAgent names the user agent of its requests (none when
 // null or empty).  The proxy access type is accepted with a proxy name of
 // the form "host:port" or "http=host:port".  INTERNET_FLAG_ASYNC fails with
@@ -386,6 +417,7 @@ PLATFORM_API BOOL WINAPI InternetCrackUrlA(LPCSTR lpszUrl, DWORD dwUrlLength, DW
 }
 
 #define InternetOpen InternetOpenA
+#define InternetSetStatusCallback InternetSetStatusCallbackA
 #define InternetConnect InternetConnectA
 #define InternetSetOption InternetSetOptionA
 #define InternetQueryOption InternetQueryOptionA

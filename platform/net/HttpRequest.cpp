@@ -250,6 +250,9 @@ size_t Request::OnHeader(char* data, size_t size, size_t count, void* self) {
             std::lock_guard<std::mutex> lock(request->m_mutex);
             request->m_head = request->m_pending;
             request->m_headComplete = true;
+        } else if (follows) {
+            std::string location = *request->m_pending.headers.Find("Location");
+            request->Notify(INTERNET_STATUS_REDIRECT, location.data(), static_cast<DWORD>(location.size() + 1));
         }
     } else if (std::optional<HeaderLine> header = ParseHeaderLine(line)) {
         request->m_pending.headers.Add(std::move(header->name), std::move(header->value));
@@ -302,14 +305,14 @@ DWORD Request::Drive(Done done) {
         while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
             if (message->msg == CURLMSG_DONE) Finish(message->data.result);
         }
+        NoteConnected();
         if (done() || m_finished) continue;
 
         // Until the server is reached the connect limit applies (libcurl
         // enforces it too); after that, the receive limit on silence.
         const Limits limits = GetLimits();
-        curl_off_t connected = 0;
-        curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
-        const DWORD limit = connected > 0 ? limits.receiveTimeout : limits.connectTimeout;
+        NoteConnected();
+        const DWORD limit = m_connected ? limits.receiveTimeout : limits.connectTimeout;
         int wait = kPollSliceMs;
         if (HasLimit(limit)) {
             const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -321,6 +324,18 @@ DWORD Request::Drive(Done done) {
         if (m_paused) wait = 0;
         curl_multi_poll(m_multi, nullptr, 0, wait, nullptr);
     }
+}
+
+void Request::NoteConnected() {
+    if (m_connected) return;
+    curl_off_t connected = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
+    if (connected <= 0) return;
+    m_connected = true;
+    char* address = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_PRIMARY_IP, &address);
+    std::string text = address ? address : "";
+    Notify(INTERNET_STATUS_CONNECTED_TO_SERVER, text.data(), static_cast<DWORD>(text.size() + 1));
 }
 
 void Request::Resume() {
@@ -357,16 +372,24 @@ DWORD Request::Send(std::string_view headers, std::string body) {
     if (DWORD error = Configure()) return error;
     if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) return ERROR_INTERNET_INTERNAL_ERROR;
     m_attached = true;
+    m_connected = false;
     m_lastActivity = std::chrono::steady_clock::now();
+    Notify(INTERNET_STATUS_CONNECTING_TO_SERVER, nullptr, 0);
     const DWORD error = Drive([this] { return m_headComplete; });
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (error != 0) {
-        m_phase = Phase::Failed;
-        m_finished = true;
-        m_error = error;
-        return error;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (error != 0) {
+            m_phase = Phase::Failed;
+            m_finished = true;
+            m_error = error;
+            return error;
+        }
+        m_phase = Phase::Receiving;
     }
-    m_phase = Phase::Receiving;
+    DWORD headerBytes = static_cast<DWORD>(m_head.statusLine.size() + 4);
+    for (const HeaderLine& line : m_head.headers.Lines())
+        headerBytes += static_cast<DWORD>(line.name.size() + line.value.size() + 4);
+    Notify(INTERNET_STATUS_RESPONSE_RECEIVED, &headerBytes, sizeof headerBytes);
     return 0;
 }
 

@@ -56,6 +56,8 @@ private:
     DWORD Drive(Done done);
     DWORD Finish(int curlCode);
     void Resume();
+    // Tells the callback once the server is reached.
+    void NoteConnected();
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
@@ -80,6 +82,7 @@ private:
     bool m_headComplete = false;
     bool m_finished = false;
     bool m_paused = false;
+    bool m_connected = false;  // the server was reached, and the callback told
     DWORD m_error = 0;
     ResponseHead m_pending;  // the header block being received
     ResponseHead m_head;     // the final answer's

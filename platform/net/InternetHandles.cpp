@@ -130,7 +130,18 @@ extern "C" BOOL WINAPI InternetCloseHandle(HINTERNET hInternet) {
     std::shared_ptr<net::InternetObject> object = net::Unregister(hInternet);
     if (!object) return Fail(ERROR_INVALID_HANDLE);
     object->Close();
+    object->Notify(INTERNET_STATUS_HANDLE_CLOSING, &hInternet, sizeof hInternet);
     return TRUE;
+}
+
+extern "C" INTERNET_STATUS_CALLBACK WINAPI InternetSetStatusCallbackA(HINTERNET hInternet,
+                                                                      INTERNET_STATUS_CALLBACK lpfnInternetCallback) {
+    std::shared_ptr<net::InternetObject> object = net::Lookup(hInternet);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INTERNET_INVALID_STATUS_CALLBACK;
+    }
+    return object->SetCallback(lpfnInternetCallback);
 }
 
 extern "C" BOOL WINAPI InternetSetOptionA(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer,

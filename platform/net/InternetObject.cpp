@@ -24,6 +24,30 @@ Table& TheTable() {
 InternetObject::InternetObject(Kind kind, std::shared_ptr<InternetObject> parent, DWORD_PTR context)
     : m_kind(kind), m_parent(std::move(parent)), m_context(context) {
     m_limits = m_parent ? m_parent->GetLimits() : DefaultLimits();
+    if (m_parent) m_callback = m_parent->GetCallback();
+}
+
+INTERNET_STATUS_CALLBACK InternetObject::GetCallback() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_callback;
+}
+
+INTERNET_STATUS_CALLBACK InternetObject::SetCallback(INTERNET_STATUS_CALLBACK callback) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    INTERNET_STATUS_CALLBACK previous = m_callback;
+    m_callback = callback;
+    return previous;
+}
+
+void InternetObject::Notify(DWORD status, LPVOID information, DWORD length) const {
+    INTERNET_STATUS_CALLBACK callback = nullptr;
+    DWORD_PTR context = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        callback = m_callback;
+        context = m_context;
+    }
+    if (callback != nullptr && context != 0) callback(Handle(), context, status, information, length);
 }
 
 InternetObject::~InternetObject() = default;
@@ -130,6 +154,7 @@ HINTERNET Register(const std::shared_ptr<InternetObject>& object) {
     const ULONG_PTR handle = table.next;
     table.next += 4;
     table.objects.emplace(handle, object);
+    object->SetHandle(reinterpret_cast<HINTERNET>(handle));
     return reinterpret_cast<HINTERNET>(handle);
 }
 

@@ -52,6 +52,13 @@ public:
 
     void AddChild(const std::shared_ptr<InternetObject>& child);
 
+    HINTERNET Handle() const { return m_handle.load(); }
+    void SetHandle(HINTERNET handle) { m_handle.store(handle); }
+    INTERNET_STATUS_CALLBACK GetCallback() const;
+    INTERNET_STATUS_CALLBACK SetCallback(INTERNET_STATUS_CALLBACK callback);
+    // Calls the status callback, when there is one and the context is set.
+    void Notify(DWORD status, LPVOID information, DWORD length) const;
+
 protected:
     // Ends a wait of a pending call on this object.
     virtual void Wake() {}
@@ -66,6 +73,8 @@ private:
     std::atomic<bool> m_closed{false};
     Limits m_limits;
     DWORD_PTR m_context;
+    INTERNET_STATUS_CALLBACK m_callback = nullptr;
+    std::atomic<HINTERNET> m_handle{nullptr};
     std::vector<std::weak_ptr<InternetObject>> m_children;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -256,6 +257,32 @@ TEST_F(InternetTest, ClosingAHandleEndsAPendingCallAtOnce) {
             InternetCloseHandle(session);
         }
     }
+}
+
+std::vector<DWORD> g_statuses;
+
+void CALLBACK RecordStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID, DWORD) {
+    EXPECT_EQ(context, 7u);
+    g_statuses.push_back(status);
+}
+
+TEST_F(InternetTest, StatusCallbackFollowsTheRequest) {
+    g_statuses.clear();
+    EXPECT_EQ(InternetSetStatusCallbackA(m_connection, RecordStatus), nullptr);
+    HINTERNET request = HttpOpenRequestA(m_connection, "GET", "/redirect", nullptr, nullptr, nullptr, 0, 7);
+    ASSERT_TRUE(HttpSendRequestA(request, nullptr, 0, nullptr, 0));
+    InternetCloseHandle(request);
+    const std::vector<DWORD> expected = {INTERNET_STATUS_CONNECTING_TO_SERVER, INTERNET_STATUS_CONNECTED_TO_SERVER,
+                                         INTERNET_STATUS_REDIRECT, INTERNET_STATUS_RESPONSE_RECEIVED,
+                                         INTERNET_STATUS_HANDLE_CLOSING};
+    EXPECT_EQ(g_statuses, expected);
+    // A request with context 0 is not reported.
+    g_statuses.clear();
+    HINTERNET quiet = HttpOpenRequestA(m_connection, "GET", "/hello", nullptr, nullptr, nullptr, 0, 0);
+    ASSERT_TRUE(HttpSendRequestA(quiet, nullptr, 0, nullptr, 0));
+    InternetCloseHandle(quiet);
+    EXPECT_TRUE(g_statuses.empty());
+    EXPECT_EQ(InternetSetStatusCallbackA(reinterpret_cast<HINTERNET>(1), nullptr), INTERNET_INVALID_STATUS_CALLBACK);
 }
 
 TEST_F(InternetTest, HandlesRefuseCallsOfTheWrongKindOrState) {
