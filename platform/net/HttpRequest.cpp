@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace net {
 
 namespace {
@@ -228,6 +231,10 @@ DWORD Request::Configure() {
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Request::OnBody);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_SOCKOPTFUNCTION, &Request::OnSocketOpened);
+    curl_easy_setopt(m_easy, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_CLOSESOCKETFUNCTION, &Request::OnSocketClosing);
+    curl_easy_setopt(m_easy, CURLOPT_CLOSESOCKETDATA, this);
     return 0;
 }
 
@@ -326,11 +333,37 @@ DWORD Request::Drive(Done done) {
     }
 }
 
+namespace {
+
+bool PeerConnected(int socket) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    return getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+}
+
+}  // namespace
+
+// The sockets of the transfer are watched so that reaching the server is
+// known even when the transfer fails right after (a certificate refused
+// in the handshake, say).
+int Request::OnSocketOpened(void* self, curl_socket_t socket, curlsocktype) {
+    static_cast<Request*>(self)->m_sockets.push_back(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int Request::OnSocketClosing(void* self, curl_socket_t socket) {
+    auto* request = static_cast<Request*>(self);
+    if (PeerConnected(socket)) request->m_reached = true;
+    std::erase(request->m_sockets, socket);
+    return close(socket);
+}
+
 void Request::NoteConnected() {
     if (m_connected) return;
-    curl_off_t connected = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
-    if (connected <= 0) return;
+    for (int socket : m_sockets) {
+        if (PeerConnected(socket)) m_reached = true;
+    }
+    if (!m_reached) return;
     m_connected = true;
     char* address = nullptr;
     curl_easy_getinfo(m_easy, CURLINFO_PRIMARY_IP, &address);
@@ -373,6 +406,7 @@ DWORD Request::Send(std::string_view headers, std::string body) {
     if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) return ERROR_INTERNET_INTERNAL_ERROR;
     m_attached = true;
     m_connected = false;
+    m_reached = false;
     m_lastActivity = std::chrono::steady_clock::now();
     Notify(INTERNET_STATUS_CONNECTING_TO_SERVER, nullptr, 0);
     const DWORD error = Drive([this] { return m_headComplete; });

@@ -10,9 +10,7 @@
 #include <chrono>
 #include <string>
 
-typedef void CURL;
-typedef void CURLM;
-struct curl_slist;
+#include <curl/curl.h>
 
 namespace net {
 
@@ -61,6 +59,8 @@ private:
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static int OnSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose);
+    static int OnSocketClosing(void* self, curl_socket_t socket);
 
     const std::string m_verb;
     const std::string m_object;
@@ -83,6 +83,8 @@ private:
     bool m_finished = false;
     bool m_paused = false;
     bool m_connected = false;  // the server was reached, and the callback told
+    bool m_reached = false;    // a socket of the transfer was connected
+    std::vector<int> m_sockets;
     DWORD m_error = 0;
     ResponseHead m_pending;  // the header block being received
     ResponseHead m_head;     // the final answer's
