@@ -123,6 +123,7 @@ CHttpThread::CHttpThread()
       m_pFile(NULL),
       m_nGeneration(0),
       m_bBusy(FALSE),
+      m_bPending(FALSE),
       m_nRunning(0),
       m_bConnected(FALSE) {
     m_pThread = AfxBeginThread(&CHttpThread::WorkerProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
@@ -197,6 +198,7 @@ BOOL CHttpThread::Start(const CHttpParamTx& request) {
     {
         CSingleLock lock(&m_handleLock, TRUE);
         m_request = request;
+        m_bPending = TRUE;
     }
     m_evRequest.SetEvent();
     return TRUE;
@@ -206,6 +208,7 @@ BOOL CHttpThread::Stop() {
     {
         CSingleLock lock(&m_handleLock, TRUE);
         ++m_nGeneration;
+        m_bPending = FALSE;
     }
     m_state.SetState(CHttpThreadState::STATE_CLOSED);
     CloseConnection();
@@ -223,7 +226,11 @@ UINT CHttpThread::Run() {
         CHttpParamTx request;
         UINT generation = 0;
         {
+            // Two Starts in quick succession may leave the event set for a
+            // request already taken: each request runs once.
             CSingleLock lock(&m_handleLock, TRUE);
+            if (!m_bPending) continue;
+            m_bPending = FALSE;
             request = m_request;
             request.m_strAgent = m_request.m_strAgent;
             request.m_strReferer = m_request.m_strReferer;

@@ -177,6 +177,7 @@ private:
     CCriticalSection m_handleLock;
     UINT m_nGeneration;
     BOOL m_bBusy;            // the worker is inside a request
+    BOOL m_bPending;         // Start handed over a request not taken yet
     UINT m_nRunning;         // the generation the worker runs (worker only)
     BOOL m_bConnected;       // the running request reached its server
 

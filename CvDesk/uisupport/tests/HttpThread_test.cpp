@@ -260,6 +260,15 @@ TEST_F(HttpThreadTest, DoneOnlyFlagPostsOneMessagePerRequest) {
     m_receiver.PumpFor(std::chrono::milliseconds(100));
     ASSERT_EQ(g_notes.size(), 2u);
     EXPECT_EQ(g_notes[1].state, 6);
+
+    // Two Starts at once: the second request replaces the first, and runs once.
+    ASSERT_TRUE(thread.Start(Request("/bytes/10")));
+    ASSERT_TRUE(thread.Start(Request("/hello")));
+    m_receiver.WaitForEnd(2);
+    m_receiver.PumpFor(std::chrono::milliseconds(200));
+    ASSERT_EQ(g_notes.size(), 3u);
+    EXPECT_EQ(g_notes[2].state, 5);
+    EXPECT_EQ(Body(thread), "Hello, world");
 }
 
 TEST_F(HttpThreadTest, ASilentServerTimesOut) {
