@@ -201,7 +201,8 @@ BOOL CHttpThread::Start(const CHttpParamTx& request) {
         m_bPending = TRUE;
     }
     m_evRequest.SetEvent();
-    return TRUE;
+    // Without a worker nobody will run it.
+    return m_pThread != NULL;
 }
 
 BOOL CHttpThread::Stop() {

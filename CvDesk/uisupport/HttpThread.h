@@ -119,7 +119,8 @@ public:
 
     void SetNotify(CWnd* pWnd, DWORD dwFlags) { m_state.SetNotify(pWnd, dwFlags); }
     // Ends a request in progress (closing its session, connection and
-    // request), takes a copy of the new one and wakes the worker.
+    // request), takes a copy of the new one and wakes the worker; FALSE
+    // when the worker could not be started.
     BOOL Start(const CHttpParamTx& request);
     // State 4, then closes what is open.  The last call after an answer was
     // read.

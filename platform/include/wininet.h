@@ -10,6 +10,10 @@
 // INTERNET_FLAG_NO_AUTO_REDIRECT is given.  HTTPS verifies the server's
 // certificate chain, validity and host name; the trusted roots are the
 // system's, or the bundle file named by SSL_CERT_FILE when that is set.
+// INTERNET_FLAG_IGNORE_CERT_CN_INVALID leaves the host name unchecked;
+// INTERNET_FLAG_IGNORE_CERT_DATE_INVALID is accepted but the validity is
+// checked all the same.  Connection retries and back-off are kept as
+// options only: each request connects once.
 #pragma once
 #include <windows.h>
 

@@ -231,6 +231,9 @@ DWORD Request::Configure() {
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Request::OnBody);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &Request::OnProgress);
+    curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(m_easy, CURLOPT_SOCKOPTFUNCTION, &Request::OnSocketOpened);
     curl_easy_setopt(m_easy, CURLOPT_SOCKOPTDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_CLOSESOCKETFUNCTION, &Request::OnSocketClosing);
@@ -316,10 +319,14 @@ DWORD Request::Drive(Done done) {
         if (done() || m_finished) continue;
 
         // Until the server is reached the connect limit applies (libcurl
-        // enforces it too); after that, the receive limit on silence.
+        // enforces it too); after that, the send limit while the body goes
+        // out and the receive limit while the answer is awaited, each on
+        // silence.
         const Limits limits = GetLimits();
         NoteConnected();
-        const DWORD limit = m_connected ? limits.receiveTimeout : limits.connectTimeout;
+        const bool sending = m_uploaded < static_cast<curl_off_t>(m_body.size());
+        const DWORD limit =
+            !m_connected ? limits.connectTimeout : sending ? limits.sendTimeout : limits.receiveTimeout;
         int wait = kPollSliceMs;
         if (HasLimit(limit)) {
             const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -342,6 +349,17 @@ bool PeerConnected(int socket) {
 }
 
 }  // namespace
+
+// Any bytes moving either way count as activity for the silence limits.
+int Request::OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* request = static_cast<Request*>(self);
+    if (uploaded != request->m_uploaded || downloaded != request->m_downloaded) {
+        request->m_uploaded = uploaded;
+        request->m_downloaded = downloaded;
+        request->m_lastActivity = std::chrono::steady_clock::now();
+    }
+    return 0;
+}
 
 // The sockets of the transfer are watched so that reaching the server is
 // known even when the transfer fails right after (a certificate refused
@@ -407,6 +425,8 @@ DWORD Request::Send(std::string_view headers, std::string body) {
     m_attached = true;
     m_connected = false;
     m_reached = false;
+    m_uploaded = 0;
+    m_downloaded = 0;
     m_lastActivity = std::chrono::steady_clock::now();
     Notify(INTERNET_STATUS_CONNECTING_TO_SERVER, nullptr, 0);
     const DWORD error = Drive([this] { return m_headComplete; });

@@ -59,6 +59,8 @@ private:
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                          curl_off_t uploaded);
     static int OnSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose);
     static int OnSocketClosing(void* self, curl_socket_t socket);
 
@@ -84,6 +86,8 @@ private:
     bool m_paused = false;
     bool m_connected = false;  // the server was reached, and the callback told
     bool m_reached = false;    // a socket of the transfer was connected
+    curl_off_t m_uploaded = 0;
+    curl_off_t m_downloaded = 0;
     std::vector<int> m_sockets;
     DWORD m_error = 0;
     ResponseHead m_pending;  // the header block being received
