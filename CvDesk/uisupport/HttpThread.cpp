@@ -447,33 +447,31 @@ CHttpURLParser::~CHttpURLParser() = default;
 
 BOOL CHttpURLParser::Parse(const char* lpszURL) {
     if (lpszURL == NULL) return FALSE;
-    // Each part gets a buffer that holds the whole URL.
-    const DWORD size = static_cast<DWORD>(std::strlen(lpszURL) + 1);
-    std::vector<char> scheme(size), host(size), user(size), password(size), path(size), extra(size);
     URL_COMPONENTSA parts{};
     parts.dwStructSize = sizeof(parts);
-    parts.lpszScheme = scheme.data();
-    parts.dwSchemeLength = size;
-    parts.lpszHostName = host.data();
-    parts.dwHostNameLength = size;
-    parts.lpszUserName = user.data();
-    parts.dwUserNameLength = size;
-    parts.lpszPassword = password.data();
-    parts.dwPasswordLength = size;
-    parts.lpszUrlPath = path.data();
-    parts.dwUrlPathLength = size;
-    parts.lpszExtraInfo = extra.data();
-    parts.dwExtraInfoLength = size;
-    if (!::InternetCrackUrlA(lpszURL, 0, 0, &parts)) return FALSE;
-    m_strScheme = scheme.data();
-    m_nScheme = parts.nScheme;
-    m_strHostName = host.data();
-    m_nPort = parts.nPort;
-    m_strUser = user.data();
-    m_strPassword = password.data();
-    m_strURLPath = path.data();
-    m_strExtraInfo = extra.data();
-    return TRUE;
+    const struct {
+        CString* text;
+        LPSTR* buffer;
+        DWORD* length;
+    } fields[] = {
+        {&m_strScheme, &parts.lpszScheme, &parts.dwSchemeLength},
+        {&m_strHostName, &parts.lpszHostName, &parts.dwHostNameLength},
+        {&m_strUser, &parts.lpszUserName, &parts.dwUserNameLength},
+        {&m_strPassword, &parts.lpszPassword, &parts.dwPasswordLength},
+        {&m_strURLPath, &parts.lpszUrlPath, &parts.dwUrlPathLength},
+        {&m_strExtraInfo, &parts.lpszExtraInfo, &parts.dwExtraInfoLength},
+    };
+    // Each part gets a buffer that holds the whole URL.
+    const int size = static_cast<int>(std::strlen(lpszURL) + 1);
+    for (const auto& field : fields) {
+        *field.buffer = field.text->GetBuffer(size);
+        *field.length = static_cast<DWORD>(size);
+    }
+    const BOOL parsed = ::InternetCrackUrlA(lpszURL, 0, 0, &parts);
+    for (const auto& field : fields) field.text->ReleaseBuffer(parsed ? -1 : 0);
+    m_nScheme = parsed ? parts.nScheme : INTERNET_SCHEME_UNKNOWN;
+    m_nPort = parsed ? parts.nPort : static_cast<INTERNET_PORT>(INTERNET_INVALID_PORT_NUMBER);
+    return parsed;
 }
 
 CString CHttpURLParser::GetObjectPath(BOOL bWithExtra) const {

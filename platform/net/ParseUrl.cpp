@@ -1,7 +1,7 @@
 // AfxParseURL and AfxParseURLEx over InternetCrackUrl.
 #include <afxinet.h>
 
-#include <vector>
+#include <cstring>
 
 namespace {
 
@@ -40,30 +40,34 @@ BOOL AFXAPI AfxParseURLEx(LPCSTR pstrURL, DWORD& dwServiceType, CString& strServ
     strPassword.Empty();
     nPort = INTERNET_INVALID_PORT_NUMBER;
     if (pstrURL == NULL) return FALSE;
-    const size_t size = std::strlen(pstrURL) + 1;
-    std::vector<char> scheme(size), host(size), user(size), password(size), path(size), extra(size);
+    CString scheme, path, extra;
     URL_COMPONENTSA parts{};
     parts.dwStructSize = sizeof(parts);
-    parts.lpszScheme = scheme.data();
-    parts.dwSchemeLength = static_cast<DWORD>(size);
-    parts.lpszHostName = host.data();
-    parts.dwHostNameLength = static_cast<DWORD>(size);
-    parts.lpszUserName = user.data();
-    parts.dwUserNameLength = static_cast<DWORD>(size);
-    parts.lpszPassword = password.data();
-    parts.dwPasswordLength = static_cast<DWORD>(size);
-    parts.lpszUrlPath = path.data();
-    parts.dwUrlPathLength = static_cast<DWORD>(size);
-    parts.lpszExtraInfo = extra.data();
-    parts.dwExtraInfoLength = static_cast<DWORD>(size);
-    if (!::InternetCrackUrlA(pstrURL, 0, dwFlags, &parts)) return FALSE;
-    dwServiceType = ServiceOf(parts.nScheme, CString(scheme.data()));
-    strServer = host.data();
-    strObject = CString(path.data()) + extra.data();
+    const struct {
+        CString* text;
+        LPSTR* buffer;
+        DWORD* length;
+    } fields[] = {
+        {&scheme, &parts.lpszScheme, &parts.dwSchemeLength},
+        {&strServer, &parts.lpszHostName, &parts.dwHostNameLength},
+        {&strUsername, &parts.lpszUserName, &parts.dwUserNameLength},
+        {&strPassword, &parts.lpszPassword, &parts.dwPasswordLength},
+        {&path, &parts.lpszUrlPath, &parts.dwUrlPathLength},
+        {&extra, &parts.lpszExtraInfo, &parts.dwExtraInfoLength},
+    };
+    // Every part fits in a buffer as long as the URL.
+    const int size = static_cast<int>(std::strlen(pstrURL) + 1);
+    for (const auto& field : fields) {
+        *field.buffer = field.text->GetBuffer(size);
+        *field.length = static_cast<DWORD>(size);
+    }
+    const BOOL parsed = ::InternetCrackUrlA(pstrURL, 0, dwFlags, &parts);
+    for (const auto& field : fields) field.text->ReleaseBuffer(parsed ? -1 : 0);
+    if (!parsed) return FALSE;
+    dwServiceType = ServiceOf(parts.nScheme, scheme);
+    strObject = path + extra;
     if (strObject.IsEmpty() || strObject[0] != '/') strObject = "/" + strObject;
     nPort = parts.nPort;
-    strUsername = user.data();
-    strPassword = password.data();
     return dwServiceType != AFX_INET_SERVICE_UNK && !strServer.IsEmpty();
 }
 

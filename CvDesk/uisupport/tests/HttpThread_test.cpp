@@ -7,15 +7,11 @@
 #include <platform/net_testing.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 // Shortens the worker's fixed time limits for a test, and puts them back.
@@ -210,17 +206,8 @@ TEST_F(HttpThreadTest, ProgressWithAndWithoutAnAnnouncedLength) {
 }
 
 TEST_F(HttpThreadTest, FailuresEndInStateSixWithTheirText) {
-    // A port nobody listens on: bound, learnt and closed again.
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-    close(probe);
     CString refused;
-    refused.Format("http://127.0.0.1:%d/hello", ntohs(address.sin_port));
+    refused.Format("http://127.0.0.1:%d/hello", platform::testing::UnusedLoopbackPort());
 
     struct Row {
         CString url;
@@ -314,12 +301,7 @@ TEST_F(HttpThreadTest, StopAndStartEndARequestInProgress) {
 }
 
 TEST_F(HttpThreadTest, HttpsToAnUntrustedServerFails) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("httpthread-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(platform::testing::MakeSelfSignedCertificate(folder.string()));
-    LoopbackServer server(NET_TEST_PYTHON, NET_TEST_SERVER,
-                          {"--tls", (folder / "cert.pem").string(), (folder / "key.pem").string()});
+    platform::testing::SelfSignedServer server(NET_TEST_PYTHON, NET_TEST_SERVER);
     ASSERT_NE(server.Port(), 0);
     CHttpThread thread;
     thread.SetNotify(m_receiver.Wnd(), 0x02);
@@ -331,7 +313,6 @@ TEST_F(HttpThreadTest, HttpsToAnUntrustedServerFails) {
     EXPECT_EQ(m_receiver.WaitForEnd(), (std::vector<int>{1, 2, 6}));
     EXPECT_STREQ(thread.GetStateMessage(), "The certificate authority is invalid or incorrect.");
     EXPECT_EQ(thread.GetResponse().m_arrBody.GetSize(), 0);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(HttpParamTx, AssignmentCopiesUrlVerbBodyAndHeaders) {

@@ -8,10 +8,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +89,21 @@ private:
     int m_port = 0;
 };
 
+// A loopback port that nothing listens on: bound, learnt and closed again.
+inline int UnusedLoopbackPort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (probe >= 0) close(probe);
+    return port;
+}
+
 // Writes cert.pem and key.pem into folder: a self-signed certificate for
 // the host name "localhost", valid from now for a day.  True on success.
 inline bool MakeSelfSignedCertificate(const std::string& folder) {
@@ -92,5 +112,38 @@ inline bool MakeSelfSignedCertificate(const std::string& folder) {
                                 folder + "/key.pem' -out '" + folder + "/cert.pem' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
+
+// An HTTPS loopback server with a fresh self-signed certificate for
+// "localhost", in a temporary folder of its own that goes with it.
+class SelfSignedServer {
+public:
+    SelfSignedServer(const std::string& python, const std::string& script)
+        : m_folder(std::filesystem::temp_directory_path() /
+                   ("loopback-tls-" + std::to_string(getpid()) + "-" + std::to_string(++Count()))) {
+        std::filesystem::create_directories(m_folder);
+        if (MakeSelfSignedCertificate(m_folder.string()))
+            m_server = std::make_unique<LoopbackServer>(
+                python, script, std::vector<std::string>{"--tls", CertificateFile(), (m_folder / "key.pem").string()});
+    }
+    ~SelfSignedServer() {
+        m_server.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    SelfSignedServer(const SelfSignedServer&) = delete;
+    SelfSignedServer& operator=(const SelfSignedServer&) = delete;
+
+    int Port() const { return m_server ? m_server->Port() : 0; }
+    // The certificate, for a test that trusts it (SSL_CERT_FILE).
+    std::string CertificateFile() const { return (m_folder / "cert.pem").string(); }
+
+private:
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+    std::filesystem::path m_folder;
+    std::unique_ptr<LoopbackServer> m_server;
+};
 
 }  // namespace platform::testing

@@ -6,14 +6,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 namespace {
 
@@ -308,16 +304,8 @@ TEST_F(InternetTest, HandlesRefuseCallsOfTheWrongKindOrState) {
 }
 
 TEST_F(InternetTest, NoListenerMeansCannotConnect) {
-    // A port that was just free: bound, learnt and closed again.
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    const int port = ntohs(address.sin_port);
-    close(probe);
+    const int port = platform::testing::UnusedLoopbackPort();
+    ASSERT_NE(port, 0);
     HINTERNET connection = InternetConnectA(m_session, "127.0.0.1", static_cast<INTERNET_PORT>(port), nullptr, nullptr,
                                             INTERNET_SERVICE_HTTP, 0, 0);
     HINTERNET request = HttpOpenRequestA(connection, "GET", "/hello", nullptr, nullptr, nullptr, 0, 0);
@@ -349,13 +337,9 @@ TEST(InternetErrorText, ComesFromTheInternetModule) {
 }
 
 TEST(InternetHttps, VerifiesChainValidityAndHostName) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("net-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(platform::testing::MakeSelfSignedCertificate(folder.string()));
-    const std::string cert = (folder / "cert.pem").string();
-    LoopbackServer server(NET_TEST_PYTHON, NET_TEST_SERVER, {"--tls", cert, (folder / "key.pem").string()});
+    platform::testing::SelfSignedServer server(NET_TEST_PYTHON, NET_TEST_SERVER);
     ASSERT_NE(server.Port(), 0);
+    const std::string cert = server.CertificateFile();
 
     auto fetch = [&](const char* host, DWORD flags, DWORD& status) {
         HINTERNET session = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
@@ -387,7 +371,6 @@ TEST(InternetHttps, VerifiesChainValidityAndHostName) {
     EXPECT_EQ(fetch("127.0.0.1", 0, status), static_cast<DWORD>(ERROR_INTERNET_SEC_CERT_CN_INVALID));
     EXPECT_EQ(fetch("127.0.0.1", INTERNET_FLAG_IGNORE_CERT_CN_INVALID, status), 0u);
     unsetenv("SSL_CERT_FILE");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(CrackUrl, SplitsEachPart) {
