@@ -360,15 +360,23 @@ BOOL CHttpThread::Connect(const CHttpParamTx& request, UINT nGeneration, CString
     if (!url.Parse(request.m_strURL)) return FALSE;
     const CString user = url.GetUser();
     const CString password = url.GetPassword();
-    CHttpConnection* connection = m_pSession->GetHttpConnection(
-        url.GetHostName(), url.GetPort(), user.IsEmpty() ? NULL : (LPCSTR)user, password.IsEmpty() ? NULL : (LPCSTR)password);
+    CHttpConnection* connection = NULL;
+    try {
+        connection = m_pSession->GetHttpConnection(url.GetHostName(), url.GetPort(),
+                                                   user.IsEmpty() ? NULL : (LPCSTR)user,
+                                                   password.IsEmpty() ? NULL : (LPCSTR)password);
+    } catch (CInternetException* e) {
+        e->Delete();
+        return FALSE;
+    }
     if (!Adopt(connection, m_pConnection, nGeneration)) return FALSE;
     return static_cast<HINTERNET>(*connection) != NULL;
 }
 
 BOOL CHttpThread::OpenFile(const CHttpParamTx& request, UINT nGeneration, CString& strFailure) {
     CHttpURLParser url;
-    if (!url.Parse(request.m_strURL)) {
+    if (!url.Parse(request.m_strURL) || request.m_nVerb < CHttpConnection::_HTTP_VERB_MIN ||
+        request.m_nVerb > CHttpConnection::_HTTP_VERB_MAX) {
         strFailure = "Failed to create CHttpFile";
         return FALSE;
     }

@@ -214,18 +214,21 @@ TEST_F(HttpThreadTest, FailuresEndInStateSixWithTheirText) {
         std::vector<int> states;
         const char* message;
         DWORD status;
+        int verb = CHttpConnection::HTTP_VERB_GET;
     };
     const Row rows[] = {
         {Url("/status/404"), {1, 2, 6}, "Send request failed, status='404'", 404},
         {Url("/status/500"), {1, 2, 6}, "Send request failed, status='500'", 500},
         {refused, {1, 6}, "Failed to create connection", 0},
         {"not a url", {1, 6}, "Failed to create connection", 0},
+        {Url("/hello"), {1, 6}, "Failed to create CHttpFile", 0, 9},  // no such verb
     };
     for (const Row& row : rows) {
         CHttpThread thread;
         thread.SetNotify(m_receiver.Wnd(), 0x02);
         CHttpParamTx request;
         request.SetURL(row.url);
+        request.SetVerb(row.verb);
         const size_t from = g_notes.size();
         ASSERT_TRUE(thread.Start(request));
         EXPECT_EQ(m_receiver.WaitForEnd(from), row.states) << row.url;
