@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <platform/text.h>
@@ -16,19 +17,44 @@ namespace {
 // One %n insert of a message: its number and its printf conversion.
 struct Insert {
     int number = 0;
-    std::string spec = "s";
+    std::string format = "s";
 };
 
-char ConversionOf(const std::string& spec) { return spec.empty() ? 's' : spec.back(); }
+char ConversionOf(const std::string& format) { return format.empty() ? 's' : format.back(); }
 
-bool IsPointerConversion(char c) { return c == 's' || c == 'S' || c == 'p'; }
+bool IsPointerConversion(char c) { return c == 's' || c == 'p'; }
 
-bool Is64BitSpec(const std::string& spec) {
-    return spec.find("I64") != std::string::npos || spec.find("ll") != std::string::npos ||
-           spec.find('z') != std::string::npos || spec.find('p') != std::string::npos;
+bool Is64BitFormat(const std::string& format) {
+    return format.find("I64") != std::string::npos || format.find("ll") != std::string::npos ||
+           format.find('z') != std::string::npos || format.find('p') != std::string::npos;
 }
 
-// Reads "%n[!spec!]" at text[pos] ('%' already seen, pos at the digit).
+// A printf conversion of one value: flags, width, precision, a size prefix
+// and the conversion letter.  Anything else (%n, a '*' width that would take
+// more arguments) is refused, since the format comes with the message.
+bool IsPlainConversion(std::string_view format) {
+    size_t i = 0;
+    while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos) ++i;
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+    if (i < format.size() && format[i] == '.') {
+        ++i;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+    }
+    std::string_view size;
+    for (std::string_view prefix : {"I64", "I32", "ll", "hh", "l", "h", "z"}) {
+        if (format.substr(i, prefix.size()) == prefix) {
+            size = prefix;
+            i += prefix.size();
+            break;
+        }
+    }
+    if (i + 1 != format.size()) return false;
+    // Wide characters and strings (%S, %ls, %lc) are not taken by the ANSI form.
+    if (size == "l" && (format[i] == 's' || format[i] == 'c')) return false;
+    return std::string_view("diouxXcspeEfgG").find(format[i]) != std::string_view::npos;
+}
+
+// Reads "%n[!format!]" at text[pos] ('%' already seen, pos at the digit).
 std::optional<Insert> ParseInsert(std::string_view text, size_t& pos) {
     Insert insert;
     size_t digits = 0;
@@ -41,7 +67,8 @@ std::optional<Insert> ParseInsert(std::string_view text, size_t& pos) {
     if (pos < text.size() && text[pos] == '!') {
         const size_t end = text.find('!', pos + 1);
         if (end == std::string_view::npos) return std::nullopt;
-        insert.spec.assign(text.substr(pos + 1, end - pos - 1));
+        insert.format.assign(text.substr(pos + 1, end - pos - 1));
+        if (!IsPlainConversion(insert.format)) return std::nullopt;
         pos = end + 1;
     }
     return insert;
@@ -54,18 +81,18 @@ public:
 
     // Reads the arguments up to the largest insert, each with the type its
     // insert's conversion calls for, since a va_list is read in order.
-    bool Load(const std::map<int, std::string>& specs) {
-        if (m_args == nullptr) return specs.empty();
-        const int last = specs.empty() ? 0 : specs.rbegin()->first;
+    bool Load(const std::map<int, std::string>& formats) {
+        if (m_args == nullptr) return formats.empty();
+        const int last = formats.empty() ? 0 : formats.rbegin()->first;
         const DWORD_PTR* array = m_array ? reinterpret_cast<const DWORD_PTR*>(m_args) : nullptr;
         for (int n = 1; n <= last; ++n) {
-            auto found = specs.find(n);
-            const std::string spec = found == specs.end() ? "p" : found->second;
-            const char conversion = ConversionOf(spec);
+            auto found = formats.find(n);
+            const std::string format = found == formats.end() ? "p" : found->second;
+            const char conversion = ConversionOf(format);
             Value value;
             if (array != nullptr) {
                 value.bits = array[n - 1];
-            } else if (IsPointerConversion(conversion) || Is64BitSpec(spec)) {
+            } else if (IsPointerConversion(conversion) || Is64BitFormat(format)) {
                 value.bits = va_arg(*m_args, DWORD_PTR);
             } else if (conversion == 'f' || conversion == 'e' || conversion == 'g' || conversion == 'E' ||
                        conversion == 'G') {
@@ -80,17 +107,22 @@ public:
 
     std::string Format(const Insert& insert) const {
         const Value& value = m_values.at(insert.number);
-        std::string spec = insert.spec;
+        std::string conversionText = insert.format;
         // The platform's size prefixes, in the C library's spelling.
+        // %ld is 32 bits wide on the platform, as int is here.
         for (const char* prefix : {"I64", "I32"}) {
-            const size_t at = spec.find(prefix);
-            if (at != std::string::npos) spec.replace(at, 3, std::strcmp(prefix, "I64") == 0 ? "ll" : "");
+            const size_t at = conversionText.find(prefix);
+            if (at != std::string::npos) conversionText.replace(at, 3, std::strcmp(prefix, "I64") == 0 ? "ll" : "");
         }
-        const std::string format = "%" + spec;
-        const char conversion = ConversionOf(spec);
+        if (conversionText.find("ll") == std::string::npos) {
+            const size_t at = conversionText.find('l');
+            if (at != std::string::npos) conversionText.erase(at, 1);
+        }
+        const std::string format = "%" + conversionText;
+        const char conversion = ConversionOf(conversionText);
         char buffer[512];
         int length = 0;
-        if (conversion == 's' || conversion == 'S') {
+        if (conversion == 's') {
             const char* text = reinterpret_cast<const char*>(value.bits);
             length = std::snprintf(buffer, sizeof buffer, format.c_str(), text ? text : "(null)");
             if (length >= static_cast<int>(sizeof buffer)) {
@@ -104,7 +136,7 @@ public:
             length = std::snprintf(buffer, sizeof buffer, format.c_str(), value.real);
         } else if (conversion == 'p') {
             length = std::snprintf(buffer, sizeof buffer, format.c_str(), reinterpret_cast<void*>(value.bits));
-        } else if (Is64BitSpec(spec)) {
+        } else if (Is64BitFormat(conversionText)) {
             length = std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<unsigned long long>(value.bits));
         } else {
             length = std::snprintf(buffer, sizeof buffer, format.c_str(), static_cast<unsigned>(value.bits));
@@ -155,19 +187,19 @@ bool Expand(std::string_view text, DWORD flags, va_list* args, std::string& out)
         out = ApplyWidth(std::string(text), flags & FORMAT_MESSAGE_MAX_WIDTH_MASK);
         return true;
     }
-    std::map<int, std::string> specs;
+    std::map<int, std::string> formats;
     for (size_t pos = 0; pos < text.size(); ++pos) {
         if (text[pos] != '%' || pos + 1 >= text.size()) continue;
         ++pos;
         if (text[pos] >= '1' && text[pos] <= '9') {
             std::optional<Insert> insert = ParseInsert(text, pos);
             if (!insert) return false;
-            specs.emplace(insert->number, insert->spec);
+            formats.emplace(insert->number, insert->format);
             --pos;
         }
     }
     Arguments values(flags, args);
-    if (!values.Load(specs)) return false;
+    if (!values.Load(formats)) return false;
 
     std::string body;
     for (size_t pos = 0; pos < text.size(); ++pos) {

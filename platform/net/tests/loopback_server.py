@@ -11,7 +11,7 @@ Routes:
   /status/N          status N with a short body
   /bytes/N           N bytes ("0123456789" repeated) with a Content-Length
   /unsized/N         N bytes without a Content-Length (closes at the end)
-  /slow/N            N bytes, written in 10 pieces 50 ms apart, unsized
+  /slow/N            N bytes, written in 10 chunks 50 ms apart, unsized
   /redirect          302 to /hello
   /stall             reads the request and never answers
   /stall-body        sends headers announcing 100 bytes, then nothing

@@ -27,6 +27,12 @@ TEST(FormatMessage, FillsInsertsAndEscapes) {
     EXPECT_EQ(Format(0, "100%% done%.%!"), "100% done.!");
     EXPECT_EQ(Format(0, "a%nb%tc%rd"), "a\r\nb\tc\rd");
     EXPECT_EQ(Format(0, "kept%0 and cut"), "kept");
+    // A conversion that would write through an argument, or take more than
+    // one, is refused.
+    EXPECT_EQ(Format(0, "%1!n!", nullptr), "<failed>");
+    EXPECT_EQ(Format(0, "%1!*d!", 4, 5), "<failed>");
+    EXPECT_EQ(Format(0, "%1!S!", "x"), "<failed>");
+    EXPECT_EQ(Format(0, "%1!ld! %2!I64u!", -3, 1ull << 40), "-3 1099511627776");
     // Inserts stay as written when ignored.
     EXPECT_EQ(Format(FORMAT_MESSAGE_IGNORE_INSERTS, "%1 and %2!d!"), "%1 and %2!d!");
     // Line breaks of the text become spaces; %n stays a break.
