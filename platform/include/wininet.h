@@ -358,7 +358,10 @@ PLATFORM_API INTERNET_STATUS_CALLBACK WINAPI InternetSetStatusCallbackA(HINTERNE
                                                                         INTERNET_STATUS_CALLBACK lpfnInternetCallback);
 // A session.  lpszAgent names the user agent of its requests (none when
 // null or empty).  The proxy access type is accepted with a proxy name of
-// the form "host:port" or "http=host:port".  INTERNET_FLAG_ASYNC fails with
+// the form "host:port" or "http=host:port" and a bypass list of host names
+// ("<local>" for this machine); the preconfigured one takes the proxy of the
+// environment (http_proxy, https_proxy, no_proxy).  Loopback addresses never
+// go through a proxy.  INTERNET_FLAG_ASYNC fails with
 // ERROR_INVALID_PARAMETER: only synchronous calls are offered.
 PLATFORM_API HINTERNET WINAPI InternetOpenA(LPCSTR lpszAgent, DWORD dwAccessType, LPCSTR lpszProxy,
                                             LPCSTR lpszProxyBypass, DWORD dwFlags);

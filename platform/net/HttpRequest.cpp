@@ -182,6 +182,8 @@ DWORD Request::Configure() {
     } else if (session->AccessType() == INTERNET_OPEN_TYPE_DIRECT) {
         curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
     }
+    const std::string bypass = session->Bypass();
+    curl_easy_setopt(m_easy, CURLOPT_NOPROXY, bypass.c_str());
     const std::string user = connection->User();
     const std::string password = connection->Password();
     if (!user.empty() && !(m_flags & INTERNET_FLAG_NO_AUTH)) {

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -35,6 +36,28 @@ std::string ProxyFrom(LPCSTR list) {
         start = end + 1;
     }
     return fallback;
+}
+
+// The hosts that go without a proxy, as libcurl lists them: the caller's
+// bypass list (entries separated by ';' or spaces, "<local>" for this
+// machine) or, preconfigured, the environment's no_proxy; loopback always.
+std::string BypassFrom(DWORD accessType, LPCSTR list) {
+    std::string text;
+    if (accessType == INTERNET_OPEN_TYPE_PROXY) {
+        text = Text(list);
+    } else if (const char* environment = std::getenv("no_proxy") ? std::getenv("no_proxy") : std::getenv("NO_PROXY")) {
+        text = environment;
+    }
+    std::string hosts = "localhost,127.0.0.1,::1";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" ;,", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string entry = text.substr(start, end - start);
+        if (!entry.empty() && entry != "<local>") hosts += "," + entry;
+        start = end + 1;
+    }
+    return hosts;
 }
 
 DWORD* LimitField(net::Limits& limits, DWORD option) {
@@ -83,8 +106,8 @@ BOOL AnswerValue(const T& value, LPVOID buffer, LPDWORD length) {
 
 }  // namespace
 
-extern "C" HINTERNET WINAPI InternetOpenA(LPCSTR lpszAgent, DWORD dwAccessType, LPCSTR lpszProxy, LPCSTR,
-                                          DWORD dwFlags) {
+extern "C" HINTERNET WINAPI InternetOpenA(LPCSTR lpszAgent, DWORD dwAccessType, LPCSTR lpszProxy,
+                                          LPCSTR lpszProxyBypass, DWORD dwFlags) {
     if (dwFlags & INTERNET_FLAG_ASYNC) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -103,7 +126,8 @@ extern "C" HINTERNET WINAPI InternetOpenA(LPCSTR lpszAgent, DWORD dwAccessType, 
         }
     }
     InitializeCurlOnce();
-    auto session = std::make_shared<net::Session>(Text(lpszAgent), dwAccessType, std::move(proxy), dwFlags);
+    auto session = std::make_shared<net::Session>(Text(lpszAgent), dwAccessType, std::move(proxy),
+                                                  BypassFrom(dwAccessType, lpszProxyBypass), dwFlags);
     return net::Register(session);
 }
 

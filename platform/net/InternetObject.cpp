@@ -102,11 +102,12 @@ void InternetObject::AddChild(const std::shared_ptr<InternetObject>& child) {
     m_children.push_back(child);
 }
 
-Session::Session(std::string agent, DWORD accessType, std::string proxy, DWORD flags)
+Session::Session(std::string agent, DWORD accessType, std::string proxy, std::string bypass, DWORD flags)
     : InternetObject(Kind::Session, nullptr, 0),
       m_agent(std::move(agent)),
       m_accessType(accessType),
       m_proxy(std::move(proxy)),
+      m_bypass(std::move(bypass)),
       m_flags(flags) {}
 
 std::string Session::GetAgent() const {

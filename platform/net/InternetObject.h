@@ -80,10 +80,12 @@ private:
 
 class Session final : public InternetObject {
 public:
-    Session(std::string agent, DWORD accessType, std::string proxy, DWORD flags);
+    Session(std::string agent, DWORD accessType, std::string proxy, std::string bypass, DWORD flags);
     std::string GetAgent() const;
     void SetAgent(std::string agent);
     std::string Proxy() const { return m_proxy; }
+    // The hosts reached without the proxy, as libcurl's list.
+    std::string Bypass() const { return m_bypass; }
     DWORD Flags() const { return m_flags; }
     DWORD AccessType() const { return m_accessType; }
 
@@ -91,6 +93,7 @@ private:
     std::string m_agent;
     const DWORD m_accessType;
     const std::string m_proxy;
+    const std::string m_bypass;
     const DWORD m_flags;
 };
 

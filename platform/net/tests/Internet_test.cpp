@@ -5,6 +5,7 @@
 #include <platform/net_testing.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -105,6 +106,41 @@ TEST_F(InternetTest, GetReadsStatusHeadersAndBody) {
     EXPECT_GT(available, 0u);
     EXPECT_EQ(ReadAll(request), "Hello, world");
     EXPECT_TRUE(InternetCloseHandle(request));
+}
+
+TEST_F(InternetTest, QueryInfoAnswersDatesNumbersAndRequestHeaders) {
+    HINTERNET request = Open("GET", "/hello");
+    ASSERT_TRUE(HttpAddRequestHeadersA(request, "X-One: 1\r\nX-Two: 2", static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD));
+    ASSERT_TRUE(HttpAddRequestHeadersA(request, "X-One: first", static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_REPLACE));
+    char text[64];
+    DWORD length = sizeof text;
+    std::strcpy(text, "X-One");
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_CUSTOM | HTTP_QUERY_FLAG_REQUEST_HEADERS, text, &length, nullptr));
+    EXPECT_STREQ(text, "first");
+    ASSERT_TRUE(HttpSendRequestA(request, nullptr, 0, nullptr, 0));
+
+    SYSTEMTIME date{};
+    length = sizeof date;
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_DATE | HTTP_QUERY_FLAG_SYSTEMTIME, &date, &length, nullptr));
+    EXPECT_GE(date.wYear, 2024);
+    ULONGLONG size = 0;
+    length = sizeof size;
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER64, &size, &length, nullptr));
+    EXPECT_EQ(size, 12u);
+    // A text header read as a number is refused.
+    DWORD number = 0;
+    length = sizeof number;
+    EXPECT_FALSE(HttpQueryInfoA(request, HTTP_QUERY_CONTENT_TYPE | HTTP_QUERY_FLAG_NUMBER, &number, &length, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HTTP_INVALID_HEADER));
+    // The index walks repeated headers and stops after the last.
+    DWORD index = 0;
+    length = sizeof text;
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_CONTENT_TYPE, text, &length, &index));
+    EXPECT_EQ(index, 1u);
+    length = sizeof text;
+    EXPECT_FALSE(HttpQueryInfoA(request, HTTP_QUERY_CONTENT_TYPE, text, &length, &index));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HTTP_HEADER_NOT_FOUND));
+    InternetCloseHandle(request);
 }
 
 TEST_F(InternetTest, PostSendsBodyAndHeadersAsGiven) {
