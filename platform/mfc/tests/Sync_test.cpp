@@ -3,6 +3,8 @@
 #include <afxmt.h>
 #include <gtest/gtest.h>
 
+#include "AfxThrow.h"
+
 #include <atomic>
 #include <thread>
 
@@ -44,7 +46,7 @@ TEST(SyncObjects, MultiLockWaitsForAnyOrAll) {
 
     CCriticalSection section;
     CSyncObject* withSection[] = {&first, &section};
-    EXPECT_THROW(CMultiLock(withSection, 2), CInvalidArgException*);
+    EXPECT_AFX_THROW(CMultiLock(withSection, 2), CInvalidArgException);
 }
 
 TEST(SyncObjects, CriticalSectionExcludesOtherThreads) {
