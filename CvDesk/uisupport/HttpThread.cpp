@@ -455,31 +455,24 @@ CHttpURLParser::~CHttpURLParser() = default;
 
 BOOL CHttpURLParser::Parse(const char* lpszURL) {
     if (lpszURL == NULL) return FALSE;
+    // Each part comes back as a place in the URL and a length.
     URL_COMPONENTSA parts{};
     parts.dwStructSize = sizeof(parts);
-    const struct {
-        CString* text;
-        LPSTR* buffer;
-        DWORD* length;
-    } fields[] = {
-        {&m_strScheme, &parts.lpszScheme, &parts.dwSchemeLength},
-        {&m_strHostName, &parts.lpszHostName, &parts.dwHostNameLength},
-        {&m_strUser, &parts.lpszUserName, &parts.dwUserNameLength},
-        {&m_strPassword, &parts.lpszPassword, &parts.dwPasswordLength},
-        {&m_strURLPath, &parts.lpszUrlPath, &parts.dwUrlPathLength},
-        {&m_strExtraInfo, &parts.lpszExtraInfo, &parts.dwExtraInfoLength},
+    parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUserNameLength = parts.dwPasswordLength =
+        parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
+    if (!::InternetCrackUrlA(lpszURL, 0, 0, &parts)) return FALSE;
+    auto text = [](LPCSTR start, DWORD length) {
+        return start != NULL ? CString(start, static_cast<int>(length)) : CString();
     };
-    // Each part gets a buffer that holds the whole URL.
-    const int size = static_cast<int>(std::strlen(lpszURL) + 1);
-    for (const auto& field : fields) {
-        *field.buffer = field.text->GetBuffer(size);
-        *field.length = static_cast<DWORD>(size);
-    }
-    const BOOL parsed = ::InternetCrackUrlA(lpszURL, 0, 0, &parts);
-    for (const auto& field : fields) field.text->ReleaseBuffer(parsed ? -1 : 0);
-    m_nScheme = parsed ? parts.nScheme : INTERNET_SCHEME_UNKNOWN;
-    m_nPort = parsed ? parts.nPort : static_cast<INTERNET_PORT>(INTERNET_INVALID_PORT_NUMBER);
-    return parsed;
+    m_strScheme = text(parts.lpszScheme, parts.dwSchemeLength);
+    m_nScheme = parts.nScheme;
+    m_strHostName = text(parts.lpszHostName, parts.dwHostNameLength);
+    m_nPort = parts.nPort;
+    m_strUser = text(parts.lpszUserName, parts.dwUserNameLength);
+    m_strPassword = text(parts.lpszPassword, parts.dwPasswordLength);
+    m_strURLPath = text(parts.lpszUrlPath, parts.dwUrlPathLength);
+    m_strExtraInfo = text(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    return TRUE;
 }
 
 CString CHttpURLParser::GetObjectPath(BOOL bWithExtra) const {
