@@ -15,6 +15,8 @@
 #include <windef.h>
 #include <winerror.h>
 
+#include <cstdarg>
+
 
 // A numeric type or name passed where a string is expected: the number sits
 // in the pointer's low word and the high bits are zero.
@@ -100,6 +102,24 @@ PLATFORM_API BOOL WINAPI EnumResourceLanguagesW(HMODULE hModule, LPCWSTR lpType,
 // returns its length.
 PLATFORM_API int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 PLATFORM_API int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax);
+
+// FormatMessage: a message text with its inserts filled in.  A module's
+// messages (FORMAT_MESSAGE_FROM_HMODULE) are the strings of its string
+// table, under the message number as string number, in any language.  The
+// layer carries no system message table: FORMAT_MESSAGE_FROM_SYSTEM alone
+// finds no text and fails with ERROR_MR_MID_NOT_FOUND, as a number without a
+// text does.  Inserts %1 to %99 take an optional !printf format! (s by
+// default) and come from *Arguments, a va_list*, or with
+// FORMAT_MESSAGE_ARGUMENT_ARRAY from an array of DWORD_PTR values.
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
+#define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+PLATFORM_API DWORD WINAPI FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId,
+                                         LPSTR lpBuffer, DWORD nSize, va_list* Arguments);
 }
 
 // The program is an ANSI program: the generic names are the ANSI forms.
@@ -118,6 +138,10 @@ inline BOOL EnumResourceNames(HMODULE hModule, LPCSTR lpType, ENUMRESNAMEPROCA l
 inline BOOL EnumResourceLanguages(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, ENUMRESLANGPROCA lpEnumFunc,
                                   LONG_PTR lParam) {
     return EnumResourceLanguagesA(hModule, lpType, lpName, lpEnumFunc, lParam);
+}
+inline DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
+                           DWORD nSize, va_list* Arguments) {
+    return FormatMessageA(dwFlags, lpSource, dwMessageId, dwLanguageId, lpBuffer, nSize, Arguments);
 }
 inline int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax) {
     return LoadStringA(hInstance, uID, lpBuffer, cchBufferMax);
