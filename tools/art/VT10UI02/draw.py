@@ -12,15 +12,13 @@ opaque RGBA.
 """
 import argparse
 import pathlib
-import subprocess
 import sys
-import tempfile
 
 ART = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ART / "vt10ui01"))
 import draw as base  # noqa: E402
-from raster import Canvas, mix, write_bmp24, write_bmp8, write_png  # noqa: E402
-from draw import (BLUE, INK, MAGENTA, MIST, NAVY, PALE, SHADOW, SKY, SLATE, TEAL,  # noqa: E402
+from raster import Canvas, mix  # noqa: E402
+from draw import (BLUE, INK, MIST, NAVY, PALE, SHADOW, SKY, SLATE, TEAL,  # noqa: E402
                   WHITE)
 
 ROOT = pathlib.Path(__file__).resolve().parents[3]
@@ -233,39 +231,12 @@ def pictures():
     ]
 
 
-RC_TYPES = {"bmp": "BITMAP", "bmp8": "BITMAP", "jpg": "JPEG", "png": "PNG"}
-EXTENSIONS = {"bmp": "bmp", "bmp8": "bmp", "jpg": "jpg", "png": "png"}
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--jpegenc", required=True, help="the jpegenc tool of tools/art")
     parser.add_argument("--quality", type=int, default=90)
     args = parser.parse_args()
-    OUT.mkdir(parents=True, exist_ok=True)
-    rc = ["// Written by tools/art/VT10UI02/draw.py with the pictures it names.", ""]
-    jpeg_jobs = []
-    with tempfile.TemporaryDirectory() as drafts:
-        for rid, kind, w, h, draw in pictures():
-            c = draw(w, h)
-            assert (c.width, c.height) == (w, h), (rid, kind)
-            name = "%d.%s" % (rid, EXTENSIONS[kind])
-            if kind == "bmp":
-                write_bmp24(c, OUT / name)
-            elif kind == "bmp8":
-                write_bmp8(c, OUT / name)
-            elif kind == "png":
-                c.flatten(MAGENTA)
-                write_png(c, OUT / name)
-            else:
-                draft = pathlib.Path(drafts) / ("%d.png" % rid)
-                c.flatten(WHITE)
-                write_png(c, draft, alpha=False)
-                jpeg_jobs += [str(draft), str(OUT / name)]
-            rc.append('%-5d %-6s "images/%s"' % (rid, RC_TYPES[kind], name))
-            print(name, file=sys.stderr)
-        subprocess.run([args.jpegenc, str(args.quality)] + jpeg_jobs, check=True)
-    (OUT.parent / "images.rc2").write_text("\n".join(rc) + "\n")
+    base.write_pictures(pictures(), OUT, "tools/art/VT10UI02/draw.py", args.jpegenc, args.quality)
 
 
 if __name__ == "__main__":
