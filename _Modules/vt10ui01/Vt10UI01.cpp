@@ -1,30 +1,13 @@
 #include "Vt10UI01.h"
 
-#include <platform/module.h>
+#include <uisupport/CatalogueLookup.h>
+#include <uisupport/ExtensionModuleEntry.h>
 
 namespace {
 
-// The library's record of itself as a class-library extension module.  The
-// library does not join the resource chain: its pictures are found only
-// through its own handle, so that they never shadow the program's.
-AFX_EXTENSION_MODULE g_extension = {};
-HINSTANCE g_hInstance = nullptr;
-
-// Stands in for the library's entry point: process attach when the library
-// is loaded, process detach when it is unloaded.
-struct LibraryEntry {
-    LibraryEntry() {
-        HINSTANCE hModule = PlatformModuleFromAddress(this);
-        if (AfxInitExtensionModule(g_extension, hModule)) g_hInstance = hModule;
-    }
-    ~LibraryEntry() {
-        AfxTermExtensionModule(g_extension);
-        g_hInstance = nullptr;
-    }
-    LibraryEntry(const LibraryEntry&) = delete;
-    LibraryEntry& operator=(const LibraryEntry&) = delete;
-};
-const LibraryEntry g_entry;
+// The library's entry; it does not join the resource chain, so that its
+// resources never shadow the program's.
+const CExtensionModuleEntry g_entry;
 
 }  // namespace
 
@@ -138,17 +121,12 @@ const CVt10UI01::RECORD CVt10UI01::m_lookup[CVt10UI01::RecordCount] = {
     {6206, DIALOG_LEFT_COLUMN},
 };
 
-HINSTANCE CVt10UI01::GetInstanceHandle() { return g_hInstance; }
+HINSTANCE CVt10UI01::GetInstanceHandle() { return g_entry.GetInstanceHandle(); }
 
 int CVt10UI01::GetResourceID(RESOURCE key) {
     // Built on first use and filled once; it goes when the library unloads.
     static CMap<RESOURCE, RESOURCE, int, int> lookup(10);
-    if (lookup.IsEmpty()) {
-        lookup.InitHashTable(17);
-        for (const RECORD& record : m_lookup) lookup.SetAt(record.key, record.nID);
-    }
-    int nID = 0;
-    return lookup.Lookup(key, nID) ? nID : 0;
+    return LookupCatalogueID(lookup, m_lookup, key);
 }
 
 CWindowsResource CVt10UI01::GetResource(RESOURCE key, LPCSTR lpszType) {

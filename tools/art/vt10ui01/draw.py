@@ -615,34 +615,40 @@ RC_TYPES = {"bmp": "BITMAP", "bmp8": "BITMAP", "jpg": "JPEG", "png": "PNG"}
 EXTENSIONS = {"bmp": "bmp", "bmp8": "bmp", "jpg": "jpg", "png": "png"}
 
 
+def write_pictures(listed, out, script, jpegenc, quality):
+    """Draws each listed picture into out and writes images.rc2 beside it,
+    naming script as the writer; JPEG drafts go through jpegenc."""
+    out.mkdir(parents=True, exist_ok=True)
+    rc = ["// Written by %s with the pictures it names." % script, ""]
+    jpeg_jobs = []
+    with tempfile.TemporaryDirectory() as drafts:
+        for rid, kind, w, h, draw in listed:
+            c = draw(w, h)
+            assert (c.width, c.height) == (w, h), (rid, kind)
+            name = "%d.%s" % (rid, EXTENSIONS[kind])
+            if kind == "bmp":
+                write_bmp24(c, out / name)
+            elif kind == "bmp8":
+                write_bmp8(c, out / name)
+            elif kind == "png":
+                write_png(c, out / name)
+            else:
+                draft = pathlib.Path(drafts) / ("%d.png" % rid)
+                c.flatten(WHITE)
+                write_png(c, draft, alpha=False)
+                jpeg_jobs += [str(draft), str(out / name)]
+            rc.append('%-5d %-6s "images/%s"' % (rid, RC_TYPES[kind], name))
+            print(name, file=sys.stderr)
+        subprocess.run([jpegenc, str(quality)] + jpeg_jobs, check=True)
+    (out.parent / "images.rc2").write_text("\n".join(rc) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--jpegenc", required=True, help="the jpegenc tool of tools/art")
     parser.add_argument("--quality", type=int, default=90)
     args = parser.parse_args()
-    OUT.mkdir(parents=True, exist_ok=True)
-    rc = ["// Written by tools/art/vt10ui01/draw.py with the pictures it names.", ""]
-    jpeg_jobs = []
-    with tempfile.TemporaryDirectory() as drafts:
-        for rid, kind, w, h, draw in pictures():
-            c = draw(w, h)
-            assert (c.width, c.height) == (w, h), (rid, kind)
-            name = "%d.%s" % (rid, EXTENSIONS[kind])
-            if kind == "bmp":
-                write_bmp24(c, OUT / name)
-            elif kind == "bmp8":
-                write_bmp8(c, OUT / name)
-            elif kind == "png":
-                write_png(c, OUT / name)
-            else:
-                draft = pathlib.Path(drafts) / ("%d.png" % rid)
-                c.flatten(WHITE)
-                write_png(c, draft, alpha=False)
-                jpeg_jobs += [str(draft), str(OUT / name)]
-            rc.append('%-5d %-6s "images/%s"' % (rid, RC_TYPES[kind], name))
-            print(name, file=sys.stderr)
-        subprocess.run([args.jpegenc, str(args.quality)] + jpeg_jobs, check=True)
-    (OUT.parent / "images.rc2").write_text("\n".join(rc) + "\n")
+    write_pictures(pictures(), OUT, "tools/art/vt10ui01/draw.py", args.jpegenc, args.quality)
 
 
 if __name__ == "__main__":
