@@ -159,7 +159,9 @@ void CKvToolBar100::FillZoomCombo() {
 }
 
 BOOL CKvToolBar100::InsertComboBox(CFontComboBase& combo, COMMAND_ID id) {
-    if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_HASSTRINGS,
+    // The field scrolls: a size such as 10.5 is wider than the "12" the
+    // size combo is measured for.
+    if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_HASSTRINGS | CBS_AUTOHSCROLL,
                       CRect(0, 0, 10, 10), this, id))
         return FALSE;
     TBBUTTONINFOA info = {};
