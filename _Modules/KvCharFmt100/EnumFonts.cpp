@@ -65,6 +65,23 @@ template <size_t N>
 CString FixedText(const char (&text)[N]) {
     return CString(text, (int)strnlen(text, N));
 }
+
+// Repeated passes of neighbour exchanges until one pass swaps nothing: a
+// stable sort, so equal entries keep the order they were reported in.
+template <class T, class After>
+void ExchangeSort(CArray<T, T>& items, After after) {
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (INT_PTR i = 0; i + 1 < items.GetSize(); ++i) {
+            if (after(items[i], items[i + 1])) {
+                T first = items[i];
+                items[i] = items[i + 1];
+                items[i + 1] = first;
+                swapped = true;
+            }
+        }
+    }
+}
 }  // namespace
 
 CString CEnumFonts_FontDesc::GetFaceName() const { return FixedText(m_elf.elfLogFont.lfFaceName); }
@@ -120,17 +137,9 @@ int CEnumFonts_Faces::EnumFontFamExProc(ENUMLOGFONTEXA* pelf, NEWTEXTMETRICEXA* 
 }
 
 void CEnumFonts_Faces::Sort() {
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (INT_PTR i = 0; i + 1 < m_faces.GetSize(); ++i) {
-            if (m_faces[i]->GetFaceName().Collate(m_faces[i + 1]->GetFaceName()) > 0) {
-                CEnumFonts_FontDesc* first = m_faces[i];
-                m_faces[i] = m_faces[i + 1];
-                m_faces[i + 1] = first;
-                swapped = true;
-            }
-        }
-    }
+    ExchangeSort(m_faces, [](const CEnumFonts_FontDesc* a, const CEnumFonts_FontDesc* b) {
+        return a->GetFaceName().Collate(b->GetFaceName()) > 0;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -168,17 +177,7 @@ void CEnumFonts_Sizes::EnumSizes(CDC* pDC, LPCSTR lpszFaceName, CArray<int, int>
         m_sizes.GetNextAssoc(pos, size, unused);
         pSizes->Add(size);
     }
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (INT_PTR i = 0; i + 1 < pSizes->GetSize(); ++i) {
-            if ((*pSizes)[i] > (*pSizes)[i + 1]) {
-                int first = (*pSizes)[i];
-                (*pSizes)[i] = (*pSizes)[i + 1];
-                (*pSizes)[i + 1] = first;
-                swapped = true;
-            }
-        }
-    }
+    ExchangeSort(*pSizes, [](int a, int b) { return a > b; });
 }
 
 int CEnumFonts_Sizes::EnumFontFamExProc(ENUMLOGFONTEXA*, NEWTEXTMETRICEXA* pntm, DWORD dwFontType) {

@@ -29,16 +29,18 @@ void CFontComboBase::Configure() {
     }
 }
 
-void CFontComboBase::NotifyParent() {
-    CWnd* parent = GetParent();
+void CFontComboBase::NotifyParentOf(CWnd* pControl) {
+    CWnd* parent = pControl && pControl->GetSafeHwnd() ? pControl->GetParent() : nullptr;
     if (!parent)
         return;
     NMHDR hdr = {};
-    hdr.hwndFrom = m_hWnd;
-    hdr.idFrom = (UINT_PTR)GetDlgCtrlID();
+    hdr.hwndFrom = pControl->GetSafeHwnd();
+    hdr.idFrom = (UINT_PTR)pControl->GetDlgCtrlID();
     hdr.code = FCN_COMMIT;
     parent->SendMessage(WM_NOTIFY, (WPARAM)hdr.idFrom, (LPARAM)&hdr);
 }
+
+void CFontComboBase::NotifyParent() { NotifyParentOf(this); }
 
 CSize CFontComboBase::GetTextSize(LPCSTR lpszText) const {
     CClientDC dc(nullptr);

@@ -27,6 +27,11 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Sends the commit notification of pControl to its parent: WM_NOTIFY
+    // with the control's id and an NMHDR whose code is FCN_COMMIT.  The
+    // library's other pickers report the same way.
+    static void NotifyParentOf(CWnd* pControl);
+
 protected:
     // Gives a control that has no font the default GUI font.  Run once
     // after creation (not for a control subclassed from a template).

@@ -43,16 +43,7 @@ void CFontSubSup::Set(const CTriStateInt& value) {
         Invalidate();
 }
 
-void CFontSubSup::NotifyParent() {
-    CWnd* parent = GetParent();
-    if (!parent)
-        return;
-    NMHDR hdr = {};
-    hdr.hwndFrom = m_hWnd;
-    hdr.idFrom = (UINT_PTR)GetDlgCtrlID();
-    hdr.code = CFontComboBase::FCN_COMMIT;
-    parent->SendMessage(WM_NOTIFY, (WPARAM)hdr.idFrom, (LPARAM)&hdr);
-}
+void CFontSubSup::NotifyParent() { CFontComboBase::NotifyParentOf(this); }
 
 void CFontSubSup::GetLayout(LAYOUT* pLayout) const {
     CRect client;

@@ -16,15 +16,7 @@ using C = CTriStateCOLORREF;
 
 class ColorPickerTest : public testing::Test {
 protected:
-    void SetUp() override {
-        // As a dialog template makes it: an owner-drawn fixed drop-down list.
-        HWND hwnd = ::CreateWindowExA(0, "COMBOBOX", "",
-                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
-                                          CBS_HASSTRINGS,
-                                      10, 10, 160, 300, owner.m_hWnd, (HMENU)(INT_PTR)1300, nullptr, nullptr);
-        ASSERT_TRUE(hwnd);
-        ASSERT_TRUE(combo.SubclassWindow(hwnd));
-    }
+    void SetUp() override { ASSERT_TRUE(charfmt_test::SubclassTemplateCombo(combo, owner, 1300, {10, 10, 170, 310})); }
     void TearDown() override {
         if (combo.m_hWnd)
             combo.UnsubclassWindow();
@@ -60,16 +52,7 @@ TEST_F(ColorPickerTest, TheAutomaticColourSurvivesAnUntouchedPicker) {
     EXPECT_FALSE(combo.GetColor().IsDefined()) << "so applying the result leaves the colour automatic";
 
     // Once the user picks a colour it is defined.
-    COMBOBOXINFO info = {};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(combo.GetComboBoxInfo(&info));
-    platform::testing::Click(combo.m_hWnd);
-    ASSERT_TRUE(combo.GetDroppedState());
-    RECT item{};
-    ::SendMessageA(info.hwndList, LB_GETITEMRECT, 9, (LPARAM)&item);
-    POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-    platform::testing::MoveMouse(info.hwndList, centre);
-    platform::testing::Click(info.hwndList, centre);
+    charfmt_test::ChooseWithTheMouse(combo.m_hWnd, 9);
     EXPECT_TRUE(combo.GetColor().IsDefined());
     EXPECT_EQ(combo.GetColor().GetValue(), (COLORREF)RGB(255, 0, 0));
 }

@@ -202,17 +202,7 @@ TEST_F(FontPickerTest, AnEmptiedFieldFallsBackToWhatItShowedBefore) {
 }
 
 TEST_F(FontPickerTest, ChoosingWithTheMouseOrEnterCommits) {
-    COMBOBOXINFO info = {};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(size.GetComboBoxInfo(&info));
-    platform::testing::Click(size.m_hWnd, POINT{(info.rcButton.left + info.rcButton.right) / 2,
-                                               (info.rcButton.top + info.rcButton.bottom) / 2});
-    ASSERT_TRUE(size.GetDroppedState());
-    RECT item{};
-    ::SendMessageA(info.hwndList, LB_GETITEMRECT, 4, (LPARAM)&item);
-    POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-    platform::testing::MoveMouse(info.hwndList, centre);
-    platform::testing::Click(info.hwndList, centre);
+    charfmt_test::ChooseWithTheMouse(size.m_hWnd, 4);
     EXPECT_GE(Commits(owner, 801), 1);
     EXPECT_EQ(size.GetSizeTwips().GetValue(), 240);
     EXPECT_EQ(Text(size), "12");

@@ -256,27 +256,24 @@ TEST_F(ToolBarTest, TooltipsComeFromTheTipLines) {
         int id;
         const char* tip;
     } rows[] = {{800, "Typeface"}, {804, "Cut"}, {816, "Color"}, {820, "Numeric bullet"}, {827, "Table"}, {803, ""}};
+    // What the bar answers when its tooltip asks for the tip of a button.
+    auto tip = [&](int id, char* text, int size) {
+        NMTBGETINFOTIPA request = {};
+        request.hdr.hwndFrom = bar.m_hWnd;
+        request.hdr.idFrom = 700;
+        request.hdr.code = TBN_GETINFOTIPA;
+        request.pszText = text;
+        request.cchTextMax = size;
+        request.iItem = id;
+        owner.SendMessage(WM_NOTIFY, 700, (LPARAM)&request);
+    };
     for (const auto& row : rows) {
         char text[80] = "";
-        NMTBGETINFOTIPA tip = {};
-        tip.hdr.hwndFrom = bar.m_hWnd;
-        tip.hdr.idFrom = 700;
-        tip.hdr.code = TBN_GETINFOTIPA;
-        tip.pszText = text;
-        tip.cchTextMax = sizeof text;
-        tip.iItem = row.id;
-        owner.SendMessage(WM_NOTIFY, 700, (LPARAM)&tip);
+        tip(row.id, text, sizeof text);
         EXPECT_STREQ(text, row.tip) << row.id;
     }
     char small[4] = "";
-    NMTBGETINFOTIPA tip = {};
-    tip.hdr.hwndFrom = bar.m_hWnd;
-    tip.hdr.idFrom = 700;
-    tip.hdr.code = TBN_GETINFOTIPA;
-    tip.pszText = small;
-    tip.cchTextMax = sizeof small;
-    tip.iItem = 814;
-    owner.SendMessage(WM_NOTIFY, 700, (LPARAM)&tip);
+    tip(814, small, sizeof small);
     EXPECT_STREQ(small, "Und") << "cut to the buffer, NUL included";
 }
 

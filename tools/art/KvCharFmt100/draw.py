@@ -10,23 +10,29 @@ glyphs with a teal accent.  The button strip is drawn on magenta, which the
 toolbar leaves out (it takes the strip's top-left pixel as its mask colour);
 the font-type glyphs are drawn on white, which the picker leaves out.
 """
+import importlib.util
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
 from raster import Canvas, write_bmp24  # noqa: E402
 
+
+def image_library_theme():
+    """The colours of the image library's script, read from it."""
+    spec = importlib.util.spec_from_file_location(
+        "vt10ui01_draw", pathlib.Path(__file__).resolve().parents[1] / "vt10ui01" / "draw.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+THEME = image_library_theme()
+NAVY, BLUE, SKY, PALE, TEAL, INK, WHITE, MAGENTA = (
+    THEME.NAVY, THEME.BLUE, THEME.SKY, THEME.PALE, THEME.TEAL, THEME.INK, THEME.WHITE, THEME.MAGENTA)
+
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 OUT = ROOT / "_Modules" / "KvCharFmt100" / "images"
-
-NAVY = (24, 46, 82)
-BLUE = (40, 86, 146)
-SKY = (98, 146, 200)
-PALE = (234, 240, 247)
-TEAL = (36, 138, 148)
-INK = (52, 62, 80)
-WHITE = (255, 255, 255)
-MAGENTA = (255, 0, 255)
 
 CELL = 16
 
