@@ -130,7 +130,9 @@ def bullets(c, ox, numbered):
     for i in range(3):
         y = 3.5 + i * 4.5
         if numbered:
-            c.line(ox + 3.5, y - 1.6, ox + 3.5, y + 1.6, 1.3, TEAL)
+            # A small figure: a flag and a stem.
+            c.line(ox + 2.5, y - 1.0, ox + 3.8, y - 1.6, 1.0, TEAL)
+            c.line(ox + 3.8, y - 1.6, ox + 3.8, y + 1.4, 1.2, TEAL)
         else:
             c.circle(ox + 3.5, y, 1.6, TEAL)
         c.line(ox + 7, y, ox + 14, y, 1.3, INK)
