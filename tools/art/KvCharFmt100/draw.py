@@ -20,10 +20,10 @@ from raster import Canvas, write_bmp24  # noqa: E402
 
 def image_library_theme():
     """The colours of the image library's script, read from it."""
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         "vt10ui01_draw", pathlib.Path(__file__).resolve().parents[1] / "vt10ui01" / "draw.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
