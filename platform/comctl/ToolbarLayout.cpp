@@ -61,7 +61,9 @@ void ComputeButtonSize(ToolbarState& s) {
 }
 
 int WidthOf(const ToolbarState& s, const Button& b) {
-    if (IsSeparator(b)) return b.image > 0 ? b.image : kSeparatorWidth;
+    // A separator is iBitmap wide unless TB_SETBUTTONINFO gave it a width
+    // (how a host makes room for a control standing in the bar).
+    if (IsSeparator(b)) return b.fixedWidth > 0 ? b.fixedWidth : b.image > 0 ? b.image : kSeparatorWidth;
     int w = s.button.cx;
     if (b.fixedWidth > 0) {
         w = b.fixedWidth;

@@ -61,6 +61,37 @@ protected:
     }
 };
 
+// A combo box as a dialog template makes it (an owner-drawn fixed drop-down
+// list), subclassed by `combo`, which fills itself as it is attached.
+inline bool SubclassTemplateCombo(CComboBox& combo, CWnd& owner, int id, RECT at) {
+    HWND hwnd = ::CreateWindowExA(0, "COMBOBOX", "",
+                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
+                                      CBS_HASSTRINGS,
+                                  at.left, at.top, at.right - at.left, at.bottom - at.top, owner.m_hWnd,
+                                  (HMENU)(INT_PTR)id, nullptr, nullptr);
+    return hwnd && combo.SubclassWindow(hwnd);
+}
+
+// The centre of list item `index` of a combo's list.
+inline POINT ListItemCentre(HWND list, int index) {
+    RECT r{};
+    ::SendMessageA(list, LB_GETITEMRECT, (WPARAM)index, (LPARAM)&r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Opens the drop-down list with a click on the arrow and clicks item `index`.
+inline void ChooseWithTheMouse(HWND combo, int index) {
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(combo, &info));
+    platform::testing::Click(combo, POINT{(info.rcButton.left + info.rcButton.right) / 2,
+                                          (info.rcButton.top + info.rcButton.bottom) / 2});
+    ASSERT_TRUE(::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    platform::testing::MoveMouse(info.hwndList, ListItemCentre(info.hwndList, index));
+    platform::testing::Click(info.hwndList, ListItemCentre(info.hwndList, index));
+    ASSERT_FALSE(::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+}
+
 // Posts a click at a point in screen coordinates to the window that has
 // the capture during a menu loop.
 inline void PostScreenClick(HWND owner, POINT screen) {

@@ -11,27 +11,9 @@
 namespace {
 
 using charfmt_test::COwnerWindow;
-using platform::testing::Click;
 using U = CTriStateUnderlineType;
 
-// The centre of list item `index` of an open or closed combo's list.
-POINT ListItemCentre(HWND list, int index) {
-    RECT r{};
-    ::SendMessageA(list, LB_GETITEMRECT, (WPARAM)index, (LPARAM)&r);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// Opens the drop-down list with a click on the arrow and clicks item `index`.
-void ChooseWithTheMouse(HWND combo, int index) {
-    COMBOBOXINFO info = {};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(::GetComboBoxInfo(combo, &info));
-    Click(combo, POINT{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2});
-    ASSERT_TRUE(::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
-    platform::testing::MoveMouse(info.hwndList, ListItemCentre(info.hwndList, index));
-    Click(info.hwndList, ListItemCentre(info.hwndList, index));
-    ASSERT_FALSE(::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
-}
+using charfmt_test::ChooseWithTheMouse;
 
 bool Chose(const COwnerWindow& owner, UINT id) {
     for (const charfmt_test::Notice& n : owner.notices)
@@ -97,14 +79,7 @@ TEST_F(PickerTest, AChoiceInTheUnderlinePickerReachesTheParent) {
 
 class BorderLineTest : public PickerTest {
 protected:
-    void SetUp() override {
-        HWND hwnd = ::CreateWindowExA(0, "COMBOBOX", "",
-                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
-                                          CBS_HASSTRINGS,
-                                      10, 10, 160, 200, owner.m_hWnd, (HMENU)(INT_PTR)1200, nullptr, nullptr);
-        ASSERT_TRUE(hwnd);
-        ASSERT_TRUE(combo.SubclassWindow(hwnd));
-    }
+    void SetUp() override { ASSERT_TRUE(charfmt_test::SubclassTemplateCombo(combo, owner, 1200, {10, 10, 170, 210})); }
     void TearDown() override {
         if (combo.m_hWnd)
             combo.UnsubclassWindow();

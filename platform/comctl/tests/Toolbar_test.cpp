@@ -145,6 +145,17 @@ TEST_F(ToolbarTest, ButtonInfoEveryMask) {
     EXPECT_EQ(Send(tb, TB_GETBUTTONINFO, 999, reinterpret_cast<LPARAM>(&get)), -1);
     get.cbSize = 8;
     EXPECT_EQ(Send(tb, TB_GETBUTTONINFO, 555, reinterpret_cast<LPARAM>(&get)), -1) << "a wrong cbSize";
+
+    // A separator turned into room for a control standing in the bar.
+    TBBUTTONINFOA room{};
+    room.cbSize = sizeof room;
+    room.dwMask = TBIF_SIZE | TBIF_STYLE | TBIF_COMMAND;
+    room.idCommand = 600;
+    room.fsStyle = BTNS_SEP;
+    room.cx = 120;
+    EXPECT_TRUE(Send(tb, TB_SETBUTTONINFO, 102, reinterpret_cast<LPARAM>(&room)));
+    EXPECT_EQ(ItemRect(tb, 1).right - ItemRect(tb, 1).left, 120) << "TBIF_SIZE sets a separator's width too";
+    EXPECT_EQ(ItemRect(tb, 2).left, ItemRect(tb, 1).right);
 }
 
 TEST_F(ToolbarTest, BitmapsAndImageLists) {
