@@ -21,6 +21,10 @@ ValueConverter::ValueConverter(const PixelBuffer& src, const PixelBuffer& dst, c
     } else if (dstMono && monochromeRule) {
         kind_ = Kind::ToMonochrome;
         sourceBackground_ = src.RawFromColor(colors.sourceBackground);
+        if (src.BitsPerPixel() == 16 || src.BitsPerPixel() == 32)
+            colourBits_ = src.RedMask() | src.GreenMask() | src.BlueMask();
+        else if (src.BitsPerPixel() == 24)
+            colourBits_ = 0xFFFFFFu;
     } else if (src.IsIndexed()) {
         kind_ = Kind::Table;
         for (DWORD i = 0; i < (1u << src.BitsPerPixel()); ++i) table_[i] = dst.RawFromColor(src.ColorFromRaw(i));

@@ -20,7 +20,7 @@ public:
         switch (kind_) {
         case Kind::Identity: return raw;
         case Kind::Table: return table_[raw & 0xFF];
-        case Kind::ToMonochrome: return raw == sourceBackground_ ? 1u : 0u;
+        case Kind::ToMonochrome: return (raw & colourBits_) == sourceBackground_ ? 1u : 0u;
         default: return dst_->RawFromColor(src_->ColorFromRaw(raw));
         }
     }
@@ -31,6 +31,9 @@ private:
     const PixelBuffer* src_;
     const PixelBuffer* dst_;
     DWORD sourceBackground_ = 0;
+    // The bits of a stored value that hold its colour: the alpha byte of a
+    // 32-bit pixel takes no part in matching the background colour.
+    DWORD colourBits_ = ~0u;
     DWORD table_[256] = {};
 };
 

@@ -77,6 +77,12 @@ TEST(DcBlit, ColourToMonochromeByTheSourceBackground) {
     ASSERT_TRUE(BitBlt(dc, 0, 0, 4, 1, src.dc(), 0, 0, SRCCOPY));
     // Pixels of the source's background colour become 1 (white), all others 0.
     EXPECT_EQ(MonoRow(mono, 4), (std::vector<int>{1, 0, 1, 0}));
+    // Only the colour counts: a pixel of a decoded image, whose alpha byte
+    // is set, still matches the background colour.
+    src.SetRaw(1, 0, 0xFFFF0000u);
+    src.SetRaw(3, 0, 0x80FFFFFFu);
+    ASSERT_TRUE(BitBlt(dc, 0, 0, 4, 1, src.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(MonoRow(mono, 4), (std::vector<int>{1, 1, 1, 0}));
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(mono);
