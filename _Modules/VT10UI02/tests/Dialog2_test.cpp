@@ -19,18 +19,25 @@ using dlgtest::TestModule;
 
 constexpr char kAppName[] = "Test Application";
 
-// The standard test template at 2 pixels per unit: a 300 x 200 client with
-// the edit at (20, 20) and the Apply button at (20, 60).
+// The standard test template, made exactly 300 x 200 pixels before the
+// standard dialog lays itself out.
 class CStandardDlg : public CDialog2 {
 public:
     CStandardDlg(BOOL noStrip, UINT helpId, const char* video, bool column)
         : CDialog2(IDD_STANDARD, nullptr, TestModule(), noStrip) {
-        m_sizeTemplateScale = CSize(2, 2);
         SetHelpID(helpId);
         SetVideoContext(video);
         if (!column) SetLeftColumnImage(CWindowsResource());
     }
     std::vector<int> ended;
+    CPoint applyAsDesigned;
+    BOOL OnInitDialog() override {
+        CRect window(0, 0, 300, 200);
+        CalcWindowRect(&window);
+        SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        applyAsDesigned = dlgtest::ChildRect(this, IDC_APPLY).TopLeft();
+        return CDialog2::OnInitDialog();
+    }
     LAYOUT Layout() {
         LAYOUT layout;
         CalculateResizeLayout(&layout);
@@ -73,18 +80,18 @@ TEST_F(Dialog2Test, OpeningSizeControlsAndLayout) {
         bool column;
         BOOL noStrip;
         CSize client;  // initial client size
-        CPoint apply;  // where the Apply button moved from (20, 60)
+        CSize shift;   // how far the template's controls moved
         CRect leftColumn, content, buttons;
     } const cases[] = {
-        {"column and strip", 1024, true, FALSE, {417, 304}, {137, 124},
+        {"column and strip", 1024, true, FALSE, {417, 304}, {117, 64},
          {0, 64, 117, 264}, {117, 64, 417, 264}, {0, 264, 417, 304}},
-        {"small screen", 640, true, FALSE, {300, 304}, {20, 124},
+        {"small screen", 640, true, FALSE, {300, 304}, {0, 64},
          {0, 0, 0, 0}, {0, 64, 300, 264}, {0, 264, 300, 304}},
-        {"no strip", 1024, true, TRUE, {417, 264}, {137, 124},
+        {"no strip", 1024, true, TRUE, {417, 264}, {117, 64},
          {0, 64, 117, 264}, {117, 64, 417, 264}, {0, 0, 0, 0}},
-        {"no column", 1024, false, FALSE, {300, 304}, {20, 124},
+        {"no column", 1024, false, FALSE, {300, 304}, {0, 64},
          {0, 0, 0, 0}, {0, 64, 300, 264}, {0, 264, 300, 304}},
-        {"no column, no strip", 1024, false, TRUE, {300, 264}, {20, 124},
+        {"no column, no strip", 1024, false, TRUE, {300, 264}, {0, 64},
          {0, 0, 0, 0}, {0, 64, 300, 264}, {0, 264, 300, 264}},
     };
     for (const Case& c : cases) {
@@ -92,7 +99,7 @@ TEST_F(Dialog2Test, OpeningSizeControlsAndLayout) {
         dlgtest::ScreenSize screen(c.screenWidth, 768);
         CStandardDlg& dialog = Open(c.noStrip, 0, "", c.column);
         EXPECT_EQ(dlgtest::ClientSize(&dialog), c.client);
-        EXPECT_EQ(Button(IDC_APPLY).TopLeft(), c.apply);
+        EXPECT_EQ(Button(IDC_APPLY).TopLeft(), dialog.applyAsDesigned + c.shift);
         const CDialog2::LAYOUT layout = dialog.Layout();
         EXPECT_EQ(layout.rcLeftColumn, c.leftColumn);
         EXPECT_EQ(layout.rcContent, c.content);
