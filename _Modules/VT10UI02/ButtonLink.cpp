@@ -1,5 +1,9 @@
 #include "ButtonLink.h"
 
+BEGIN_MESSAGE_MAP(CButtonLink, CButton2)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 CButtonLink::CButtonLink() : CButton2(FALSE) {}
 
 CButtonLink::~CButtonLink() = default;
@@ -7,6 +11,12 @@ CButtonLink::~CButtonLink() = default;
 void CButtonLink::PreSubclassWindow() {
     CButton2::PreSubclassWindow();
     ConfigureLinkAppearnce(m_linkFontMgr, this);
+}
+
+int CButtonLink::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    const int result = CButton2::OnCreate(lpCreateStruct);
+    ConfigureLinkAppearnce(m_linkFontMgr, this);
+    return result;
 }
 
 void CButtonLink::ConfigureLinkAppearnce(CSharedFontMgr& fonts, CButton2* pButton) {

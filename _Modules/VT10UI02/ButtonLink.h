@@ -13,6 +13,10 @@ public:
 
 protected:
     void PreSubclassWindow() override;
+    // A link made at run time gets the push-button defaults from its
+    // creation; the link look is put back over them.
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
 
     CSharedFontMgr m_linkFontMgr;
 };

@@ -200,7 +200,13 @@ TEST_F(Button2Test, LinkLookOnAPushButton) {
     button->SetFont(nullptr, FALSE);  // the font goes with `fonts`
 }
 
-TEST_F(Button2Test, LinkButtonBoundToATemplateButton) {
+TEST_F(Button2Test, LinkButtonsBoundOrCreated) {
+    CButtonLink created;
+    ASSERT_TRUE(created.Create("Visit", WS_CHILD | WS_VISIBLE, CRect(10, 150, 90, 170), m_dialog.get(), 3001));
+    EXPECT_EQ(created.GetImageList(1), nullptr);
+    EXPECT_EQ(created.GetStateColor(CButton1::PartText, CButton1::StateNormal), RGB(0, 0, 204));
+    created.DestroyWindow();
+
     CButtonLink link;
     HWND hwnd = ::CreateWindowExA(0, "BUTTON", "Site", WS_CHILD | WS_VISIBLE, 10, 150, 80, 20, m_dialog->m_hWnd,
                                   nullptr, TestModule(), nullptr);
