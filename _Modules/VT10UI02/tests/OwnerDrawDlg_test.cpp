@@ -43,6 +43,18 @@ public:
 };
 IMPLEMENT_DYNAMIC(CSecondProbeDlg, CProbeDlg)
 
+// A dialog whose check box is enabled by an update handler.
+class CIdleDlg : public COwnerDrawDlg {
+public:
+    using COwnerDrawDlg::COwnerDrawDlg;
+    BOOL allowCheck = FALSE;
+    void OnUpdateCheck(CCmdUI* pCmdUI) { pCmdUI->Enable(allowCheck); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CIdleDlg, COwnerDrawDlg)
+    ON_UPDATE_COMMAND_UI(IDC_CHECK, &CIdleDlg::OnUpdateCheck)
+END_MESSAGE_MAP()
+
 class CHandler : public COwnerDrawDlg::CEvent {
 public:
     explicit CHandler(BOOL answer) : m_answer(answer) {}
@@ -167,6 +179,19 @@ TEST_F(OwnerDrawDlgTest, SafeEnableChildMovesTheFocusOn) {
     // No disabled item took the focus (disabling the focus window itself
     // leaves the focus nowhere).
     EXPECT_TRUE(::GetFocus() == check->m_hWnd || ::GetFocus() == nullptr);
+}
+
+TEST_F(OwnerDrawDlgTest, IdleTimeRefreshesTheControls) {
+    CIdleDlg dialog(IDD_CONTROLS, nullptr, TestModule());
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.SendMessage(WM_KICKIDLE);
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_CHECK)->IsWindowEnabled());
+    // Controls without a handler are left enabled.
+    EXPECT_TRUE(dialog.GetDlgItem(IDC_RADIO)->IsWindowEnabled());
+    dialog.allowCheck = TRUE;
+    dialog.SendMessage(WM_KICKIDLE);
+    EXPECT_TRUE(dialog.GetDlgItem(IDC_CHECK)->IsWindowEnabled());
+    dialog.DestroyWindow();
 }
 
 TEST_F(OwnerDrawDlgTest, DialogKey) {
