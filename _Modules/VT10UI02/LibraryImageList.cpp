@@ -1,0 +1,10 @@
+#include "LibraryImageList.h"
+
+CImageList* GetLibraryImageList(CSharedImageListMgr& manager, const CWindowsResource& image, int nCount) {
+    try {
+        return manager.GetImageList(image, nCount, static_cast<COLORREF>(-1));
+    } catch (CException* e) {
+        e->Delete();
+        return nullptr;
+    }
+}
