@@ -2,89 +2,45 @@
 #include <platform/com/ComObject.h>
 #include <platform/com/ConnectionPoint.h>
 
+#include <platform/com/SnapshotEnumerator.h>
+
 #include <algorithm>
 #include <memory>
 
 namespace platform::com {
 namespace {
 
-// Counting of the items an enumerator holds: a connection's sink, a point.
-void AddRefItem(CONNECTDATA& item) { item.pUnk->AddRef(); }
-void ReleaseItem(CONNECTDATA& item) { item.pUnk->Release(); }
-void AddRefItem(IConnectionPoint* item) { item->AddRef(); }
-void ReleaseItem(IConnectionPoint* item) { item->Release(); }
-
-// The items of one snapshot, shared by an enumerator and its clones.
-template <class Item>
-class Snapshot {
-public:
-    explicit Snapshot(const std::vector<Item>& items) : items_(items) {
-        for (Item& item : items_) AddRefItem(item);
+// A connection's sink and a connection point are counted while a snapshot
+// holds them, and each caller of Next receives its own reference.
+struct CountedConnection {
+    static constexpr HRESULT kBadPointer = E_POINTER;
+    static void Hold(CONNECTDATA& item) { item.pUnk->AddRef(); }
+    static void Drop(CONNECTDATA& item) { item.pUnk->Release(); }
+    static CONNECTDATA Give(const CONNECTDATA& item) {
+        item.pUnk->AddRef();
+        return item;
     }
-    ~Snapshot() {
-        for (Item& item : items_) ReleaseItem(item);
-    }
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-    const std::vector<Item>& Items() const { return items_; }
-
-private:
-    std::vector<Item> items_;
 };
 
-template <class Enum, class Item>
-class SnapshotEnumerator final : public ComObject<Enum> {
-public:
-    SnapshotEnumerator(std::shared_ptr<const Snapshot<Item>> snapshot, size_t next)
-        : snapshot_(std::move(snapshot)), next_(next) {}
-
-    HRESULT STDMETHODCALLTYPE Next(ULONG count, Item* items, ULONG* fetched) override {
-        if (items == nullptr || (count > 1 && fetched == nullptr)) return E_POINTER;
-        const auto& all = snapshot_->Items();
-        ULONG given = 0;
-        for (; given < count && next_ < all.size(); ++given, ++next_) {
-            items[given] = all[next_];
-            AddRefItem(items[given]);
-        }
-        if (fetched != nullptr) *fetched = given;
-        return given == count ? S_OK : S_FALSE;
+struct CountedPoint {
+    static constexpr HRESULT kBadPointer = E_POINTER;
+    static void Hold(IConnectionPoint* item) { item->AddRef(); }
+    static void Drop(IConnectionPoint* item) { item->Release(); }
+    static IConnectionPoint* Give(IConnectionPoint* item) {
+        item->AddRef();
+        return item;
     }
-    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
-        const size_t left = snapshot_->Items().size() - next_;
-        next_ += std::min<size_t>(count, left);
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Reset() override {
-        next_ = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Clone(Enum** copy) override {
-        if (copy == nullptr) return E_POINTER;
-        *copy = new SnapshotEnumerator(snapshot_, next_);
-        return S_OK;
-    }
-
-private:
-    std::shared_ptr<const Snapshot<Item>> snapshot_;
-    size_t next_;
 };
-
-template <class Enum, class Item>
-HRESULT CreateSnapshotEnumerator(const std::vector<Item>& items, Enum** ppEnum) {
-    if (ppEnum == nullptr) return E_POINTER;
-    *ppEnum = new SnapshotEnumerator<Enum, Item>(std::make_shared<const Snapshot<Item>>(items), 0);
-    return S_OK;
-}
 
 }  // namespace
 
 HRESULT CreateConnectionEnumerator(const std::vector<CONNECTDATA>& connections, IEnumConnections** ppEnum) {
-    return CreateSnapshotEnumerator(connections, ppEnum);
+    return SnapshotEnumerator<IEnumConnections, CONNECTDATA, CountedConnection>::Create(connections, ppEnum);
 }
 
 HRESULT CreateConnectionPointEnumerator(const std::vector<IConnectionPoint*>& points,
                                         IEnumConnectionPoints** ppEnum) {
-    return CreateSnapshotEnumerator(points, ppEnum);
+    return SnapshotEnumerator<IEnumConnectionPoints, IConnectionPoint*, CountedPoint>::Create(points, ppEnum);
 }
 
 SinkList::~SinkList() {

@@ -5,7 +5,7 @@
 
 #include <ole2.h>
 
-#include <platform/com/ComObject.h>
+#include <platform/com/SnapshotEnumerator.h>
 
 #include <cstring>
 #include <memory>
@@ -21,55 +21,17 @@ DVTARGETDEVICE* CopyTargetDevice(const DVTARGETDEVICE* ptd) {
     return copy;
 }
 
-class FormatList {
-public:
-    explicit FormatList(std::vector<FORMATETC> formats) : formats_(std::move(formats)) {}
-    ~FormatList() {
-        for (auto& f : formats_) CoTaskMemFree(f.ptd);
+// The enumerator's own copy of each format holds its own copy of the target
+// device, and each caller of Next receives another copy to free.
+struct CopiedFormat {
+    static constexpr HRESULT kBadPointer = E_INVALIDARG;
+    static void Hold(FORMATETC& format) { format.ptd = CopyTargetDevice(format.ptd); }
+    static void Drop(FORMATETC& format) { CoTaskMemFree(format.ptd); }
+    static FORMATETC Give(const FORMATETC& format) {
+        FORMATETC copy = format;
+        copy.ptd = CopyTargetDevice(format.ptd);
+        return copy;
     }
-    FormatList(const FormatList&) = delete;
-    FormatList& operator=(const FormatList&) = delete;
-    const std::vector<FORMATETC>& Formats() const { return formats_; }
-
-private:
-    std::vector<FORMATETC> formats_;
-};
-
-class FormatEnumerator final : public ComObject<IEnumFORMATETC> {
-public:
-    FormatEnumerator(std::shared_ptr<const FormatList> list, size_t next) : list_(std::move(list)), next_(next) {}
-
-    HRESULT STDMETHODCALLTYPE Next(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) override {
-        if (!rgelt || (celt > 1 && !pceltFetched)) return E_INVALIDARG;
-        const auto& formats = list_->Formats();
-        ULONG fetched = 0;
-        while (fetched < celt && next_ < formats.size()) {
-            rgelt[fetched] = formats[next_];
-            rgelt[fetched].ptd = CopyTargetDevice(formats[next_].ptd);
-            ++fetched;
-            ++next_;
-        }
-        if (pceltFetched) *pceltFetched = fetched;
-        return fetched == celt ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Skip(ULONG celt) override {
-        const size_t left = list_->Formats().size() - next_;
-        next_ += std::min<size_t>(celt, left);
-        return celt <= left ? S_OK : S_FALSE;
-    }
-    HRESULT STDMETHODCALLTYPE Reset() override {
-        next_ = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Clone(IEnumFORMATETC** ppenum) override {
-        if (!ppenum) return E_INVALIDARG;
-        *ppenum = new FormatEnumerator(list_, next_);
-        return S_OK;
-    }
-
-private:
-    std::shared_ptr<const FormatList> list_;
-    size_t next_;
 };
 
 }  // namespace
@@ -80,8 +42,6 @@ extern "C" HRESULT WINAPI CreateFormatEnumerator(UINT cfmtetc, FORMATETC* rgfmte
     if (!ppenumfmtetc) return E_INVALIDARG;
     *ppenumfmtetc = nullptr;
     if (cfmtetc > 0 && !rgfmtetc) return E_INVALIDARG;
-    std::vector<FORMATETC> formats(rgfmtetc, rgfmtetc + cfmtetc);
-    for (auto& f : formats) f.ptd = CopyTargetDevice(f.ptd);
-    *ppenumfmtetc = new FormatEnumerator(std::make_shared<const FormatList>(std::move(formats)), 0);
-    return S_OK;
+    const std::vector<FORMATETC> formats(rgfmtetc, rgfmtetc + cfmtetc);
+    return SnapshotEnumerator<IEnumFORMATETC, FORMATETC, CopiedFormat>::Create(formats, ppenumfmtetc);
 }

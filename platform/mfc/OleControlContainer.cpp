@@ -4,6 +4,7 @@
 #include <afxocc.h>
 
 #include <platform/com/ComObject.h>
+#include <platform/com/SnapshotEnumerator.h>
 #include <platform/text.h>
 
 #include "OleControlSiteMetrics.h"

@@ -4,6 +4,7 @@
 #include "uisupport_test_resource.h"
 
 #include <uisupport/Button1.h>
+#include <uisupport/testing/ButtonPicture.h>
 #include <uisupport/FocusVisibilityMgr.h>
 #include <uisupport/HoverWindowTracker.h>
 
@@ -21,52 +22,10 @@ namespace {
 
 using platform::testing::PumpUntilIdle;
 
-constexpr COLORREF kPaper = RGB(250, 250, 240);
+constexpr COLORREF kPaper = uisupport::testing::ButtonPicture::kPaper;
 constexpr COLORREF kDisabledText = RGB(212, 191, 170);
 
-// A picture of what a button draws: Draw into a 32-bit surface first
-// filled with the paper colour.
-class Picture {
-public:
-    Picture(CButton1& button) {
-        CRect client;
-        button.GetClientRect(&client);
-        m_width = client.Width();
-        m_height = client.Height();
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = m_width;
-        info.bmiHeader.biHeight = -m_height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HDC screen = ::GetDC(nullptr);
-        HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        ::ReleaseDC(nullptr, screen);
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        dc.FillSolidRect(client, kPaper);
-        button.Draw(&dc, client);
-        const auto* pixels = static_cast<const DWORD*>(bits);
-        for (int i = 0; i < m_width * m_height; ++i)
-            m_pixels.push_back(RGB((pixels[i] >> 16) & 0xFF, (pixels[i] >> 8) & 0xFF, pixels[i] & 0xFF));
-        ::SelectObject(dc.GetSafeHdc(), old);
-        ::DeleteObject(bitmap);
-    }
-    COLORREF At(int x, int y) const {
-        return x >= 0 && y >= 0 && x < m_width && y < m_height ? m_pixels[y * m_width + x] : CLR_INVALID;
-    }
-    int Count(COLORREF colour) const {
-        int n = 0;
-        for (COLORREF c : m_pixels) n += c == (colour & 0xFFFFFF);
-        return n;
-    }
-
-private:
-    int m_width = 0, m_height = 0;
-    std::vector<COLORREF> m_pixels;
-};
+using Picture = uisupport::testing::ButtonPicture;
 
 // An image list of solid 16 x 16 squares, one colour each.
 std::unique_ptr<CImageList> SolidImages(const std::vector<COLORREF>& colours) {

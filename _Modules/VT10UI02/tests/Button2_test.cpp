@@ -6,6 +6,7 @@
 #include <Button2.h>
 #include <ButtonLink.h>
 #include <OwnerDrawDlg.h>
+#include <uisupport/testing/ButtonPicture.h>
 
 #include <gtest/gtest.h>
 
@@ -16,54 +17,7 @@ namespace {
 
 using dlgtest::TestModule;
 
-// What a button draws, into a 32-bit surface first filled with paper.
-class ButtonPicture {
-public:
-    static constexpr COLORREF kPaper = RGB(250, 250, 240);
-
-    explicit ButtonPicture(CButton1& button) {
-        CRect client;
-        button.GetClientRect(&client);
-        m_width = client.Width();
-        m_height = client.Height();
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = m_width;
-        info.bmiHeader.biHeight = -m_height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
-        dc.FillSolidRect(client, kPaper);
-        button.Draw(&dc, client);
-        const auto* pixels = static_cast<const DWORD*>(bits);
-        for (int i = 0; i < m_width * m_height; ++i)
-            m_pixels.push_back(RGB((pixels[i] >> 16) & 0xFF, (pixels[i] >> 8) & 0xFF, pixels[i] & 0xFF));
-        ::SelectObject(dc.GetSafeHdc(), old);
-        ::DeleteObject(bitmap);
-    }
-    // Pixels whose red clearly leads green and blue: the push faces.
-    int CountReddish() const {
-        int n = 0;
-        for (COLORREF c : m_pixels)
-            if (GetRValue(c) > GetGValue(c) + 60 && GetRValue(c) > GetBValue(c) + 60) ++n;
-        return n;
-    }
-    int Count(COLORREF colour) const {
-        int n = 0;
-        for (COLORREF c : m_pixels) n += c == colour;
-        return n;
-    }
-    int Area() const { return m_width * m_height; }
-
-private:
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<COLORREF> m_pixels;
-};
+using uisupport::testing::ButtonPicture;
 
 class Button2Test : public ::testing::Test {
 protected:
