@@ -338,28 +338,5 @@ void COwnerDrawDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMen
     }
     state.m_pParentMenu = hParentMenu ? CMenu::FromHandle(hParentMenu) : nullptr;
 
-    state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
-    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
-        state.m_nID = pPopupMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
-        if (state.m_nID == 0) continue;
-        if (state.m_nID == static_cast<UINT>(-1)) {
-            // A submenu takes the state of its first item.
-            state.m_pSubMenu = pPopupMenu->GetSubMenu(static_cast<int>(state.m_nIndex));
-            if (state.m_pSubMenu == nullptr) continue;
-            state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
-            if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1)) continue;
-            state.DoUpdate(this, FALSE);
-        } else {
-            state.m_pSubMenu = nullptr;
-            state.DoUpdate(this, state.m_nID < 0xF000);
-        }
-        const UINT count = pPopupMenu->GetMenuItemCount();
-        if (count < state.m_nIndexMax) {
-            state.m_nIndex -= (state.m_nIndexMax - count);
-            while (state.m_nIndex < count &&
-                   pPopupMenu->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
-                ++state.m_nIndex;
-        }
-        state.m_nIndexMax = count;
-    }
+    platform::mfc::UpdateMenuItems(state, this, TRUE);
 }

@@ -283,6 +283,16 @@ public:
     BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 };
 
+namespace platform::mfc {
+// The update pass over a popup menu's items, as a frame runs it when the
+// popup opens: state.m_pMenu (and m_pParentMenu, when known) are set by the
+// caller; each command item asks pTarget for its state, a submenu takes the
+// state of its first command, and with bAutoMenuEnable a command without a
+// handler is disabled (system commands never are).  Handlers may add or
+// remove items while the pass runs.
+PLATFORM_API void UpdateMenuItems(CCmdUI& state, CCmdTarget* pTarget, BOOL bAutoMenuEnable);
+}  // namespace platform::mfc
+
 // The hourglass for the lifetime of the object.
 class PLATFORM_API CWaitCursor {
 public:
