@@ -1,18 +1,11 @@
 #include "Dialog2.h"
 
+#include "HelpRequest.h"
 #include "VT10UI02.h"
 
 #include <Vt10UI01.h>
 
 #include <uisupport/TransparentDIBSection.h>
-
-namespace {
-
-// Help contexts of dialogs are their help ids offset into the resource
-// range of help contexts.
-constexpr LPARAM kHelpResourceBase = 0x20000;
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CDialog2, COwnerDrawResizeDlg2)
     ON_WM_SIZE()
@@ -45,13 +38,7 @@ CDialog2::~CDialog2() = default;
 
 CString CDialog2::GetContextVideoIDStr() const { return CString(); }
 
-void CDialog2::OnHelp() {
-    // The help request goes to the dialog and then up its parents until a
-    // window answers it, with the dialog's help context.
-    const LPARAM context = m_nIDHelp != 0 ? kHelpResourceBase + static_cast<LPARAM>(m_nIDHelp) : 0;
-    for (HWND window = m_hWnd; window != nullptr; window = ::GetParent(window))
-        if (::SendMessageA(window, WM_COMMANDHELP, 0, context) != 0) return;
-}
+void CDialog2::OnHelp() { SendHelpRequest(this, m_nIDHelp); }
 
 void CDialog2::SetWindowTextA(const char* lpszTitle) {
     m_strTitle = lpszTitle != nullptr ? lpszTitle : "";
