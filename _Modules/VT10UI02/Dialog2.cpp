@@ -169,25 +169,8 @@ void CDialog2::ArrangeButtons() {
     if (m_bNoButtonStrip || !::IsWindow(m_hWnd)) return;
     CRect client;
     GetClientRect(&client);
-    const int top = client.bottom - kStripHeight + (kStripHeight - kButtonHeight) / 2;
-    auto place = [&](CButton2& button, int left) {
-        SetMustardButton(&button);
-        button.MoveWindow(left, top, kButtonWidth, kButtonHeight, TRUE);
-    };
-    // Right group: Cancel outermost, then OK.
-    int right = client.right - kButtonMargin;
-    for (CButton2* button : {&m_btnCancel, &m_btnOK}) {
-        if (!::IsWindow(button->GetSafeHwnd())) continue;
-        place(*button, right - kButtonWidth);
-        right -= kButtonWidth + kButtonGap;
-    }
-    // Left group: Help, then Video.
-    int left = client.left + kButtonMargin;
-    for (CButton2* button : {&m_btnHelp, &m_btnVideo}) {
-        if (!::IsWindow(button->GetSafeHwnd())) continue;
-        place(*button, left);
-        left += kButtonWidth + kButtonGap;
-    }
+    const CRect strip(client.left, client.bottom - kStripHeight, client.right, client.bottom);
+    ArrangeStripButtons(this, strip, kButtonWidth, &m_btnCancel, &m_btnOK, &m_btnHelp, &m_btnVideo);
 }
 
 void CDialog2::OnSize(UINT nType, int cx, int cy) {
