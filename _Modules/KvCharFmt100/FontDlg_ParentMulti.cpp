@@ -26,7 +26,7 @@ CFontDlg_ParentMulti::CFontDlg_ParentMulti(CDC* pDC, FLAGS flags, CWnd* pParent)
 CFontDlg_ParentMulti::~CFontDlg_ParentMulti() { RemoveAll(); }
 
 void CFontDlg_ParentMulti::AddItem(const char* name, const char* description, const char* sampleText,
-                                   const CKvCharFormat2& format, long lParam) {
+                                   const CKvCharFormat2& format, LONG lParam) {
     auto* record = new RECORD{name ? name : "", description ? description : "", sampleText ? sampleText : "",
                               FALSE, CKvCharFormat2(format), lParam};
     m_records.Add(record);
@@ -46,7 +46,7 @@ const CFontDlg_ParentMulti::RECORD* CFontDlg_ParentMulti::GetRecord(int index) c
 
 const CKvCharFormat2& CFontDlg_ParentMulti::GetItemFont(int index) const { return GetRecord(index)->format; }
 
-long CFontDlg_ParentMulti::GetItemLPARAM(int index) const { return GetRecord(index)->lParam; }
+LONG CFontDlg_ParentMulti::GetItemLPARAM(int index) const { return GetRecord(index)->lParam; }
 
 void CFontDlg_ParentMulti::SetFontSampleControl(CFontSample_Base* pSample) { m_pPage->SetFontSampleControl(pSample); }
 

@@ -28,7 +28,7 @@ public:
         CString sampleText;   // what a raised or lowered format previews
         BOOL selected;        // selected when the page was last shown
         CKvCharFormat2 format;
-        long lParam;          // the caller's value
+        LONG lParam;          // the caller's value
     };
 
     // pDC is the context fonts are enumerated on (not owned).
@@ -36,13 +36,13 @@ public:
     ~CFontDlg_ParentMulti() override;
 
     void AddItem(const char* name, const char* description, const char* sampleText, const CKvCharFormat2& format,
-                 long lParam);
+                 LONG lParam);
     void RemoveAll();
     int GetItemCount() const { return (int)m_records.GetSize(); }
     // The index must lie in 0 .. GetItemCount() - 1; outside it these raise
     // the invalid-argument exception.
     const CKvCharFormat2& GetItemFont(int index) const;
-    long GetItemLPARAM(int index) const;
+    LONG GetItemLPARAM(int index) const;
     // Before DoModal: the page's preview control (not owned).
     void SetFontSampleControl(CFontSample_Base* pSample);
 

@@ -15,7 +15,7 @@ public:
     // Replaces the preview text.
     virtual void SetWindowTextA(const char* lpszText) = 0;
     // Selects characters start to end; an end of -1 selects to the end.
-    virtual void SetSel(long nStart, long nEnd) = 0;
+    virtual void SetSel(LONG nStart, LONG nEnd) = 0;
     // Applies the record's defined attributes to the selected characters.
     virtual BOOL SetSelectionCharFormat(const CHARFORMAT2A& cf) = 0;
 };

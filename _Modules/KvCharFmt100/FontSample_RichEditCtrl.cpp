@@ -133,8 +133,8 @@ void CFontSample_RichEditCtrl::SetWindowTextA(const char* lpszText) {
         Invalidate(TRUE);
 }
 
-void CFontSample_RichEditCtrl::SetSel(long nStart, long nEnd) {
-    const long length = m_strText.GetLength();
+void CFontSample_RichEditCtrl::SetSel(LONG nStart, LONG nEnd) {
+    const LONG length = m_strText.GetLength();
     if (nStart < 0) {
         m_nSelStart = m_nSelEnd = length;
         return;
@@ -157,7 +157,7 @@ BOOL CFontSample_RichEditCtrl::SetSelectionCharFormat(const CHARFORMAT2A& cf) {
         m_newTextFormat.CopySelectedAttributes(record, mask);
         return TRUE;
     }
-    for (long i = m_nSelStart; i < m_nSelEnd; ++i)
+    for (LONG i = m_nSelStart; i < m_nSelEnd; ++i)
         m_formats[(size_t)i].CopySelectedAttributes(record, mask);
     if (::IsWindow(m_hWnd))
         Invalidate(TRUE);

@@ -20,7 +20,7 @@ public:
     // (the default format when there was none).
     void SetWindowTextA(const char* lpszText) override;
     // A start of -1 selects nothing; ends outside the text are limited to it.
-    void SetSel(long nStart, long nEnd) override;
+    void SetSel(LONG nStart, LONG nEnd) override;
     // Takes cbSize bytes of the record, at most 84; a record shorter than
     // the 60-byte version applies nothing and gives FALSE, and a record
     // shorter than 84 bytes applies only the attributes of that version.
@@ -64,8 +64,8 @@ protected:
     CString m_strText;
     std::vector<CKvCharFormat2> m_formats;
     CKvCharFormat2 m_newTextFormat;
-    long m_nSelStart;
-    long m_nSelEnd;
+    LONG m_nSelStart;
+    LONG m_nSelEnd;
     CRect m_rcFormat;
     BOOL m_bTextArea;
 };

@@ -34,6 +34,15 @@ public:
 // A defined effect that is on or off (effects read back as their bit).
 inline bool IsSet(const CTriStateBOOL& value, bool on) { return value.IsDefined() && (value.GetValue() != 0) == on; }
 
+// Arial of the ANSI character set at a height in twips; nothing else set.
+inline CKvCharFormat2 Arial(int twips) {
+    CKvCharFormat2 format;
+    format.SetFaceName(CTriStateString("Arial"));
+    format.SetCharSet(CTriStateInt(ANSI_CHARSET));
+    format.SetHeight(CTriStateInt(twips));
+    return format;
+}
+
 inline CString SampleString() { return CFontDlg_Child::LoadSampleText(); }
 
 // Runs the dialog modally; `script` runs once the dialog is on the screen

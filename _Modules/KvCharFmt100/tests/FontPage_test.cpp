@@ -12,18 +12,11 @@
 
 namespace {
 
+using charfmt_test::Arial;
 using charfmt_test::CheckState;
 using charfmt_test::CProbeSample;
 using charfmt_test::Item;
 using charfmt_test::WindowText;
-
-CKvCharFormat2 Arial(int twips) {
-    CKvCharFormat2 format;
-    format.SetFaceName(CTriStateString("Arial"));
-    format.SetCharSet(CTriStateInt(ANSI_CHARSET));
-    format.SetHeight(CTriStateInt(twips));
-    return format;
-}
 
 class FontPageTest : public testing::Test {
 protected:
