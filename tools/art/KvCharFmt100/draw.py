@@ -1,21 +1,24 @@
 #!/usr/bin/env python3
 """Draws the images of the character-format library (_Modules/KvCharFmt100/images):
-the button strip of the formatting toolbar and the font-type glyphs of the
-typeface picker.
+the button strip of the formatting toolbar, the font-type glyphs of the
+typeface picker and the picture column of the Font and Fonts dialogs.
 
-    python3 tools/art/KvCharFmt100/draw.py
+    python3 tools/art/KvCharFmt100/draw.py --jpegenc build/bin/jpegenc
 
 The theme is the image library's (tools/art/vt10ui01): navy and blue line
 glyphs with a teal accent.  The button strip is drawn on magenta, which the
 toolbar leaves out (it takes the strip's top-left pixel as its mask colour);
 the font-type glyphs are drawn on white, which the picker leaves out.
 """
+import argparse
 import importlib.util
 import pathlib
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
-from raster import Canvas, write_bmp24  # noqa: E402
+from raster import Canvas, write_bmp24, write_png  # noqa: E402
 
 
 def image_library_theme():
@@ -198,11 +201,53 @@ def font_type_glyphs():
     return c
 
 
+# --- Font and Fonts dialogs ---
+
+def emblem_letters(c, cx, cy, s, col, w, detail):
+    """A capital A over a line of text, with a small raised a beside it:
+    the look of type."""
+    top, foot = cy - s * 0.42, cy + s * 0.22
+    left, right, apex = cx - s * 0.46, cx + s * 0.14, cx - s * 0.16
+    c.line(apex, top, left, foot, w * 1.4, col)
+    c.line(apex, top, right, foot, w * 1.4, col)
+    c.line(apex - s * 0.18, cy - s * 0.02, apex + s * 0.18, cy - s * 0.02, w * 1.1, col)
+    c.ring(cx + s * 0.34, cy - s * 0.04, s * 0.11, w, col)
+    c.line(cx + s * 0.45, cy - s * 0.16, cx + s * 0.45, cy + s * 0.08, w, col)
+    c.line(cx - s * 0.5, cy + s * 0.42, cx + s * 0.5, cy + s * 0.42, w * 0.9, detail)
+
+
+# The column of the Font and Fonts dialogs: the dialog library's column
+# style (navy to blue, soft circles, the emblem on a light disc) at the
+# size of its own column picture, 188 x 325.
+COLUMN_ID, COLUMN_SIZE = 6161, (188, 325)
+
+
+def font_dialog_column():
+    THEME.EMBLEMS["letters"] = emblem_letters
+    return THEME.left_column(COLUMN_SIZE[0], COLUMN_SIZE[1], "letters", COLUMN_ID)
+
+
+def write_jpeg(canvas, path, jpegenc, quality):
+    with tempfile.TemporaryDirectory() as drafts:
+        draft = pathlib.Path(drafts) / "draft.png"
+        canvas.flatten(WHITE)
+        write_png(canvas, draft, alpha=False)
+        subprocess.run([jpegenc, str(quality), str(draft), str(path)], check=True)
+
+# --- end of Font and Fonts dialogs ---
+
+
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--jpegenc", required=True, help="the jpegenc tool of tools/art")
+    parser.add_argument("--quality", type=int, default=90)
+    args = parser.parse_args()
     OUT.mkdir(parents=True, exist_ok=True)
     for name, draw in (("toolbar_buttons.bmp", button_strip), ("font_type_glyphs.bmp", font_type_glyphs)):
         write_bmp24(draw(), OUT / name)
         print(name, file=sys.stderr)
+    write_jpeg(font_dialog_column(), OUT / ("%d.jpg" % COLUMN_ID), args.jpegenc, args.quality)
+    print("%d.jpg" % COLUMN_ID, file=sys.stderr)
 
 
 if __name__ == "__main__":
