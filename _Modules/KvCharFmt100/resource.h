@@ -11,3 +11,12 @@
 #define IDB_TOOLBAR_BUTTONS 7044
 #define IDB_FONT_TYPE_GLYPHS 7045
 // --- end of font pickers and the formatting toolbar ---
+
+// --- Symbol dialog and bullet menu ---
+#define IDS_BULLET_MENU 4004
+#define IDJ_SYMBOL_COLUMN 1009
+#define IDD_SYMBOL 1037
+#define IDC_SYMBOL_CHAR 1015
+#define IDC_SYMBOL_GRID 1120
+#define IDC_SYMBOL_FACE 1136
+// --- end of symbol dialog and bullet menu ---

@@ -1,21 +1,24 @@
 #!/usr/bin/env python3
 """Draws the images of the character-format library (_Modules/KvCharFmt100/images):
-the button strip of the formatting toolbar and the font-type glyphs of the
-typeface picker.
+the button strip of the formatting toolbar, the font-type glyphs of the
+typeface picker and the left-column picture of the symbol dialog.
 
-    python3 tools/art/KvCharFmt100/draw.py
+    python3 tools/art/KvCharFmt100/draw.py --jpegenc build/bin/jpegenc
 
 The theme is the image library's (tools/art/vt10ui01): navy and blue line
 glyphs with a teal accent.  The button strip is drawn on magenta, which the
 toolbar leaves out (it takes the strip's top-left pixel as its mask colour);
 the font-type glyphs are drawn on white, which the picker leaves out.
 """
+import argparse
 import importlib.util
 import pathlib
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
-from raster import Canvas, write_bmp24  # noqa: E402
+from raster import Canvas, write_bmp24, write_png  # noqa: E402
 
 
 def image_library_theme():
@@ -198,11 +201,50 @@ def font_type_glyphs():
     return c
 
 
+def emblem_symbols(c, cx, cy, s, col, w, detail):
+    """A grid of character cells, one of them chosen and showing a bullet."""
+    cell = s * 0.28
+    gap = s * 0.07
+    for row in range(3):
+        for column in range(3):
+            x0 = cx - 1.5 * cell - gap + column * (cell + gap)
+            y0 = cy - 1.5 * cell - gap + row * (cell + gap)
+            if (row, column) == (1, 1):
+                c.rounded_rect(x0, y0, x0 + cell, y0 + cell, cell * 0.18, col)
+                c.circle(x0 + cell / 2, y0 + cell / 2, cell * 0.2, detail)
+            else:
+                c.rounded_frame(x0, y0, x0 + cell, y0 + cell, cell * 0.18, w * 0.7, col)
+
+
+# The symbol dialog's column picture, at the size the dialog shows it (its
+# column is as high as the dialog below the title bar's top edge and the
+# strip; the width follows the aspect ratio).
+SYMBOL_COLUMN = (1009, 106, 189)
+
+
+def symbol_column(jpegenc, quality):
+    THEME.EMBLEMS["symbols"] = emblem_symbols
+    rid, w, h = SYMBOL_COLUMN
+    c = THEME.left_column(w, h, "symbols", rid)
+    name = "%d.jpg" % rid
+    with tempfile.TemporaryDirectory() as drafts:
+        draft = pathlib.Path(drafts) / ("%d.png" % rid)
+        c.flatten(WHITE)
+        write_png(c, draft, alpha=False)
+        subprocess.run([jpegenc, str(quality), str(draft), str(OUT / name)], check=True)
+    print(name, file=sys.stderr)
+
+
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--jpegenc", required=True, help="the jpegenc tool of tools/art")
+    parser.add_argument("--quality", type=int, default=90)
+    args = parser.parse_args()
     OUT.mkdir(parents=True, exist_ok=True)
     for name, draw in (("toolbar_buttons.bmp", button_strip), ("font_type_glyphs.bmp", font_type_glyphs)):
         write_bmp24(draw(), OUT / name)
         print(name, file=sys.stderr)
+    symbol_column(args.jpegenc, args.quality)
 
 
 if __name__ == "__main__":
