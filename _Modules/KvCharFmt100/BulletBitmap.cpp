@@ -9,6 +9,8 @@ CBulletBitmap::CBulletBitmap() = default;
 CBulletBitmap::~CBulletBitmap() = default;
 
 BOOL CBulletBitmap::Create(LPCSTR lpszFaceName, char ch) {
+    // A picture drawn before gives way to the new one.
+    DeleteObject();
     CDC memory;
     if (!memory.CreateCompatibleDC(nullptr))
         return FALSE;

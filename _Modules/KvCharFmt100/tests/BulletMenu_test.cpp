@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,12 @@ TEST(BulletBitmap, DrawsTheCharacterOfTheFaceAsHighAsThePicture) {
             }
     ASSERT_GE(right, left);
     EXPECT_LE(std::abs(left - (bullet.width - 1 - right)), 1);
+
+    // Drawn again, the picture is the new character's alone.
+    CBulletBitmap again;
+    ASSERT_TRUE(again.Create("Arial", 'W'));
+    ASSERT_TRUE(again.Create("Wingdings", (char)159));
+    EXPECT_EQ(Pixels((HBITMAP)again.GetSafeHandle()).colours, bullet.colours);
 }
 
 TEST(BulletMenu, CreateRebuildsTheMenuWithTheDefaultPicture) {

@@ -117,6 +117,15 @@ int VisibleItemAfter(HWND grid, int after) {
     return -1;
 }
 
+// The pixels of a rectangle drawn in anything but the window colour.
+int Ink(const platform::testing::ClientPicture& picture, const RECT& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += picture.At(x, y) != ::GetSysColor(COLOR_WINDOW);
+    return n;
+}
+
 void ExpectSymbol(const Symbol& got, const char* face, int code, int charSet) {
     EXPECT_EQ(std::string(got.strFaceName), face);
     EXPECT_EQ((BYTE)got.cChar, code);
@@ -228,6 +237,10 @@ TEST_F(SymbolDlgTest, TheFaceListOffersTheSymbolsCharacterSetAndTheSymbolFonts) 
             // The grid and the field draw in the face shown.
             EXPECT_EQ(std::string(FontOf(Field(hwnd)).lfFaceName), std::string(c.start.strFaceName));
             EXPECT_EQ(FontOf(Field(hwnd)).lfCharSet, c.start.nCharSet);
+            // Every character draws as itself: '&' is no mnemonic prefix.
+            RECT ampersand{};
+            ::SendMessageA(Grid(hwnd), LB_GETITEMRECT, '&' - 32, (LPARAM)&ampersand);
+            EXPECT_GT(Ink(platform::testing::ClientPicture(Grid(hwnd)), ampersand), 3);
             platform::testing::PressKey(VK_RETURN);
         });
         Symbol got{};
