@@ -37,3 +37,12 @@
 #define IDC_FONTDLG_ITEMS 761
 #define IDC_FONTDLG_SELECT_ALL 965
 // --- end of font page, Font and Fonts dialogs ---
+
+// --- Symbol dialog and bullet menu ---
+#define IDS_BULLET_MENU 4004
+#define IDJ_SYMBOL_COLUMN 1009
+#define IDD_SYMBOL 1037
+#define IDC_SYMBOL_CHAR 1015
+#define IDC_SYMBOL_GRID 1120
+#define IDC_SYMBOL_FACE 1136
+// --- end of symbol dialog and bullet menu ---

@@ -459,6 +459,7 @@ LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLi
         auto* st = new ListBoxState;
         st->hwnd = hwnd;
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (cs) st->scrollBars = static_cast<DWORD>(cs->style) & (WS_HSCROLL | WS_VSCROLL);
         if (comboList && cs) {
             st->combo = reinterpret_cast<HWND>(cs->lpCreateParams);
             st->dropDown = st->combo && cs->hwndParent != st->combo;  // the desktop's child

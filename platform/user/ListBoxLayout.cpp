@@ -175,7 +175,7 @@ void UpdateScrollBars(ListBoxState& st) {
     const UINT keep = (style & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0;
     const int n = st.items.Count();
     if (style & LBS_MULTICOLUMN) {
-        if (!(style & WS_HSCROLL)) return;
+        if (!(st.scrollBars & WS_HSCROLL)) return;
         const int rows = RowsPerPage(st);
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
@@ -186,7 +186,7 @@ void UpdateScrollBars(ListBoxState& st) {
         SetScrollInfo(st.hwnd, SB_HORZ, &si, TRUE);
         return;
     }
-    if (style & WS_VSCROLL) {
+    if (st.scrollBars & WS_VSCROLL) {
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | keep;
@@ -195,7 +195,7 @@ void UpdateScrollBars(ListBoxState& st) {
         si.nPos = st.top;
         SetScrollInfo(st.hwnd, SB_VERT, &si, TRUE);
     }
-    if (style & WS_HSCROLL) {
+    if (st.scrollBars & WS_HSCROLL) {
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | keep;

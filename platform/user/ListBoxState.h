@@ -32,6 +32,10 @@ struct ListBoxState {
     bool trackSelect = true;    // extended drag: whether the dragged range gets selected
     bool resizing = false;      // integral-height adjustment under way
     bool noRedraw = false;      // LBS_NOREDRAW / WM_SETREDRAW FALSE
+    // The scroll bars the list was created with (WS_HSCROLL, WS_VSCROLL).  A
+    // bar with nothing to scroll is hidden, which clears its style bit, so
+    // the style alone cannot tell whether the list shows it again later.
+    DWORD scrollBars = 0;
     std::string typed;          // type-ahead letters so far
     DWORD typedAt = 0;
     // ComboLBox: the combo box the list belongs to (it gets the notifications

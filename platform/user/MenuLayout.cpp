@@ -137,6 +137,22 @@ void BlitBitmap(HDC dc, HBITMAP b, const RECT& into, bool invert, ULONG_PTR data
     DeleteDC(mem);
 }
 
+// Puts `color` where the w x h picture at the origin of `mem` is black and
+// leaves the destination where it is white.  A monochrome picture turns
+// into black and white on the way through the text and background colours.
+void BlitInColour(HDC dc, int x, int y, int w, int h, HDC mem, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+    // PSDPxax: the destination where the source is white, the brush where black.
+    BitBlt(dc, x, y, w, h, mem, 0, 0, 0x00B8074A);
+    SetBkColor(dc, oldBack);
+    SetTextColor(dc, oldText);
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+}
+
 // A menu mark (check, bullet, arrow) in `color`: DrawFrameControl draws it
 // black on white; the blit puts the colour where it is black.
 void DrawMark(HDC dc, const RECT& r, UINT mark, COLORREF color) {
@@ -148,14 +164,32 @@ void DrawMark(HDC dc, const RECT& r, UINT mark, COLORREF color) {
     HGDIOBJ oldBmp = SelectObject(mem, bmp);
     RECT local{0, 0, w, h};
     DrawFrameControl(mem, &local, DFC_MENU, mark);
-    HBRUSH brush = CreateSolidBrush(color);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    // PSDPxax: the destination where the source is white, the brush where black.
-    BitBlt(dc, r.left, r.top, w, h, mem, 0, 0, 0x00B8074A);
-    SelectObject(dc, oldBrush);
-    DeleteObject(brush);
+    BlitInColour(dc, r.left, r.top, w, h, mem, color);
     SelectObject(mem, oldBmp);
     DeleteObject(bmp);
+    DeleteDC(mem);
+}
+
+// An item's own check-mark picture (SetMenuItemBitmaps), centred in the
+// check column.  A monochrome picture is combined with the menu: its white
+// leaves the item's background showing and its black takes the colour of
+// the item's text, as the built-in check mark does.  A colour picture is
+// copied as it is.
+void DrawCheckBitmap(HDC dc, HBITMAP b, const RECT& into, COLORREF color) {
+    BITMAP info{};
+    if (!GetObjectA(b, sizeof info, &info) || info.bmBitsPixel != 1) {
+        BlitBitmap(dc, b, into, false);
+        return;
+    }
+    const int w = std::min<int>(info.bmWidth, into.right - into.left);
+    const int h = std::min<int>(info.bmHeight, into.bottom - into.top);
+    if (w <= 0 || h <= 0) return;
+    const int x = into.left + std::max<int>(0, (into.right - into.left - info.bmWidth) / 2);
+    const int y = into.top + std::max<int>(0, (into.bottom - into.top - info.bmHeight) / 2);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, b);
+    BlitInColour(dc, x, y, w, h, mem, color);
+    SelectObject(mem, old);
     DeleteDC(mem);
 }
 
@@ -312,7 +346,7 @@ void DrawOnePopupItem(HMENU menu, const Snapshot& snap, std::size_t index, HDC d
     const bool marks = !(snap.style & MNS_NOCHECK);
     HBITMAP own = checked ? item.checked : item.unchecked;
     if (marks && own) {
-        BlitBitmap(dc, own, check, false);
+        DrawCheckBitmap(dc, own, check, grayed && !selected ? GetSysColor(COLOR_3DSHADOW) : textColor);
     } else if (marks && checked) {
         int mark = GetSystemMetrics(SM_CXMENUCHECK);
         RECT m{check.left + (checkCol - mark) / 2, r.top + (r.bottom - r.top - mark) / 2, 0, 0};

@@ -388,6 +388,46 @@ TEST_F(ListBox, MultiColumnListsFillColumnsAndScrollSideways) {
     EXPECT_EQ(Send(list, LB_GETTOPINDEX), rows) << "a column further";
 }
 
+TEST_F(ListBox, ScrollBarsComeBackWhenThereIsSomethingToScrollAgain) {
+    // A bar with nothing to scroll is hidden, which clears its style bit;
+    // the list still shows it again once items, or a refill under
+    // WM_SETREDRAW FALSE, leave something to scroll.
+    struct Case {
+        const char* what;
+        DWORD style;
+        int bar;
+        DWORD bit;
+    } cases[] = {
+        {"single column", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, SB_VERT, WS_VSCROLL},
+        {"multi-column", LBS_MULTICOLUMN | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, SB_HORZ, WS_HSCROLL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND list = MakeList(c.style, {}, {10, 10, 210, 90});
+        Send(list, LB_SETCOLUMNWIDTH, 40);
+        auto shown = [&] { return (GetWindowLongA(list, GWL_STYLE) & c.bit) != 0; };
+        EXPECT_FALSE(shown()) << "empty";
+        auto fill = [&] {
+            for (int i = 0; i < 60; ++i) Send(list, LB_ADDSTRING, 0, Str("item"));
+        };
+        fill();
+        EXPECT_TRUE(shown()) << "filled";
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE;
+        ASSERT_TRUE(GetScrollInfo(list, c.bar, &si));
+        EXPECT_GT(si.nMax, 0);
+        Send(list, LB_RESETCONTENT);
+        EXPECT_FALSE(shown()) << "emptied";
+        Send(list, WM_SETREDRAW, FALSE);
+        fill();
+        EXPECT_FALSE(shown()) << "not while redrawing is off";
+        Send(list, WM_SETREDRAW, TRUE);
+        EXPECT_TRUE(shown()) << "refilled without redrawing";
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(ListBox, SelectedItemsArePaintedInTheHighlightColour) {
     HWND list = MakeList(LBS_NOINTEGRALHEIGHT, {"first", "second", "third"});
     Send(list, LB_SETCURSEL, 1);

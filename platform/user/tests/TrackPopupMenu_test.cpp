@@ -511,6 +511,69 @@ TEST_F(MenuTest, PopupDrawsCheckMarksAndGrayedText) {
     DestroyMenu(m);
 }
 
+TEST_F(MenuTest, MonochromeCheckBitmapsShowTheMenuThroughTheirWhite) {
+    // A white 13 x 13 picture with a black square in the middle, on both
+    // items: checked and unchecked pictures alike.
+    const int size = GetSystemMetrics(SM_CXMENUCHECK);
+    HBITMAP mark = CreateBitmap(size, size, 1, 1, nullptr);
+    {
+        HDC mem = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(mem, mark);
+        PatBlt(mem, 0, 0, size, size, WHITENESS);
+        PatBlt(mem, size / 2 - 2, size / 2 - 2, 5, 5, BLACKNESS);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+    }
+    HMENU m = CreatePopupMenu();
+    AppendMenuA(m, MF_STRING | MF_CHECKED, 1, "Checked");
+    AppendMenuA(m, MF_STRING, 2, "Plain");
+    ASSERT_TRUE(SetMenuItemBitmaps(m, 1, MF_BYCOMMAND, mark, mark));
+    ASSERT_TRUE(SetMenuItemBitmaps(m, 2, MF_BYCOMMAND, mark, mark));
+    HWND w = MakeOwner();
+    struct Counts {
+        int white = 0, text = 0, background = 0;
+    };
+    auto count = [&](UINT item, COLORREF text, COLORREF background) {
+        HWND popup = FindWindowA("#32768", nullptr);
+        RECT r{}, pr{};
+        GetMenuItemRect(nullptr, m, item, &r);
+        GetWindowRect(popup, &pr);
+        HDC dc = GetWindowDC(popup);
+        Counts n;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.left + size + 4; ++x) {
+                const COLORREF c = GetPixel(dc, x - pr.left, y - pr.top);
+                n.white += c == RGB(255, 255, 255);
+                n.text += c == text;
+                n.background += c == background;
+            }
+        ReleaseDC(popup, dc);
+        return n;
+    };
+    Counts checked, plain, selected;
+    const COLORREF menu = GetSysColor(COLOR_MENU);
+    ASSERT_NE(menu, RGB(255, 255, 255)) << "the test needs a menu colour other than white";
+    Script().push_back([&] {
+        checked = count(0, GetSysColor(COLOR_MENUTEXT), menu);
+        plain = count(1, GetSysColor(COLOR_MENUTEXT), menu);
+        PostKey(w, VK_DOWN);
+    });
+    Script().push_back([&] {
+        selected = count(0, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
+        PostKey(w, VK_ESCAPE);
+    });
+    Track(w, m);
+    for (const Counts& n : {checked, plain}) {
+        EXPECT_EQ(n.white, 0) << "the picture's white is transparent";
+        EXPECT_EQ(n.text, 25) << "its black square is in the text colour";
+        EXPECT_GT(n.background, 25);
+    }
+    EXPECT_EQ(selected.text, 25) << "in the selection's text colour";
+    EXPECT_GT(selected.background, 25);
+    DestroyMenu(m);
+    DeleteObject(mark);
+}
+
 TEST_F(MenuTest, RecursionNeedsTpmRecurseAndEndMenuCloses) {
     Popup p;
     HWND w = MakeOwner();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the images of the character-format library (_Modules/KvCharFmt100/images):
 the button strip of the formatting toolbar, the font-type glyphs of the
-typeface picker and the picture column of the Font and Fonts dialogs.
+typeface picker, and the column pictures of the Font and Fonts dialogs and
+of the symbol dialog.
 
     python3 tools/art/KvCharFmt100/draw.py --jpegenc build/bin/jpegenc
 
@@ -237,6 +238,37 @@ def write_jpeg(canvas, path, jpegenc, quality):
 # --- end of Font and Fonts dialogs ---
 
 
+# --- Symbol dialog ---
+
+def emblem_symbols(c, cx, cy, s, col, w, detail):
+    """A grid of character cells, one of them chosen and showing a bullet."""
+    cell = s * 0.28
+    gap = s * 0.07
+    for row in range(3):
+        for column in range(3):
+            x0 = cx - 1.5 * cell - gap + column * (cell + gap)
+            y0 = cy - 1.5 * cell - gap + row * (cell + gap)
+            if (row, column) == (1, 1):
+                c.rounded_rect(x0, y0, x0 + cell, y0 + cell, cell * 0.18, col)
+                c.circle(x0 + cell / 2, y0 + cell / 2, cell * 0.2, detail)
+            else:
+                c.rounded_frame(x0, y0, x0 + cell, y0 + cell, cell * 0.18, w * 0.7, col)
+
+
+# The symbol dialog's column picture, at the size the dialog shows it (its
+# column is as high as the dialog below the title bar's top edge and the
+# strip; the width follows the aspect ratio).
+SYMBOL_COLUMN = (1009, 106, 189)
+
+
+def symbol_column():
+    THEME.EMBLEMS["symbols"] = emblem_symbols
+    rid, w, h = SYMBOL_COLUMN
+    return THEME.left_column(w, h, "symbols", rid)
+
+# --- end of symbol dialog ---
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--jpegenc", required=True, help="the jpegenc tool of tools/art")
@@ -246,8 +278,9 @@ def main():
     for name, draw in (("toolbar_buttons.bmp", button_strip), ("font_type_glyphs.bmp", font_type_glyphs)):
         write_bmp24(draw(), OUT / name)
         print(name, file=sys.stderr)
-    write_jpeg(font_dialog_column(), OUT / ("%d.jpg" % COLUMN_ID), args.jpegenc, args.quality)
-    print("%d.jpg" % COLUMN_ID, file=sys.stderr)
+    for rid, canvas in ((COLUMN_ID, font_dialog_column()), (SYMBOL_COLUMN[0], symbol_column())):
+        write_jpeg(canvas, OUT / ("%d.jpg" % rid), args.jpegenc, args.quality)
+        print("%d.jpg" % rid, file=sys.stderr)
 
 
 if __name__ == "__main__":
