@@ -1,18 +1,11 @@
 #include "Dialog2.h"
 
+#include "HelpRequest.h"
 #include "VT10UI02.h"
 
 #include <Vt10UI01.h>
 
 #include <uisupport/TransparentDIBSection.h>
-
-namespace {
-
-// Help contexts of dialogs are their help ids offset into the resource
-// range of help contexts.
-constexpr LPARAM kHelpResourceBase = 0x20000;
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CDialog2, COwnerDrawResizeDlg2)
     ON_WM_SIZE()
@@ -45,13 +38,7 @@ CDialog2::~CDialog2() = default;
 
 CString CDialog2::GetContextVideoIDStr() const { return CString(); }
 
-void CDialog2::OnHelp() {
-    // The help request goes to the dialog and then up its parents until a
-    // window answers it, with the dialog's help context.
-    const LPARAM context = m_nIDHelp != 0 ? kHelpResourceBase + static_cast<LPARAM>(m_nIDHelp) : 0;
-    for (HWND window = m_hWnd; window != nullptr; window = ::GetParent(window))
-        if (::SendMessageA(window, WM_COMMANDHELP, 0, context) != 0) return;
-}
+void CDialog2::OnHelp() { SendHelpRequest(this, m_nIDHelp); }
 
 void CDialog2::SetWindowTextA(const char* lpszTitle) {
     m_strTitle = lpszTitle != nullptr ? lpszTitle : "";
@@ -182,25 +169,8 @@ void CDialog2::ArrangeButtons() {
     if (m_bNoButtonStrip || !::IsWindow(m_hWnd)) return;
     CRect client;
     GetClientRect(&client);
-    const int top = client.bottom - kStripHeight + (kStripHeight - kButtonHeight) / 2;
-    auto place = [&](CButton2& button, int left) {
-        SetMustardButton(&button);
-        button.MoveWindow(left, top, kButtonWidth, kButtonHeight, TRUE);
-    };
-    // Right group: Cancel outermost, then OK.
-    int right = client.right - kButtonMargin;
-    for (CButton2* button : {&m_btnCancel, &m_btnOK}) {
-        if (!::IsWindow(button->GetSafeHwnd())) continue;
-        place(*button, right - kButtonWidth);
-        right -= kButtonWidth + kButtonGap;
-    }
-    // Left group: Help, then Video.
-    int left = client.left + kButtonMargin;
-    for (CButton2* button : {&m_btnHelp, &m_btnVideo}) {
-        if (!::IsWindow(button->GetSafeHwnd())) continue;
-        place(*button, left);
-        left += kButtonWidth + kButtonGap;
-    }
+    const CRect strip(client.left, client.bottom - kStripHeight, client.right, client.bottom);
+    ArrangeStripButtons(this, strip, kButtonWidth, &m_btnCancel, &m_btnOK, &m_btnHelp, &m_btnVideo);
 }
 
 void CDialog2::OnSize(UINT nType, int cx, int cy) {

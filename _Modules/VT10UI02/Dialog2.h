@@ -7,6 +7,7 @@
 #pragma once
 #include "BarPainter2010.h"
 #include "Button2.h"
+#include "ButtonStrip.h"
 #include "LeftColumnImage.h"
 #include "OwnerDrawResizeDlg2.h"
 
@@ -20,12 +21,9 @@ public:
         CRect rcClient;
     };
 
-    static constexpr int kStripHeight = 40;
+    static constexpr int kStripHeight = BUTTON_STRIP::kHeight;
     static constexpr int kContentTop = 64;
     static constexpr int kButtonWidth = 60;
-    static constexpr int kButtonHeight = 22;
-    static constexpr int kButtonMargin = 20;
-    static constexpr int kButtonGap = 9;
 
     CDialog2(UINT nIDTemplate, CWnd* pParent, HINSTANCE hModule, BOOL bNoButtonStrip = FALSE);
     CDialog2();

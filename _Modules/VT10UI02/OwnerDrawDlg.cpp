@@ -165,16 +165,17 @@ void COwnerDrawDlg::InvalidateChildrenRecursively(CWnd* pWnd) {
         InvalidateChildrenRecursively(CWnd::FromHandle(child));
 }
 
-void COwnerDrawDlg::CanvasDraw(CDC* pDC, const CRect&) {
-    if (IsEmptyReference(m_backgroundResource)) return;
+void COwnerDrawDlg::CanvasDraw(CDC* pDC, const CRect&) { DrawImageOverClient(pDC, m_backgroundResource, m_bNineGrid); }
+
+void COwnerDrawDlg::DrawImageOverClient(CDC* pDC, const CWindowsResource& picture, BOOL bNineGrid) {
+    if (IsEmptyReference(picture)) return;
     kvuilib100::CSaveDC saved(pDC);
     CTransparentDIBSection image;
-    image.LoadFromResource(m_backgroundResource, CTransparentDIBSection::NoTransparency,
-                           CTransparentDIBSection::KindFromType);
+    image.LoadFromResource(picture, CTransparentDIBSection::NoTransparency, CTransparentDIBSection::KindFromType);
     if (image.IsEmpty()) return;
     CRect client;
     GetClientRect(&client);
-    if (m_bNineGrid) {
+    if (bNineGrid) {
         image.DrawNineGrid(pDC, client);
     } else {
         const CSize size = image.GetSize();

@@ -76,6 +76,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void SubclassChildren();
+    // The picture, loaded without a transparent colour, over the whole
+    // client area: as a nine-grid, or stretched whole.
+    void DrawImageOverClient(CDC* pDC, const CWindowsResource& picture, BOOL bNineGrid);
     void DestroyVideoButtonIfNotNeeded();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

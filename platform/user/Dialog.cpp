@@ -68,13 +68,20 @@ RECT ToPixels(short x, short y, short cx, short cy, SIZE units) {
 }
 
 // Places a top-level dialog: sized so that its client area has the
-// template's size, centred when the template asks, kept on the screen.
-void PlaceDialog(HWND dlg, const Template& t, int clientWidth, int clientHeight) {
+// template's size, centred when the template asks, kept on the screen.  A
+// size that the dialog gave itself while handling WM_CREATE (the window is
+// no longer as large as it was created) is kept, as on the platform, where
+// the window is created at its final size.
+void PlaceDialog(HWND dlg, const Template& t, int clientWidth, int clientHeight, SIZE created) {
     RECT wr{}, cr{};
     GetWindowRect(dlg, &wr);
     GetClientRect(dlg, &cr);
     int width = clientWidth + (wr.right - wr.left) - (cr.right - cr.left);
     int height = clientHeight + (wr.bottom - wr.top) - (cr.bottom - cr.top);
+    if (wr.right - wr.left != created.cx || wr.bottom - wr.top != created.cy) {
+        width = wr.right - wr.left;
+        height = wr.bottom - wr.top;
+    }
     int x = wr.left, y = wr.top;
     if (!(t.style & WS_CHILD)) {
         SIZE screen = Backend().ScreenSize();
@@ -185,8 +192,13 @@ HWND CreateFromTemplate(const Template& t, HINSTANCE instance, HWND parent, DLGP
     }
     std::string className = t.windowClass.Empty() ? std::string("#32770") : NameOf(t.windowClass);
 
+    // The window is made as large as its frame around the template's client
+    // size, so that a dialog may change its size while it is being created.
+    RECT frame{0, 0, pixels.right - pixels.left, pixels.bottom - pixels.top};
+    AdjustWindowRectEx(&frame, style, (style & WS_CHILD) == 0 && menu != nullptr, exStyle);
+    const SIZE created{frame.right - frame.left, frame.bottom - frame.top};
     HWND dlg = CreateWindowExA(exStyle, className.c_str(), t.caption.c_str(), style & ~WS_VISIBLE, x, y,
-                               pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
+                               created.cx, created.cy, parent,
                                (style & WS_CHILD) ? nullptr : menu, instance, reinterpret_cast<LPVOID>(param));
     if (dlg == nullptr) {
         if (menu != nullptr) DestroyMenu(menu);
@@ -201,7 +213,7 @@ HWND CreateFromTemplate(const Template& t, HINSTANCE instance, HWND parent, DLGP
     state.modal = modal;
     SetState(dlg, state);
     SetWindowLongPtrA(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
-    PlaceDialog(dlg, t, pixels.right - pixels.left, pixels.bottom - pixels.top);
+    PlaceDialog(dlg, t, pixels.right - pixels.left, pixels.bottom - pixels.top, created);
     if (t.hasFont) SendMessageA(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
     // The controls, each a child with its id, in the template's order

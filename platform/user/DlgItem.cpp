@@ -117,6 +117,46 @@ std::string TextOf(HWND hwnd) {
     return text;
 }
 
+// The span [begin, end) that the controls of the control parent `target`
+// take in the dialog's order; begin == end when it shows none (hidden,
+// disabled or empty), at the place where its controls would be.
+void SpanOf(HWND parent, HWND target, size_t& counted, int depth, int& begin, int& end) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr && end < 0; c = GetWindow(c, GW_HWNDNEXT)) {
+        LONG ex = GetWindowLongA(c, GWL_EXSTYLE);
+        LONG style = GetWindowLongA(c, GWL_STYLE);
+        if (!(ex & WS_EX_CONTROLPARENT) || depth >= 32) {
+            ++counted;
+            continue;
+        }
+        const bool expanded = (style & WS_VISIBLE) && !(style & WS_DISABLED);
+        if (c == target) begin = static_cast<int>(counted);
+        if (expanded) {
+            int innerBegin = -1;
+            int innerEnd = -1;
+            SpanOf(c, target, counted, depth + 1, innerBegin, innerEnd);
+            if (innerEnd >= 0) {
+                begin = innerBegin;
+                end = innerEnd;
+            }
+        }
+        if (c == target) end = static_cast<int>(counted);
+    }
+}
+
+// Where a search from the control parent `target` starts: going forward,
+// at the last control inside it (or the one before its place), so that
+// the next stop is the first control after it; going back, at the first
+// control inside it (or the one after its place).
+int ControlParentBoundary(HWND dlg, HWND target, bool previous, int count) {
+    size_t counted = 0;
+    int begin = -1;
+    int end = -1;
+    SpanOf(dlg, target, counted, 0, begin, end);
+    if (begin < 0) return -1;
+    if (previous) return begin % count;
+    return (end - 1 + count) % count;
+}
+
 }  // namespace
 
 extern "C" {
@@ -130,6 +170,13 @@ HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     const int n = static_cast<int>(list.size());
     if (n == 0) return hCtl;
     int start = hCtl != nullptr ? IndexOf(list, hCtl) : -1;
+    if (start < 0 && hCtl != nullptr && hCtl != hDlg && IsChild(hDlg, hCtl) &&
+        (GetWindowLongA(hCtl, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+        // A control parent (a child dialog) is no stop itself: the search
+        // starts after its last control going forward, before its first
+        // going back, so that it leaves the child dialog.
+        start = ControlParentBoundary(hDlg, hCtl, bPrevious != FALSE, n);
+    }
     // Without a control, the search starts past the last (or before the
     // first) one, so that it finds the first (or last) tab stop.
     if (start < 0) start = bPrevious ? 0 : n - 1;

@@ -42,6 +42,28 @@ private:
     HHOOK m_hook;
 };
 
+// Lets the class library see the thread's key messages first while the
+// object lives, as its message loop does for a modal dialog: every window
+// from the one the key is for up to its top-level window gets
+// PreTranslateMessage (pages, then their sheet and its dialog manager).
+class ClassLibraryKeys {
+public:
+    ClassLibraryKeys() { m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, Filter, nullptr, ::GetCurrentThreadId()); }
+    ~ClassLibraryKeys() { ::UnhookWindowsHookEx(m_hook); }
+    ClassLibraryKeys(const ClassLibraryKeys&) = delete;
+    ClassLibraryKeys& operator=(const ClassLibraryKeys&) = delete;
+
+private:
+    static LRESULT CALLBACK Filter(int code, WPARAM wParam, LPARAM lParam) {
+        auto* msg = reinterpret_cast<MSG*>(lParam);
+        if (code >= 0 && (wParam & PM_REMOVE) && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST &&
+            CWnd::WalkPreTranslateTree(nullptr, msg))
+            msg->message = WM_NULL;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+};
+
 // A child's window rectangle in its parent's client coordinates.
 inline CRect ChildRect(HWND child) {
     CRect rect;

@@ -426,4 +426,39 @@ TEST_F(DialogCreateTest, DialogLongsAndDefaultMessages) {
     g_log = nullptr;
 }
 
+// A dialog class that makes itself 333 x 222 while WM_CREATE runs, as a
+// dialog does that sizes itself from content it makes there.
+LRESULT CALLBACK SelfSizingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CREATE) SetWindowPos(hwnd, nullptr, 0, 0, 333, 222, SWP_NOMOVE | SWP_NOZORDER);
+    return DefDlgProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(DialogCreateTest, SizeSetWhileCreatingIsKept) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = SelfSizingProc;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.lpszClassName = "DlgSelfSizing";
+    RegisterClassA(&wc);
+    Dialog plain;
+    Dialog sizing;
+    sizing.className = "DlgSelfSizing";
+    HWND reference = Create(plain);
+    HWND h = Create(sizing);
+    ASSERT_NE(reference, nullptr);
+    ASSERT_NE(h, nullptr);
+    RECT window{};
+    GetWindowRect(h, &window);
+    EXPECT_EQ(window.right - window.left, 333);
+    EXPECT_EQ(window.bottom - window.top, 222);
+    // Without it the client area is the template's size, frame around it.
+    RECT client{}, expected{};
+    GetClientRect(reference, &client);
+    GetClientRect(h, &expected);
+    EXPECT_NE(client.right, expected.right);
+    RECT units{0, 0, 200, 100};
+    MapDialogRect(reference, &units);
+    EXPECT_EQ(client.right, units.right);
+    EXPECT_EQ(client.bottom, units.bottom);
+}
+
 }  // namespace

@@ -256,6 +256,14 @@ TEST_F(DialogTest, NoDefaultButtonAndNestedControlParents) {
     EXPECT_EQ(GetNextDlgTabItem(dlg, nullptr, FALSE), order[0]);
     EXPECT_EQ(GetNextDlgTabItem(dlg, nullptr, TRUE), order[3]);
     EXPECT_EQ(GetNextDlgTabItem(dlg, order[0], TRUE), order[3]);
+    // From the child dialog itself the search leaves it: forward to the
+    // control after its last one, back to the control before its first.
+    EXPECT_EQ(GetNextDlgTabItem(dlg, page, FALSE), order[3]);
+    EXPECT_EQ(GetNextDlgTabItem(dlg, page, TRUE), order[0]);
+    // Hidden, it keeps its place in the order.
+    ShowWindow(page, SW_HIDE);
+    EXPECT_EQ(GetNextDlgTabItem(dlg, page, FALSE), order[3]);
+    EXPECT_EQ(GetNextDlgTabItem(dlg, page, TRUE), order[0]);
 }
 
 }  // namespace

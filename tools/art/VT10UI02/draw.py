@@ -173,13 +173,19 @@ def backdrop(w, h):
 
 
 def tab_faces(w, h):
-    """An idle and a selected tab: rounded at the top, open at the foot."""
+    """An idle and a selected tab: rounded at the top, open at the foot.  The
+    idle tab is a deep blue that sits in the title bar under white text; the
+    selected one is the pale face of the page below it, under navy text."""
     cell = w // 2
+    looks = [
+        (mix(SKY, BLUE, 0.55), mix(BLUE, NAVY, 0.4), mix(SKY, WHITE, 0.25)),
+        (WHITE, PALE, mix(MIST, SLATE, 0.45)),
+    ]
 
     def draw(c):
-        for i, (top, bottom) in enumerate([(mix(MIST, WHITE, 0.3), MIST), (WHITE, PALE)]):
+        for i, (top, bottom, edge) in enumerate(looks):
             x0 = i * cell
-            c.rounded_rect(x0 + 0.5, 0.5, x0 + cell - 0.5, h + 8, 6, mix(MIST, SLATE, 0.45))
+            c.rounded_rect(x0 + 0.5, 0.5, x0 + cell - 0.5, h + 8, 6, edge)
             c.rounded_rect(x0 + 1.5, 1.5, x0 + cell - 1.5, h + 8, 5, None,
                            colour_at=lambda x, y, t=top, b=bottom: mix(t, b, y / h))
             if i == 1:
