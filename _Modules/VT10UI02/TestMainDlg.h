@@ -1,6 +1,6 @@
 // The test application's only window: a standard dialog on which the
 // developer chooses what to try out (a property sheet or a wizard) and with
-// which options.  The strip keeps only its right-hand button, as "&Close",
+// which options, and opens it with "&Go".  The strip keeps only its right-hand button, as "&Close",
 // and the dialog's buttons stay centred when it is resized.
 #pragma once
 #include "Dialog2.h"
@@ -15,6 +15,11 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // The property sheet with the options checked, or the two-page wizard.
+    void RunPropertySheetTest();
+    void RunWizardTest();
+
+    afx_msg void OnGo();
     DECLARE_MESSAGE_MAP()
 
     CButton2 m_btnGo;
