@@ -2,6 +2,8 @@
 
 #include "TestMainDlg.h"
 
+#include <processthreadsapi.h>
+
 IMPLEMENT_DYNAMIC(CKvTestApp, CWinApp)
 
 BEGIN_MESSAGE_MAP(CKvTestApp, CWinApp)

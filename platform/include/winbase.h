@@ -70,10 +70,6 @@ PLATFORM_API BOOL WINAPI DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSo
                                          DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwOptions);
 PLATFORM_API HANDLE WINAPI GetCurrentProcess();
 PLATFORM_API DWORD WINAPI GetCurrentProcessId();
-// Ends the process with the code: the modules' static objects are destroyed
-// and the C runtime's exit handlers run, as when the modules are detached at
-// the end of a process; the parent sees the code's low byte.
-PLATFORM_API __attribute__((noreturn)) void WINAPI ExitProcess(UINT uExitCode);
 }
 
 #include <platform/kernel/memory.h>

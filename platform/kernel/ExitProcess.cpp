@@ -1,5 +1,5 @@
 // Ending the process.
-#include <winbase.h>
+#include <processthreadsapi.h>
 
 #include <cstdlib>
 

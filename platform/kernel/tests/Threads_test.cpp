@@ -3,6 +3,7 @@
 // the end of the process.
 #include <windows.h>
 #include <process.h>
+#include <processthreadsapi.h>
 #include <platform/thread_cancel.h>
 
 #include <gtest/gtest.h>
