@@ -291,8 +291,10 @@ TEST_F(WizardTest, ThreePagesWithTheKeyboardAndTheMouse) {
     EXPECT_EQ(wizard.GetActiveIndex(), 2u);
     EXPECT_EQ(States(), (std::vector<bool>{true, false, false, true, true}));
     // Next on the last page saves its data and stays.
+    ::SendMessageA(::GetDlgItem(m_pages[2]->m_hWnd, 1040), BM_SETCHECK, BST_CHECKED, 0);
     wizard.PressButton(PSBTN_NEXT);
     EXPECT_EQ(wizard.GetActiveIndex(), 2u);
+    EXPECT_TRUE(m_pages[2]->spelling);
     // Alt+B and a click on Back go back to the first page.
     PressKey('B', {VK_MENU});
     EXPECT_EQ(wizard.GetActiveIndex(), 1u);
