@@ -133,11 +133,15 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmd
     pApp->m_lpCmdLine = lpCmdLine;
     pApp->m_nCmdShow = nCmdShow;
 
-    // The program's file name without folder and extension.
+    // The program's file name without folder and extension.  An application
+    // run from a library goes by the library's module name: the file of the
+    // module "X" is "libX.so" here.
     char path[MAX_PATH] = {};
     ::GetModuleFileNameA(hInstance, path, MAX_PATH);
+    const bool library = _stricmp(::PathFindExtensionA(path), ".so") == 0;
     ::PathRemoveExtensionA(path);
-    const CString exe(::PathFindFileNameA(path));
+    CString exe(::PathFindFileNameA(path));
+    if (library && exe.GetLength() > 3 && exe.Left(3) == "lib") exe = exe.Mid(3);
     if (pApp->m_pszExeName == nullptr) {
         pApp->m_strExeName = exe;
         pApp->m_pszExeName = pApp->m_strExeName.GetString();

@@ -1,12 +1,16 @@
 // Threads: start, exit codes, suspend counts, ids, priorities, cooperative
-// stopping, the C runtime's thread functions and thread-local storage.
+// stopping, the C runtime's thread functions and thread-local storage; and
+// the end of the process.
 #include <windows.h>
 #include <process.h>
+#include <processthreadsapi.h>
 #include <platform/thread_cancel.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -72,6 +76,15 @@ TEST(Thread, ExitThreadUnwindsAndSetsTheCode) {
     EXPECT_EQ(Join(thread), 7u);
     EXPECT_TRUE(destroyed);
     CloseHandle(thread);
+}
+
+TEST(Process, ExitProcessEndsWithTheCodeAfterTheExitHandlers) {
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::fputs("exit handler ran", stderr); });
+            ExitProcess(7);
+        },
+        ::testing::ExitedWithCode(7), "exit handler ran");
 }
 
 TEST(Thread, CreatedSuspendedStartsWhenItsCountReachesZero) {

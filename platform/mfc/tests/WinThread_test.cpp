@@ -125,6 +125,15 @@ TEST(WinAppTest, AfxWinMainRunsTheApplicationUntilItsMainWindowGoes) {
     delete app.main;
 }
 
+TEST(WinAppTest, AnApplicationRunFromALibraryIsNamedAfterTheModule) {
+    // The layer's own library "platform_kernel" is the file libplatform_kernel.so.
+    CTestApp app(nullptr);
+    ASSERT_TRUE(AfxWinInit(::GetModuleHandleA("platform_kernel"), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL));
+    EXPECT_STREQ(app.m_pszExeName, "platform_kernel");
+    EXPECT_STREQ(AfxGetAppName(), "platform_kernel");
+    EXPECT_STREQ(app.m_pszProfileName, "platform_kernel.INI");
+}
+
 TEST(WinAppTest, MessageBoxesGetTheApplicationsCaptionAndADefaultIcon) {
     CTestApp app("Job Desk");
     platform::testing::ClearRecordedMessageBoxes();
