@@ -312,7 +312,7 @@ TEST_F(PropertySheet2Test, SheetWithoutPagesOrWithAPageThatFails) {
     ASSERT_TRUE(m_sheet->Create(nullptr));
     platform::testing::PumpUntilIdle();
     CTestSheet& sheet = *m_sheet;
-    EXPECT_EQ(Page(0)->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(m_sheet->GetPage(0)->GetSafeHwnd(), nullptr);
     ASSERT_TRUE(::IsWindow(Page(1)->m_hWnd));
     CTabCtrl2* tabs = sheet.GetTabControl();
     ASSERT_NE(tabs, nullptr);
