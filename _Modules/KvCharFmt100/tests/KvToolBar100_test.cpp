@@ -95,7 +95,8 @@ protected:
 
 // The colour menu runs without notifications (no WM_ENTERIDLE), so its
 // keys come from a timer that fires inside the menu loop; a second one
-// ends the menu should the keys not, so that no test hangs.
+// ends the menu should the keys not, so that no test hangs; it is given
+// long enough that a slow (sanitized, loaded) run still reads the keys first.
 std::vector<UINT> g_menuKeys;
 void CALLBACK EndMenuTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(hwnd, id);
@@ -106,7 +107,7 @@ void CALLBACK MenuKeysTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     for (UINT key : g_menuKeys)
         ::PostMessageA(hwnd, WM_KEYDOWN, key, 0);
     g_menuKeys.clear();
-    ::SetTimer(hwnd, id + 1, 500, &EndMenuTimer);
+    ::SetTimer(hwnd, id + 1, 5000, &EndMenuTimer);
 }
 void ScriptMenuKeys(HWND owner, std::vector<UINT> keys) {
     g_menuKeys = std::move(keys);
