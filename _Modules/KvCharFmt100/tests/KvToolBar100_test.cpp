@@ -94,15 +94,22 @@ protected:
 };
 
 // The colour menu runs without notifications (no WM_ENTERIDLE), so its
-// keys come from a timer that fires inside the menu loop; a second one
-// ends the menu should the keys not, so that no test hangs; it is given
-// long enough that a slow (sanitized, loaded) run still reads the keys first.
+// keys come from a timer that fires inside the menu loop.  The click that
+// opens the menu pumps messages itself, and on a slow (sanitized, loaded)
+// run the timer can fire there, before the menu is up: it waits for the
+// popup window to show.  A second timer ends the menu should the keys not,
+// so that no test hangs.
 std::vector<UINT> g_menuKeys;
 void CALLBACK EndMenuTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(hwnd, id);
     ::EndMenu();
 }
 void CALLBACK MenuKeysTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    static int ticks = 0;
+    HWND popup = ::FindWindowA("#32768", nullptr);
+    if ((popup == nullptr || !::IsWindowVisible(popup)) && ++ticks < 500)
+        return;  // gives the menu 5 s to show, then posts the keys anyway
+    ticks = 0;
     ::KillTimer(hwnd, id);
     for (UINT key : g_menuKeys)
         ::PostMessageA(hwnd, WM_KEYDOWN, key, 0);

@@ -253,9 +253,12 @@ TEST_F(OwnerDrawDlgTest, ModalLoopRunsFromTheTemplate) {
         CProbeDlg dialog(IDD_CONTROLS, nullptr, TestModule());
         dialog.SetScale(CSize(scale, scale));
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+            // Waits for the loop to show the dialog.
+            HWND shown = platform::testing::FindWindowByText("Controls");
+            if (shown == nullptr || !::IsWindowVisible(shown))
+                return;
             ::KillTimer(nullptr, id);
-            if (HWND shown = platform::testing::FindWindowByText("Controls"))
-                ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+            ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         ::KillTimer(nullptr, timer);
