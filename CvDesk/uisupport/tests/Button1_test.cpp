@@ -137,7 +137,19 @@ protected:
         PumpUntilIdle();
         return ref;
     }
+    // The tracker also polls the cursor once a second, and a poll can fall
+    // between setting the hover and looking at the button; the cursor is
+    // put where the hover is (or below the dialog), so that the poll
+    // agrees with what the test set.
     void Hover(CWnd* pWnd) {
+        CRect rect;
+        if (pWnd) {
+            pWnd->GetWindowRect(&rect);
+            ::SetCursorPos(rect.CenterPoint().x, rect.CenterPoint().y);
+        } else {
+            m_dialog.GetWindowRect(&rect);
+            ::SetCursorPos(rect.CenterPoint().x, rect.bottom + 40);
+        }
         CHoverWindowTracker::GetInstance().SetHoverWindow(pWnd ? pWnd->m_hWnd : nullptr);
         PumpUntilIdle();
     }
