@@ -7,10 +7,6 @@ namespace {
 
 const UINT kAcceleratorVisibilityMessage = CFocusVisibilityMgr::GetAcceleratorVisibilityMessage();
 
-bool IsNamed(const CWindowsResource& image) {
-    return image.GetID() != 0 || *image.GetName() != '\0';
-}
-
 }  // namespace
 
 int GetStaticDrawKind(CWnd* pWnd) {
@@ -119,7 +115,7 @@ void CStatic2::CanvasDraw(CDC* pDC, const CRect&) {
 }
 
 void CStatic2::DrawImage(CDC* pDC) {
-    if (!IsNamed(m_image)) return;
+    if (m_image.IsEmpty()) return;
     CTransparentDIBSection image;
     LoadImage(&image);
     if (image.IsEmpty()) return;

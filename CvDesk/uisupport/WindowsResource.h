@@ -26,6 +26,8 @@ public:
     LPCSTR GetType() const;
     HINSTANCE GetInstanceHandle() const { return m_hModule; }
     UINT GetID() const { return m_nID; }
+    // Neither an id nor a name: the reference names no resource.
+    BOOL IsEmpty() const { return m_nID == 0 && m_strName.IsEmpty(); }
 
     HRSRC Find() const;
     HGLOBAL Load() const;

@@ -40,7 +40,6 @@ BOOL CBulletMenu::SetBulletBitmap(LPCSTR lpszFaceName, char ch) {
     // holds a deleted bitmap.
     if (GetSafeHmenu())
         ::SetMenuItemBitmaps(GetSafeHmenu(), m_nApplyID, MF_BYCOMMAND, nullptr, nullptr);
-    m_bitmap.DeleteObject();
     m_bitmap.Create(lpszFaceName, ch);
     if (!GetSafeHmenu() || !m_bitmap.GetSafeHandle())
         return FALSE;

@@ -8,10 +8,7 @@ CLeftColumnImage::CLeftColumnImage() = default;
 
 CLeftColumnImage::~CLeftColumnImage() = default;
 
-BOOL CLeftColumnImage::IsImageVisible() const {
-    const LPCSTR name = m_image.GetName();
-    return m_image.GetID() != 0 || (name != nullptr && *name != '\0');
-}
+BOOL CLeftColumnImage::IsImageVisible() const { return !m_image.IsEmpty(); }
 
 UINT CLeftColumnImage::GetLeftColumnImageWidth(int nHeight) const {
     if (COwnerDrawDlg::IsSmallScreen800() || !IsImageVisible()) return 0;

@@ -37,11 +37,6 @@ private:
     LPCDLGTEMPLATE m_pTemplate;
 };
 
-BOOL IsEmptyReference(const CWindowsResource& resource) {
-    const LPCSTR name = resource.GetName();
-    return resource.GetID() == 0 && (name == nullptr || *name == '\0');
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(COwnerDrawDlg, CDialog)
@@ -168,7 +163,7 @@ void COwnerDrawDlg::InvalidateChildrenRecursively(CWnd* pWnd) {
 void COwnerDrawDlg::CanvasDraw(CDC* pDC, const CRect&) { DrawImageOverClient(pDC, m_backgroundResource, m_bNineGrid); }
 
 void COwnerDrawDlg::DrawImageOverClient(CDC* pDC, const CWindowsResource& picture, BOOL bNineGrid) {
-    if (IsEmptyReference(picture)) return;
+    if (picture.IsEmpty()) return;
     kvuilib100::CSaveDC saved(pDC);
     CTransparentDIBSection image;
     image.LoadFromResource(picture, CTransparentDIBSection::NoTransparency, CTransparentDIBSection::KindFromType);

@@ -1,7 +1,8 @@
 // The test application's only window: a standard dialog on which the
 // developer chooses what to try out (a property sheet or a wizard) and with
-// which options, and opens it with "&Go".  The strip keeps only its right-hand button, as "&Close",
-// and the dialog's buttons stay centred when it is resized.
+// which options, and opens it with "&Go".  The strip keeps only its
+// right-hand button, as "&Close", and the dialog's buttons stay centred
+// when it is resized.
 #pragma once
 #include "Dialog2.h"
 

@@ -16,14 +16,9 @@ namespace {
 constexpr int kButtonGap = 4;
 constexpr int kAreaInset = 10;
 
-BOOL IsSet(const CWindowsResource& picture) {
-    const LPCSTR name = picture.GetName();
-    return picture.GetID() != 0 || (name != nullptr && !IS_INTRESOURCE(name) && *name != '\0');
-}
-
 // The picture's size; 0 x 0 for an unset reference or one that does not load.
 CSize PictureSize(const CWindowsResource& picture) {
-    if (!IsSet(picture)) return CSize(0, 0);
+    if (picture.IsEmpty()) return CSize(0, 0);
     CTransparentDIBSection image;
     image.LoadFromResource(picture, CTransparentDIBSection::NoTransparency, CTransparentDIBSection::KindFromType);
     return image.IsEmpty() ? CSize(0, 0) : image.GetSize();
@@ -238,7 +233,7 @@ void CWizardSheet::CanvasDraw(CDC* pDC, const CRect&) {
     // goes over it at its own size.  The bottom strip only gives the
     // button area its height.
     DrawImageOverClient(pDC, CVT10UI02::GetResource(CVT10UI02::SHEET_BACKGROUND, "PNG"), FALSE);
-    if (!IsSet(m_topStrip)) return;
+    if (m_topStrip.IsEmpty()) return;
     CTransparentDIBSection strip;
     strip.LoadFromResource(m_topStrip, CTransparentDIBSection::NoTransparency, CTransparentDIBSection::KindFromType);
     if (!strip.IsEmpty()) strip.Draw(pDC, CRect(CPoint(0, 0), strip.GetSize()));

@@ -4,7 +4,6 @@
 #include <afxocc.h>
 
 #include <platform/com/ComObject.h>
-#include <platform/com/SnapshotEnumerator.h>
 #include <platform/text.h>
 
 #include "OleControlSiteMetrics.h"

@@ -10,6 +10,8 @@
 #include <platform/testing.h>
 #include <resource.h>
 
+#include "OwnerWindow.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,9 +84,7 @@ inline std::string WindowText(HWND hwnd) {
 // Clicks an item of a list box, or of the list of a simple combo box,
 // with the keys held down.
 inline void ClickListItem(HWND list, int index, std::vector<UINT> modifiers = {}) {
-    RECT r{};
-    ::SendMessageA(list, LB_GETITEMRECT, (WPARAM)index, (LPARAM)&r);
-    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    const POINT at = ListItemCentre(list, index);
     for (UINT key : modifiers)
         platform::testing::KeyDown(key);
     platform::testing::Click(list, at);

@@ -2,6 +2,7 @@
 // dialog manager: what it opens with, choosing a character by keyboard and
 // mouse, double-click as OK, the faces it offers, characters the grid does
 // not hold, changing the face, and a picture of the whole dialog.
+#include "FontDialogTestSupport.h"
 #include "OwnerWindow.h"
 
 #include <DialogTestSupport.h>
@@ -12,7 +13,6 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -25,29 +25,14 @@ constexpr char kTitle[] = "Insert a symbol";
 // dialog, with the thread's keys routed through the dialog manager, and is
 // expected to end the dialog; a script that leaves it open cancels it.
 INT_PTR RunModal(CDialog& dialog, std::function<void(HWND)> script) {
-    struct Run {
-        CDialog* dialog;
-        std::function<void(HWND)> script;
-    };
-    static Run* waiting = nullptr;
-    Run run{&dialog, std::move(script)};
-    waiting = &run;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
-        // The loop shows the dialog when it first goes idle.
-        if (!waiting || !::IsWindowVisible(waiting->dialog->m_hWnd))
-            return;
-        ::KillTimer(nullptr, id);
-        const Run* now = std::exchange(waiting, nullptr);
-        const HWND hwnd = now->dialog->m_hWnd;
+    const INT_PTR result = charfmt_test::RunModal(dialog, [&] {
+        const HWND hwnd = dialog.m_hWnd;
         {
             dlgtest::DialogKeys keys(hwnd);
-            now->script(hwnd);
+            script(hwnd);
         }
         ::PostMessageA(hwnd, WM_COMMAND, IDCANCEL, 0);
     });
-    const INT_PTR result = dialog.DoModal();
-    ::KillTimer(nullptr, timer);
-    waiting = nullptr;
     platform::testing::PumpUntilIdle();
     return result;
 }
@@ -56,11 +41,7 @@ HWND Grid(HWND dialog) { return ::GetDlgItem(dialog, IDC_SYMBOL_GRID); }
 HWND FaceList(HWND dialog) { return ::GetDlgItem(dialog, IDC_SYMBOL_FACE); }
 HWND Field(HWND dialog) { return ::GetDlgItem(dialog, IDC_SYMBOL_CHAR); }
 
-std::string Text(HWND hwnd) {
-    char text[256] = {};
-    ::GetWindowTextA(hwnd, text, sizeof text);
-    return text;
-}
+std::string Text(HWND hwnd) { return charfmt_test::WindowText(hwnd); }
 
 // The code of the grid's selected item; -1 when nothing is selected.
 int SelectedCode(HWND dialog) {
