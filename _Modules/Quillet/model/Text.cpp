@@ -1,0 +1,147 @@
+// The document record, the paragraph list, iterators and text positions.
+#include "model/Text.h"
+
+#include "formats/ExtObj.h"
+#include "model/Paragraph.h"
+
+#include <cstdlib>
+#include <cstring>
+
+TEXT::TEXT() {
+    // Only the undo list is constructed here; every other field is set by Init.
+    undo = UNDOLIST{};
+}
+
+void TEXT::DeletingDtor(unsigned flags) {
+    undo.Clear();
+    if (flags & 1) delete this;
+}
+
+TEXT* TEXT::Init(TEXT* doc, int32_t width, int32_t height) {
+    ParListInit(&doc->parList, 0);
+    doc->parCount = 0;
+    doc->fontTable = nullptr;
+    doc->docWidth = width;
+    doc->docHeight = height;
+    DAConstruct__(16, &doc->pageList, 10, 0, "Text", __LINE__);
+    doc->printScaleNum = 1;
+    doc->printScaleDen = 1;
+    doc->printerDrawFlag = 0;
+    doc->settings[0] = 0;
+    return doc;
+}
+
+int TEXTPAR::StrLen() const {
+    return text ? static_cast<int>(std::strlen(text)) : 0;
+}
+
+void FreeText(TEXT* doc) {
+    if (!doc) return;
+    for (int32_t i = 0; i < doc->parList.count; ++i) {
+        TEXTPAR* par = *doc->parList.At<TEXTPAR*>(i);
+        if (!par) continue;
+        ReleaseParObjects(par);
+        CopyParagraph(par, nullptr);
+    }
+    ParListFree(&doc->parList);
+    doc->parCount = 0;
+    DADestruct__(&doc->pageList);
+    // The open saved ranges hold blocks of their own; a freed document has
+    // nothing to give them back to, so they are destroyed with it.
+    for (int d = doc->savedDepth; d >= 1; --d) {
+        SAVEDRANGE& entry = doc->savedRanges[d];
+        if (entry.block) entry.block->DeletingDtor(1);
+        entry = SAVEDRANGE{};
+    }
+    doc->savedDepth = 0;
+    doc->undo.nesting = 0;
+    doc->undo.Clear();
+}
+
+int IsDocEmpty(const TEXT* doc) {
+    if (doc->parCount == 0) return 1;
+    if (doc->parCount == 1) {
+        const TEXTPAR* par = ParAt(doc, 0);
+        if (par && par->charCount == 0) return 2;
+    }
+    return 0;
+}
+
+DYNARR* ParListInit(DYNARR* list, uint16_t count) {
+    return DAConstruct__(kPtrElemSize, list, 2, count, "Text", __LINE__);
+}
+
+int ParListInsert(TEXT* doc, int32_t index, const TEXTPAR* record) {
+    auto* par = static_cast<TEXTPAR*>(std::calloc(1, sizeof(TEXTPAR)));
+    if (!par) return 0;
+    if (record) std::memcpy(par, record, sizeof(TEXTPAR));
+    if (!DAReplace__(&doc->parList, static_cast<unsigned>(index), 0, &par, 1)) {
+        std::free(par);
+        return 0;
+    }
+    return 1;
+}
+
+void ParListRemove(TEXT* doc, int32_t first, int32_t n) {
+    if (n <= 0) return;
+    for (int32_t i = first; i < first + n && i < doc->parList.count; ++i)
+        std::free(*doc->parList.At<TEXTPAR*>(i));
+    DAReplace__(&doc->parList, static_cast<unsigned>(first), static_cast<unsigned>(n), nullptr, 0);
+}
+
+void ParListFree(DYNARR* list) {
+    for (unsigned i = 0; i < list->count; ++i) std::free(*list->At<TEXTPAR*>(i));
+    DADestruct__(list);
+}
+
+TEXTPAR* ParAt(const TEXT* doc, int32_t index) {
+    if (!doc || index < 0 || index >= doc->parList.count) return nullptr;
+    return *doc->parList.At<TEXTPAR*>(static_cast<unsigned>(index));
+}
+
+int32_t RunIndexAt(const DYNARR* runs, int32_t c) {
+    int32_t n = runs->count;
+    for (int32_t i = 0; i < n; ++i)
+        if (c < runs->At<TEXTRUN>(i)->end) return i;
+    return n > 0 ? n - 1 : -1;
+}
+
+int32_t RunValueAt(const DYNARR* runs, int32_t c) {
+    int32_t i = RunIndexAt(runs, c);
+    return i < 0 ? 0 : runs->At<TEXTRUN>(i)->value;
+}
+
+// ---- iterators
+
+PARITER* PARITER::Init(TEXT* document, int32_t start) {
+    doc = document;
+    return Seek(start), this;
+}
+
+TEXTPAR* PARITER::Seek(int32_t i) {
+    index = i;
+    par = ParAt(doc, i);
+    return par;
+}
+
+TEXTPAR* PARITER::Next() { return Seek(index + 1); }
+TEXTPAR* PARITER::Prev() { return Seek(index - 1); }
+
+// ---- text positions
+
+void CopyTextPos(TEXTPOS* dst, const TEXTPOS* src) {
+    dst->par = src->par;
+    dst->chr = src->chr;
+}
+
+bool TextPosLess(const TEXTPOS& a, const TEXTPOS& b) {
+    return a.par < b.par || (a.par == b.par && a.chr < b.chr);
+}
+
+bool TextPosLessEqual(const TEXTPOS& a, const TEXTPOS& b) {
+    return a.par < b.par || (a.par == b.par && a.chr <= b.chr);
+}
+
+bool TextPosEqual(const TEXTPOS& a, const TEXTPOS& b) {
+    return a.par == b.par && a.chr == b.chr;
+}

@@ -1,0 +1,226 @@
+// The control object as the engine sees it, the live-control list and the
+// guarded event firers.
+#include "shell/Controls.h"
+
+#include "model/Text.h"
+#include "shell/EngineState.h"
+
+#include <cstdlib>
+#include <cstring>
+
+CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
+    m_data.showHidden = 1;
+    m_data.changeEventMask = 3;
+    m_data.formatPaste = -1;
+}
+
+CQLT32Ctrl::~CQLT32Ctrl() {
+    RemoveLiveControl(this);
+    DestroyControlDocument(this);
+    SysFreeString(m_data.dpText);
+    SysFreeString(m_data.fileName);
+}
+
+int32_t CQLT32Ctrl::GetSingleLineEdit() const {
+    return m_data.doc ? m_data.doc->singleLineEdit : 0;
+}
+
+TEXT* EnsureControlDocument(CQLT32Ctrl* control) {
+    if (!control) return nullptr;
+    CONTROLDATA* data = control->GetControlData();
+    if (!data->doc) {
+        TEXT* doc = new TEXT();
+        TEXT::Init(doc, data->docWidth > 0 ? data->docWidth : 11520, 70);
+        data->doc = doc;
+    }
+    data->doc->control = control;
+    data->doc->window = control->GetWindow();
+    return data->doc;
+}
+
+void DestroyControlDocument(CQLT32Ctrl* control) {
+    if (!control) return;
+    CONTROLDATA* data = control->GetControlData();
+    if (!data->doc) return;
+    FreeText(data->doc);
+    data->doc->DeletingDtor(1);
+    data->doc = nullptr;
+}
+
+// ---- live controls
+
+namespace {
+
+void EnsureLiveList() {
+    if (g_liveControls.sizeLess1 == 0 && g_liveControls.growExact == 0)
+        DAConstruct__(kPtrElemSize, &g_liveControls, 2, 0, "Controls", __LINE__);
+}
+
+}  // namespace
+
+int FindLiveControl(const CQLT32Ctrl* control) {
+    for (unsigned i = 0; i < g_liveControls.count; ++i)
+        if (*g_liveControls.At<CQLT32Ctrl*>(i) == control) return static_cast<int>(i);
+    return -1;
+}
+
+int AddLiveControl(CQLT32Ctrl* control) {
+    EnsureLiveList();
+    if (FindLiveControl(control) >= 0) return 1;
+    DAReplace__(&g_liveControls, g_liveControls.count, 0, &control, 1);
+    return 1;
+}
+
+int RemoveLiveControl(CQLT32Ctrl* control) {
+    int i = FindLiveControl(control);
+    if (i >= 0) DAReplace__(&g_liveControls, static_cast<unsigned>(i), 1, nullptr, 0);
+    return 0;
+}
+
+CQLT32Ctrl* FindControlByWindow(HWND window) {
+    for (unsigned i = 0; i < g_liveControls.count; ++i) {
+        CQLT32Ctrl* c = *g_liveControls.At<CQLT32Ctrl*>(i);
+        if (c && c->GetWindow() == window) return c;
+    }
+    return nullptr;
+}
+
+int LiveControlCount() { return g_liveControls.count; }
+
+CQLT32Ctrl* LiveControlAt(int index) {
+    if (index < 0 || index >= g_liveControls.count) return nullptr;
+    return *g_liveControls.At<CQLT32Ctrl*>(static_cast<unsigned>(index));
+}
+
+void NoteWindowDestroyed() { ++g_destroyedWindows; }
+
+// ---- guarded event firers
+
+namespace {
+
+// Runs an event and answers 1 when the control went away meanwhile: the
+// destroyed-window counter moved and the control is no longer listed.
+template <class Fire>
+int Guarded(CQLT32Ctrl* control, Fire&& fire) {
+    uint32_t before = g_destroyedWindows;
+    fire();
+    if (g_destroyedWindows != before && FindLiveControl(control) < 0) return 1;
+    return 0;
+}
+
+}  // namespace
+
+void FireQLTChange(CQLT32Ctrl* control, int32_t kind, int32_t newValue, int32_t oldValue) {
+    if (!control || !control->GetEvents()) return;
+    control->GetEvents()->QLTChange(kind, newValue, oldValue);
+}
+
+int FireErrorEvent(CQLT32Ctrl* control, HWND, int32_t code, const char* text) {
+    if (!control || !control->GetEvents()) return 0;
+    return Guarded(control, [&] { control->GetEvents()->QLTError(code, text ? text : ""); });
+}
+
+char* FireQLTGET(CQLT32Ctrl* control, int32_t* outLength, char* data, int16_t flag, int* failed) {
+    if (outLength) *outLength = 0;
+    if (failed) *failed = 0;
+    std::string text = data ? std::string(data) : std::string();
+    std::free(data);
+    if (!control || !control->GetEvents()) return nullptr;
+    int gone = Guarded(control, [&] { control->GetEvents()->QLTGet(flag, text); });
+    if (gone) {
+        if (failed) *failed = 1;
+        return nullptr;
+    }
+    if (flag == 0 || text.empty()) return nullptr;
+    char* copy = static_cast<char*>(std::calloc(text.size() + 101, 1));
+    if (!copy) return nullptr;
+    std::memcpy(copy, text.data(), text.size());
+    if (outLength) *outLength = static_cast<int32_t>(text.size());
+    return copy;
+}
+
+int16_t FireQLTPUT(CQLT32Ctrl* control, int16_t flag, const char* data, int32_t length, std::string* out) {
+    if (!control || !control->GetEvents()) return 0;
+    std::string text;
+    if (data) text = length < 0 ? std::string(data) : std::string(data, static_cast<size_t>(length));
+    int gone = Guarded(control, [&] { control->GetEvents()->QLTPut(flag, text); });
+    if (gone) return 0;
+    if (out) *out = std::move(text);
+    return flag;
+}
+
+void FireQLTVScrollClick(CQLT32Ctrl* control, int32_t value) {
+    if (control && control->GetEvents()) control->GetEvents()->QLTVScrollClick(value);
+}
+
+void FireQLTHScrollClick(CQLT32Ctrl* control, int32_t value) {
+    if (control && control->GetEvents()) control->GetEvents()->QLTHScrollClick(value);
+}
+
+int FirePrintEndPage(CQLT32Ctrl* control, int16_t page, int16_t* last) {
+    if (!control || !control->GetEvents()) return 0;
+    int16_t lastValue = last ? *last : 0;
+    int gone = Guarded(control, [&] { control->GetEvents()->PrintEndPage(page, lastValue); });
+    if (!gone && last) *last = lastValue;
+    return gone;
+}
+
+int FirePrintStartPage(CQLT32Ctrl* control, int16_t page, int32_t* y, int32_t* x) {
+    if (!control || !control->GetEvents()) return 0;
+    int32_t yv = y ? *y : 0, xv = x ? *x : 0;
+    int gone = Guarded(control, [&] { control->GetEvents()->PrintStartPage(page, yv, xv); });
+    if (!gone) {
+        if (y) *y = yv;
+        if (x) *x = xv;
+    }
+    return gone;
+}
+
+int FirePrintThisPage(CQLT32Ctrl* control, int16_t page, char* text90, int16_t* skip) {
+    if (!control || !control->GetEvents()) return 0;
+    std::string text = text90 ? std::string(text90) : std::string();
+    int16_t skipValue = skip ? *skip : 0;
+    int gone = Guarded(control, [&] { control->GetEvents()->PrintThisPage(page, text, skipValue); });
+    if (!gone) {
+        if (text90) {
+            size_t n = text.size() < 90 ? text.size() : 90;
+            std::memcpy(text90, text.data(), n);
+            text90[n] = 0;
+        }
+        if (skip) *skip = skipValue;
+    }
+    return gone;
+}
+
+int16_t FireKeyPress(CQLT32Ctrl* control, int16_t key) {
+    if (control && control->GetEvents()) control->GetEvents()->KeyPress(key);
+    return key;
+}
+
+namespace {
+
+int32_t Scaled(const TEXT* doc, int32_t value) {
+    if (doc->editScaleNum != 0 && doc->editScaleDen != 0)
+        return static_cast<int32_t>(static_cast<int64_t>(value) * doc->editScaleNum / doc->editScaleDen);
+    return value;
+}
+
+}  // namespace
+
+void RequestResize(CQLT32Ctrl* control) {
+    if (!control) return;
+    TEXT* doc = control->GetControlData()->doc;
+    if (!doc || !control->GetWindow()) return;
+    QLTNOTIFY record{control->GetWindow(), control->m_controlId, 0x701, 0, 0,
+                     Scaled(doc, doc->docWidth), Scaled(doc, doc->docHeight)};
+    doc->reportedHeight = doc->docHeight;
+    if (control->GetEvents()) control->GetEvents()->NotifyEvent(record);
+}
+
+void RequestResizeWidth(CQLT32Ctrl* control, int32_t width) {
+    if (!control) return;
+    TEXT* doc = control->GetControlData()->doc;
+    if (!doc || !control->GetWindow()) return;
+    QLTNOTIFY record{control->GetWindow(), control->m_controlId, 0x701, 0, 0, width, doc->docHeight};
+    if (control->GetEvents()) control->GetEvents()->NotifyEvent(record);
+}

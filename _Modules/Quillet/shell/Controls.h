@@ -1,0 +1,159 @@
+// The control as the engine sees it: the control object, its settings block,
+// the list of live controls and the guarded event firers.
+//
+// The ActiveX control class builds on this: it owns the settings block and
+// the document, and it carries the events to the container.  Until a
+// container is connected, events go to the sink installed with SetEvents
+// (none: an event reaches nobody, as with a control that has no sink).
+#pragma once
+
+#include "model/DynArr.h"
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cstdint>
+#include <string>
+
+struct TEXT;
+struct TEXTPAR;
+
+// The settings block of one control (numbered-property engine values).
+struct CONTROLDATA {
+    int32_t hiddenFont;
+    int8_t showHidden;            // initial 1
+    int32_t dropFileMode;
+    int32_t changeEventMask;      // initial 3
+    int32_t docWidth;
+    int32_t backgroundX, backgroundY;
+    int32_t selMode;
+    int32_t selStartPar, selStartChar, selEndPar, selEndChar;
+    int32_t fontFamily, fontCharSet;
+    int32_t fontSize, fontWidth;
+    int32_t fontBold, fontItalic;
+    int32_t fontUnder, fontStrike, fontShadow, fontAllCaps;
+    int32_t dpAlign, dpLeftIndent, dpRightIndent, dpTopIndent, dpTabStep;
+    BSTR dpText;
+    int32_t lastDPtoParP, lastDPtoParF, lastParToDPP, lastParToDPF, lastDPAdd;
+    int32_t scrollBarV, scrollBarH;
+    int32_t f2on, formatPaste;
+    int32_t overtype;
+    int32_t fontSubSup;
+    int32_t transparent;
+    int32_t lastLoadResult, lastSaveResult;
+    BSTR fileName;
+    int32_t dpBottomIndent, dpLineSpacing, dpFirstIndent;
+    int32_t tabKeyEnabled;
+    int32_t dpTabAlign, tabAlign;
+    int32_t hoverPointer;
+    int32_t dataType, externalDataType;
+    TEXT* doc;
+    TEXTPAR* staging;
+    int32_t vBarShown, hBarShown;
+    int32_t clientWidth, clientHeight;   // pixels
+    int32_t hOrigin;                     // horizontal scroll position, twips: window origin
+    int32_t vPosition;                   // vertical scroll position, twips
+    int32_t mouseDrag;
+    int32_t visibleHeight;
+    // Current-format fields written by the font properties.
+    char fontName[32];
+    int32_t fontIndex;
+    int32_t fontColor;
+};
+
+// The request-resize record of the NotifyEvent event.
+struct QLTNOTIFY {
+    HWND window;
+    int32_t id;
+    int32_t code;      // 0x701 request resize
+    int32_t reserved1, reserved2;
+    int32_t width, height;
+};
+
+// The control's events as the engine fires them.  Arguments passed by
+// reference may be changed by the host.
+class IQltEvents {
+public:
+    virtual ~IQltEvents() = default;
+    virtual void QLTChange(int32_t& kind, int32_t& newValue, int32_t& oldValue) = 0;
+    virtual void QLTError(int32_t code, const char* text) = 0;
+    virtual void QLTGet(int16_t& flag, std::string& data) = 0;
+    virtual void QLTPut(int16_t& flag, std::string& data) = 0;
+    virtual void QLTVScrollClick(int32_t& value) = 0;
+    virtual void QLTHScrollClick(int32_t& value) = 0;
+    virtual void PrintEndPage(int16_t& page, int16_t& last) = 0;
+    virtual void PrintStartPage(int16_t& page, int32_t& y, int32_t& x) = 0;
+    virtual void PrintThisPage(int16_t& page, std::string& text, int16_t& skip) = 0;
+    virtual void ExternOleAction(int16_t& a, std::string& b, int32_t& c, int32_t& d, int16_t& e,
+                                 int32_t& f, std::string& g) = 0;
+    virtual void NotifyEvent(QLTNOTIFY& record) = 0;
+    virtual void KeyPress(int16_t& key) = 0;
+};
+
+class CQLT32Ctrl {
+public:
+    CQLT32Ctrl();
+    virtual ~CQLT32Ctrl();
+
+    CONTROLDATA* GetControlData() { return &m_data; }
+    HWND GetWindow() const { return m_hWndEngine; }
+    void SetWindow(HWND window) { m_hWndEngine = window; }
+    IQltEvents* GetEvents() const { return m_events; }
+    void SetEvents(IQltEvents* events) { m_events = events; }
+    // 2 at run time (the container's user mode), 1 at design time.
+    int RunMode() const { return m_runMode; }
+    void SetRunMode(int mode) { m_runMode = mode; }
+    int32_t GetSingleLineEdit() const;
+    // The control identifier reported in notify records.
+    int32_t m_controlId = 0;
+    // The scaled-format-range invalidation switch (InvalidateControl).
+    int32_t m_scrollInvalidate = 0;
+    // 1 while QLT_PRINT_REGION prints a region.
+    int32_t m_regionPrint = 0;
+
+protected:
+    CONTROLDATA m_data;
+    HWND m_hWndEngine = nullptr;
+    IQltEvents* m_events = nullptr;
+    int m_runMode = 2;
+};
+
+// The document of a control, created zero-filled and initialised on first
+// use; the control owns it until DestroyControlDocument.
+TEXT* EnsureControlDocument(CQLT32Ctrl* control);
+// Frees the control's document the way window destruction does.
+void DestroyControlDocument(CQLT32Ctrl* control);
+// The shell's document reset (header and footer table, font table, undo).
+void ResetDocument(CQLT32Ctrl* control, int createDefaultFont);
+
+// ---- live controls
+
+int AddLiveControl(CQLT32Ctrl* control);
+int RemoveLiveControl(CQLT32Ctrl* control);
+int FindLiveControl(const CQLT32Ctrl* control);
+CQLT32Ctrl* FindControlByWindow(HWND window);
+int LiveControlCount();
+CQLT32Ctrl* LiveControlAt(int index);
+// Counts a destroyed control window; the guarded firers see the change.
+void NoteWindowDestroyed();
+
+// ---- guarded event firers: each answers whether the control went away
+// during the event (1) or not (0) where the engine needs to know.
+
+void FireQLTChange(CQLT32Ctrl* control, int32_t kind, int32_t newValue, int32_t oldValue);
+int FireErrorEvent(CQLT32Ctrl* control, HWND window, int32_t code, const char* text);
+// QLTGet: data (consumed, may be null) in, a new heap copy (100 spare bytes)
+// of what the host left out, or null; failed = 1 when the control went away.
+char* FireQLTGET(CQLT32Ctrl* control, int32_t* outLength, char* data, int16_t flag, int* failed);
+// QLTPut: the flag the host left (0 when the control went away); the host's
+// string goes to *out when given.
+int16_t FireQLTPUT(CQLT32Ctrl* control, int16_t flag, const char* data, int32_t length, std::string* out);
+void FireQLTVScrollClick(CQLT32Ctrl* control, int32_t value);
+void FireQLTHScrollClick(CQLT32Ctrl* control, int32_t value);
+int FirePrintEndPage(CQLT32Ctrl* control, int16_t page, int16_t* last);
+int FirePrintStartPage(CQLT32Ctrl* control, int16_t page, int32_t* y, int32_t* x);
+int FirePrintThisPage(CQLT32Ctrl* control, int16_t page, char* text90, int16_t* skip);
+// KeyPress: the key as the host left it.
+int16_t FireKeyPress(CQLT32Ctrl* control, int16_t key);
+void RequestResize(CQLT32Ctrl* control);
+void RequestResizeWidth(CQLT32Ctrl* control, int32_t width);

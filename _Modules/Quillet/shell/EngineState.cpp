@@ -1,0 +1,32 @@
+#include "shell/EngineState.h"
+
+HINSTANCE ControlModuleHandle = nullptr;
+HPEN g_nullPen = nullptr;
+HPALETTE g_controlPalette = nullptr;
+uint16_t g_rtfClipboardFormat = 0;
+
+int32_t g_screenDpiX = 96;
+int32_t g_screenDpiY = 96;
+float g_twipsPerPixelX = 15.0f;
+float g_twipsPerPixelY = 15.0f;
+float g_pointsPerPixelX = 0.75f;
+float g_pointsPerPixelY = 0.75f;
+float g_pointsPerTwipX = 0.05f;
+float g_pointsPerTwipY = 0.05f;
+
+int32_t g_tabTolerance = 240;
+int32_t g_errorKind = 0;
+
+// Constructed by the font table code at process start.
+FONTTABLE g_fontTable = {};
+
+DYNARR g_liveControls = {};
+uint32_t g_destroyedWindows = 0;
+UINT_PTR g_liveTimer = 0;
+int32_t g_liveRotation = 0;
+
+SHAREDPRINTERDC g_sharedPrinter = {};
+SHAREDCARET g_caret = {};
+int32_t g_cursorChar = -1;
+
+DiagnosticObserver g_diagnosticObserver = nullptr;

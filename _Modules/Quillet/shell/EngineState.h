@@ -1,0 +1,78 @@
+// Process-wide state of the rich-text engine, declared in one place.
+//
+// Everything here is shared by every control instance of the process and is
+// used only on the user-interface thread that owns the controls' windows;
+// nothing is locked.  Each entry says who writes it.
+#pragma once
+
+#include "model/DynArr.h"
+#include "model/Diagnostics.h"
+#include "model/FontRec.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Module start-up (CQLT32App::InitInstance): the module's instance handle,
+// the null pen, the control palette built from "BITMAP_1", and the clipboard
+// format registered as "Rich Text Format".
+extern HINSTANCE ControlModuleHandle;
+extern HPEN g_nullPen;
+extern HPALETTE g_controlPalette;
+extern uint16_t g_rtfClipboardFormat;
+
+// Units (InitPixelFactors and module start-up): screen dots per inch and the
+// factors derived from them.  Both twips-per-pixel factors hold 15 until
+// start-up reads the screen.
+extern int32_t g_screenDpiX;
+extern int32_t g_screenDpiY;
+extern float g_twipsPerPixelX;
+extern float g_twipsPerPixelY;
+extern float g_pointsPerPixelX;
+extern float g_pointsPerPixelY;
+extern float g_pointsPerTwipX;
+extern float g_pointsPerTwipY;
+
+// Tab stops: the tolerance within which a tab stop is found by position,
+// 16 screen pixels in twips (module start-up).
+extern int32_t g_tabTolerance;
+
+// The engine's error kind: set by allocation checks and GDI failures, read
+// and cleared by the control's window procedure, which reports it.
+extern int32_t g_errorKind;
+
+// The font table shared by every document (font table code).
+extern FONTTABLE g_fontTable;
+
+// The live-control list (control shell): the controls alive in run mode,
+// the counter of destroyed control windows that the guarded event firers
+// compare, the one-second background timer and its rotation index.
+extern DYNARR g_liveControls;
+extern uint32_t g_destroyedWindows;
+extern UINT_PTR g_liveTimer;
+extern int32_t g_liveRotation;
+
+// The shared printer device context of print layout (device contexts).
+struct SHAREDPRINTERDC {
+    HDC dc;
+    int32_t useCount;
+    int32_t heightLimit;      // twips, from VERTSIZE when the DC is made
+    int32_t heightLimitCopy;
+};
+extern SHAREDPRINTERDC g_sharedPrinter;
+
+// The shared caret (caret and selection display).
+struct SHAREDCARET {
+    HWND window;
+    int32_t created;
+    int32_t hideCount;
+    int32_t height, width;  // pixels
+    int32_t lastX, lastY;   // document twips where it was last placed
+};
+extern SHAREDCARET g_caret;
+
+// The character at the cursor (cursor state): its byte value, or -1.
+extern int32_t g_cursorChar;
+
+// The diagnostic trace's observer (tests only).
+extern DiagnosticObserver g_diagnosticObserver;

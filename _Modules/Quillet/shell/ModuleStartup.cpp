@@ -1,0 +1,37 @@
+#include "shell/ModuleStartup.h"
+
+#include "layout/Units.h"
+#include "shell/EngineState.h"
+
+namespace {
+bool g_started = false;
+}
+
+void QltModuleStartup(HINSTANCE module) {
+    if (g_started) return;
+    g_started = true;
+    ControlModuleHandle = module;
+    g_nullPen = CreatePen(PS_NULL, 0, 0);
+    g_rtfClipboardFormat = static_cast<uint16_t>(RegisterClipboardFormatA("Rich Text Format"));
+    InitPixelFactors();
+    g_pointsPerTwipX = 0.05f;
+    g_pointsPerTwipY = 0.05f;
+    // A tab stop is found by position within 16 screen pixels.
+    g_tabTolerance = PixelsToTwipsX(16);
+    if (g_liveControls.sizeLess1 == 0 && g_liveControls.growExact == 0)
+        DAConstruct__(kPtrElemSize, &g_liveControls, 2, 0, "Controls", __LINE__);
+}
+
+void QltModuleShutdown() {
+    if (!g_started) return;
+    if (g_liveTimer) {
+        KillTimer(nullptr, g_liveTimer);
+        g_liveTimer = 0;
+    }
+    DADestruct__(&g_liveControls);
+    if (g_controlPalette) DeleteObject(g_controlPalette);
+    g_controlPalette = nullptr;
+    if (g_nullPen) DeleteObject(g_nullPen);
+    g_nullPen = nullptr;
+    g_started = false;
+}

@@ -1,0 +1,61 @@
+// Construction and destruction of the engine call context.
+#include "shell/TextCtx.h"
+
+#include "model/Text.h"
+#include "shell/Controls.h"
+
+void TEXTCTX::Clear() {
+    for (HGDIOBJ& saved : savedObjects) saved = nullptr;
+    savedFont = nullptr;
+    dcKind = kDCNone;
+    errorFlag = 0;
+}
+
+TEXTCTX::TEXTCTX(CQLT32Ctrl* ctrl, HWND window) : control(ctrl), hwnd(window) {
+    Clear();
+    if (control) {
+        data = control->GetControlData();
+        text = EnsureControlDocument(control);
+        if (text && window) text->window = window;
+    }
+}
+
+TEXTCTX::TEXTCTX(TEXT* doc) : text(doc) {
+    Clear();
+    if (doc && doc->control) {
+        control = doc->control;
+        data = control->GetControlData();
+        hwnd = control->GetWindow();
+    }
+}
+
+TEXTCTX::TEXTCTX(CQLT32Ctrl* ctrl) : control(ctrl) {
+    Clear();
+    if (control) {
+        hwnd = control->GetWindow();
+        data = control->GetControlData();
+        text = EnsureControlDocument(control);
+    }
+}
+
+TEXTCTX::TEXTCTX(TEXT* doc, HDC dc) : text(doc) {
+    Clear();
+    if (doc && doc->control) {
+        control = doc->control;
+        data = control->GetControlData();
+        hwnd = control->GetWindow();
+    }
+    hdc = dc;
+}
+
+TEXTCTX::~TEXTCTX() {
+    if (hdc) {
+        for (int i = 3; i >= 0; --i)
+            if (savedObjects[i]) SelectObject(hdc, savedObjects[i]);
+    }
+    ReleaseDC();
+}
+
+CONTROLDATA* GetControlData(CQLT32Ctrl* control) {
+    return control ? control->GetControlData() : nullptr;
+}

@@ -1,0 +1,94 @@
+// TEXTCTX: the engine call context.
+//
+// The control shell builds one on its stack for each call into the engine
+// (a property, a method, a window message, an exported C function), bound to
+// the control, its window, its settings block and its document, with a
+// device context taken on demand.  Engine operations are its methods or free
+// functions that take it; none keeps a context beyond the call.  The
+// destructor selects back the GDI objects selected through the context and
+// releases a device context that it obtained.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+struct TEXT;
+struct TEXTPAR;
+struct TEXTPOS;
+struct CONTROLDATA;
+struct FONTREC;
+struct EXTOBJ;
+class CQLT32Ctrl;
+
+// How the context holds its device context.
+constexpr int kDCNone = 0;      // none, or borrowed (BindDC)
+constexpr int kDCWindow = 1;    // from GetDC
+constexpr int kDCPaint = 2;     // from BeginPaint
+
+struct TEXTCTX {
+    // Bound to a control and its window; creates the document on first use.
+    TEXTCTX(CQLT32Ctrl* control, HWND window);
+    // Bound to a document: control, window and settings block come from it.
+    explicit TEXTCTX(TEXT* doc);
+    // Bound to a control for the C interface (its own window).
+    explicit TEXTCTX(CQLT32Ctrl* control);
+    // Bound to a document and a device context owned by the caller.
+    TEXTCTX(TEXT* doc, HDC dc);
+    ~TEXTCTX();
+    TEXTCTX(const TEXTCTX&) = delete;
+    TEXTCTX& operator=(const TEXTCTX&) = delete;
+
+    int32_t obtainedDCs = 0;
+    CONTROLDATA* data = nullptr;
+    CQLT32Ctrl* control = nullptr;
+    HWND hwnd = nullptr;
+    HDC hdc = nullptr;
+    HDC savedWindowDC = nullptr;     // set while painting goes to a memory DC
+    HGDIOBJ savedObjects[4] = {};    // pen and font to restore, and the ones before them
+    int32_t dcKind = kDCNone;
+    PAINTSTRUCT paint{};
+    TEXT* text = nullptr;
+    RECT shellClip{};                // the shell's copy of the clip rectangle (document coordinates)
+    RECT clip{};                     // the context's own
+    int32_t paintTop = 0, paintLeft = 0, paintHeight = 0, paintWidth = 0;
+    RECT update{};                   // line breaking sets top and bottom to the re-laid lines
+    int32_t yOffset = 0;             // subtracted from document y for device y
+    int32_t xOffset = 0;
+    int32_t paintValues[3] = {};
+    int32_t errorFlag = 0;           // allocation failure in reconstruction, breaking, insertion
+    int32_t result = 0;              // written by LoadParagraphText
+    HFONT savedFont = nullptr;       // first font selected through the context
+
+    // ---- device contexts of the paint cycle
+    TEXTCTX* AcquireDC();
+    TEXTCTX* ReleaseDC();
+    TEXTCTX* BindDC(HDC dc);
+    void InvalidateAll();
+
+    // ---- fonts (font mapping and device fonts; current character format)
+
+    // ---- layout (chunks, reconstruction, line breaking, tab stops)
+
+    // ---- streams, notification and error state
+
+    // ---- editing, undo and hidden text
+
+    // ---- positions, pages, hit testing, cursor and caret
+
+private:
+    void Clear();
+};
+
+// The settings block of a control (null for none).
+CONTROLDATA* GetControlData(CQLT32Ctrl* control);
+
+// Safe forms of the GDI and window calls: each does nothing and answers 0
+// when its handle is null.
+BOOL SafeInvalidateRect(HWND window, const RECT* rect, BOOL erase);
+HGDIOBJ SafeSelectObject(HDC dc, HGDIOBJ object);
+BOOL SafeDeleteObject(HGDIOBJ object);
+
+// The shared printer device context of print layout.
+HDC AcquireSharedPrinterDC();
+void ReleaseSharedPrinterDC(int n);
