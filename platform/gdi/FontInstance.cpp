@@ -76,6 +76,15 @@ FontInstance::FontInstance(const ResolvedFont& face, const LOGFONTA& deviceFont,
     emY_ = em;
     emX_ = scaleX_ * upem;
 
+    exact_.ascent = f.winAscent * scaleY_;
+    exact_.height = exact_.ascent + (deviceFont.lfHeight > 0 && !clamped ? deviceFont.lfHeight - exact_.ascent
+                                                                          : f.winDescent * scaleY_);
+    exact_.internalLeading = std::max(0.0, exact_.height - em);
+    exact_.externalLeading =
+        std::max(0.0, f.hheaLineGap - (cell - (f.hheaAscender - f.hheaDescender))) * scaleY_;
+    exact_.aveCharWidth = avgUnits * scaleX_;
+    exact_.maxCharWidth = f.maxAdvance * scaleX_;
+
     TEXTMETRICA& tm = metrics_;
     tm.tmAscent = Round(f.winAscent * scaleY_);
     tm.tmDescent = deviceFont.lfHeight > 0 && !clamped ? deviceFont.lfHeight - tm.tmAscent : Round(f.winDescent * scaleY_);
@@ -291,6 +300,65 @@ std::vector<PlacedGlyph> FontInstance::LayoutW(std::u16string_view text, const T
             return true;
         },
         spacing, extent);
+}
+
+namespace {
+
+// Spreads SetTextJustification's extra over the breaks as Layout does: the
+// same share for each, the remainder one unit at a time to the first breaks.
+struct BreakShare {
+    int perBreak = 0, remainder = 0, sign = 1, count = 0, given = 0;
+    explicit BreakShare(const TextSpacing& spacing) : count(spacing.breakCount) {
+        if (count > 0) {
+            perBreak = spacing.breakExtra / count;
+            remainder = spacing.breakExtra - perBreak * count;
+            if (remainder < 0) {
+                sign = -1;
+                remainder = -remainder;
+            }
+        }
+    }
+    int Next() {
+        if (given >= count) return 0;
+        return perBreak + (given++ < remainder ? sign : 0);
+    }
+};
+
+}  // namespace
+
+std::vector<double> FontInstance::ExactEndsA(std::string_view text, const TextSpacing& spacing,
+                                             double* extent) const {
+    std::vector<double> ends(text.size());
+    BreakShare share(spacing);
+    const unsigned char breakChar = metrics_.tmBreakChar;
+    double x = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        x += GlyphAdvance(ansiGlyphs_[c]) + spacing.charExtra;
+        if (c == breakChar) x += share.Next();
+        ends[i] = x;
+    }
+    if (extent) *extent = x;
+    return ends;
+}
+
+std::vector<double> FontInstance::ExactEndsW(std::u16string_view text, const TextSpacing& spacing,
+                                             double* extent) const {
+    std::vector<double> ends(text.size());
+    BreakShare share(spacing);
+    const char32_t breakChar = metrics_.tmBreakChar;
+    double x = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t first = i;
+        char32_t c = text[i++];
+        if (c >= 0xD800 && c < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+        x += GlyphAdvance(GlyphIndexW(c)) + spacing.charExtra;
+        if (c == breakChar || (c == 0xF000 + breakChar && face_->charSet == SYMBOL_CHARSET)) x += share.Next();
+        for (size_t k = first; k < i; ++k) ends[k] = x;
+    }
+    if (extent) *extent = x;
+    return ends;
 }
 
 SIZE FontInstance::TextExtentA(std::string_view text, const TextSpacing& spacing) const {

@@ -59,8 +59,16 @@ BOOL TextExtentEx(HDC hdc, const Ch* text, int count, int maxExtent, LPINT fit, 
     const DcFont f = Lookup(hdc);
     if (!f) return FALSE;
     const std::basic_string_view<Ch> view = CountedView(text, count);
-    const std::vector<int> partial = PartialExtents(*f.font, f.dc->Spacing(), view);
-    const TextScale scale = TextScaleOf(*f.dc);
+    TextScale scale = TextScaleOf(*f.dc);
+    std::vector<double> partial;
+    if (FineMapping(scale)) {
+        scale = ExactTextScale(*f.dc, scale);
+        if constexpr (sizeof(Ch) == 1) partial = f.font->ExactEndsA(view, f.dc->Spacing(), nullptr);
+        else partial = f.font->ExactEndsW(view, f.dc->Spacing(), nullptr);
+    } else {
+        const std::vector<int> device = PartialExtents(*f.font, f.dc->Spacing(), view);
+        partial.assign(device.begin(), device.end());
+    }
     int fits = 0;
     for (size_t i = 0; i < partial.size(); ++i) {
         const int logical = LogicalX(scale, partial[i]);
@@ -77,10 +85,13 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT buffer, bool wide) {
     if (!buffer || last < first || (!wide && last > 0xFF)) return FailWithInvalidParameter();
     const DcFont f = Lookup(hdc);
     if (!f) return FALSE;
-    const TextScale scale = TextScaleOf(*f.dc);
+    TextScale scale = TextScaleOf(*f.dc);
+    const bool fine = FineMapping(scale);
+    if (fine) scale = ExactTextScale(*f.dc, scale);
     for (UINT c = first;; ++c) {
-        const int width = wide ? f.font->CharWidthW(c) : f.font->CharWidthA(static_cast<unsigned char>(c));
-        buffer[c - first] = LogicalX(scale, width);
+        const FontInstance& font = *f.font;
+        const unsigned long glyph = wide ? font.GlyphIndexW(c) : font.GlyphIndexA(static_cast<unsigned char>(c));
+        buffer[c - first] = fine ? LogicalX(scale, font.GlyphAdvance(glyph)) : LogicalX(scale, font.GlyphWidth(glyph));
         if (c == last) break;
     }
     return TRUE;

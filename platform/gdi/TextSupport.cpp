@@ -35,10 +35,50 @@ int LogicalY(const TextScale& scale, double device) { return RoundedRatio(device
 
 std::shared_ptr<const FontInstance> FontOf(const DeviceContext& dc) { return dc.Font(); }
 
+bool FineMapping(const TextScale& scale) { return scale.x < 1.0 && scale.y < 1.0; }
+
+TextScale ExactTextScale(const DeviceContext& dc, const TextScale& scale) {
+    // The font was realised at its height (and width) rounded to whole device
+    // units.  Unhinted lengths grow in proportion to the size, so the lengths
+    // of the unrounded size are the realised ones times unrounded / rounded.
+    TextScale exact = scale;
+    if (!dc.state.font) return exact;
+    const LOGFONTA& lf = dc.state.font->LogFont();
+    double ky = 1.0;
+    if (lf.lfHeight != 0) {
+        const int logical = std::abs(lf.lfHeight);
+        ky = logical * scale.y / std::max(dc.DeviceHeight(logical), 1);
+    }
+    double kx = ky;
+    if (lf.lfWidth != 0) {
+        const int logical = std::abs(lf.lfWidth);
+        kx = logical * scale.x / std::max(dc.DeviceWidth(logical), 1);
+    }
+    if (kx > 0 && std::isfinite(kx)) exact.x = scale.x / kx;
+    if (ky > 0 && std::isfinite(ky)) exact.y = scale.y / ky;
+    return exact;
+}
+
 TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font) {
     TEXTMETRICA tm = font.TextMetrics();
     const TextScale s = TextScaleOf(dc);
     if (s.x == 1.0 && s.y == 1.0) return tm;
+    if (FineMapping(s)) {
+        // Each length from its unrounded value: no device pixel in between.
+        const FontInstance::ExactMetrics& e = font.Exact();
+        const TextScale x = ExactTextScale(dc, s);
+        const LONG height = LogicalY(x, e.height);
+        const LONG ascent = LogicalY(x, e.ascent);
+        tm.tmInternalLeading = LogicalY(x, e.internalLeading);
+        tm.tmExternalLeading = LogicalY(x, e.externalLeading);
+        tm.tmHeight = height;
+        tm.tmAscent = ascent;
+        tm.tmDescent = height - ascent;
+        tm.tmAveCharWidth = LogicalX(x, e.aveCharWidth);
+        tm.tmMaxCharWidth = LogicalX(x, e.maxCharWidth);
+        tm.tmOverhang = LogicalX(s, tm.tmOverhang);
+        return tm;
+    }
     // Height and ascent map independently; the descent is what remains so
     // that tmHeight = tmAscent + tmDescent still holds.
     const LONG height = LogicalY(s, tm.tmHeight);
@@ -55,14 +95,26 @@ TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font
 }
 
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::string_view text) {
-    const SIZE device = font.TextExtentA(text, dc.Spacing());
     const TextScale s = TextScaleOf(dc);
+    if (FineMapping(s)) {
+        double extent = 0;
+        font.ExactEndsA(text, dc.Spacing(), &extent);
+        const TextScale x = ExactTextScale(dc, s);
+        return SIZE{LogicalX(x, extent), LogicalY(x, font.Exact().height)};
+    }
+    const SIZE device = font.TextExtentA(text, dc.Spacing());
     return SIZE{LogicalX(s, device.cx), LogicalY(s, device.cy)};
 }
 
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::u16string_view text) {
-    const SIZE device = font.TextExtentW(text, dc.Spacing());
     const TextScale s = TextScaleOf(dc);
+    if (FineMapping(s)) {
+        double extent = 0;
+        font.ExactEndsW(text, dc.Spacing(), &extent);
+        const TextScale x = ExactTextScale(dc, s);
+        return SIZE{LogicalX(x, extent), LogicalY(x, font.Exact().height)};
+    }
+    const SIZE device = font.TextExtentW(text, dc.Spacing());
     return SIZE{LogicalX(s, device.cx), LogicalY(s, device.cy)};
 }
 

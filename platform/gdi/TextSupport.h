@@ -24,6 +24,13 @@ TextScale TextScaleOf(const DeviceContext& dc);
 
 // Device lengths as logical lengths (rounded to the nearest unit, halves
 // away from zero).
+// True when a logical unit is finer than a device unit in both directions:
+// lengths are then converted from their unrounded device values.
+bool FineMapping(const TextScale& scale);
+// The scale that converts the selected font's unrounded device lengths to
+// the logical lengths of its unrounded size (fine mappings).
+TextScale ExactTextScale(const DeviceContext& dc, const TextScale& scale);
+
 int LogicalX(const TextScale& scale, double device);
 int LogicalY(const TextScale& scale, double device);
 

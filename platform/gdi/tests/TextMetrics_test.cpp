@@ -5,6 +5,7 @@
 #include "TextTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 using text_test::MakeFont;
@@ -172,42 +173,86 @@ TEST(TextMetrics, AbcWidthsAddUpToTheAdvance) {
     EXPECT_EQ(wide.abcB, narrow.abcB);
 }
 
-// Under MM_TWIPS the font is made at device size (12 points = 16 pixels at
-// 96 dpi) and every length is reported in twips, 15 to the pixel.
+// Under MM_TWIPS a logical unit is finer than a pixel: every length comes
+// from the font's unrounded size and is rounded once, in twips.  So the
+// lengths are the same on a 96-dpi DC and a 600-dpi printer, and each lies
+// within a pixel (15 twips) of the pixel DC's length times 15.
 TEST(TextMetrics, MappedDcsAnswerInLogicalUnits) {
     MemoryDC pixels(8, 8);
     pixels.UseFont(MakeFont("Arial", -16));
     MemoryDC twips(8, 8);
     SetMapMode(twips.dc(), MM_TWIPS);
     twips.UseFont(MakeFont("Arial", -240));
+    HDC printer = CreateICA(nullptr, "Print to PDF", nullptr, nullptr);
+    ASSERT_NE(printer, nullptr);
+    ASSERT_NE(GetDeviceCaps(printer, LOGPIXELSY), GetDeviceCaps(twips.dc(), LOGPIXELSY));
+    SetMapMode(printer, MM_TWIPS);
+    HFONT printerFont = MakeFont("Arial", -240);
+    HGDIOBJ oldPrinterFont = SelectObject(printer, printerFont);
 
-    TEXTMETRICA p{}, t{};
+    TEXTMETRICA p{}, t{}, q{};
     ASSERT_TRUE(GetTextMetricsA(pixels.dc(), &p));
     ASSERT_TRUE(GetTextMetricsA(twips.dc(), &t));
-    EXPECT_EQ(t.tmHeight, p.tmHeight * 15);
-    EXPECT_EQ(t.tmAscent, p.tmAscent * 15);
+    ASSERT_TRUE(GetTextMetricsA(printer, &q));
+    EXPECT_NEAR(t.tmHeight, p.tmHeight * 15, 15);
+    EXPECT_NEAR(t.tmAscent, p.tmAscent * 15, 15);
     EXPECT_EQ(t.tmHeight - t.tmInternalLeading, 240);
-    EXPECT_EQ(t.tmAveCharWidth, p.tmAveCharWidth * 15);
+    EXPECT_NEAR(t.tmAveCharWidth, p.tmAveCharWidth * 15, 15);
+    EXPECT_EQ(q.tmHeight, t.tmHeight);
+    EXPECT_EQ(q.tmAscent, t.tmAscent);
+    EXPECT_EQ(q.tmAveCharWidth, t.tmAveCharWidth);
 
-    SIZE sp{}, st{};
+    SIZE sp{}, st{}, sq{};
     GetTextExtentPoint32A(pixels.dc(), "Resume", 6, &sp);
     GetTextExtentPoint32A(twips.dc(), "Resume", 6, &st);
-    EXPECT_EQ(st.cx, sp.cx * 15);
-    EXPECT_EQ(st.cy, sp.cy * 15);
-    INT wp, wt;
+    GetTextExtentPoint32A(printer, "Resume", 6, &sq);
+    EXPECT_NEAR(st.cx, sp.cx * 15, 6 * 15);
+    EXPECT_EQ(st.cy, t.tmHeight);
+    EXPECT_EQ(sq.cx, st.cx);
+    INT wp, wt, wq;
     GetCharWidth32A(pixels.dc(), 'R', 'R', &wp);
     GetCharWidth32A(twips.dc(), 'R', 'R', &wt);
-    EXPECT_EQ(wt, wp * 15);
+    GetCharWidth32A(printer, 'R', 'R', &wq);
+    EXPECT_NEAR(wt, wp * 15, 15);
+    EXPECT_EQ(wq, wt);
+    INT dx[6] = {};
+    INT fit = 0;
+    SIZE ex{};
+    ASSERT_TRUE(GetTextExtentExPointA(twips.dc(), "Resume", 6, 10000, &fit, dx, &ex));
+    EXPECT_EQ(fit, 6);
+    EXPECT_EQ(dx[5], st.cx);
 
     // SetTextCharacterExtra takes logical units: 30 twips are 2 pixels.
     SetTextCharacterExtra(twips.dc(), 30);
-    GetTextExtentPoint32A(twips.dc(), "Resume", 6, &st);
-    EXPECT_EQ(st.cx, (sp.cx + 6 * 2) * 15);
+    SIZE extra{};
+    GetTextExtentPoint32A(twips.dc(), "Resume", 6, &extra);
+    EXPECT_NEAR(extra.cx, st.cx + 6 * 2 * 15, 1);
 
     OUTLINETEXTMETRICA otm{};
     ASSERT_NE(GetOutlineTextMetricsA(twips.dc(), sizeof otm, &otm), 0u);
     EXPECT_EQ(otm.otmTextMetrics.tmHeight, t.tmHeight);
     EXPECT_EQ(otm.otmEMSquare, 2048u);  // font units stay font units
+    SelectObject(printer, oldPrinterFont);
+    DeleteObject(printerFont);
+    DeleteDC(printer);
+}
+
+// A size that falls between two pixel sizes keeps its own lengths: 10 points
+// (199 twips, 13.27 pixels at 96 dpi) measure as 10 points, not as the
+// 13 pixels the glyphs are drawn at.
+TEST(TextMetrics, FineMappingsMeasureTheUnroundedSize) {
+    MemoryDC twips(8, 8);
+    SetMapMode(twips.dc(), MM_TWIPS);
+    twips.UseFont(MakeFont("Arial", -199));
+    MemoryDC big(8, 8);
+    SetMapMode(big.dc(), MM_TWIPS);
+    big.UseFont(MakeFont("Arial", -1990));
+    SIZE small{}, large{};
+    const char* text = "Curriculum vitae and cover letter";
+    GetTextExtentPoint32A(twips.dc(), text, static_cast<int>(std::strlen(text)), &small);
+    GetTextExtentPoint32A(big.dc(), text, static_cast<int>(std::strlen(text)), &large);
+    // Ten times the size is ten times the length, to the rounding of one unit.
+    EXPECT_NEAR(large.cx, small.cx * 10, 10);
 }
 
 TEST(TextMetrics, OutlineMetricsHoldTheNamesAfterTheStructure) {

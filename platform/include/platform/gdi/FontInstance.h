@@ -106,6 +106,21 @@ public:
     std::vector<PlacedGlyph> LayoutW(std::u16string_view text, const TextSpacing& spacing,
                                      int* extent = nullptr) const;
 
+    // The metrics and the cumulative advances before any rounding, in
+    // fractional device units.  A mapping whose logical unit is finer than a
+    // device unit (twips on a screen or a printer) converts these, so that
+    // lengths measured in it are the same on every device: a line measured
+    // against a 96-dpi screen, a 600-dpi printer and a PDF page breaks alike.
+    struct ExactMetrics {
+        double height = 0, ascent = 0, internalLeading = 0, externalLeading = 0;
+        double aveCharWidth = 0, maxCharWidth = 0;
+    };
+    const ExactMetrics& Exact() const { return exact_; }
+    // The end of each glyph (one per byte, or per UTF-16 unit with a
+    // surrogate pair's two units sharing one end) and the whole extent.
+    std::vector<double> ExactEndsA(std::string_view text, const TextSpacing& spacing, double* extent) const;
+    std::vector<double> ExactEndsW(std::u16string_view text, const TextSpacing& spacing, double* extent) const;
+
     // GetTextExtentPoint32: cx as above, cy = tmHeight.
     SIZE TextExtentA(std::string_view text, const TextSpacing& spacing = {}) const;
     SIZE TextExtentW(std::u16string_view text, const TextSpacing& spacing = {}) const;
@@ -141,6 +156,7 @@ private:
     double emY_ = 0, emX_ = 0;
     double scaleX_ = 0, scaleY_ = 0;  // device units per font unit
     TEXTMETRICA metrics_{};
+    ExactMetrics exact_{};
     int underlinePos_ = 0, underlineSize_ = 1, strikeoutPos_ = 0, strikeoutSize_ = 1;
     unsigned long ansiGlyphs_[256] = {};
     mutable std::mutex mutex_;
