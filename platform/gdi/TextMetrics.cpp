@@ -61,7 +61,7 @@ BOOL TextExtentEx(HDC hdc, const Ch* text, int count, int maxExtent, LPINT fit, 
     const std::basic_string_view<Ch> view = CountedView(text, count);
     TextScale scale = TextScaleOf(*f.dc);
     std::vector<double> partial;
-    if (FineMapping(scale)) {
+    if (ExactLengths(*f.dc)) {
         scale = ExactTextScale(*f.dc, scale);
         if constexpr (sizeof(Ch) == 1) partial = f.font->ExactEndsA(view, f.dc->Spacing(), nullptr);
         else partial = f.font->ExactEndsW(view, f.dc->Spacing(), nullptr);
@@ -86,7 +86,7 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT buffer, bool wide) {
     const DcFont f = Lookup(hdc);
     if (!f) return FALSE;
     TextScale scale = TextScaleOf(*f.dc);
-    const bool fine = FineMapping(scale);
+    const bool fine = ExactLengths(*f.dc);
     if (fine) scale = ExactTextScale(*f.dc, scale);
     for (UINT c = first;; ++c) {
         const FontInstance& font = *f.font;

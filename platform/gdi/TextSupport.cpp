@@ -35,7 +35,7 @@ int LogicalY(const TextScale& scale, double device) { return RoundedRatio(device
 
 std::shared_ptr<const FontInstance> FontOf(const DeviceContext& dc) { return dc.Font(); }
 
-bool FineMapping(const TextScale& scale) { return scale.x < 1.0 && scale.y < 1.0; }
+bool ExactLengths(const DeviceContext& dc) { return dc.state.mapMode != MM_TEXT; }
 
 TextScale ExactTextScale(const DeviceContext& dc, const TextScale& scale) {
     // The font was realised at its height (and width) rounded to whole device
@@ -62,8 +62,7 @@ TextScale ExactTextScale(const DeviceContext& dc, const TextScale& scale) {
 TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font) {
     TEXTMETRICA tm = font.TextMetrics();
     const TextScale s = TextScaleOf(dc);
-    if (s.x == 1.0 && s.y == 1.0) return tm;
-    if (FineMapping(s)) {
+    if (ExactLengths(dc)) {
         // Each length from its unrounded value: no device pixel in between.
         const FontInstance::ExactMetrics& e = font.Exact();
         const TextScale x = ExactTextScale(dc, s);
@@ -79,6 +78,7 @@ TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font
         tm.tmOverhang = LogicalX(s, tm.tmOverhang);
         return tm;
     }
+    if (s.x == 1.0 && s.y == 1.0) return tm;
     // Height and ascent map independently; the descent is what remains so
     // that tmHeight = tmAscent + tmDescent still holds.
     const LONG height = LogicalY(s, tm.tmHeight);
@@ -96,7 +96,7 @@ TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font
 
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::string_view text) {
     const TextScale s = TextScaleOf(dc);
-    if (FineMapping(s)) {
+    if (ExactLengths(dc)) {
         double extent = 0;
         font.ExactEndsA(text, dc.Spacing(), &extent);
         const TextScale x = ExactTextScale(dc, s);
@@ -108,7 +108,7 @@ SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::s
 
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::u16string_view text) {
     const TextScale s = TextScaleOf(dc);
-    if (FineMapping(s)) {
+    if (ExactLengths(dc)) {
         double extent = 0;
         font.ExactEndsW(text, dc.Spacing(), &extent);
         const TextScale x = ExactTextScale(dc, s);

@@ -24,11 +24,14 @@ TextScale TextScaleOf(const DeviceContext& dc);
 
 // Device lengths as logical lengths (rounded to the nearest unit, halves
 // away from zero).
-// True when a logical unit is finer than a device unit in both directions:
-// lengths are then converted from their unrounded device values.
-bool FineMapping(const TextScale& scale);
+// True in every mapping mode but MM_TEXT: lengths in logical units (twips,
+// hundredths of a millimetre, a caller's scale) are then converted from
+// their unrounded device values, so that they do not depend on the device's
+// resolution.  MM_TEXT keeps the whole-pixel widths that its text is drawn
+// with.
+bool ExactLengths(const DeviceContext& dc);
 // The scale that converts the selected font's unrounded device lengths to
-// the logical lengths of its unrounded size (fine mappings).
+// the logical lengths of its unrounded size (see ExactLengths).
 TextScale ExactTextScale(const DeviceContext& dc, const TextScale& scale);
 
 int LogicalX(const TextScale& scale, double device);

@@ -173,8 +173,8 @@ TEST(TextMetrics, AbcWidthsAddUpToTheAdvance) {
     EXPECT_EQ(wide.abcB, narrow.abcB);
 }
 
-// Under MM_TWIPS a logical unit is finer than a pixel: every length comes
-// from the font's unrounded size and is rounded once, in twips.  So the
+// Under MM_TWIPS every length comes from the font's unrounded size and is
+// rounded once, in twips.  So the
 // lengths are the same on a 96-dpi DC and a 600-dpi printer, and each lies
 // within a pixel (15 twips) of the pixel DC's length times 15.
 TEST(TextMetrics, MappedDcsAnswerInLogicalUnits) {
@@ -237,10 +237,10 @@ TEST(TextMetrics, MappedDcsAnswerInLogicalUnits) {
     DeleteDC(printer);
 }
 
-// A size that falls between two pixel sizes keeps its own lengths: 10 points
+// In a mapping, a size that falls between two pixel sizes keeps its own lengths: 10 points
 // (199 twips, 13.27 pixels at 96 dpi) measure as 10 points, not as the
 // 13 pixels the glyphs are drawn at.
-TEST(TextMetrics, FineMappingsMeasureTheUnroundedSize) {
+TEST(TextMetrics, MappingsMeasureTheUnroundedSize) {
     MemoryDC twips(8, 8);
     SetMapMode(twips.dc(), MM_TWIPS);
     twips.UseFont(MakeFont("Arial", -199));
