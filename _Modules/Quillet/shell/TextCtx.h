@@ -16,6 +16,8 @@
 struct TEXT;
 struct TEXTPAR;
 struct TEXTPOS;
+struct TEXTRUN;
+struct PARITER;
 struct CONTROLDATA;
 struct FONTREC;
 struct EXTOBJ;
@@ -70,11 +72,42 @@ struct TEXTCTX {
 
     // ---- layout (chunks, reconstruction, line breaking, tab stops)
 
+    // 1 when the iterator's paragraph is laid out afterwards, else 0.
+    int EnsureLayout(PARITER* it);
+    // 1 built, 0 when the chunk array can't grow, -1 without text.
+    int ExpandChunks(TEXTPAR* par, EXTOBJ** objects, int count);
+    int ExpandParChunks(TEXTPAR* par);
+    // Width of text[start, *end) across the font runs from *run; with the
+    // limit passed, *end becomes the end of what fits.  *run moves over the
+    // runs that end before *end.
+    int32_t MeasureRuns(const char* str, int32_t start, int32_t* end, TEXTRUN** run, int16_t* out, int32_t limit);
+    // Lays the paragraph out in full.
+    void ReflowParagraph(TEXTPAR* par);
+    // Re-lays the lines a change of the chunks touched (see layout/Reformat.h).
+    void ReformatParagraph(TEXTPAR* par, int32_t firstChunk, int32_t oldChunkCount, int32_t chunkDelta,
+                           int32_t charDelta, int32_t* firstChar, int32_t* endChar, int32_t* caretLine,
+                           int32_t* height, int32_t caretChar, int32_t* neededWidth);
+    // Replaces a character range of the paragraph (see layout/Reconst.h).
+    void ReplaceParText(TEXTPAR* par, int32_t pos, const char* str, int32_t removeCount, int32_t flags,
+                        int32_t fontIndex, int32_t colour, int32_t hTag, int32_t nTag, int32_t* firstChunk,
+                        int32_t* oldChunkCount, int32_t* chunkDelta, int32_t* charDelta, EXTOBJ* object,
+                        int32_t bindMode, TEXTPAR* source, EXTOBJ** objectList, int32_t objectCount);
+    // 1 when the paragraph begins with a bullet character in a symbol font followed by a tab.
+    int IsBulletedPar(const TEXTPAR* par);
+    void SetDocWidth(int32_t width);
+
     // ---- streams, notification and error state
 
     // ---- editing, undo and hidden text
 
     // ---- positions, pages, hit testing, cursor and caret
+
+    // Top and bottom, in the page's own y, of the block of paragraphs tagged
+    // within [lowTag, highTag] on a page; 1 when a block was found.
+    int GetPTagBlockRect(int32_t lowTag, int32_t highTag, int32_t page, int32_t* top, int32_t* bottom);
+    // Selects from the first paragraph tagged firstTag through the paragraphs
+    // tagged lastTag; 1 when a paragraph with the last tag was met.
+    int SelectPTagBlock(int32_t firstTag, int32_t lastTag);
 
 private:
     void Clear();
