@@ -20,6 +20,7 @@ int32_t g_errorKind = 0;
 
 // Constructed by the font table code at process start.
 FONTTABLE g_fontTable = {};
+LOGFONTA g_sharedLogFont = {};
 
 DYNARR g_liveControls = {};
 uint32_t g_destroyedWindows = 0;

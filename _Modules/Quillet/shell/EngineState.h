@@ -46,6 +46,9 @@ extern int32_t g_errorKind;
 
 // The font table shared by every document (font table code).
 extern FONTTABLE g_fontTable;
+// The LOGFONT of every font realisation and of the font dialog (font
+// mapping); every field is set before each use.
+extern LOGFONTA g_sharedLogFont;
 
 // The live-control list (control shell): the controls alive in run mode,
 // the counter of destroyed control windows that the guarded event firers
