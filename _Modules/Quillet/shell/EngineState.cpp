@@ -28,5 +28,6 @@ int32_t g_liveRotation = 0;
 SHAREDPRINTERDC g_sharedPrinter = {};
 SHAREDCARET g_caret = {};
 int32_t g_cursorChar = -1;
+int32_t g_printCorrection = 0;
 
 DiagnosticObserver g_diagnosticObserver = nullptr;
