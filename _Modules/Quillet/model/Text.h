@@ -23,6 +23,7 @@
 struct EXTOBJ;
 struct TEXTCHUNK;
 struct HEADFOOTTEXT;
+struct TEXTCTX;
 class CQLT32Ctrl;
 class CDC;
 
@@ -108,6 +109,19 @@ struct TEXTPAR {
     int CharCount() const { return charCount; }
     // The alignment as the signed 3-bit field.
     int Align() const { return static_cast<int32_t>(static_cast<uint32_t>(align) << 29) >> 29; }
+
+    // ---- tab stops (layout/Tabs_fun.cpp)
+    int TabCount() const;
+    int TabPosition(int index) const;   // -381 for a bad index
+    int TabWord(int index) const;
+    int TabAlignment(int index) const;
+    int AddTab(TEXTCTX* ctx, int32_t parIndex, int32_t position, int32_t alignment);
+    int DeleteTab(TEXTCTX* ctx, int32_t position);
+    int ClearTabs(TEXTCTX* ctx);
+    int SetTab(TEXTCTX* ctx, int32_t parIndex, int index, int32_t position, int32_t alignment);
+    void ResetTabs();
+    // The indent that line n adds to the paragraph's left edge.
+    int32_t LineIndentExtra(int n) const;
 };
 
 struct TEXTPOS {

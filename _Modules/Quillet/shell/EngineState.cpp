@@ -15,10 +15,12 @@ float g_pointsPerTwipX = 0.05f;
 float g_pointsPerTwipY = 0.05f;
 
 int32_t g_tabTolerance = 240;
+int32_t g_tabAlignReached = 0;
 int32_t g_errorKind = 0;
 
 // Constructed by the font table code at process start.
 FONTTABLE g_fontTable = {};
+LOGFONTA g_sharedLogFont = {};
 
 DYNARR g_liveControls = {};
 uint32_t g_destroyedWindows = 0;

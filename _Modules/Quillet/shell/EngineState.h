@@ -36,6 +36,9 @@ extern float g_pointsPerTwipY;
 // Tab stops: the tolerance within which a tab stop is found by position,
 // 16 screen pixels in twips (module start-up).
 extern int32_t g_tabTolerance;
+// Tab stops: the alignment of the stop the last NextTabX reached; line
+// breaking reads it right after the call.
+extern int32_t g_tabAlignReached;
 
 // The engine's error kind: set by allocation checks and GDI failures, read
 // and cleared by the control's window procedure, which reports it.
@@ -43,6 +46,9 @@ extern int32_t g_errorKind;
 
 // The font table shared by every document (font table code).
 extern FONTTABLE g_fontTable;
+// The LOGFONT of every font realisation and of the font dialog (font
+// mapping); every field is set before each use.
+extern LOGFONTA g_sharedLogFont;
 
 // The live-control list (control shell): the controls alive in run mode,
 // the counter of destroyed control windows that the guarded event firers

@@ -19,6 +19,8 @@ struct TEXTPOS;
 struct CONTROLDATA;
 struct FONTREC;
 struct EXTOBJ;
+struct TEXTRUN;
+struct tagDatCharFormatEx;
 class CQLT32Ctrl;
 
 // How the context holds its device context.
@@ -67,6 +69,44 @@ struct TEXTCTX {
     void InvalidateAll();
 
     // ---- fonts (font mapping and device fonts; current character format)
+
+    // Selects a record's display font into the context's device context (and
+    // its fonts into the document's reference and display devices); an
+    // index outside the table means record 0.  Answers the font replaced.
+    HFONT SelectFont(int32_t index);
+    // The same with the reference font, for the context's device context.
+    HFONT SelectReferenceFont(int32_t index);
+    HFONT SelectRunFont(const TEXTRUN* run);
+    // The font dialog over the current format: 1 when a font was chosen.
+    int ShowChooseFontDialog();
+
+    // The current format into the settings block's current-format fields.
+    int LoadCurrentFormat();
+    // The face of the current format as a new string.
+    BSTR GetFontName();
+    // One setter per font property: the field of the pending format, then
+    // the change applied to the selection.
+    void SetFontIndex(int32_t index);
+    void SetFontFamily(int32_t value);
+    void SetFontName(const char* value);
+    void SetFontSize(int32_t value);
+    void SetFontWidth(int32_t value);
+    void SetFontBold(int32_t value);
+    void SetFontItalic(int32_t value);
+    void SetFontAllCaps(int32_t value);
+    void SetFontUnder(int32_t value);
+    void SetFontStrike(int32_t value);
+    void SetFontShadow(int32_t value);
+    void SetFontSubSup(int32_t value);
+    void SetFontCharSet(int32_t value);
+
+    // The 128-byte character-format record of the editor library.
+    int ApplyCharFormatRecord(tagDatCharFormatEx* rec, int* changed);
+    void SetFontCharFormatDefault(tagDatCharFormatEx* rec);
+    void SetFontCharFormatKeepBullet(tagDatCharFormatEx* rec);
+    void EnsureDominantFontNotSymbol(tagDatCharFormatEx* rec);
+    int32_t GetFontCharFormat(tagDatCharFormatEx* rec);
+    void GetDominantCharFormat(tagDatCharFormatEx* rec);
 
     // ---- layout (chunks, reconstruction, line breaking, tab stops)
 
