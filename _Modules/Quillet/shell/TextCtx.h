@@ -108,10 +108,14 @@ struct TEXTCTX {
     // The 128-byte character-format record of the editor library.
     int ApplyCharFormatRecord(tagDatCharFormatEx* rec, int* changed);
     void SetFontCharFormatDefault(tagDatCharFormatEx* rec);
-    void SetFontCharFormatKeepBullet(tagDatCharFormatEx* rec);
     void EnsureDominantFontNotSymbol(tagDatCharFormatEx* rec);
     int32_t GetFontCharFormat(tagDatCharFormatEx* rec);
     void GetDominantCharFormat(tagDatCharFormatEx* rec);
+    // The bullet test the format scan and the dominant format rely on: a
+    // laid-out paragraph whose first character is in a symbol font and whose
+    // second is a tab.
+    int IsBulletedPar(const TEXTPAR* par);
+    int ParIsBulleted(int32_t index);
 
     // ---- layout (chunks, reconstruction, line breaking, tab stops)
 
@@ -146,6 +150,11 @@ struct TEXTCTX {
     void NotifyChanges(int force);
 
     // ---- editing, undo and hidden text
+
+    // Applies the pending character format to the selection (the whole
+    // document in select-all mode); with an empty selection it changes
+    // nothing more.
+    void FormatSelection();
 
     // Replaces the selection (or, without one, count characters at the
     // cursor: > 0 after it, < 0 from one before it) by the text; flags as
@@ -191,7 +200,6 @@ struct TEXTCTX {
     void SetFontHidden(int32_t value);
 
     // Format change over the selection.
-    void FormatSelection();
     int SetSelTabPosition(int32_t n, int32_t position);
     int SetSelTabAlignment(int32_t n, int32_t alignment);
     int AddSelTab(int32_t position, int32_t alignment);
