@@ -222,6 +222,7 @@ struct TEXT {
     FONTREC pending{};              // pending character format (key part used)
     int32_t cachedFontIndex = 0;    // -1 none
     int32_t newColour = 0, newHTag = 0, newNTag = 0;
+    int32_t savedHTag = 0, savedNTag = 0;   // the H and N tags a selection scan ended with
     int32_t defaultParTag = 0;
     FONTTABLE* fontTable = nullptr;
     int32_t addedFonts = 0;         // records added since the last compaction

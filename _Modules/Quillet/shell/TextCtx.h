@@ -10,6 +10,7 @@
 #pragma once
 
 #include <windows.h>
+#include <oleauto.h>
 
 #include <cstdint>
 
@@ -105,10 +106,14 @@ struct TEXTCTX {
     // The 128-byte character-format record of the editor library.
     int ApplyCharFormatRecord(tagDatCharFormatEx* rec, int* changed);
     void SetFontCharFormatDefault(tagDatCharFormatEx* rec);
-    void SetFontCharFormatKeepBullet(tagDatCharFormatEx* rec);
     void EnsureDominantFontNotSymbol(tagDatCharFormatEx* rec);
     int32_t GetFontCharFormat(tagDatCharFormatEx* rec);
     void GetDominantCharFormat(tagDatCharFormatEx* rec);
+    // The bullet test the format scan and the dominant format rely on: a
+    // laid-out paragraph whose first character is in a symbol font and whose
+    // second is a tab.
+    int IsBulletedPar(const TEXTPAR* par);
+    int ParIsBulleted(int32_t index);
 
     // ---- layout (chunks, reconstruction, line breaking, tab stops)
 
@@ -139,6 +144,11 @@ struct TEXTCTX {
     // ---- streams, notification and error state
 
     // ---- editing, undo and hidden text
+
+    // Applies the pending character format to the selection (the whole
+    // document in select-all mode); with an empty selection it changes
+    // nothing more.
+    void FormatSelection();
 
     // ---- positions, pages, hit testing, cursor and caret
 
