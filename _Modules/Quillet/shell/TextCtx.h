@@ -217,6 +217,12 @@ struct TEXTCTX {
     // Moves the cursor (mode 0 collapses the selection onto it, others
     // extend it, bit 0x1000 keeps it) and scrolls it into view when asked.
     void SetCursor(int32_t par, int32_t chr, int32_t mode, int32_t rememberX, int32_t scroll);
+    // Top and bottom, in the page's own y, of the block of paragraphs tagged
+    // within [lowTag, highTag] on a page; 1 when a block was found.
+    int GetPTagBlockRect(int32_t lowTag, int32_t highTag, int32_t page, int32_t* top, int32_t* bottom);
+    // Selects from the first paragraph tagged firstTag through the paragraphs
+    // tagged lastTag; 1 when a paragraph with the last tag was met.
+    int SelectPTagBlock(int32_t firstTag, int32_t lastTag);
 
 private:
     void Clear();
