@@ -18,6 +18,7 @@ struct TEXT;
 struct TEXTPAR;
 struct TEXTRUN;
 struct TEXTCTX;
+struct tagDatCharFormatEx;
 
 // ---- sizes
 
@@ -114,3 +115,14 @@ int32_t CreateDefaultFontRecord(TEXT* doc);
 
 void FontRecToLogFont(LOGFONTA* out, const FONTREC* rec);
 void LogFontToFontRec(FONTREC* rec, const LOGFONTA* font);
+
+// ---- the current character format
+
+// The index of the current format, the record added when missing.
+int32_t GetCurrentFontIndex(TEXT* doc);
+// The pending format becomes a copy of the current record; the cached index -1.
+void BeginCharFormatChange(TEXT* doc);
+// The index of record index changed by the pending format.
+int32_t MergeCharFormatChange(TEXT* doc, int32_t index);
+// The common format of the selection into the pending format.
+void ScanSelectionFormat(TEXT* doc, tagDatCharFormatEx* rec);
