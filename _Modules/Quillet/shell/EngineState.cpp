@@ -31,5 +31,6 @@ SHAREDPRINTERDC g_sharedPrinter = {};
 SHAREDCARET g_caret = {};
 int32_t g_cursorChar = -1;
 int32_t g_printCorrection = 0;
+int32_t g_hiddenScanLevel = 32000;
 
 DiagnosticObserver g_diagnosticObserver = nullptr;

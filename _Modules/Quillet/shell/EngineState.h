@@ -84,5 +84,10 @@ extern int32_t g_cursorChar;
 // (it shortens the frame's line ends by one unit), else 0.
 extern int32_t g_printCorrection;
 
+// Hidden text: the lowest hidden level met by the last search for the end
+// of a hidden stretch, which the block built next takes as its level
+// (hidden-text code).
+extern int32_t g_hiddenScanLevel;
+
 // The diagnostic trace's observer (tests only).
 extern DiagnosticObserver g_diagnosticObserver;
