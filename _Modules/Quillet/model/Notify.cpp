@@ -1,9 +1,11 @@
 #include "model/Notify.h"
 
+#include "model/Selection.h"
 #include "model/Text.h"
 #include "shell/Controls.h"
 #include "shell/DispatchPtr.h"
 #include "shell/EngineState.h"
+#include "shell/TextCtx.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -263,4 +265,152 @@ void FreeNotifyRecord(int32_t* record) { std::free(record); }
 
 void ForceAllNotifications(int32_t* record) {
     if (record) record[kNotifyForced] = -1;
+}
+
+// ---- change notification
+
+namespace {
+
+// The watched states in the order they are compared and reported.
+enum class NotifyWatch {
+    SelParagraphs, Indents, Alignment, HTag, NTag, FontIndex, Colour, SelStart, SelEnd,
+    PageLine, Page, Line, WindowLeft, WindowTop, HOrigin, VOffset, FirstToLayout, Modified,
+};
+
+struct NOTIFYSTATE {
+    NotifyWatch watch;
+    int32_t mask;
+    int32_t kind;
+};
+
+const NOTIFYSTATE kNotifyStates[] = {
+    {NotifyWatch::SelParagraphs, 0x100, 9}, {NotifyWatch::Indents, 0x400, 11},
+    {NotifyWatch::Alignment, 0x200, 10},    {NotifyWatch::HTag, 0x1, 1},
+    {NotifyWatch::NTag, 0x2, 2},            {NotifyWatch::FontIndex, 0x4, 3},
+    {NotifyWatch::Colour, 0x8, 4},          {NotifyWatch::SelStart, 0x10, 5},
+    {NotifyWatch::SelEnd, 0x20, 6},         {NotifyWatch::PageLine, 0x8000, 16},
+    {NotifyWatch::Page, 0x2000, 14},        {NotifyWatch::Line, 0x4000, 15},
+    {NotifyWatch::WindowLeft, 0x40, 7},     {NotifyWatch::WindowTop, 0x80, 8},
+    {NotifyWatch::HOrigin, 0x800, 12},      {NotifyWatch::VOffset, 0x1000, 13},
+    {NotifyWatch::FirstToLayout, 0x10000, 17}, {NotifyWatch::Modified, 0x20000, 18},
+};
+
+// A single-valued state: its record word, the current value, and whether
+// the event carries the values (else 0, 0).
+struct NOTIFYVALUE {
+    int word;
+    int32_t value;
+    bool carriesValues;
+};
+
+}  // namespace
+
+void TEXTCTX::NotifyChanges(int force) {
+    TEXT* doc = text;
+    if (g_notifying || !control || !data || !doc || !doc->lastNotified || doc->streamBusy) return;
+    int32_t* rec = doc->lastNotified;
+    rec[kNotifyCounter] = 0;
+    if (!force && !(hwnd && IsWindowVisible(hwnd))) return;
+    g_notifying = 1;
+    const int32_t forced = rec[kNotifyForced];
+    const int32_t mask = data->changeEventMask;
+    CQLT32Ctrl* ctrl = control;
+    for (const NOTIFYSTATE& state : kNotifyStates) {
+        if (!(mask & state.mask)) continue;
+        const bool isForced = (forced & state.mask) != 0;
+        auto fire = [&](int32_t newValue, int32_t oldValue) {
+            rec[kNotifyForced] &= ~state.mask;
+            return FireQLTChangeGuarded(ctrl, hwnd, state.kind, newValue, oldValue) == 0;
+        };
+        bool survived = true;
+        switch (state.watch) {
+            case NotifyWatch::SelParagraphs: {
+                const int32_t s = doc->selStart.par, e = doc->selEnd.par;
+                if (isForced || s != rec[kNotifySelStartPar] || e != rec[kNotifySelEndPar]) {
+                    if ((survived = fire(0, 0))) {
+                        rec[kNotifySelStartPar] = s;
+                        rec[kNotifySelEndPar] = e;
+                    }
+                }
+                break;
+            }
+            case NotifyWatch::Indents: {
+                const int32_t left = GetSelLeftIndent(doc), right = GetSelRightIndent(doc);
+                const int32_t first = GetSelFirstIndent(doc);
+                if (isForced || rec[kNotifyIndentForce] != 0 || left != rec[kNotifyLeftIndent] ||
+                    right != rec[kNotifyRightIndent] || first != rec[kNotifyFirstIndent]) {
+                    if ((survived = fire(0, 0))) {
+                        rec[kNotifyLeftIndent] = left;
+                        rec[kNotifyRightIndent] = right;
+                        rec[kNotifyFirstIndent] = first;
+                        rec[kNotifyIndentForce] = 0;
+                    }
+                }
+                break;
+            }
+            case NotifyWatch::SelStart: {
+                const int32_t p = doc->selStart.par, c = doc->selStart.chr;
+                if (isForced || p != rec[kNotifySelStart] || c != rec[kNotifySelStart + 1]) {
+                    if ((survived = fire(0, 0))) {
+                        rec[kNotifySelStart] = p;
+                        rec[kNotifySelStart + 1] = c;
+                    }
+                }
+                break;
+            }
+            case NotifyWatch::SelEnd: {
+                const int32_t notEmpty = TextPosEqual(doc->selStart, doc->selEnd) ? 0 : 1;
+                const int32_t p = doc->selEnd.par, c = doc->selEnd.chr;
+                const bool changed = notEmpty != rec[kNotifySelNotEmpty] ||
+                                     (notEmpty && (p != rec[kNotifySelEnd] || c != rec[kNotifySelEnd + 1]));
+                if (isForced || changed) {
+                    if ((survived = fire(notEmpty, 0))) {
+                        rec[kNotifySelNotEmpty] = notEmpty;
+                        rec[kNotifySelEnd] = p;
+                        rec[kNotifySelEnd + 1] = c;
+                    }
+                }
+                break;
+            }
+            default: {
+                NOTIFYVALUE v{0, 0, true};
+                RECT window{};
+                switch (state.watch) {
+                    case NotifyWatch::Alignment: v = {kNotifyAlignment, GetSelAlignment(doc), true}; break;
+                    case NotifyWatch::HTag: v = {kNotifyHTag, doc->cursorHTag, true}; break;
+                    case NotifyWatch::NTag: v = {kNotifyNTag, doc->cursorNTag, true}; break;
+                    case NotifyWatch::FontIndex: v = {kNotifyFontIndex, doc->cachedFontIndex, true}; break;
+                    case NotifyWatch::Colour: v = {kNotifyColour, doc->newColour, true}; break;
+                    case NotifyWatch::PageLine: v = {kNotifyPageLine, doc->cursorPageLine, true}; break;
+                    case NotifyWatch::Page: v = {kNotifyPage, doc->cursorPage, true}; break;
+                    case NotifyWatch::Line: v = {kNotifyLine, doc->cursorLine, true}; break;
+                    case NotifyWatch::WindowLeft:
+                    case NotifyWatch::WindowTop:
+                        if (hwnd) GetWindowRect(hwnd, &window);
+                        v = state.watch == NotifyWatch::WindowLeft
+                                ? NOTIFYVALUE{kNotifyWindowLeft, window.left, true}
+                                : NOTIFYVALUE{kNotifyWindowTop, window.top, true};
+                        break;
+                    case NotifyWatch::HOrigin: v = {kNotifyHOrigin, data->hOrigin, false}; break;
+                    case NotifyWatch::VOffset: v = {kNotifyVOffset, data->vPosition, false}; break;
+                    case NotifyWatch::FirstToLayout: {
+                        int32_t first = doc->backgroundLayoutPar < doc->firstDirtyTop ? doc->backgroundLayoutPar
+                                                                                       : doc->firstDirtyTop;
+                        if (first >= doc->parCount) first = -1;
+                        v = {kNotifyFirstToLayout, first, true};
+                        break;
+                    }
+                    case NotifyWatch::Modified: v = {kNotifyModified, ctrl->IsModified() ? 1 : 0, true}; break;
+                    default: break;
+                }
+                const int32_t old = rec[v.word];
+                if (isForced || v.value != old) {
+                    if ((survived = v.carriesValues ? fire(v.value, old) : fire(0, 0))) rec[v.word] = v.value;
+                }
+                break;
+            }
+        }
+        if (!survived) break;  // the host destroyed the control: nothing more is touched
+    }
+    g_notifying = 0;
 }

@@ -274,6 +274,9 @@ struct TEXT {
     HBITMAP backgroundSnapshot = nullptr;
     int32_t snapshotWidth = 0, snapshotHeight = 0, snapshotRefresh = 0;
     int32_t clientWidth = 0, clientHeight = 0;
+    int32_t redrawSuppressed = 0;   // no selection highlight is inverted while set
+    COLORREF selectionColour = 0;   // the highlight's colour
+    int32_t lastInvertLeft = 0, lastInvertRight = 0;  // document x of the last inverted span
 
     // --- notification
     int32_t* lastNotified = nullptr;// last-notified-state record (35 words)

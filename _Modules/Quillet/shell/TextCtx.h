@@ -139,8 +139,6 @@ struct TEXTCTX {
                         int32_t fontIndex, int32_t colour, int32_t hTag, int32_t nTag, int32_t* firstChunk,
                         int32_t* oldChunkCount, int32_t* chunkDelta, int32_t* charDelta, EXTOBJ* object,
                         int32_t bindMode, TEXTPAR* source, EXTOBJ** objectList, int32_t objectCount);
-    // 1 when the paragraph begins with a bullet character in a symbol font followed by a tab.
-    int IsBulletedPar(const TEXTPAR* par);
     void SetDocWidth(int32_t width);
 
     // ---- streams, notification and error state
@@ -211,18 +209,49 @@ struct TEXTCTX {
 
     // ---- positions, pages, hit testing, cursor and caret
 
-    // Places the caret for the position; keeps pending formats when the
-    // cursor stays where it was.
-    void PlaceCursor(TEXTPOS* pos, int rememberX, int flag);
-    // Moves the cursor (mode 0 collapses the selection onto it, others
-    // extend it, bit 0x1000 keeps it) and scrolls it into view when asked.
-    void SetCursor(int32_t par, int32_t chr, int32_t mode, int32_t rememberX, int32_t scroll);
     // Top and bottom, in the page's own y, of the block of paragraphs tagged
     // within [lowTag, highTag] on a page; 1 when a block was found.
     int GetPTagBlockRect(int32_t lowTag, int32_t highTag, int32_t page, int32_t* top, int32_t* bottom);
     // Selects from the first paragraph tagged firstTag through the paragraphs
     // tagged lastTag; 1 when a paragraph with the last tag was met.
     int SelectPTagBlock(int32_t firstTag, int32_t lastTag);
+
+    // The text position under document point (x, y): 1 over a line's
+    // chunks, 0 right of a line's last chunk or below the paragraph's last
+    // line.  Leaves g_hitChar and g_hitOverText.
+    int HitTest(int32_t x, int32_t y, TEXTPOS* pos);
+    // The vertical centring offset of single-line mode, twips.
+    int32_t GetCenteringOffset();
+    // The cursor state at a paragraph and character (a paragraph at or past
+    // the count means the last): caret, numbers, values at the cursor.
+    void UpdateCursorState(int32_t parIndex, int32_t c, int keepPrecedingFont);
+    void UpdateCursorStateAt(const TEXTPOS* pos, int keepPrecedingFont);
+    // Places the caret for the position; keeps pending formats when the
+    // cursor stays where it was.
+    void PlaceCursor(TEXTPOS* pos, int rememberX, int flag);
+    // Moves the cursor (mode 0 collapses the selection onto it, others
+    // extend it, bit 0x1000 keeps it) and scrolls it into view when asked.
+    void SetCursor(int32_t par, int32_t chr, int32_t mode, int32_t rememberX, int32_t scroll);
+    void SetCursor(int32_t par, int32_t chr, int32_t mode);
+    // A click at document point (x, y).
+    void ClickAt(int32_t x, int32_t y, int32_t mode);
+    // Moves the active end of the selection to the position and repaints
+    // the span whose highlight changed.
+    void ExtendSelection(TEXTPOS* pos);
+    // Collapses the selection onto the position (none: its start).
+    void CollapseSelection(TEXTPOS* pos);
+    // Inverts the selection highlight from start to end: 1, or 0 without
+    // paragraphs.
+    int RedrawRange(const TEXTPOS* start, const TEXTPOS* end);
+    // Inverts characters [fromChar, toChar) of a paragraph (32000: through
+    // the end of the line's room).
+    int InvertSelectionInParagraph(int32_t parIndex, int32_t fromChar, int32_t toChar);
+    // Inverts one rectangle: document x, device y.
+    void InvertSpan(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t limit, int32_t xOff);
+    // Scrolls the document so that the caret is visible and repaints.
+    void ScrollToCursor();
+    // Sets the window's scroll-bar ranges and positions.
+    void UpdateScrollBars(int force);
 
 private:
     void Clear();

@@ -14,7 +14,7 @@
 #include <vector>
 
 class EditFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         FreeFontRecords(&g_fontTable);
         g_errorKind = 0;
