@@ -6,6 +6,8 @@
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
+#include <platform/comdlg/testing.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -238,6 +240,38 @@ TEST_F(CurFormatTest, SymbolGuardsLeaveBulletsOut) {
         EXPECT_EQ(doc_->cachedFontIndex == arial, c.faceKept);
         EXPECT_EQ(rec.mixedSymbol, c.mixedSymbol) << c.keepBullet << c.keepSymbol << c.endPar;
     }
+}
+
+TEST_F(CurFormatTest, FontDialogEditsThePendingFormat) {
+    using namespace platform::testing;
+    ClearRecordedCommonDialogs();
+    BeginCharFormatChange(doc_);
+    doc_->pending.underline = 1024;
+    doc_->pending.shadow = 0x0100;
+    FONTREC before = doc_->pending;
+    PushFontDialogCancel();
+    EXPECT_EQ(ctx_->ShowChooseFontDialog(), 0);
+    EXPECT_EQ(std::memcmp(&doc_->pending, &before, kFontKeySize), 0);
+
+    FontDialogAnswer answer;
+    answer.face = "Courier New";
+    answer.style = "Bold";
+    answer.pointSize = 12;  // the dialog offers 4 to 13 points
+    PushFontDialogAnswer(answer);
+    doc_->cachedFontIndex = 5;  // no such record: the pending format is the source
+    EXPECT_EQ(ctx_->ShowChooseFontDialog(), 1);
+    EXPECT_EQ(doc_->cachedFontIndex, -1);
+    EXPECT_STREQ(doc_->pending.face, "Courier New");
+    EXPECT_EQ(doc_->pending.height, -240);
+    EXPECT_EQ(doc_->pending.bold, 1);
+    EXPECT_EQ(doc_->pending.underline, 1024);
+    EXPECT_EQ(doc_->pending.shadow, 0x0100);
+    EXPECT_NE(doc_->changeFlags & 4, 0);
+    std::vector<CommonDialogRecord> asked = RecordedCommonDialogs();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].flags & 0x2441u, 0x2441u);
+    ClearRecordedCommonDialogs();
+    ClearCommonDialogAnswers();
 }
 
 TEST_F(CurFormatTest, ParagraphTagOfTheSelection) {
