@@ -149,6 +149,11 @@ struct TEXTCTX {
 
     // ---- editing, undo and hidden text
 
+    // Applies the pending character format to the selection (the whole
+    // document in select-all mode); with an empty selection it changes
+    // nothing more.
+    void FormatSelection();
+
     // Replaces the selection (or, without one, count characters at the
     // cursor: > 0 after it, < 0 from one before it) by the text; flags as
     // for ReplaceParText (15), object bound to a character 13 of the text.
@@ -193,7 +198,6 @@ struct TEXTCTX {
     void SetFontHidden(int32_t value);
 
     // Format change over the selection.
-    void FormatSelection();
     int SetSelTabPosition(int32_t n, int32_t position);
     int SetSelTabAlignment(int32_t n, int32_t alignment);
     int AddSelTab(int32_t position, int32_t alignment);
