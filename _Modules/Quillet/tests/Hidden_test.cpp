@@ -1,5 +1,6 @@
 #include "formats/ExtObj.h"
 #include "model/Hidden.h"
+#include "model/Paragraph.h"
 #include "shell/Controls.h"
 #include "tests/EditTestSupport.h"
 
