@@ -1,12 +1,12 @@
 // Paragraph positions, paragraph geometry copies, release of embedded
 // objects, and the blocks of paragraphs tagged within a range.
-#include "layout/ParPositions.h"
+#include "model/Paragraph.h"
 
 #include "formats/ExtObj.h"
 #include "layout/Line.h"
 #include "layout/PageBreaks.h"
 #include "layout/Tabs_fun.h"
-#include "model/Paragraph.h"
+#include "model/FormatChange.h"
 #include "model/Text.h"
 #include "shell/Controls.h"
 #include "shell/TextCtx.h"
@@ -103,13 +103,13 @@ void RecalcParPositions(TEXT* doc, int32_t first, int32_t count) {
     if (first > n) return;
 
     int32_t prevBottom = 0, prevLeft = 0, prevTop = 0;
-    int32_t gap = 0;  // PENDING-MERGE BorderGap(nullptr, ParAt(doc, 0))
+    int32_t gap = BorderGap(nullptr, ParAt(doc, 0));
     if (first > 0) {
-        const TEXTPAR* prev = ParAt(doc, first - 1);
+        TEXTPAR* prev = ParAt(doc, first - 1);
         prevBottom = prev->top + prev->height + prev->spaceAfter;
         prevLeft = prev->leftEdge;
         prevTop = prev->top;
-        gap = 0;  // PENDING-MERGE BorderGap(prev, ParAt(doc, first))
+        gap = BorderGap(prev, ParAt(doc, first));
     }
     int32_t done = 0;
     int32_t i = first;
@@ -119,7 +119,7 @@ void RecalcParPositions(TEXT* doc, int32_t first, int32_t count) {
         int32_t v = par->spaceBefore;
         // The gap below a bordered paragraph counts from the previous bottom.
         if (v > 0) par->top = prevBottom + v - 1 + gap;
-        gap = 0;  // PENDING-MERGE BorderGap(par, next)
+        gap = BorderGap(par, i + 1 < n ? ParAt(doc, i + 1) : nullptr);
         if (par->leftIndent < 0) par->leftEdge = prevLeft;
         if (v < 0) par->top = prevTop + v + 1;
         prevBottom = par->top + par->height + par->spaceAfter;

@@ -5,9 +5,11 @@
 #include "formats/ExtObj.h"
 #include "layout/Chunks.h"
 #include "layout/Line.h"
-#include "layout/ParPositions.h"
 #include "layout/RunFonts.h"
+#include "model/Fonts.h"
+#include "model/Paragraph.h"
 #include "model/Text.h"
+#include "model/Undo.h"
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
@@ -357,14 +359,14 @@ void TEXTCTX::ReplaceParText(TEXTPAR* par, int32_t pos, const char* str, int32_t
         if (reformat) {
             if (len == 0 && EnsureRuns(&par->fontRuns)) {
                 TEXTRUN* r = par->fontRuns.At<TEXTRUN>(0);
-                r->value = r->value; // PENDING-MERGE MergeCharFormatChange(text, r->value)
+                r->value = MergeCharFormatChange(text, r->value);
             }
             if (oldChunkCount) *oldChunkCount = 1;
         }
         return;
     }
 
-    // PENDING-MERGE MarkDataChanged(control, 16, -1);
+    MarkDataChanged(control, 16, -1);
     par->layoutFlags |= kParChunksValid;
     AcquireDC();
 
@@ -453,7 +455,7 @@ void TEXTCTX::ReplaceParText(TEXTPAR* par, int32_t pos, const char* str, int32_t
             for (int j = sp.span.first; added && j <= sp.span.last; ++j) {
                 int32_t a = std::max(RunStart(sp.runs, j), pos);
                 int32_t b = std::min(sp.runs->At<TEXTRUN>(static_cast<unsigned>(j))->end, pos + removeCount);
-                if (b > a) added = sp.segments.Add(RunValue(sp.runs, j), b - a); // PENDING-MERGE MergeCharFormatChange
+                if (b > a) added = sp.segments.Add(MergeCharFormatChange(text, RunValue(sp.runs, j)), b - a);
             }
         } else if (inherit) {
             added = added && sp.segments.Add(RunValueAt(sp.runs, std::max(pos - 1, 0)), insertLen);
@@ -517,7 +519,7 @@ void TEXTCTX::ReplaceParText(TEXTPAR* par, int32_t pos, const char* str, int32_t
 
 void InitParagraph(TEXT* doc, TEXTPAR* par, int withLayout) {
     if (!par) return;
-    int32_t font = doc ? doc->cachedFontIndex : 0; // PENDING-MERGE GetCurrentFontIndex(doc)
+    int32_t font = doc ? GetCurrentFontIndex(doc) : 0;
     const FONTREC* rec = FontRecordOf(doc, font);
     DAConstruct__(kPtrElemSize, &par->objects, 4, 0, "Reconst", __LINE__);
     int32_t values[4] = {font, doc ? doc->newColour : 0, doc ? doc->newHTag : 0, doc ? doc->newNTag : 0};

@@ -335,23 +335,6 @@ int32_t ChunkDisplayWidth(const TEXT* doc, const TEXTPAR* par, const TEXTCHUNK* 
     return chunk->Kind() == kChunkTab ? chunk->width : ChunkLayoutWidth(doc, par, chunk, 0);
 }
 
-int TEXTCTX::IsBulletedPar(const TEXTPAR* par) {
-    if (!par || !par->text || par->lines.count == 0) return 0;
-    int32_t len = par->StrLen();
-    if (len < 2 || par->text[1] != kChTab) return 0;
-    bool blank = true;
-    for (int32_t i = 0; i < len && blank; ++i) {
-        char c = par->text[i];
-        blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    }
-    if (blank) return 0;
-    const TEXTLINE* first = par->lines.At<TEXTLINE>(0);
-    int run = std::clamp(first->fontRun, 0, par->fontRuns.count > 0 ? par->fontRuns.count - 1 : 0);
-    if (par->fontRuns.count == 0) return 0;
-    const FONTREC* rec = FontRecordOf(text, par->fontRuns.At<TEXTRUN>(static_cast<unsigned>(run))->value);
-    return rec && rec->charset == SYMBOL_CHARSET ? 1 : 0;
-}
-
 void TEXTCTX::ReformatParagraph(TEXTPAR* par, int32_t firstChunk, int32_t oldChunkCount, int32_t chunkDelta,
                                 int32_t charDelta, int32_t* firstChar, int32_t* endChar, int32_t* caretLine,
                                 int32_t* height, int32_t caretChar, int32_t* neededWidth) {

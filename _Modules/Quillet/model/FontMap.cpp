@@ -330,6 +330,15 @@ int RealiseFontRecord(TEXT* doc, FONTREC* rec, const FONTREC* request, int32_t b
     if (rec->displayFont && rec->displayFont == rec->refFont) rec->flags |= kFontOneObject;
     else rec->flags &= ~kFontOneObject;
 
+    // When the device rewrote the logical family or charset, the request
+    // follows the logical font again, so that the key the record holds is
+    // the one its own format asks for.
+    if (rec->pitchFamily != wanted.pitchFamily || rec->charset != wanted.charset) {
+        int32_t formatFlag = rec->formatFlag;
+        ComputeDeviceRequest(doc, rec);
+        rec->formatFlag = formatFlag;
+    }
+
     if (measuring && savedState) RestoreDC(measuring, savedState);
     if (borrowed) {
         ReleaseDC(window, measuring);

@@ -18,6 +18,7 @@ struct TEXT;
 struct TEXTPAR;
 struct TEXTRUN;
 struct TEXTCTX;
+struct tagDatCharFormatEx;
 
 // ---- sizes
 
@@ -114,3 +115,33 @@ int32_t CreateDefaultFontRecord(TEXT* doc);
 
 void FontRecToLogFont(LOGFONTA* out, const FONTREC* rec);
 void LogFontToFontRec(FONTREC* rec, const LOGFONTA* font);
+
+// ---- the current character format of a document
+
+// The index of the current format, looked up (or added) from the pending
+// format when no record is cached.
+int32_t GetCurrentFontIndex(TEXT* doc);
+// Starts a change from the current format: a cached record's key part
+// becomes the pending format and the cached index -1.
+void BeginCharFormatChange(TEXT* doc);
+// The record that the pending format's given fields make of record index
+// (which is not changed).
+int32_t MergeCharFormatChange(TEXT* doc, int32_t index);
+// The common format of a non-empty selection into the pending format (and
+// the selection colour, tags and paragraph tag); the record's symbol guards
+// leave symbol-font runs out.
+void ScanSelectionFormat(TEXT* doc, tagDatCharFormatEx* rec);
+// One paragraph's part of the scan over [from, to); answers 1 when it held
+// characters of the range.
+int ScanParagraphFormat(TEXT* doc, int32_t parIndex, TEXTPAR* par, int32_t from, int32_t to, int first,
+                        tagDatCharFormatEx* rec);
+// 1 when a field of the run's record differed from the pending format (which
+// then holds -4096 there, or an empty face); *skipped = 1 for a run the
+// symbol guards leave out.
+int RunFormatDiffers(TEXT* doc, int32_t parIndex, int32_t runStart, int32_t runEnd, int32_t scanStart,
+                     int32_t scanEnd, FONTREC* pending, const FONTREC* runRec, int* skipped,
+                     tagDatCharFormatEx* rec);
+// Rescans a non-empty selection from scratch.
+void RefreshSelectionFormat(TEXT* doc, tagDatCharFormatEx* rec);
+// Gives every selected paragraph the paragraph tag.
+void SetSelectedParagraphTag(TEXT* doc, int32_t value);

@@ -30,5 +30,10 @@ int32_t g_liveRotation = 0;
 SHAREDPRINTERDC g_sharedPrinter = {};
 SHAREDCARET g_caret = {};
 int32_t g_cursorChar = -1;
+int32_t g_hitChar = -1;
+int32_t g_hitOverText = 0;
+int32_t g_notifying = 0;
+int32_t g_printCorrection = 0;
+int32_t g_hiddenScanLevel = 32000;
 
 DiagnosticObserver g_diagnosticObserver = nullptr;

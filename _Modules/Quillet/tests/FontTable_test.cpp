@@ -102,11 +102,14 @@ TEST_F(FontTableTest, DefaultRecordIsFoundUnderTheKeyItHolds) {
     EXPECT_EQ(Rec(0).height, -199);
     EXPECT_EQ(Rec(0).charset, ANSI_CHARSET);
     EXPECT_EQ(Rec(0).pitchFamily, FF_SWISS);
-    EXPECT_EQ(Rec(0).devCharset, DEFAULT_CHARSET);
+    EXPECT_EQ(Rec(0).devCharset, ANSI_CHARSET);
     EXPECT_NE(Rec(0).refFont, nullptr);
     EXPECT_NE(Rec(0).displayFont, nullptr);
     EXPECT_EQ(CreateDefaultFontRecord(doc_), 0);
     FONTREC copy = Rec(0);
+    EXPECT_EQ(FindOrAddFont(doc_, &copy, -1, -1), 0);
+    // The key it holds is the one its own logical font asks for.
+    ComputeDeviceRequest(doc_, &copy);
     EXPECT_EQ(FindOrAddFont(doc_, &copy, -1, -1), 0);
     EXPECT_EQ(g_fontTable.count, 1);
 
