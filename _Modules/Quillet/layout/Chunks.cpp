@@ -11,6 +11,7 @@
 #include "layout/RunFonts.h"
 #include "layout/Units.h"
 #include "model/Text.h"
+#include "model/Undo.h"
 #include "shell/TextCtx.h"
 
 #include <algorithm>
@@ -372,5 +373,5 @@ void TEXTCTX::SetDocWidth(int32_t width) {
     for (int32_t i = 0; i < doc->parCount; ++i)
         if (TEXTPAR* par = ParAt(doc, i)) par->textWidth += shift;
     doc->docWidth = width;
-    // PENDING-MERGE MarkDataChanged(control, 16, -1);
+    MarkDataChanged(control, kChangeKindData, -1);
 }
