@@ -143,6 +143,22 @@ protected:
         return par;
     }
 
+    // One paragraph for each text, every one laid out, then placed by a full pass.
+    std::vector<TEXTPAR*> LaidOutDoc(const std::vector<std::string>& texts) {
+        std::vector<TEXTPAR*> pars;
+        for (const std::string& t : texts) pars.push_back(LaidOutPar(t));
+        RecalcParPositions(doc_, 0, 0);
+        return pars;
+    }
+    // Layout and placement again after paragraph fields changed.
+    void ReLayOut() {
+        for (int32_t i = 0; i < doc_->parCount; ++i) {
+            ParAt(doc_, i)->layoutFlags &= ~kParLinesValid;
+            EXPECT_EQ(EnsureParLayout(doc_, ParAt(doc_, i)), 1);
+        }
+        RecalcParPositions(doc_, 0, 0);
+    }
+
     static const TEXTLINE& Line(const TEXTPAR* par, int i) { return *par->lines.At<TEXTLINE>(static_cast<unsigned>(i)); }
     static const TEXTCHUNK& Chunk(const TEXTPAR* par, int i) { return *par->chunks.At<TEXTCHUNK>(static_cast<unsigned>(i)); }
 
