@@ -11,6 +11,8 @@
 #include "layout/RunFonts.h"
 #include "layout/Units.h"
 #include "model/Text.h"
+#include "model/Undo.h"
+#include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
 #include <algorithm>
@@ -188,6 +190,20 @@ int TextExtentCDC(CDC* dc, const char* text, int count, int allCaps) {
     return dc->GetTextExtent(CasedText(text, count, allCaps, &upper), count).cx;
 }
 
+HDC ReferenceMeasureDC() {
+    if (!g_twipMeasureDC) g_twipMeasureDC = CreateCompatibleDC(nullptr);
+    return g_twipMeasureDC;
+}
+
+int32_t ReferenceTextExtent(HGDIOBJ refFont, const char* text, int count, int allCaps) {
+    HDC dc = ReferenceMeasureDC();
+    if (!dc || !refFont || count <= 0) return 0;
+    HGDIOBJ before = SelectObject(dc, refFont);
+    int32_t w = TextExtent(dc, text, count, allCaps);
+    if (before) SelectObject(dc, before);
+    return w;
+}
+
 int FitChars(HDC dc, const char* text, int* count, int limit, int allCaps) {
     return FitByBisection([&](int n) { return TextExtent(dc, text, n, allCaps); }, count, limit);
 }
@@ -204,7 +220,7 @@ int32_t TEXTCTX::MeasureRuns(const char* str, int32_t start, int32_t* end, TEXTR
     bool haveReference = text && text->refDC;
     if (haveReference) {
         Measurer ref;
-        ref.dc = text->refDC;
+        ref.dc = ReferenceMeasureDC();
         result = MeasurePass(text, ref, true, str, start, end, *run, limit);
     } else {
         Measurer screen;
@@ -352,4 +368,25 @@ void DiscardParLayout(TEXT* doc, PARITER* it) {
     DADestruct__(&par->lines);
     par->layoutFlags &= ~(kParChunksValid | kParLinesValid);
     LowerLayoutIndexes(doc, it->index);
+}
+
+// ---- the document width
+
+void TEXTCTX::SetDocWidth(int32_t width) {
+    TEXT* doc = text;
+    if (!doc || width == doc->docWidth) return;
+    // The least width the text needs: 720, or what a paragraph keeps beside its text.
+    int32_t least = 720;
+    for (int32_t i = 0; i < doc->parCount; ++i) {
+        PARITER it{doc, i, ParAt(doc, i)};
+        if (!it.par) continue;
+        DiscardParLines(doc, &it);
+        least = std::max(least, doc->docWidth - it.par->textWidth);
+    }
+    if (width < least) return;
+    int32_t shift = width - doc->docWidth;
+    for (int32_t i = 0; i < doc->parCount; ++i)
+        if (TEXTPAR* par = ParAt(doc, i)) par->textWidth += shift;
+    doc->docWidth = width;
+    MarkDataChanged(control, kChangeKindData, -1);
 }

@@ -184,7 +184,7 @@ int TEXTCTX::HitTest(int32_t x, int32_t y, TEXTPOS* pos) {
             ++runIndex;
         }
     }
-    g_hitChar = static_cast<unsigned char>(par->text[chr]);
+    g_hitChar = chr < par->charCount ? static_cast<unsigned char>(par->text[chr]) : -1;
     if (par->bulletGap && chr == 1) chr = 2;
     pos->chr = chr;
     return 1;

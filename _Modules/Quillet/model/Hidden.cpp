@@ -109,6 +109,25 @@ TEXTPAR* CopyWholeParagraph(TEXT* doc, int32_t p) {
     return copy;
 }
 
+// A piece of no characters with the paragraph's properties and the run
+// values in force at offset.
+TEXTPAR* EmptyParPiece(TEXT* doc, TEXTPAR* par, int32_t offset) {
+    auto* piece = static_cast<TEXTPAR*>(std::calloc(1, sizeof(TEXTPAR)));
+    if (!piece) return nullptr;
+    CopyParProperties(doc, piece, par, 0);
+    piece->text = static_cast<char*>(std::calloc(2, 1));
+    const DYNARR* from[] = {&par->fontRuns, &par->colourRuns, &par->hTagRuns, &par->nTagRuns};
+    DYNARR* to[] = {&piece->fontRuns, &piece->colourRuns, &piece->hTagRuns, &piece->nTagRuns};
+    bool ok = piece->text != nullptr;
+    for (int k = 0; k < 4 && ok; ++k) ok = CopyRunsOfRange(from[k], to[k], offset, offset) != 0;
+    if (!ok) {
+        CopyParagraph(piece, nullptr);
+        std::free(piece);
+        return nullptr;
+    }
+    return piece;
+}
+
 }  // namespace
 
 LISTELEMENT* AsHiddenGroup(EXTOBJ* object) {
@@ -345,10 +364,14 @@ LISTELEMENT* TEXTCTX::BuildHiddenBlock(const TEXTPOS* startPos, const TEXTPOS* e
     }
     if (b == a + 1 && e == 0) {
         // Only the rest of a paragraph and its break go.  From character 0
-        // that is the whole paragraph, kept as a paragraph of its own.
+        // that is the whole paragraph, kept as a paragraph of its own; from
+        // its end only the break goes, kept as an empty piece, so that the
+        // break comes back when the block is put back.
+        TEXTPAR* par = ParAt(doc, a);
         if (s <= 0) return NewHiddenGroup(CopyWholeParagraph(doc, a), 0, 1, nullptr);
+        if (s >= par->charCount) return NewHiddenGroup(EmptyParPiece(doc, par, s), 1, 1, nullptr);
         ensureChunks(a);
-        return NewHiddenGroup(CopyParPiece(doc, ParAt(doc, a), s, kParEnd), 1, 1, nullptr);
+        return NewHiddenGroup(CopyParPiece(doc, par, s, kParEnd), 1, 1, nullptr);
     }
     LISTELEMENT* head;
     if (s > 0) {

@@ -9,6 +9,7 @@
 #include "formats/ExtObj.h"
 #include "layout/Chunks.h"
 #include "model/FontRec.h"
+#include "model/Paragraph.h"
 #include "model/Text.h"
 #include "shell/Controls.h"
 #include "shell/EngineState.h"

@@ -82,7 +82,12 @@ public:
         rec.hidden = hidden;
         rec.charset = ANSI_CHARSET;
         ComputeDeviceRequest(doc_, &rec);
-        return FindOrAddFont(doc_, &rec, -1, -1);
+        // Adding a record makes it the document's current format; new text
+        // keeps the format it had.
+        int32_t current = doc_->cachedFontIndex;
+        int32_t index = FindOrAddFont(doc_, &rec, -1, -1);
+        doc_->cachedFontIndex = current;
+        return index;
     }
     // Gives characters [from, to) of paragraph p the font through the
     // engine's format change.

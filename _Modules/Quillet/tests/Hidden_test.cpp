@@ -137,6 +137,7 @@ TEST_F(HiddenTest, FontHiddenOnASelection) {
     EXPECT_EQ(doc_->pending.hidden, 0);
     EXPECT_EQ(doc_->cachedFontIndex, -1);
     doc_->control = nullptr;
+    control.GetControlData()->doc = nullptr;
 }
 
 TEST_F(HiddenTest, PiecesAndRuns) {

@@ -131,8 +131,15 @@ TEST_F(UndoTest, EditsAreUndoneAndRedone) {
         {"typing", {"abc"}, [](UndoTest* t) { t->Cursor(0, 1); t->Type("XY"); }, {"aXYbc"}},
         {"delete a selection", {"abcd"},
          [](UndoTest* t) { t->Select(0, 1, 0, 3); t->ctx_->InsertString("", 15, 0, nullptr, 0); }, {"ad"}},
-        {"replace three paragraphs", {"abc", "def", "ghi"},
-         [](UndoTest* t) { t->Select(0, 2, 2, 1); t->ctx_->InsertString("X", 15, 0, nullptr, 0); }, {"abXhi"}},
+        {"typing over three paragraphs", {"abc", "def", "ghi"},
+         [](UndoTest* t) {
+             // The keyboard handler's group: the deletion and the typing.
+             t->Select(0, 2, 2, 1);
+             t->doc_->undo.BeginGroup();
+             t->Type("X");
+             t->doc_->undo.EndGroup();
+         },
+         {"abXhi"}},
         {"delete from a paragraph start", {"abc", "def", "ghi"},
          [](UndoTest* t) { t->Select(0, 0, 1, 2); t->ctx_->InsertString("", 15, 0, nullptr, 0); }, {"f", "ghi"}},
         {"Backspace joins", {"abc", "def"},
@@ -165,15 +172,21 @@ TEST_F(UndoTest, EditsAreUndoneAndRedone) {
 
 TEST_F(UndoTest, FormatChangeUndoRestoresEachPartsFont) {
     Build({"abcdef"});
+    int32_t arial = AddFont("Arial", -240);
     int32_t times = AddFont("Times New Roman", -240);
+    SetFont(0, 0, 3, arial);
     SetFont(0, 3, 6, times);
     doc_->undo.Clear();
-    int32_t bold = AddFont("Arial", -199, 1);
-    SetFont(0, 0, 6, bold);
-    EXPECT_EQ(FontAt(0, 0), bold);
-    EXPECT_EQ(FontAt(0, 4), bold);
+    Select(0, 0, 0, 6);
+    RefreshSelectionFormat(doc_, nullptr);
+    BeginCharFormatChange(doc_);
+    doc_->pending.bold = 1;
+    ctx_->FormatSelection();
+    EXPECT_EQ(g_fontTable.records[FontAt(0, 0)].bold, 1);
+    EXPECT_EQ(g_fontTable.records[FontAt(0, 4)].bold, 1);
+    EXPECT_NE(FontAt(0, 0), FontAt(0, 4));
     doc_->undo.Replay(ctx_);
-    EXPECT_EQ(FontAt(0, 0), 0);
+    EXPECT_EQ(FontAt(0, 0), arial);
     EXPECT_EQ(FontAt(0, 4), times);
     EXPECT_EQ(Texts(), (ParTexts{"abcdef"}));
 }
