@@ -11,6 +11,7 @@
 #include "layout/RunFonts.h"
 #include "layout/Units.h"
 #include "model/Text.h"
+#include "model/Undo.h"
 #include "shell/TextCtx.h"
 
 #include <algorithm>
@@ -352,4 +353,25 @@ void DiscardParLayout(TEXT* doc, PARITER* it) {
     DADestruct__(&par->lines);
     par->layoutFlags &= ~(kParChunksValid | kParLinesValid);
     LowerLayoutIndexes(doc, it->index);
+}
+
+// ---- the document width
+
+void TEXTCTX::SetDocWidth(int32_t width) {
+    TEXT* doc = text;
+    if (!doc || width == doc->docWidth) return;
+    // The least width the text needs: 720, or what a paragraph keeps beside its text.
+    int32_t least = 720;
+    for (int32_t i = 0; i < doc->parCount; ++i) {
+        PARITER it{doc, i, ParAt(doc, i)};
+        if (!it.par) continue;
+        DiscardParLines(doc, &it);
+        least = std::max(least, doc->docWidth - it.par->textWidth);
+    }
+    if (width < least) return;
+    int32_t shift = width - doc->docWidth;
+    for (int32_t i = 0; i < doc->parCount; ++i)
+        if (TEXTPAR* par = ParAt(doc, i)) par->textWidth += shift;
+    doc->docWidth = width;
+    MarkDataChanged(control, kChangeKindData, -1);
 }

@@ -328,7 +328,7 @@ void TEXTCTX::ReplaceParText(TEXTPAR* par, int32_t pos, const char* str, int32_t
         insertText = nullptr;
         insertLen = removeCount;
     }
-    if (!(par->layoutFlags & kParChunksValid) || !par->chunks.storage) {
+    if (!(par->layoutFlags & kParChunksValid)) {
         DADestruct__(&par->chunks);
         DADestruct__(&par->lines);
         par->layoutFlags &= ~kParLinesValid;
@@ -442,7 +442,10 @@ void TEXTCTX::ReplaceParText(TEXTPAR* par, int32_t pos, const char* str, int32_t
     if (reformat) concerned[1] = concerned[2] = concerned[3] = false;
     int32_t newLen = len + delta;
     for (int k = 0; k < 4; ++k) {
-        if (!concerned[k]) continue;
+        // An array whose values are not given still follows the text: the new
+        // characters take the value of the character before them.
+        bool inherit = !concerned[k] && replaceText;
+        if (!concerned[k] && !inherit) continue;
         RunSplice& sp = splices[k];
         sp.runs = arrays[k];
         if (!EnsureRuns(sp.runs)) return fail();
@@ -454,6 +457,8 @@ void TEXTCTX::ReplaceParText(TEXTPAR* par, int32_t pos, const char* str, int32_t
                 int32_t b = std::min(sp.runs->At<TEXTRUN>(static_cast<unsigned>(j))->end, pos + removeCount);
                 if (b > a) added = sp.segments.Add(MergeCharFormatChange(text, RunValue(sp.runs, j)), b - a);
             }
+        } else if (inherit) {
+            added = added && sp.segments.Add(RunValueAt(sp.runs, std::max(pos - 1, 0)), insertLen);
         } else if (source) {
             added = added && EnsureRuns(sourceArrays[k]) && AddSourceSegments(&sp.segments, sourceArrays[k], insertLen);
         } else {

@@ -5,7 +5,9 @@
 #include <afxcoll.h>
 
 #include "model/Diagnostics.h"
+#include "model/Notify.h"
 #include "model/Text.h"
+#include "model/Undo.h"
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
@@ -39,8 +41,16 @@ void EnsureTabList(TEXTPAR* par) {
 // notification is forced so that the host refreshes its ruler.
 void NoteTabFormatChange(TEXTCTX* ctx) {
     if (!ctx || !ctx->text || !ctx->text->lastNotified) return;
-    constexpr int kIndentForcingWord = 27;
-    ctx->text->lastNotified[kIndentForcingWord] = 1;
+    ctx->text->lastNotified[kNotifyIndentForce] = 1;
+}
+
+// The stops as they are before a change go to the undo list, and the change
+// is noted; the caller then changes them without a context so that the list
+// is recorded once, before anything moved.
+void RecordTabChange(TEXTCTX* ctx, int32_t parIndex, const TEXTPAR* par) {
+    if (!ctx || !ctx->text) return;
+    ctx->text->undo.RecordTabs(ctx, par, parIndex);
+    NoteTabFormatChange(ctx);
 }
 
 int32_t FloorDiv(int32_t a, int32_t b) {
@@ -96,13 +106,14 @@ int TEXTPAR::ClearTabs(TEXTCTX* ctx) {
 int TEXTPAR::SetTab(TEXTCTX* ctx, int32_t parIndex, int index, int32_t position, int32_t alignment) {
     if (index < 0 || index >= tabs.count) return kBadTabIndex;
     int32_t old = TabWordAt(this, index);
+    RecordTabChange(ctx, parIndex, this);
     if (position < 0) {
         *tabs.At<int32_t>(static_cast<unsigned>(index)) = (old & ~(3 << kTabAlignShift)) | ((alignment & 3) << kTabAlignShift);
         return 0;
     }
     if (alignment < 0) alignment = (old >> kTabAlignShift) & 3;
     DAReplace__(&tabs, static_cast<unsigned>(index), 1, nullptr, 0);
-    int result = InsertTab(ctx, parIndex, this, position, 1, alignment);
+    int result = InsertTab(nullptr, parIndex, this, position, 1, alignment);
     if (result != 0) DAReplace__(&tabs, static_cast<unsigned>(index), 0, &old, 1);
     return result;
 }
@@ -123,15 +134,14 @@ int InsertTab(TEXTCTX* ctx, int32_t parIndex, TEXTPAR* par, int32_t position, in
     // A position beyond the 14 bits of a tab word can't be stored: refused
     // rather than folded onto another position.
     if (!par || position < 0 || position > kTabPosMask) return 1;
-    (void)parIndex;
-    NoteTabFormatChange(ctx);
+    RecordTabChange(ctx, parIndex, par);
     EnsureTabList(par);
     int32_t word = MakeTabWord(position, alignment);
     if (TabListEmpty(par)) return DAReplace__(&par->tabs, 0, 0, &word, 1) ? 0 : 1;
     int index = 0;
     if (FindTabSlot(par, position, &index)) {
         if (noMove) return 1;
-        return par->SetTab(ctx, parIndex, index, position, alignment);
+        return par->SetTab(nullptr, parIndex, index, position, alignment);
     }
     if (index > par->tabs.count) index = par->tabs.count;
     return DAReplace__(&par->tabs, static_cast<unsigned>(index), 0, &word, 1) ? 0 : 1;
@@ -206,12 +216,13 @@ int GetTabs(const TEXTPAR* par, CDWordArray* positions, CWordArray* alignments) 
 int SetTabs(TEXTCTX* ctx, int32_t parIndex, TEXTPAR* par, const CDWordArray* positions,
             const CWordArray* alignments) {
     if (!par) return 0;
-    par->ClearTabs(ctx);
+    RecordTabChange(ctx, parIndex, par);
+    par->ClearTabs(nullptr);
     int n = positions ? static_cast<int>(positions->GetSize()) : 0;
     int alignCount = alignments ? static_cast<int>(alignments->GetSize()) : 0;
     for (int i = 0; i < n; ++i) {
         int32_t align = i < alignCount ? static_cast<int32_t>(alignments->GetAt(i)) : kTabLeft;
-        InsertTab(ctx, parIndex, par, static_cast<int32_t>(positions->GetAt(i)), 1, align);
+        InsertTab(nullptr, parIndex, par, static_cast<int32_t>(positions->GetAt(i)), 1, align);
     }
     return n;
 }

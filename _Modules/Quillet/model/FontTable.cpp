@@ -15,7 +15,10 @@
 #include "model/Fonts.h"
 
 #include "formats/ExtObj.h"
+#include "layout/Chunks.h"
+#include "model/Paragraph.h"
 #include "model/Text.h"
+#include "model/Undo.h"
 #include "shell/Controls.h"
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
@@ -570,7 +573,18 @@ int32_t PutFontRecord(TEXTCTX* ctx, int32_t index, int32_t family, int32_t chars
     ComputeDeviceRequest(doc, &rec);
     if (index < 0 || index >= table->count) return FindOrAddFont(doc, &rec, -1, -1);
     RebuildFontTable(doc, &rec, index);
-    if (ctx) ctx->InvalidateAll();
+    if (!ctx || !doc) return index;
+    // Every paragraph is measured and broken again with the new fonts.
+    for (int32_t p = 0; p < doc->parCount; ++p) {
+        PARITER it{};
+        it.Init(doc, p);
+        DiscardParLayout(doc, &it);
+        ctx->EnsureLayout(&it);
+    }
+    MarkDataChanged(ctx->control, kChangeKindData);
+    RecalcParPositions(doc, 0, 0);
+    ctx->PlaceCursorAndScroll(&doc->cursor, 0);
+    ctx->InvalidateAll();
     return index;
 }
 

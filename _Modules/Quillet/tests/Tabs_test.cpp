@@ -2,6 +2,8 @@
 #include "model/Diagnostics.h"
 #include "model/Paragraph.h"
 #include "model/Text.h"
+#include "model/Undo.h"
+#include "shell/TextCtx.h"
 #include "shell/EngineState.h"
 
 #include <afxcoll.h>
@@ -183,6 +185,48 @@ TEST(TabsTest, CopyGetSetClearAndLineIndent) {
         p.pageBreakLine = c.breakLine;
         EXPECT_EQ(p.LineIndentExtra(c.line), c.want) << c.first << " " << c.line;
     }
+}
+
+// Every change made with a context is recorded once, with the stops as they
+// were before anything moved.
+TEST(TabsTest, ChangesWithAContextAreRecordedForUndoBeforeTheyHappen) {
+    TEXT* doc = new TEXT();
+    TEXT::Init(doc, 11520, 70);
+    TEXTCTX ctx(doc);
+    TabPar a({1000, 3000}, kTabRight);
+    struct { const char* what; int (*change)(TEXTCTX*, TEXTPAR*); const char* after; } cases[] = {
+        {"move", [](TEXTCTX* c, TEXTPAR* p) { return p->SetTab(c, 0, 0, 2000, -1); }, "2000:2 3000:2 "},
+        {"align", [](TEXTCTX* c, TEXTPAR* p) { return p->SetTab(c, 0, 1, -1, kTabCentre); }, "2000:2 3000:1 "},
+        {"near", [](TEXTCTX* c, TEXTPAR* p) { return InsertTab(c, 0, p, 3100, 0, kTabLeft); }, "2000:2 3100:0 "},
+        {"add", [](TEXTCTX* c, TEXTPAR* p) { return p->AddTab(c, 0, 500, kTabLeft); }, "500:0 2000:2 3100:0 "},
+    };
+    for (auto c : cases) {
+        CDWordArray before;
+        CWordArray beforeAligns;
+        GetTabs(&a.par, &before, &beforeAligns);
+        UNDOREC* older = doc->undo.head;
+        EXPECT_EQ(c.change(&ctx, &a.par), 0) << c.what;
+        EXPECT_EQ(a.Stops(), c.after) << c.what;
+        UNDOREC* rec = doc->undo.head;
+        ASSERT_NE(rec, nullptr) << c.what;
+        EXPECT_EQ(rec->olderGroup, older) << c.what;  // one record
+        EXPECT_EQ(rec->kind, kUndoTabs);
+        ASSERT_EQ(rec->tabPositions->GetSize(), before.GetSize()) << c.what;
+        for (INT_PTR i = 0; i < before.GetSize(); ++i) {
+            EXPECT_EQ(rec->tabPositions->GetAt(i), before[i]) << c.what;
+            EXPECT_EQ(rec->tabAligns->GetAt(i), beforeAligns[i]) << c.what;
+        }
+    }
+    CDWordArray positions;
+    CWordArray aligns;
+    positions.Add(800);
+    aligns.Add(0);
+    UNDOREC* older = doc->undo.head;
+    EXPECT_EQ(SetTabs(&ctx, 0, &a.par, &positions, &aligns), 1);
+    EXPECT_EQ(a.Stops(), "800:0 ");
+    EXPECT_EQ(doc->undo.head->olderGroup, older);
+    EXPECT_EQ(doc->undo.head->tabPositions->GetSize(), 3);
+    doc->DeletingDtor(1);
 }
 
 }  // namespace
