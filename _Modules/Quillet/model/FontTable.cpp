@@ -16,7 +16,9 @@
 
 #include "formats/ExtObj.h"
 #include "layout/Chunks.h"
+#include "model/Paragraph.h"
 #include "model/Text.h"
+#include "model/Undo.h"
 #include "shell/Controls.h"
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
@@ -49,28 +51,40 @@ struct FontProbe {
     int32_t record;
 };
 
+// The sum of the key's bytes upper-cased as the C locale does, modulo the
+// index size.
 uint32_t HashFontKey(const void* key, size_t size, int32_t indexSize) {
     const auto* bytes = static_cast<const unsigned char*>(key);
     uint32_t sum = 0;
-    for (size_t i = 0; i < size; ++i) sum += static_cast<uint32_t>(std::toupper(bytes[i]));
+    for (size_t i = 0; i < size; ++i) {
+        uint32_t b = bytes[i];
+        sum += b - (b - 'a' < 26u ? 32u : 0u);
+    }
     return sum % static_cast<uint32_t>(indexSize);
 }
 
-bool FontSlotHolds(const FONTTABLE* table, int32_t value) { return value >= 0 && value < table->count; }
-
-FontProbe ProbeFontIndex(const FONTTABLE* table, const int32_t* index, int32_t indexSize, const FONTREC* key,
-                         size_t keySize) {
+// Probes an index whose slots hold entries below `count`; keyOf gives the
+// key bytes of an entry.
+template <class KeyOf>
+FontProbe ProbeFontSlots(const int32_t* index, int32_t indexSize, int32_t count, const void* key, size_t keySize,
+                         KeyOf keyOf) {
     if (!index || indexSize < 3) return FontProbe{0, kFontSlotGaveUp};
     uint32_t h = HashFontKey(key, keySize, indexSize);
     int32_t slot = static_cast<int32_t>(h % static_cast<uint32_t>(indexSize));
     int32_t step = static_cast<int32_t>(h % static_cast<uint32_t>(indexSize - 2));
     for (int n = 0; n < kFontProbeLimit; ++n) {
         int32_t value = index[slot];
-        if (!FontSlotHolds(table, value)) return FontProbe{slot, kFontSlotEmpty};
-        if (std::memcmp(&table->records[value], key, keySize) == 0) return FontProbe{slot, value};
+        if (value < 0 || value >= count) return FontProbe{slot, kFontSlotEmpty};
+        if (std::memcmp(keyOf(value), key, keySize) == 0) return FontProbe{slot, value};
         slot = (slot + step) % indexSize;
     }
     return FontProbe{slot, kFontSlotGaveUp};
+}
+
+FontProbe ProbeFontIndex(const FONTTABLE* table, const int32_t* index, int32_t indexSize, const FONTREC* key,
+                         size_t keySize) {
+    return ProbeFontSlots(index, indexSize, table->count, key, keySize,
+                          [table](int32_t v) { return static_cast<const void*>(&table->records[v]); });
 }
 
 FontProbe ProbePrimary(const FONTTABLE* table, const FONTREC* key) {
@@ -81,6 +95,52 @@ FontProbe ProbeShare(const FONTTABLE* table, const FONTREC* key) {
     return ProbeFontIndex(table, table->shareIndex, table->shareSize, key, kFontShareKeySize);
 }
 
+}  // namespace
+
+struct FONTALIAS {
+    unsigned char key[kFontPrimaryKeySize];  // the primary key as asked for
+    int32_t record;
+};
+
+namespace {
+
+FontProbe ProbeAlias(const FONTTABLE* table, const FONTREC* key) {
+    return ProbeFontSlots(table->aliasIndex, kFontIndexSize, table->aliasCount, key, kFontPrimaryKeySize,
+                          [table](int32_t v) { return static_cast<const void*>(table->aliases[v].key); });
+}
+
+// The record found under a key as asked for, or -1.
+int32_t FindFontAlias(const FONTTABLE* table, const FONTREC* key) {
+    FontProbe probe = ProbeAlias(table, key);
+    if (probe.record < 0) return -1;
+    int32_t record = table->aliases[probe.record].record;
+    return record >= 0 && record < table->count ? record : -1;
+}
+
+// Remembers that a key as asked for is held by record; nothing when the
+// alias index is crowded or the list cannot grow.
+void AddFontAlias(FONTTABLE* table, const FONTREC* key, int32_t record) {
+    FontProbe probe = ProbeAlias(table, key);
+    if (probe.record != kFontSlotEmpty) return;
+    if (table->aliasCount == table->aliasCapacity) {
+        int32_t capacity = table->aliasCapacity ? table->aliasCapacity * 2 : 16;
+        auto* grown = static_cast<FONTALIAS*>(std::realloc(table->aliases, static_cast<size_t>(capacity) * sizeof(FONTALIAS)));
+        if (!grown) return;
+        table->aliases = grown;
+        table->aliasCapacity = capacity;
+    }
+    FONTALIAS& alias = table->aliases[table->aliasCount];
+    std::memcpy(alias.key, key, kFontPrimaryKeySize);
+    alias.record = record;
+    table->aliasIndex[probe.slot] = table->aliasCount++;
+}
+
+// Aliases name records by index: every renumbering or rebuild forgets them.
+void ForgetFontAliases(FONTTABLE* table) {
+    table->aliasCount = 0;
+    if (table->aliasIndex) std::memset(table->aliasIndex, kFontEmptySlotByte, kFontIndexSize * sizeof(int32_t));
+}
+
 int32_t* NewFontIndex() {
     auto* index = static_cast<int32_t*>(std::malloc((kFontIndexSize + 1) * sizeof(int32_t)));
     if (index) std::memset(index, kFontEmptySlotByte, (kFontIndexSize + 1) * sizeof(int32_t));
@@ -88,6 +148,7 @@ int32_t* NewFontIndex() {
 }
 
 void ClearFontIndexes(FONTTABLE* table) {
+    ForgetFontAliases(table);
     if (table->primaryIndex)
         std::memset(table->primaryIndex, kFontEmptySlotByte, static_cast<size_t>(table->primarySize) * sizeof(int32_t));
     if (table->shareIndex)
@@ -372,6 +433,10 @@ void ConstructFontTable(FONTTABLE* table) {
     table->shareIndex = NewFontIndex();
     table->primarySize = kFontIndexSize;
     table->shareSize = kFontIndexSize;
+    table->aliases = nullptr;
+    table->aliasCount = 0;
+    table->aliasCapacity = 0;
+    table->aliasIndex = NewFontIndex();
 }
 
 int32_t FindFontShare(TEXT* doc, const FONTREC* rec, int32_t index) {
@@ -402,6 +467,9 @@ int32_t FindOrAddFont(TEXT* doc, FONTREC* rec, int32_t index, int32_t base) {
         return 0;
     }
 
+    int32_t asked = FindFontAlias(table, rec);
+    if (asked >= 0) return asked;
+
     FontProbe share = ProbeShare(table, rec);
     int32_t shareBase = share.record >= 0 ? FontRootOwner(table, share.record) : -1;
     int32_t added = AppendFontRecord(doc, rec, shareBase);
@@ -419,6 +487,7 @@ int32_t FindOrAddFont(TEXT* doc, FONTREC* rec, int32_t index, int32_t base) {
         } else if (again.record == kFontSlotEmpty) {
             table->primaryIndex[again.slot] = added;
         }
+        AddFontAlias(table, rec, result);
     }
     if (result == added) {
         if (FontRecOwns(stored)) {
@@ -571,7 +640,18 @@ int32_t PutFontRecord(TEXTCTX* ctx, int32_t index, int32_t family, int32_t chars
     ComputeDeviceRequest(doc, &rec);
     if (index < 0 || index >= table->count) return FindOrAddFont(doc, &rec, -1, -1);
     RebuildFontTable(doc, &rec, index);
-    if (ctx) ctx->InvalidateAll();
+    if (!ctx || !doc) return index;
+    // Every paragraph is measured and broken again with the new fonts.
+    for (int32_t p = 0; p < doc->parCount; ++p) {
+        PARITER it{};
+        it.Init(doc, p);
+        DiscardParLayout(doc, &it);
+        ctx->EnsureLayout(&it);
+    }
+    MarkDataChanged(ctx->control, kChangeKindData);
+    RecalcParPositions(doc, 0, 0);
+    ctx->PlaceCursorAndScroll(&doc->cursor, 0);
+    ctx->InvalidateAll();
     return index;
 }
 
@@ -662,8 +742,13 @@ void DestroyFontTable(FONTTABLE* table) {
     FreeFontRecords(table);
     std::free(table->primaryIndex);
     std::free(table->shareIndex);
+    std::free(table->aliasIndex);
+    std::free(table->aliases);
     table->primaryIndex = nullptr;
     table->shareIndex = nullptr;
+    table->aliasIndex = nullptr;
+    table->aliases = nullptr;
+    table->aliasCount = table->aliasCapacity = 0;
 }
 
 // ---- services on records
@@ -674,7 +759,7 @@ int32_t MeasureChunkText(TEXT* doc, const TEXTRUN* fontRun, const TEXTPAR* par, 
     if (!doc || !par || !par->text || first < 0 || last < first) return 0;
     HDC dc = doc->refDC ? doc->refDC : doc->screenDC;
     if (!dc) return 0;
-    int32_t length = par->StrLen();
+    int32_t length = par->charCount;
     if (first >= length) return 0;
     int32_t n = last - first + 1;
     if (n > length - first) n = length - first;

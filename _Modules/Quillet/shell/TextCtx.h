@@ -10,7 +10,7 @@
 #pragma once
 
 #include <windows.h>
-#include <oleauto.h>
+#include <wtypes.h>
 
 #include <cstdint>
 

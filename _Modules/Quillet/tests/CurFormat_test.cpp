@@ -5,6 +5,7 @@
 #include "shell/Controls.h"
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
+#include "tests/EditTestSupport.h"
 
 #include <platform/comdlg/testing.h>
 
@@ -14,12 +15,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-// The format change over a selection belongs to the editing code; until it
-// is linked in, the setters' calls reach this empty-selection form of it,
-// which changes nothing beyond the pending format, as the editing code does
-// for an empty selection.
-__attribute__((weak)) void TEXTCTX::FormatSelection() {}
 
 namespace {
 
@@ -284,6 +279,53 @@ TEST_F(CurFormatTest, ParagraphTagOfTheSelection) {
     EXPECT_EQ(ParAt(doc_, 1)->parTag, 42);
     EXPECT_EQ(ParAt(doc_, 2)->parTag, 42);
     EXPECT_EQ(doc_->defaultParTag, 42);
+}
+
+// Setters over a selection of laid-out text.
+class CurFormatEditTest : public EditFixture {};
+
+TEST_F(CurFormatEditTest, SettersFormatTheSelection) {
+    Build({"abcdef", "ghi"});
+    Select(0, 1, 0, 4);
+    ctx_->SetFontBold(1);
+    int32_t bold = FontAt(0, 1);
+    EXPECT_EQ(FontAt(0, 0), 0);
+    EXPECT_EQ(g_fontTable.records[bold].bold, 1);
+    EXPECT_STREQ(g_fontTable.records[bold].face, "Arial");
+    EXPECT_EQ(FontAt(0, 3), bold);
+    EXPECT_EQ(FontAt(0, 4), 0);
+    EXPECT_EQ(FontAt(1, 0), 0);
+
+    // The scan of the same selection gives the bold record back.
+    doc_->cachedFontIndex = 0;
+    RefreshSelectionFormat(doc_, nullptr);
+    EXPECT_EQ(doc_->cachedFontIndex, bold);
+
+    // In select-all mode a setter covers the whole document.
+    Cursor(1, 1);
+    doc_->unifontMode = 1;
+    ctx_->SetFontSize(-300);
+    EXPECT_EQ(doc_->selStart.par, 0);
+    EXPECT_EQ(doc_->selStart.chr, 0);
+    EXPECT_EQ(doc_->selEnd.par, 1);
+    EXPECT_EQ(doc_->selEnd.chr, 3);
+    for (int32_t p = 0; p < 2; ++p)
+        for (int32_t c = 0; c < ParAt(doc_, p)->charCount; ++c)
+            EXPECT_EQ(g_fontTable.records[FontAt(p, c)].height, -300) << p << c;
+    EXPECT_EQ(g_fontTable.records[FontAt(0, 2)].bold, 1);
+    doc_->unifontMode = 0;
+
+    // The character-format record applies the ordinary way.
+    Select(1, 0, 1, 2);
+    tagDatCharFormatEx rec{};
+    rec.dwMask = kCharFormatItalic | kCharFormatFace;
+    rec.dwEffects = kCharFormatItalic;
+    std::strcpy(rec.szFaceName, "Times New Roman");
+    ctx_->SetFontCharFormatDefault(&rec);
+    EXPECT_STREQ(g_fontTable.records[FontAt(1, 0)].face, "Times New Roman");
+    EXPECT_EQ(g_fontTable.records[FontAt(1, 1)].italic, 1);
+    EXPECT_EQ(g_fontTable.records[FontAt(1, 1)].height, -300);
+    EXPECT_STREQ(g_fontTable.records[FontAt(1, 2)].face, "Arial");
 }
 
 }  // namespace

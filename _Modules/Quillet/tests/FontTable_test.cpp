@@ -4,6 +4,7 @@
 #include "shell/Controls.h"
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
+#include "tests/EditTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -429,6 +430,22 @@ TEST_F(FontTableTest, RebuildKeepsEveryIndex) {
     int32_t found = FindOrAddFont(doc_, &copy, -1, -1);
     EXPECT_TRUE(found == a || found == b);
     EXPECT_EQ(g_fontTable.count, 3);
+}
+
+// Replacing a record through the C interface lays the document out again.
+class FontTableEditTest : public EditFixture {};
+
+TEST_F(FontTableEditTest, PutOverARecordRelaysTheText) {
+    Build({"abc", "def"});
+    int32_t before = ParAt(doc_, 0)->height;
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(PutFontRecord(ctx_, 0, 2, 0, "Courier New", 11, -400, 0, 1, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(g_fontTable.count, 1);
+    EXPECT_STREQ(g_fontTable.records[0].face, "Courier New");
+    EXPECT_EQ(g_fontTable.records[0].bold, 1);
+    EXPECT_GT(ParAt(doc_, 0)->height, before);
+    EXPECT_EQ(ParAt(doc_, 1)->top, ParAt(doc_, 0)->top + ParAt(doc_, 0)->height);
+    EXPECT_NE(ParAt(doc_, 0)->layoutFlags & kParLinesValid, 0);
 }
 
 }  // namespace

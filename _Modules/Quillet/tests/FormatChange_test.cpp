@@ -154,6 +154,9 @@ TEST_F(FormatChangeTest, SelectionTabsAndBorders) {
     EXPECT_EQ(ParAt(doc_, 2)->borders, 0);
     ctx_->SetSelBorders(kNotGiven);
     EXPECT_EQ(GetSelBorders(doc_), 15 | 0x100);
+    Select(1, 0, 2, 1);  // a bordered and a plain paragraph
+    EXPECT_EQ(GetSelBorders(doc_), kNotGiven);
+    EXPECT_EQ(kNotGiven, -4096);
     // Bordered paragraphs are spaced by their gaps.
     EXPECT_GT(ParAt(doc_, 0)->top, 0);
 }
