@@ -12,6 +12,7 @@
 #include "layout/Units.h"
 #include "model/Text.h"
 #include "model/Undo.h"
+#include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
 #include <algorithm>
@@ -189,6 +190,20 @@ int TextExtentCDC(CDC* dc, const char* text, int count, int allCaps) {
     return dc->GetTextExtent(CasedText(text, count, allCaps, &upper), count).cx;
 }
 
+HDC ReferenceMeasureDC() {
+    if (!g_twipMeasureDC) g_twipMeasureDC = CreateCompatibleDC(nullptr);
+    return g_twipMeasureDC;
+}
+
+int32_t ReferenceTextExtent(HGDIOBJ refFont, const char* text, int count, int allCaps) {
+    HDC dc = ReferenceMeasureDC();
+    if (!dc || !refFont || count <= 0) return 0;
+    HGDIOBJ before = SelectObject(dc, refFont);
+    int32_t w = TextExtent(dc, text, count, allCaps);
+    if (before) SelectObject(dc, before);
+    return w;
+}
+
 int FitChars(HDC dc, const char* text, int* count, int limit, int allCaps) {
     return FitByBisection([&](int n) { return TextExtent(dc, text, n, allCaps); }, count, limit);
 }
@@ -205,7 +220,7 @@ int32_t TEXTCTX::MeasureRuns(const char* str, int32_t start, int32_t* end, TEXTR
     bool haveReference = text && text->refDC;
     if (haveReference) {
         Measurer ref;
-        ref.dc = text->refDC;
+        ref.dc = ReferenceMeasureDC();
         result = MeasurePass(text, ref, true, str, start, end, *run, limit);
     } else {
         Measurer screen;

@@ -3,9 +3,11 @@
 // Every reader of a paragraph's chunks or lines first asks for its layout
 // (TEXTCTX::EnsureLayout): the chunk array is built from the text when it is
 // missing and the lines are broken when they are not valid.  Widths come
-// from TEXTCTX::MeasureRuns, which measures across font runs on the
-// document's reference device context when it has one, so that lines break
-// the same whatever device paints them.
+// from TEXTCTX::MeasureRuns, which measures across font runs in the
+// reference fonts when the document has a reference device context.  The
+// reference fonts are measured at one twip per device unit from their
+// unhinted outlines, so that a paragraph breaks into the same lines against
+// a 96-dpi screen, a 600-dpi printer and a PDF page.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +30,12 @@ int EnsureParLayout(TEXT* doc, TEXTPAR* par);
 // Width of a literal text (such as "em") in the font of a run, measured as
 // MeasureRuns measures paragraph text.
 int32_t MeasureLiteral(TEXTCTX* ctx, const TEXTRUN* run, const char* literal, int n);
+
+// The device context on which reference fonts measure in twips.
+HDC ReferenceMeasureDC();
+// Width in twips of count characters in a reference font (its height in
+// twips), the same on every reference device; an upper-cased copy with allCaps.
+int32_t ReferenceTextExtent(HGDIOBJ refFont, const char* text, int count, int allCaps);
 
 // Width of count characters (an upper-cased copy with allCaps).
 int TextExtent(HDC dc, const char* text, int count, int allCaps);

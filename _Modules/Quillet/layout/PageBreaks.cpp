@@ -4,6 +4,7 @@
 
 #include "layout/Line.h"
 #include "model/Text.h"
+#include "shell/TextCtx.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,6 +24,50 @@ bool PutPage(TEXT* doc, int i, const PAGEENTRY& page) {
     if (i >= doc->pageList.count && !DASetCount__(&doc->pageList, static_cast<unsigned>(i) + 1, 0)) return false;
     *doc->pageList.At<PAGEENTRY>(static_cast<unsigned>(i)) = page;
     return true;
+}
+
+// The paragraph's lines, laid out first when needed; null without lines.
+const TEXTLINE* LinesOf(TEXTCTX* ctx, int32_t index, int* count) {
+    PARITER it{};
+    it.Init(ctx->text, index);
+    *count = 0;
+    if (!it.Par() || !ctx->EnsureLayout(&it)) return nullptr;
+    *count = it.Par()->lines.count;
+    return *count > 0 ? it.Par()->lines.At<TEXTLINE>(0) : nullptr;
+}
+
+// Walks page `page` to its line `line` and hit-tests there at the caret's x.
+int WalkPageToLine(TEXTCTX* ctx, TEXTPOS* pos, int page, int32_t line) {
+    TEXT* doc = ctx->text;
+    const PAGEENTRY* pages = doc->pageList.At<PAGEENTRY>(0);
+    const PAGEENTRY& pg = pages[page];
+    // The paragraphs that start on the page; the next page's first one too
+    // when its first lines are on this page.
+    int32_t endPar = doc->parCount;
+    if (page + 1 < doc->pageList.count) endPar = pages[page + 1].startPar + (pages[page + 1].startLine > 0 ? 1 : 0);
+    endPar = std::min(endPar, doc->parCount);
+    // The last of them whose first line is at or before the wanted line; the
+    // page's first paragraph at least.
+    int32_t p = std::clamp(pg.startPar, 0, doc->parCount - 1);
+    while (p + 1 < endPar && ParAt(doc, p + 1)->pageLine <= line) ++p;
+    const TEXTPAR* par = ParAt(doc, p);
+    int32_t y, n;
+    int j;
+    if (p == pg.startPar) {
+        j = std::max(pg.startLine, 0);
+        y = page > 0 ? pages[page - 1].endY : par->top;
+        n = 0;
+    } else {
+        j = 0;
+        y = par->top;
+        n = par->pageLine;
+    }
+    int count = 0;
+    const TEXTLINE* lines = LinesOf(ctx, p, &count);
+    for (; n < line && j < count; ++j, ++n) y += lines[j].height;
+    y = y + 1 < pg.endY ? y + 1 : pg.endY - 1;
+    ctx->HitTest(doc->caret.x, y, pos);
+    return 1;
 }
 
 }  // namespace
@@ -155,4 +200,36 @@ int32_t GetPageCount(TEXT* doc) {
             --m;
     }
     return m;
+}
+
+int SeekDocumentLine(TEXTCTX* ctx, TEXTPOS* pos, int32_t line) {
+    TEXT* doc = ctx ? ctx->text : nullptr;
+    if (!doc || !pos || doc->parCount <= 0) return 1;
+    line = std::max(line, 0);
+    ctx->UpdateCursorStateAt(pos, 0);
+    const int32_t p = FindParByLine(doc, line);
+    const TEXTPAR* par = ParAt(doc, p);
+    int count = 0;
+    const TEXTLINE* lines = LinesOf(ctx, p, &count);
+    int32_t y = par->top;
+    for (int j = 0; j < count && j < line - par->docLine; ++j) y += lines[j].height;
+    ctx->HitTest(doc->caret.x, y + 1, pos);
+    return 1;
+}
+
+int SeekPageLine(TEXTCTX* ctx, TEXTPOS* pos, int32_t line) {
+    TEXT* doc = ctx ? ctx->text : nullptr;
+    if (!doc || !pos || doc->parCount <= 0) return 1;
+    if (doc->pageList.count < 2) return SeekDocumentLine(ctx, pos, line);
+    ctx->UpdateCursorStateAt(pos, 0);
+    const int page = std::clamp(doc->cursorPage, 0, doc->pageList.count - 1);
+    return WalkPageToLine(ctx, pos, page, line);
+}
+
+int SeekPage(TEXTCTX* ctx, TEXTPOS* pos, int32_t page) {
+    TEXT* doc = ctx ? ctx->text : nullptr;
+    if (!doc || !pos || doc->parCount <= 0 || doc->pageList.count <= 0) return 1;
+    ctx->UpdateCursorStateAt(pos, 0);
+    page = std::clamp(page, 0, doc->pageList.count - 1);
+    return WalkPageToLine(ctx, pos, page, doc->cursorPageLine);
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 struct TEXT;
+struct TEXTCTX;
+struct TEXTPOS;
 
 // The page height H (at least 16; the largest integer without a reference
 // device context) and the first page's extra height.
@@ -26,3 +28,12 @@ void SetDocPageHeight(TEXT* doc, int32_t height);
 // The number of pages (GetPageCount): the page list from paragraph 0, less
 // a last page that starts past the text or on an empty last paragraph.
 int32_t GetPageCount(TEXT* doc);
+
+// Moving a text position by line and page numbers: each hit-tests at the
+// caret's x into pos and returns 1.  SeekDocumentLine goes to a line of the
+// document (negative: 0); SeekPageLine to a line of the caret's page (with
+// fewer than two pages, a document line); SeekPage to the caret's page line
+// on a page (clamped to the page list).
+int SeekDocumentLine(TEXTCTX* ctx, TEXTPOS* pos, int32_t line);
+int SeekPageLine(TEXTCTX* ctx, TEXTPOS* pos, int32_t line);
+int SeekPage(TEXTCTX* ctx, TEXTPOS* pos, int32_t page);

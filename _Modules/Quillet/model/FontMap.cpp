@@ -5,6 +5,7 @@
 // the default record, the LOGFONT conversions and the font dialog.
 #include "model/Fonts.h"
 
+#include "layout/Chunks.h"
 #include "layout/Units.h"
 #include "model/Text.h"
 #include "shell/EngineState.h"
@@ -271,7 +272,8 @@ int RealiseFontRecord(TEXT* doc, FONTREC* rec, const FONTREC* request, int32_t b
             GetTextMetricsA(reference, &tmRef);
         }
         rec->refFont = refFont;
-        rec->refSpaceWidth = TextWidth(reference, " ");
+        // Measured as layout measures reference fonts.
+        rec->refSpaceWidth = doc && doc->refDC ? ReferenceTextExtent(refFont, " ", 1, 0) : TextWidth(reference, " ");
         rec->trueType = tmRef.tmPitchAndFamily & TMPF_TRUETYPE;
         overhangShows = OverhangShows(reference);
         SelectBack(reference, refBefore);

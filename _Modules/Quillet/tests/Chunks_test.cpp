@@ -81,19 +81,20 @@ TEST_P(ChunksTest, ObjectCharactersTakeTheObjectsInOrder) {
 TEST_P(ChunksTest, FittingAndMeasuringAcrossRuns) {
     const char* s = "abcdefghij";
     int32_t five = RefWidth("abcde");
-    HGDIOBJ old = SelectObject(refDC_, Font(0).refFont);
+    HDC dc = ReferenceMeasureDC();
+    HGDIOBJ old = SelectObject(dc, Font(0).refFont);
     struct { int limit, count, width; } fits[] = {
         {five, 5, five}, {five - 1, 4, RefWidth("abcd")}, {1, 1, RefWidth("a")}, {0, 10, RefWidth(s)}};
     for (auto c : fits) {
         int count = 10;
-        EXPECT_EQ(FitChars(refDC_, s, &count, c.limit, 0), c.width) << c.limit;
+        EXPECT_EQ(FitChars(dc, s, &count, c.limit, 0), c.width) << c.limit;
         EXPECT_EQ(count, c.count) << c.limit;
     }
     int count = 3;
-    EXPECT_EQ(FitChars(refDC_, "abc", &count, RefWidth("abc") - 1, 0), RefWidth("ab"));
+    EXPECT_EQ(FitChars(dc, "abc", &count, RefWidth("abc") - 1, 0), RefWidth("ab"));
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(TextExtent(refDC_, "abc", 3, 1), RefWidth("ABC"));
-    SelectObject(refDC_, old);
+    EXPECT_EQ(TextExtent(dc, "abc", 3, 1), RefWidth("ABC"));
+    SelectObject(dc, old);
 
     // Two runs: the width is the sum of the segments in their own fonts, and
     // the run pointer ends on the run that holds the end.

@@ -38,6 +38,45 @@ struct CountedObj : EXTOBJ {
     void Hide(TEXTPAR*) override { ++hides; }
 };
 
+// A document over the process-wide font table, measured on ref and shown on screen.
+inline TEXT* NewDoc(HDC screen, HDC ref) {
+    TEXT* doc = new TEXT();
+    TEXT::Init(doc, 11520, 70);
+    doc->fontTable = &g_fontTable;
+    doc->screenDC = screen;
+    doc->refDC = ref;
+    doc->firstDirtyTop = kNoParagraph;
+    doc->backgroundLayoutPar = kNoParagraph;
+    return doc;
+}
+
+// A paragraph of the text at the document's end (or at index), with font
+// runs {font, end}; not laid out.
+inline TEXTPAR* AddParTo(TEXT* doc, const std::string& text, std::vector<TEXTRUN> fonts = {}, int32_t index = -1) {
+    TEXTPAR record{};
+    record.text = static_cast<char*>(std::calloc(text.size() + 4, 1));
+    std::memcpy(record.text, text.data(), text.size());
+    record.charCount = static_cast<int32_t>(text.size());
+    record.textSize = static_cast<int32_t>(text.size() + 4);
+    if (fonts.empty()) fonts.push_back(TEXTRUN{0, kParEnd});
+    fonts.back().end = kParEnd;
+    DAConstruct__(sizeof(TEXTRUN), &record.fontRuns, 2, static_cast<uint16_t>(fonts.size()));
+    for (size_t i = 0; i < fonts.size(); ++i) *record.fontRuns.At<TEXTRUN>(static_cast<unsigned>(i)) = fonts[i];
+    for (DYNARR* runs : {&record.colourRuns, &record.hTagRuns, &record.nTagRuns}) {
+        DAConstruct__(sizeof(TEXTRUN), runs, 2, 1);
+        *runs->At<TEXTRUN>(0) = TEXTRUN{0, kParEnd};
+    }
+    DAConstruct__(4, &record.tabs, 2, 0);
+    DAConstruct__(kPtrElemSize, &record.objects, 4, 0);
+    record.leftEdge = record.leftIndent = kTextXOffset;
+    record.textWidth = doc->docWidth - kTextXOffset;
+    record.spaceBefore = 1;
+    int32_t at = index < 0 ? doc->parCount : index;
+    EXPECT_EQ(ParListInsert(doc, at, &record), 1);
+    ++doc->parCount;
+    return ParAt(doc, at);
+}
+
 enum class RefDevice { Memory, Pdf };
 
 inline const char* RefDeviceName(const ::testing::TestParamInfo<RefDevice>& info) {
@@ -56,13 +95,7 @@ protected:
         ASSERT_NE(refDC_, nullptr);
         SetMap(refDC_, 1, 1);
         SetMap(screenDC_, 1, 1);
-        doc_ = new TEXT();
-        TEXT::Init(doc_, 11520, 70);
-        doc_->fontTable = &g_fontTable;
-        doc_->screenDC = screenDC_;
-        doc_->refDC = refDC_;
-        doc_->firstDirtyTop = kNoParagraph;
-        doc_->backgroundLayoutPar = kNoParagraph;
+        doc_ = NewDoc(screenDC_, refDC_);
         ASSERT_EQ(CreateDefaultFontRecord(doc_), 0);
     }
     void TearDown() override {
@@ -86,40 +119,22 @@ protected:
     }
     const FONTREC& Font(int32_t i) const { return g_fontTable.records[i]; }
 
-    // Width of text in a font's reference set, measured directly on the device.
+    // Width of text in a font's reference set, measured by the font's
+    // outlines at one twip per device unit.
     int32_t RefWidth(const std::string& text, int32_t font = 0) const {
-        HGDIOBJ old = SelectObject(refDC_, Font(font).refFont);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, Font(font).refFont);
         SIZE size{};
-        GetTextExtentPoint32A(refDC_, text.data(), static_cast<int>(text.size()), &size);
-        SelectObject(refDC_, old);
+        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        DeleteDC(dc);
         return size.cx;
     }
 
     // A paragraph of the text at the document's end (or at index), with font
     // runs {font, end}; not laid out.
     TEXTPAR* AddPar(const std::string& text, std::vector<TEXTRUN> fonts = {}, int32_t index = -1) {
-        TEXTPAR record{};
-        record.text = static_cast<char*>(std::calloc(text.size() + 4, 1));
-        std::memcpy(record.text, text.data(), text.size());
-        record.charCount = static_cast<int32_t>(text.size());
-        record.textSize = static_cast<int32_t>(text.size() + 4);
-        if (fonts.empty()) fonts.push_back(TEXTRUN{0, kParEnd});
-        fonts.back().end = kParEnd;
-        DAConstruct__(sizeof(TEXTRUN), &record.fontRuns, 2, static_cast<uint16_t>(fonts.size()));
-        for (size_t i = 0; i < fonts.size(); ++i) *record.fontRuns.At<TEXTRUN>(static_cast<unsigned>(i)) = fonts[i];
-        for (DYNARR* runs : {&record.colourRuns, &record.hTagRuns, &record.nTagRuns}) {
-            DAConstruct__(sizeof(TEXTRUN), runs, 2, 1);
-            *runs->At<TEXTRUN>(0) = TEXTRUN{0, kParEnd};
-        }
-        DAConstruct__(4, &record.tabs, 2, 0);
-        DAConstruct__(kPtrElemSize, &record.objects, 4, 0);
-        record.leftEdge = record.leftIndent = kTextXOffset;
-        record.textWidth = doc_->docWidth - kTextXOffset;
-        record.spaceBefore = 1;
-        int32_t at = index < 0 ? doc_->parCount : index;
-        EXPECT_EQ(ParListInsert(doc_, at, &record), 1);
-        ++doc_->parCount;
-        return ParAt(doc_, at);
+        return AddParTo(doc_, text, std::move(fonts), index);
     }
 
     TEXTPAR* LaidOutPar(const std::string& text, std::vector<TEXTRUN> fonts = {}) {

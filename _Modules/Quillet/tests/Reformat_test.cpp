@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -296,6 +297,71 @@ TEST_P(ReformatTest, EditsReLayOnlyTheLinesTheyTouch) {
         }
         EXPECT_EQ(par->height, fresh->height);
     }
+}
+
+// The line starts of a paragraph laid out with the reference device ref at
+// each width, and the device's own extent of a phrase in the first font.
+std::vector<std::vector<int32_t>> LineStartsOn(HDC ref, const std::string& text, std::initializer_list<int32_t> widths,
+                                               int32_t* deviceExtent) {
+    FreeFontRecords(&g_fontTable);
+    HDC screen = GetDC(nullptr);
+    HDC shown = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    SetMap(ref, 1, 1);
+    SetMap(shown, 1, 1);
+    TEXT* doc = layout_test::NewDoc(shown, ref);
+    std::vector<std::vector<int32_t>> starts;
+    if (CreateDefaultFontRecord(doc) == 0) {
+        FONTREC rec{};
+        std::strncpy(rec.face, "Times New Roman", kFaceSize - 1);
+        rec.height = -239;
+        rec.bold = rec.italic = 1;
+        rec.charset = ANSI_CHARSET;
+        ComputeDeviceRequest(doc, &rec);
+        int32_t bold = FindOrAddFont(doc, &rec, -1, -1);
+        HGDIOBJ old = SelectObject(ref, g_fontTable.records[0].refFont);
+        SIZE size{};
+        GetTextExtentPoint32A(ref, "experience delivering", 21, &size);
+        SelectObject(ref, old);
+        *deviceExtent = size.cx;
+        for (int32_t w : widths) {
+            TEXTPAR* par = layout_test::AddParTo(doc, text, {{0, 40}, {bold, 90}, {0, kParEnd}});
+            par->textWidth = w;
+            EXPECT_EQ(EnsureParLayout(doc, par), 1);
+            std::vector<int32_t> lines;
+            for (int i = 0; i < par->lines.count; ++i) lines.push_back(par->lines.At<TEXTLINE>(static_cast<unsigned>(i))->firstChar);
+            starts.push_back(lines);
+        }
+    }
+    FreeText(doc);
+    doc->DeletingDtor(1);
+    ResetMeasuringFonts();
+    FreeFontRecords(&g_fontTable);
+    DeleteDC(shown);
+    return starts;
+}
+
+TEST(ReformatDevicesTest, ParagraphsBreakTheSameOnEveryReferenceDevice) {
+    const char* words[] = {"resume", "experience", "managed", "a", "team", "of", "engineers", "delivering",
+                           "projects", "on", "time", "and", "under", "budget", "with", "focus", "quality."};
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += std::string(words[(i * 7 + i / 3) % 17]) + " ";
+    const auto widths = {3000, 4321, 5000, 7777, 10000};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HDC pdf = CreateDCA(nullptr, "Print to PDF", nullptr, nullptr);
+    ASSERT_NE(pdf, nullptr);
+    ASSERT_NE(GetDeviceCaps(memory, LOGPIXELSX), GetDeviceCaps(pdf, LOGPIXELSX));
+    int32_t onMemory = 0, onPdf = 0;
+    auto a = LineStartsOn(memory, text, widths, &onMemory);
+    auto b = LineStartsOn(pdf, text, widths, &onPdf);
+    // The devices' own extents differ (pixel rounding at 96 dpi); the lines don't.
+    EXPECT_NE(onMemory, onPdf);
+    ASSERT_EQ(a.size(), widths.size());
+    EXPECT_EQ(a, b);
+    DeleteDC(memory);
+    DeleteDC(pdf);
 }
 
 INSTANTIATE_TEST_SUITE_P(RefDevices, ReformatTest, ::testing::Values(RefDevice::Memory, RefDevice::Pdf),
