@@ -1,5 +1,6 @@
 #include "layout/Borders.h"
 #include "layout/Units.h"
+#include "model/FormatChange.h"
 #include "model/Text.h"
 #include "shell/EngineState.h"
 
@@ -120,6 +121,34 @@ TEST_F(BordersTest, BoxedNeighboursShareOneFrame) {
     for (const Segment& s : rec.lines) {
         bool horizontal = s.y1 == s.y2;
         EXPECT_FALSE(horizontal && s.y1 > 439 && s.y1 < 1242) << "a line between the two: " << s;
+    }
+}
+
+TEST_F(BordersTest, TheBorderGapLeavesTheSharedLineToOneOfTwoBoxes) {
+    struct Row {
+        const char* name;
+        int32_t a, b;
+        int horizontalLines;  // drawn by the two together
+    } rows[] = {
+        {"one box around both", kBorderSides, kBorderSides, 2},
+        {"different widths: two boxes", kBorderSides, kBorderSides, 4},
+        {"the upper one open below: the lower draws the line", kBorderLeft | kBorderRight | kBorderTop, kBorderSides, 3},
+        {"neither between them", kBorderLeft | kBorderTop, kBorderLeft | kBorderBottom, 2},
+    };
+    for (const Row& row : rows) {
+        TEXTPAR a = BoxPar(row.a, 500);
+        TEXTPAR b = BoxPar(row.b, 901);
+        if (row.horizontalLines == 4) b.textWidth = 3000;
+        BorderGap(nullptr, &a);
+        BorderGap(&a, &b);
+        BorderGap(&b, nullptr);
+        LineRecorder rec;
+        DrawParagraphBorder(nullptr, rec.dc(), &a, 0, 0, 0);
+        DrawParagraphBorder(nullptr, rec.dc(), &b, 0, 0, 0);
+        rec.Finish();
+        int horizontal = 0;
+        for (const Segment& s : rec.lines) horizontal += s.y1 == s.y2;
+        EXPECT_EQ(horizontal, row.horizontalLines) << row.name;
     }
 }
 

@@ -39,6 +39,16 @@ private:
 
 class CursorPlacementTest : public CursorFixture {
 protected:
+    // The edges to a twip: a highlight edge found by measuring a text in
+    // pieces may round one twip off the text measured whole.
+    static void ExpectSpans(const std::vector<std::pair<int, int>>& actual,
+                            const std::vector<std::pair<int, int>>& expected) {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_NEAR(actual[i].first, expected[i].first, 1) << i;
+            EXPECT_NEAR(actual[i].second, expected[i].second, 1) << i;
+        }
+    }
     int32_t X(const std::string& text, int32_t c) {
         return kTextXOffset + Width(text.substr(0, static_cast<size_t>(c)));
     }
@@ -46,7 +56,7 @@ protected:
     static bool Same(const TEXTPOS& a, const TEXTPOS& b) { return a.par == b.par && a.chr == b.chr; }
 };
 
-TEST_F(CursorPlacementTest, SetCursorKeepsThePositionInsideTheDocument) {
+TEST_P(CursorPlacementTest, SetCursorKeepsThePositionInsideTheDocument) {
     AddPar("one");
     AddPar("two two");
     AddPar("three");
@@ -81,7 +91,7 @@ TEST_F(CursorPlacementTest, SetCursorKeepsThePositionInsideTheDocument) {
     EXPECT_TRUE(Same(outside, Pos(2, 5)));
 }
 
-TEST_F(CursorPlacementTest, AClickPlacesTheCursorAndAShiftClickExtends) {
+TEST_P(CursorPlacementTest, AClickPlacesTheCursorAndAShiftClickExtends) {
     const std::string text = "Hello world";
     AddPar(text);
     ctx_->ClickAt(X(text, 2) + 1, 50, 0);
@@ -93,7 +103,7 @@ TEST_F(CursorPlacementTest, AClickPlacesTheCursorAndAShiftClickExtends) {
     EXPECT_TRUE(Same(doc_->anchor, Pos(0, 2)));
 }
 
-TEST_F(CursorPlacementTest, ExtendingAndCollapsingInvertExactlyWhatChanged) {
+TEST_P(CursorPlacementTest, ExtendingAndCollapsingInvertExactlyWhatChanged) {
     const std::string text = "Hello world";
     AddPar(text);
     ctx_->SetCursor(0, 4, 0);
@@ -123,10 +133,10 @@ TEST_F(CursorPlacementTest, ExtendingAndCollapsingInvertExactlyWhatChanged) {
         {X(text, 4), X(text, 7)}, {X(text, 7), X(text, 9)}, {X(text, 6), X(text, 9)},
         {X(text, 2), X(text, 6)}, {X(text, 2), X(text, 4)},
     };
-    EXPECT_EQ(rec.Finish(), expected);
+    ExpectSpans(rec.Finish(), expected);
 }
 
-TEST_F(CursorPlacementTest, ASelectionOverParagraphsInvertsEachPart) {
+TEST_P(CursorPlacementTest, ASelectionOverParagraphsInvertsEachPart) {
     AddPar("first");
     AddPar("");
     AddPar("third");
@@ -143,10 +153,10 @@ TEST_F(CursorPlacementTest, ASelectionOverParagraphsInvertsEachPart) {
         {kTextXOffset, kTextXOffset + doc_->caret.width},  // the empty paragraph: a caret's width
         {kTextXOffset, X("third", 2)},
     };
-    EXPECT_EQ(rec.Finish(), expected);
+    ExpectSpans(rec.Finish(), expected);
 }
 
-TEST_F(CursorPlacementTest, AFormatChosenAtTheCursorStaysUntilTheCursorMoves) {
+TEST_P(CursorPlacementTest, AFormatChosenAtTheCursorStaysUntilTheCursorMoves) {
     AddPar("plain text");
     ctx_->SetCursor(0, 3, 0);
     EXPECT_EQ(doc_->cachedFontIndex, 0);
@@ -158,5 +168,7 @@ TEST_F(CursorPlacementTest, AFormatChosenAtTheCursorStaysUntilTheCursorMoves) {
     ctx_->SetCursor(0, 4, 0);  // moved: the text's own format
     EXPECT_EQ(doc_->cachedFontIndex, 0);
 }
+
+CURSOR_TEST_DEVICES(CursorPlacementTest);
 
 }  // namespace

@@ -13,7 +13,7 @@ protected:
     void At(int32_t par, int32_t c, int keep = 0) { ctx_->UpdateCursorState(par, c, keep); }
 };
 
-TEST_F(CursorStateTest, StartEndAndInsideAPlainParagraph) {
+TEST_P(CursorStateTest, StartEndAndInsideAPlainParagraph) {
     const std::string text = "Hello\tworld";
     TEXTPAR* par = AddPar(text);
     const int32_t tabEnd = NextTabX(doc_, par, X(text, 5));
@@ -40,7 +40,7 @@ TEST_F(CursorStateTest, StartEndAndInsideAPlainParagraph) {
     }
 }
 
-TEST_F(CursorStateTest, EmptyParagraphsStandWhereTheirAlignmentPutsThem) {
+TEST_P(CursorStateTest, EmptyParagraphsStandWhereTheirAlignmentPutsThem) {
     struct Row {
         int32_t align;
         int32_t x;
@@ -62,7 +62,7 @@ TEST_F(CursorStateTest, EmptyParagraphsStandWhereTheirAlignmentPutsThem) {
     }
 }
 
-TEST_F(CursorStateTest, AnEmptyDocumentHasTheFirstFontsHeight) {
+TEST_P(CursorStateTest, AnEmptyDocumentHasTheFirstFontsHeight) {
     doc_->caret.x = doc_->caret.y = 77;
     doc_->cursorLine = 5;
     At(3, 9);
@@ -75,7 +75,7 @@ TEST_F(CursorStateTest, AnEmptyDocumentHasTheFirstFontsHeight) {
     EXPECT_EQ(g_cursorChar, -1);
 }
 
-TEST_F(CursorStateTest, TheSecondLineOfAWrappedParagraphAndTheNextParagraph) {
+TEST_P(CursorStateTest, TheSecondLineOfAWrappedParagraphAndTheNextParagraph) {
     doc_->docWidth = 1500;
     TEXTPAR* par = AddPar("aaaa bbbb cccc dddd eeee");
     ASSERT_GE(par->lines.count, 2);
@@ -93,7 +93,7 @@ TEST_F(CursorStateTest, TheSecondLineOfAWrappedParagraphAndTheNextParagraph) {
     EXPECT_EQ(doc_->caret.x, kTextXOffset + Width("x"));
 }
 
-TEST_F(CursorStateTest, TheFontTypingWouldTake) {
+TEST_P(CursorStateTest, TheFontTypingWouldTake) {
     const int32_t bold = AddFont("Arial", -200, 1);
     const int32_t symbol = AddFont("Symbol", -200, 0, 0, SYMBOL_CHARSET);
     AddPar("Boldplain", {{bold, 4}, {0, kParEnd}});
@@ -122,7 +122,7 @@ TEST_F(CursorStateTest, TheFontTypingWouldTake) {
     EXPECT_EQ(FindNonSymbolFont(doc_, 2, 0, 1), 0);
 }
 
-TEST_F(CursorStateTest, ColourAndTagsAtARunBoundary) {
+TEST_P(CursorStateTest, ColourAndTagsAtARunBoundary) {
     AddPar("redblue", {}, 0, {{4, 3}, {9, kParEnd}}, {{11, 3}, {22, kParEnd}});
     At(0, 3);
     EXPECT_EQ(doc_->newColour, 4);     // the run before the boundary
@@ -144,5 +144,7 @@ TEST_F(CursorStateTest, ColourAndTagsAtARunBoundary) {
     EXPECT_EQ(doc_->newColour, 1);
     EXPECT_EQ(doc_->caret.x, 5);
 }
+
+CURSOR_TEST_DEVICES(CursorStateTest);
 
 }  // namespace

@@ -6,7 +6,9 @@ namespace {
 
 class HitTestTest : public CursorFixture {
 protected:
-    // x of the boundary before character c of a one-font line that starts at x0.
+    // x of the boundary before character c of a one-font line that starts at
+    // x0; the points tested lie a few twips from such boundaries, clear of the
+    // rounding between measuring a whole text and measuring it in pieces.
     int32_t X(const std::string& text, int32_t c, int32_t x0 = kTextXOffset) {
         return x0 + Width(text.substr(0, static_cast<size_t>(c)));
     }
@@ -24,7 +26,7 @@ protected:
 };
 
 
-TEST_F(HitTestTest, PointsBeforeInsideAndAfterALine) {
+TEST_P(HitTestTest, PointsBeforeInsideAndAfterALine) {
     const std::string text = "Hello world";
     AddPar(text);
     struct Row {
@@ -34,11 +36,11 @@ TEST_F(HitTestTest, PointsBeforeInsideAndAfterALine) {
         int32_t chr, code, over;
     } rows[] = {
         {"left of the line", 0, 100, 1, 0, 'H', 0},
-        {"left half of e", X(text, 1) + 1, 100, 1, 1, 'e', 1},
-        {"right half of e", X(text, 2) - 1, 100, 1, 2, 'l', 1},
-        {"left half of the space", X(text, 5) + 1, 100, 1, 5, ' ', 1},
-        {"first letter of the second word", X(text, 6) + 1, 100, 1, 6, 'w', 1},
-        {"right half of the last letter", X(text, 11) - 1, 100, 1, 11, -1, 1},
+        {"left half of e", X(text, 1) + 5, 100, 1, 1, 'e', 1},
+        {"right half of e", X(text, 2) - 5, 100, 1, 2, 'l', 1},
+        {"left half of the space", X(text, 5) + 5, 100, 1, 5, ' ', 1},
+        {"first letter of the second word", X(text, 6) + 5, 100, 1, 6, 'w', 1},
+        {"right half of the last letter", X(text, 11) - 5, 100, 1, 11, -1, 1},
         {"right of the line's end", X(text, 11) + 300, 100, 0, 11, -1, 0},
         {"below the last line", 100, 5000, 0, 11, -1, 0},
     };
@@ -53,7 +55,7 @@ TEST_F(HitTestTest, PointsBeforeInsideAndAfterALine) {
     }
 }
 
-TEST_F(HitTestTest, LinesOfAWrappedParagraphAndParagraphTops) {
+TEST_P(HitTestTest, LinesOfAWrappedParagraphAndParagraphTops) {
     doc_->docWidth = 1500;
     const std::string text = "aaaa bbbb cccc dddd eeee";
     TEXTPAR* par = AddPar(text);
@@ -83,7 +85,7 @@ TEST_F(HitTestTest, LinesOfAWrappedParagraphAndParagraphTops) {
     EXPECT_EQ(FindParAtY(doc_, 1 << 30), 1);
 }
 
-TEST_F(HitTestTest, CentredAndRightAlignedLinesStartWhereTheyArePainted) {
+TEST_P(HitTestTest, CentredAndRightAlignedLinesStartWhereTheyArePainted) {
     const std::string text = "Centre";
     for (int32_t align : {2, 1}) {
         FreeText(doc_);
@@ -94,10 +96,10 @@ TEST_F(HitTestTest, CentredAndRightAlignedLinesStartWhereTheyArePainted) {
         Hit before = At(start - 60, 50);
         EXPECT_EQ(before.chr, 0) << align;
         EXPECT_EQ(before.over, 0) << align;
-        Hit inside = At(X(text, 3, start) - 1, 50);  // right half of the third letter
+        Hit inside = At(X(text, 3, start) - 5, 50);  // right half of the third letter
         EXPECT_EQ(inside.chr, 3) << align;
         EXPECT_EQ(inside.over, 1) << align;
-        Hit left = At(X(text, 3, start) + 1, 50);
+        Hit left = At(X(text, 3, start) + 5, 50);
         EXPECT_EQ(left.chr, 3) << align;
         Hit after = At(start + wd + 60, 50);
         EXPECT_EQ(after.result, 0) << align;
@@ -105,7 +107,7 @@ TEST_F(HitTestTest, CentredAndRightAlignedLinesStartWhereTheyArePainted) {
     }
 }
 
-TEST_F(HitTestTest, ATabGivesThePositionBeforeIt) {
+TEST_P(HitTestTest, ATabGivesThePositionBeforeIt) {
     const std::string text = "a\tb";
     TEXTPAR* par = AddPar(text);
     const int32_t tabEnd = NextTabX(doc_, par, X(text, 1));
@@ -115,12 +117,12 @@ TEST_F(HitTestTest, ATabGivesThePositionBeforeIt) {
         EXPECT_EQ(h.chr, 1);
         EXPECT_EQ(h.code, '\t');
     }
-    Hit b = At(tabEnd + 1, 50);
+    Hit b = At(tabEnd + 5, 50);
     EXPECT_EQ(b.chr, 2);
     EXPECT_EQ(b.code, 'b');
 }
 
-TEST_F(HitTestTest, AnEmptyParagraphAndABulletedOne) {
+TEST_P(HitTestTest, AnEmptyParagraphAndABulletedOne) {
     AddPar("");
     Hit h = At(500, 10);
     EXPECT_EQ(h.result, 1);
@@ -134,13 +136,15 @@ TEST_F(HitTestTest, AnEmptyParagraphAndABulletedOne) {
     TEXTPAR* par = AddPar("\xB7\tItem", {{symbol, 1}, {0, kParEnd}});
     ASSERT_EQ(par->bulletGap, 1);
     EXPECT_EQ(ctx_->HitTest(0, 0, nullptr), 0);  // no position to fill
-    EXPECT_EQ(At(kTextXOffset + 1, 50).chr, 0);  // on the bullet itself
+    EXPECT_EQ(At(kTextXOffset + 5, 50).chr, 0);  // on the bullet itself
     HDC dc = refDC_;
     HGDIOBJ old = SelectObject(dc, g_fontTable.records[symbol].refFont);
     SIZE size{};
     GetTextExtentPoint32A(dc, "\xB7", 1, &size);
     SelectObject(dc, old);
-    EXPECT_EQ(At(kTextXOffset + size.cx - 1, 50).chr, 2);  // just after it: after its tab
+    EXPECT_EQ(At(kTextXOffset + size.cx - 5, 50).chr, 2);  // just after it: after its tab
 }
+
+CURSOR_TEST_DEVICES(HitTestTest);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "model/Text.h"
 #include "shell/Controls.h"
 #include "shell/EngineState.h"
+#include "shell/TextCtx.h"
 #include "tests/QltTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,112 @@ TEST(NotifyHostTest, TheTopLevelWindowIsTheOneWithoutParent) {
     EXPECT_EQ(GetTopLevelWindow(top), top);
     EXPECT_EQ(GetTopLevelWindow(nullptr), nullptr);
     DestroyWindow(top);
+}
+
+// A control with its document, its last-notified record and a recording
+// event sink, every watched state enabled.
+class NotifyChangesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        control_.SetEvents(&events_);
+        AddLiveControl(&control_);
+        doc_ = EnsureControlDocument(&control_);
+        ASSERT_NE(doc_, nullptr);
+        doc_->lastNotified = AllocNotifyRecord();
+        control_.GetControlData()->changeEventMask = kAllStates;
+        g_notifying = 0;
+    }
+    void TearDown() override {
+        FreeNotifyRecord(doc_->lastNotified);
+        doc_->lastNotified = nullptr;
+        DestroyControlDocument(&control_);
+        RemoveLiveControl(&control_);
+        control_.SetWindow(nullptr);
+        if (window_) DestroyWindow(window_);
+    }
+    std::vector<int32_t> Notify(int force) {
+        events_.changes.clear();
+        TEXTCTX ctx(&control_);
+        ctx.NotifyChanges(force);
+        std::vector<int32_t> kinds;
+        for (const auto& change : events_.changes) kinds.push_back(change.kind);
+        return kinds;
+    }
+    static constexpr int32_t kAllStates = 0x3FFFF;
+    RecordingEvents events_;
+    CQLT32Ctrl control_;
+    TEXT* doc_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+TEST_F(NotifyChangesTest, ForcedStatesAreReportedOnceEachInTheirOrder) {
+    ForceAllNotifications(doc_->lastNotified);
+    const std::vector<int32_t> all = {9, 11, 10, 1, 2, 3, 4, 5, 6, 16, 14, 15, 7, 8, 12, 13, 17, 18};
+    EXPECT_EQ(Notify(1), all);
+    EXPECT_EQ(doc_->lastNotified[kNotifyForced] & kAllStates, 0);
+    EXPECT_TRUE(Notify(1).empty());  // nothing changed since
+    EXPECT_EQ(g_notifying, 0);
+}
+
+TEST_F(NotifyChangesTest, EachChangedStateIsReportedWithItsValues) {
+    Notify(1);
+    doc_->cursorLine = 4;
+    doc_->newColour = 3;
+    doc_->cursorHTag = 7;
+    control_.GetControlData()->vPosition = 900;
+    EXPECT_EQ(Notify(1), (std::vector<int32_t>{1, 4, 15, 13}));
+    const auto& c = events_.changes;
+    EXPECT_EQ(c[0].newValue, 7);
+    EXPECT_EQ(c[1].newValue, 3);
+    EXPECT_EQ(c[1].oldValue, 0);
+    EXPECT_EQ(c[2].newValue, 4);
+    EXPECT_EQ(c[3].newValue, 0);  // the scroll position's event carries no values
+    EXPECT_EQ(c[3].oldValue, 0);
+    doc_->cursorLine = 2;
+    EXPECT_EQ(Notify(1), std::vector<int32_t>{15});
+    EXPECT_EQ(events_.changes[0].newValue, 2);
+    EXPECT_EQ(events_.changes[0].oldValue, 4);
+}
+
+TEST_F(NotifyChangesTest, TheMaskChoosesAndUnwatchedChangesWait) {
+    Notify(1);
+    control_.GetControlData()->changeEventMask = 0x8;  // colour only
+    doc_->newColour = 5;
+    doc_->cursorLine = 6;
+    EXPECT_EQ(Notify(1), std::vector<int32_t>{4});
+    control_.GetControlData()->changeEventMask = kAllStates;
+    EXPECT_EQ(Notify(1), std::vector<int32_t>{15});
+}
+
+TEST_F(NotifyChangesTest, AHiddenWindowWaitsUnlessForced) {
+    Notify(1);
+    doc_->cursorLine = 3;
+    EXPECT_TRUE(Notify(0).empty());  // no window
+    window_ = CreateWindowExA(0, "STATIC", "q", WS_POPUP, 30, 40, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    control_.SetWindow(window_);
+    EXPECT_TRUE(Notify(0).empty());  // not visible
+    ShowWindow(window_, SW_SHOWNA);
+    EXPECT_EQ(Notify(0), (std::vector<int32_t>{15, 7, 8}));  // the line and the window's place
+    EXPECT_EQ(events_.changes[1].newValue, 30);
+    EXPECT_EQ(events_.changes[2].newValue, 40);
+}
+
+TEST_F(NotifyChangesTest, NothingIsReportedWhileBusyAndNothingAfterTheControlWentAway) {
+    ForceAllNotifications(doc_->lastNotified);
+    g_notifying = 1;
+    EXPECT_TRUE(Notify(1).empty());
+    g_notifying = 0;
+    doc_->streamBusy = 1;
+    EXPECT_TRUE(Notify(1).empty());
+    doc_->streamBusy = 0;
+
+    events_.onChange = [&](int32_t&, int32_t&, int32_t&) {
+        RemoveLiveControl(&control_);
+        NoteWindowDestroyed();
+    };
+    EXPECT_EQ(Notify(1), std::vector<int32_t>{9});
+    EXPECT_EQ(g_notifying, 0);
 }
 
 }  // namespace
