@@ -1,6 +1,8 @@
 // The global memory functions, over the shared block table.
 #include "MemoryBlocks.h"
 
+#include <unistd.h>
+
 using platform::kernel::MemoryBlockTable;
 
 extern "C" HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
@@ -15,3 +17,9 @@ extern "C" SIZE_T WINAPI GlobalSize(HGLOBAL hMem) { return MemoryBlockTable::Ins
 extern "C" HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) { return MemoryBlockTable::Instance().Free(hMem); }
 extern "C" HGLOBAL WINAPI GlobalHandle(LPCVOID pMem) { return MemoryBlockTable::Instance().HandleOf(pMem); }
 extern "C" UINT WINAPI GlobalFlags(HGLOBAL hMem) { return MemoryBlockTable::Instance().Flags(hMem); }
+extern "C" SIZE_T WINAPI GlobalCompact(DWORD) {
+    long pages = sysconf(_SC_AVPHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<SIZE_T>(pages) * static_cast<SIZE_T>(pageSize);
+}

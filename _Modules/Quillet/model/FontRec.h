@@ -84,6 +84,10 @@ static_assert(kFontKeySize == 2 * kFaceSize + 25 * 4, "key part is packed");
 
 constexpr int kFontIndexSize = 4096;
 
+// A format asked for under a key that realisation rewrote, and the record
+// that holds it (font table code).
+struct FONTALIAS;
+
 struct FONTTABLE {
     FONTREC* records;       // index 0 first; grown by reallocation
     int32_t count;
@@ -91,4 +95,8 @@ struct FONTTABLE {
     int32_t* shareIndex;
     int32_t primarySize;    // 4096
     int32_t shareSize;      // 4096
+    FONTALIAS* aliases;     // keys as asked for, of records that hold another key
+    int32_t aliasCount;
+    int32_t aliasCapacity;
+    int32_t* aliasIndex;    // open-addressing slots (4096) holding alias indexes
 };

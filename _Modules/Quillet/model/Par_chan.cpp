@@ -1,8 +1,6 @@
 // Paragraph copies.
 #include "model/Paragraph.h"
 
-#include "formats/ExtObj.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -50,23 +48,4 @@ int CopyParagraph(TEXTPAR* dst, const TEXTPAR* src) {
             DACopy__(to[i], from[i], "Par_chan", __LINE__);
     }
     return 0;
-}
-
-void ReleaseParObjects(TEXTPAR* par) {
-    if (!par) return;
-    if (par->layoutFlags & kParChunksValid) {
-        for (unsigned i = 0; i < par->chunks.count; ++i) {
-            TEXTCHUNK* chunk = par->chunks.At<TEXTCHUNK>(i);
-            if (chunk->Kind() != kChunkObject) continue;
-            if (chunk->object) chunk->object->DeletingDtor(1);
-            chunk->object = nullptr;
-            chunk->kindFlags = (chunk->kindFlags & ~kChunkKindMask) | kChunkReleased;
-        }
-    } else {
-        for (unsigned i = 0; i < par->objects.count; ++i) {
-            EXTOBJ* obj = *par->objects.At<EXTOBJ*>(i);
-            if (obj) obj->DeletingDtor(1);
-            *par->objects.At<EXTOBJ*>(i) = nullptr;
-        }
-    }
 }

@@ -3,7 +3,10 @@
 
 #include "formats/ExtObj.h"
 #include "model/Paragraph.h"
+#include "model/Undo.h"
+#include "shell/EngineState.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -144,4 +147,84 @@ bool TextPosLessEqual(const TEXTPOS& a, const TEXTPOS& b) {
 
 bool TextPosEqual(const TEXTPOS& a, const TEXTPOS& b) {
     return a.par == b.par && a.chr == b.chr;
+}
+
+// ---- paragraph list operations of editing
+
+int InsertParagraphAt(TEXT* doc, int32_t index, const TEXTPAR* par, int recompute) {
+    if (g_errorKind) return g_errorKind;
+    if (!doc || !par) return -1;
+    if (index < 0 || index > doc->parCount) index = doc->parCount;
+    if (par->height < 0) return -1;
+    if (!ParListInsert(doc, index, nullptr)) return -1;
+    TEXTPAR* slot = ParAt(doc, index);
+    if (CopyParagraph(slot, par) != 0) {
+        ParListRemove(doc, index, 1);
+        return -1;
+    }
+    ++doc->parCount;
+    MarkDataChanged(doc->control, kChangeKindData);
+    if (recompute) RecalcParPositions(doc, index, 0);
+    return 0;
+}
+
+int InsertParagraph(TEXT* doc, int32_t index, const TEXTPAR* par) {
+    return InsertParagraphAt(doc, index, par, 1);
+}
+
+int ReplaceParagraphAt(TEXT* doc, int32_t index, const TEXTPAR* par, int deep) {
+    TEXTPAR* target = ParAt(doc, index);
+    if (!target || !par || par->height < 0) return -1;
+    if (deep) {
+        if (CopyParagraph(target, par) != 0) return -1;
+    } else {
+        CopyParShape(target, par);
+    }
+    MarkDataChanged(doc->control, kChangeKindData);
+    RecalcParPositions(doc, index, 0);
+    return 0;
+}
+
+int DeleteParagraphs(TEXT* doc, int32_t first, int32_t count, int releaseObjects) {
+    if (!doc || first < 0 || first >= doc->parCount) return -1;
+    count = std::min(count, doc->parCount - first);
+    if (count <= 0) return 0;
+    for (int32_t i = first; i < first + count; ++i) {
+        TEXTPAR* par = ParAt(doc, i);
+        if (!par) continue;
+        if (releaseObjects) ReleaseParObjects(par);
+        CopyParagraph(par, nullptr);
+    }
+    ParListRemove(doc, first, count);
+    doc->parCount -= count;
+    MarkDataChanged(doc->control, kChangeKindData);
+    return 0;
+}
+
+int DeleteParagraph(TEXT* doc, int32_t index, TEXTPAR* copyOut, int releaseObjects) {
+    TEXTPAR* par = ParAt(doc, index);
+    if (!par || index >= doc->parCount) return -1;
+    if (copyOut) {
+        // The copy takes the objects over: nothing is released.
+        CopyParagraph(copyOut, par);
+    } else if (releaseObjects) {
+        ReleaseParObjects(par);
+    }
+    CopyParagraph(par, nullptr);
+    ParListRemove(doc, index, 1);
+    --doc->parCount;
+    MarkDataChanged(doc->control, kChangeKindData);
+    RecalcParPositions(doc, index, 0);
+    return 0;
+}
+
+int CopyParShape(TEXTPAR* dst, const TEXTPAR* src) {
+    if (!dst || !src) return -1;
+    dst->height = src->height;
+    dst->spaceBefore = src->spaceBefore;
+    dst->firstIndent = src->firstIndent;
+    dst->lineSpacing = src->lineSpacing;
+    dst->spaceAfter = src->spaceAfter;
+    dst->borders = src->borders;
+    return 0;
 }

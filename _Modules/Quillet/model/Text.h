@@ -23,6 +23,7 @@
 struct EXTOBJ;
 struct TEXTCHUNK;
 struct HEADFOOTTEXT;
+struct TEXTCTX;
 class CQLT32Ctrl;
 class CDC;
 
@@ -108,6 +109,19 @@ struct TEXTPAR {
     int CharCount() const { return charCount; }
     // The alignment as the signed 3-bit field.
     int Align() const { return static_cast<int32_t>(static_cast<uint32_t>(align) << 29) >> 29; }
+
+    // ---- tab stops (layout/Tabs_fun.cpp)
+    int TabCount() const;
+    int TabPosition(int index) const;   // -381 for a bad index
+    int TabWord(int index) const;
+    int TabAlignment(int index) const;
+    int AddTab(TEXTCTX* ctx, int32_t parIndex, int32_t position, int32_t alignment);
+    int DeleteTab(TEXTCTX* ctx, int32_t position);
+    int ClearTabs(TEXTCTX* ctx);
+    int SetTab(TEXTCTX* ctx, int32_t parIndex, int index, int32_t position, int32_t alignment);
+    void ResetTabs();
+    // The indent that line n adds to the paragraph's left edge.
+    int32_t LineIndentExtra(int n) const;
 };
 
 struct TEXTPOS {
@@ -208,6 +222,7 @@ struct TEXT {
     FONTREC pending{};              // pending character format (key part used)
     int32_t cachedFontIndex = 0;    // -1 none
     int32_t newColour = 0, newHTag = 0, newNTag = 0;
+    int32_t savedHTag = 0, savedNTag = 0;   // the H and N tags a selection scan ended with
     int32_t defaultParTag = 0;
     FONTTABLE* fontTable = nullptr;
     int32_t addedFonts = 0;         // records added since the last compaction
@@ -259,6 +274,9 @@ struct TEXT {
     HBITMAP backgroundSnapshot = nullptr;
     int32_t snapshotWidth = 0, snapshotHeight = 0, snapshotRefresh = 0;
     int32_t clientWidth = 0, clientHeight = 0;
+    int32_t redrawSuppressed = 0;   // no selection highlight is inverted while set
+    COLORREF selectionColour = 0;   // the highlight's colour
+    int32_t lastInvertLeft = 0, lastInvertRight = 0;  // document x of the last inverted span
 
     // --- notification
     int32_t* lastNotified = nullptr;// last-notified-state record (35 words)
@@ -291,3 +309,22 @@ TEXTPAR* ParAt(const TEXT* doc, int32_t index);  // null outside the list
 // Run arrays: value of the run covering character c, and the index of that run.
 int32_t RunIndexAt(const DYNARR* runs, int32_t c);
 int32_t RunValueAt(const DYNARR* runs, int32_t c);
+
+// ---- paragraph list operations of editing
+
+// Inserts a deep copy of par at index (out of range: appended), then, when
+// asked, recomputes positions from there.  0; -1 for a paragraph of negative
+// height or when the list can't grow; the engine's error kind when set.
+int InsertParagraphAt(TEXT* doc, int32_t index, const TEXTPAR* par, int recompute);
+int InsertParagraph(TEXT* doc, int32_t index, const TEXTPAR* par);
+// Paragraph index becomes a deep copy of par (deep) or takes its shape.
+int ReplaceParagraphAt(TEXT* doc, int32_t index, const TEXTPAR* par, int deep);
+// Frees count paragraphs from first, their objects destroyed when asked.
+// Positions are not recomputed.  0, or -1 for a bad index.
+int DeleteParagraphs(TEXT* doc, int32_t first, int32_t count, int releaseObjects);
+// Frees one paragraph; a receiving paragraph gets a deep copy that takes
+// over its objects.  Positions are recomputed.  0, or -1 for a bad index.
+int DeleteParagraph(TEXT* doc, int32_t index, TEXTPAR* copyOut, int releaseObjects);
+// Copies height, space before, first-line indent, line spacing, space after
+// and borders.  0, or -1 when either is missing.
+int CopyParShape(TEXTPAR* dst, const TEXTPAR* src);

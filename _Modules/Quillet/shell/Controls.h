@@ -104,18 +104,28 @@ public:
     int RunMode() const { return m_runMode; }
     void SetRunMode(int mode) { m_runMode = mode; }
     int32_t GetSingleLineEdit() const;
+    // The container's extended control (its own properties of the control,
+    // such as "DataChanged"), counted for the caller; null without a
+    // container site.
+    virtual IDispatch* GetExtendedControl() { return nullptr; }
+    // The control's modified flag.
+    virtual BOOL IsModified() { return m_modified; }
+    virtual void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified; }
     // The control identifier reported in notify records.
     int32_t m_controlId = 0;
     // The scaled-format-range invalidation switch (InvalidateControl).
     int32_t m_scrollInvalidate = 0;
     // 1 while QLT_PRINT_REGION prints a region.
     int32_t m_regionPrint = 0;
+    // The EventMask property: bit 0x40000 asks for resize requests.
+    int32_t m_eventMask = 0;
 
 protected:
     CONTROLDATA m_data;
     HWND m_hWndEngine = nullptr;
     IQltEvents* m_events = nullptr;
     int m_runMode = 2;
+    BOOL m_modified = FALSE;
 };
 
 // The document of a control, created zero-filled and initialised on first

@@ -15,10 +15,13 @@ float g_pointsPerTwipX = 0.05f;
 float g_pointsPerTwipY = 0.05f;
 
 int32_t g_tabTolerance = 240;
+int32_t g_tabAlignReached = 0;
+HDC g_twipMeasureDC = nullptr;
 int32_t g_errorKind = 0;
 
 // Constructed by the font table code at process start.
 FONTTABLE g_fontTable = {};
+LOGFONTA g_sharedLogFont = {};
 
 DYNARR g_liveControls = {};
 uint32_t g_destroyedWindows = 0;
@@ -28,5 +31,10 @@ int32_t g_liveRotation = 0;
 SHAREDPRINTERDC g_sharedPrinter = {};
 SHAREDCARET g_caret = {};
 int32_t g_cursorChar = -1;
+int32_t g_hitChar = -1;
+int32_t g_hitOverText = 0;
+int32_t g_notifying = 0;
+int32_t g_printCorrection = 0;
+int32_t g_hiddenScanLevel = 32000;
 
 DiagnosticObserver g_diagnosticObserver = nullptr;

@@ -36,6 +36,13 @@ extern float g_pointsPerTwipY;
 // Tab stops: the tolerance within which a tab stop is found by position,
 // 16 screen pixels in twips (module start-up).
 extern int32_t g_tabTolerance;
+// Tab stops: the alignment of the stop the last NextTabX reached; line
+// breaking reads it right after the call.
+extern int32_t g_tabAlignReached;
+// Layout's measuring device context: a memory device context in its own
+// unscaled mapping, where a reference font (its height in twips) measures in
+// twips from its unhinted outlines; made on first use, kept for the process.
+extern HDC g_twipMeasureDC;
 
 // The engine's error kind: set by allocation checks and GDI failures, read
 // and cleared by the control's window procedure, which reports it.
@@ -43,6 +50,9 @@ extern int32_t g_errorKind;
 
 // The font table shared by every document (font table code).
 extern FONTTABLE g_fontTable;
+// The LOGFONT of every font realisation and of the font dialog (font
+// mapping); every field is set before each use.
+extern LOGFONTA g_sharedLogFont;
 
 // The live-control list (control shell): the controls alive in run mode,
 // the counter of destroyed control windows that the guarded event firers
@@ -73,6 +83,26 @@ extern SHAREDCARET g_caret;
 
 // The character at the cursor (cursor state): its byte value, or -1.
 extern int32_t g_cursorChar;
+
+// The last hit test (hit testing): the character under the point (-1 past
+// a line's end or in an empty paragraph) and whether the point lay over
+// the line's text.
+extern int32_t g_hitChar;
+extern int32_t g_hitOverText;
+
+// Change notification: set while any control of the process notifies its
+// host, so that a notification started by one control suppresses the
+// notifications of every control until it ends.
+extern int32_t g_notifying;
+
+// Borders: 1 while the print painter draws into a printer device context
+// (it shortens the frame's line ends by one unit), else 0.
+extern int32_t g_printCorrection;
+
+// Hidden text: the lowest hidden level met by the last search for the end
+// of a hidden stretch, which the block built next takes as its level
+// (hidden-text code).
+extern int32_t g_hiddenScanLevel;
 
 // The diagnostic trace's observer (tests only).
 extern DiagnosticObserver g_diagnosticObserver;

@@ -52,6 +52,9 @@ TEXTCTX::~TEXTCTX() {
     if (hdc) {
         for (int i = 3; i >= 0; --i)
             if (savedObjects[i]) SelectObject(hdc, savedObjects[i]);
+        // The font the context's device context had before the first font
+        // selected through the context.
+        if (savedFont) SelectObject(hdc, savedFont);
     }
     ReleaseDC();
 }

@@ -10,15 +10,22 @@
 #pragma once
 
 #include <windows.h>
+#include <wtypes.h>
 
 #include <cstdint>
 
 struct TEXT;
 struct TEXTPAR;
 struct TEXTPOS;
+struct TEXTRUN;
+struct PARITER;
 struct CONTROLDATA;
 struct FONTREC;
 struct EXTOBJ;
+struct LISTELEMENT;
+struct SAVEDRANGE;
+struct TEXTRUN;
+struct tagDatCharFormatEx;
 class CQLT32Ctrl;
 
 // How the context holds its device context.
@@ -68,13 +75,183 @@ struct TEXTCTX {
 
     // ---- fonts (font mapping and device fonts; current character format)
 
+    // Selects a record's display font into the context's device context (and
+    // its fonts into the document's reference and display devices); an
+    // index outside the table means record 0.  Answers the font replaced.
+    HFONT SelectFont(int32_t index);
+    // The same with the reference font, for the context's device context.
+    HFONT SelectReferenceFont(int32_t index);
+    HFONT SelectRunFont(const TEXTRUN* run);
+    // The font dialog over the current format: 1 when a font was chosen.
+    int ShowChooseFontDialog();
+
+    // The current format into the settings block's current-format fields.
+    int LoadCurrentFormat();
+    // The face of the current format as a new string.
+    BSTR GetFontName();
+    // One setter per font property: the field of the pending format, then
+    // the change applied to the selection.
+    void SetFontIndex(int32_t index);
+    void SetFontFamily(int32_t value);
+    void SetFontName(const char* value);
+    void SetFontSize(int32_t value);
+    void SetFontWidth(int32_t value);
+    void SetFontBold(int32_t value);
+    void SetFontItalic(int32_t value);
+    void SetFontAllCaps(int32_t value);
+    void SetFontUnder(int32_t value);
+    void SetFontStrike(int32_t value);
+    void SetFontShadow(int32_t value);
+    void SetFontSubSup(int32_t value);
+    void SetFontCharSet(int32_t value);
+
+    // The 128-byte character-format record of the editor library.
+    int ApplyCharFormatRecord(tagDatCharFormatEx* rec, int* changed);
+    void SetFontCharFormatDefault(tagDatCharFormatEx* rec);
+    void EnsureDominantFontNotSymbol(tagDatCharFormatEx* rec);
+    int32_t GetFontCharFormat(tagDatCharFormatEx* rec);
+    void GetDominantCharFormat(tagDatCharFormatEx* rec);
+    // The bullet test the format scan and the dominant format rely on: a
+    // laid-out paragraph whose first character is in a symbol font and whose
+    // second is a tab.
+    int IsBulletedPar(const TEXTPAR* par);
+    int ParIsBulleted(int32_t index);
+
     // ---- layout (chunks, reconstruction, line breaking, tab stops)
+
+    // 1 when the iterator's paragraph is laid out afterwards, else 0.
+    int EnsureLayout(PARITER* it);
+    // 1 built, 0 when the chunk array can't grow, -1 without text.
+    int ExpandChunks(TEXTPAR* par, EXTOBJ** objects, int count);
+    int ExpandParChunks(TEXTPAR* par);
+    // Width of text[start, *end) across the font runs from *run; with the
+    // limit passed, *end becomes the end of what fits.  *run moves over the
+    // runs that end before *end.
+    int32_t MeasureRuns(const char* str, int32_t start, int32_t* end, TEXTRUN** run, int16_t* out, int32_t limit);
+    // Lays the paragraph out in full.
+    void ReflowParagraph(TEXTPAR* par);
+    // Re-lays the lines a change of the chunks touched (see layout/Reformat.h).
+    void ReformatParagraph(TEXTPAR* par, int32_t firstChunk, int32_t oldChunkCount, int32_t chunkDelta,
+                           int32_t charDelta, int32_t* firstChar, int32_t* endChar, int32_t* caretLine,
+                           int32_t* height, int32_t caretChar, int32_t* neededWidth);
+    // Replaces a character range of the paragraph (see layout/Reconst.h).
+    void ReplaceParText(TEXTPAR* par, int32_t pos, const char* str, int32_t removeCount, int32_t flags,
+                        int32_t fontIndex, int32_t colour, int32_t hTag, int32_t nTag, int32_t* firstChunk,
+                        int32_t* oldChunkCount, int32_t* chunkDelta, int32_t* charDelta, EXTOBJ* object,
+                        int32_t bindMode, TEXTPAR* source, EXTOBJ** objectList, int32_t objectCount);
+    void SetDocWidth(int32_t width);
 
     // ---- streams, notification and error state
 
+    // Fires QLTChange for every watched state that changed (force: also
+    // while the window is hidden).
+    void NotifyChanges(int force);
+
     // ---- editing, undo and hidden text
 
+    // Applies the pending character format to the selection (the whole
+    // document in select-all mode); with an empty selection it changes
+    // nothing more.
+    void FormatSelection();
+
+    // Replaces the selection (or, without one, count characters at the
+    // cursor: > 0 after it, < 0 from one before it) by the text; flags as
+    // for ReplaceParText (15), object bound to a character 13 of the text.
+    void InsertString(const char* str, int32_t flags, int32_t count, EXTOBJ* object, int32_t scroll);
+    // Replaces (p1, c1)-(p2, c2), which may span paragraphs, by the text.
+    void ReplaceRange(int32_t p1, int32_t c1, int32_t p2, int32_t c2, const char* str, int32_t flags,
+                      EXTOBJ* object);
+    // Enter at (p, c): 0 done, -1 no text or copy failure, or the error kind.
+    int SplitParagraph(int32_t p, int32_t c);
+    // The readers' split, without undo: 1 done, -1 failure, 0 not laid out.
+    int SplitParagraphAt(int32_t p, int32_t c);
+    // Appends paragraph p + 1 to p: 0 done, -1 refused.
+    int JoinWithNext(int32_t p);
+    // A paragraph built by a reader, added at the position: 0 when the
+    // record became a paragraph of the document, 1 when the caller keeps it.
+    int AddParagraph(TEXTPOS* pos, TEXTPAR* par, int insert, EXTOBJ** objects, int32_t objectCount,
+                     int32_t replaceCount, int keepFormat);
+    void PlaceCursorAndScroll(TEXTPOS* pos, int flag);
+
+    // The saved-range stack beside the undo list.
+    SAVEDRANGE* PushSavedRange();
+    void PopSavedRange();
+    void CloseUndoGroups();
+    void RecordReplacedRange(int32_t length);
+    void RecordShowHiddenToggle(int32_t newValue);
+    void SetUndoEntryEnd(const TEXTPOS* position);
+
+    // Hidden text.
+    int FindHiddenRun(TEXTPOS* pos, int mode, int32_t level);
+    LISTELEMENT* FindHiddenGroup(TEXTPOS* pos, int32_t level);
+    int ExtendHiddenStart(TEXTPOS* pos, int32_t level);
+    int ExtendHiddenEnd(TEXTPOS* pos, int32_t level);
+    // A copy of start .. end as a hidden-text block; the document keeps its
+    // text (the objects of the copied pieces move into the copy).
+    LISTELEMENT* BuildHiddenBlock(const TEXTPOS* start, const TEXTPOS* end);
+    int HideTextRange(TEXTPOS* start, TEXTPOS* end, int32_t level);
+    void ReplaceRangeWithBlock(TEXTPOS* start, TEXTPOS* end, const char* str, LISTELEMENT* block);
+    // Puts a block's text back at the position (first: replacing the
+    // block's own character) and destroys the block; end moves with the
+    // text.  1, or 0 when the block's paragraph can't be laid out.
+    int ExpandHiddenBlock(LISTELEMENT* head, TEXTPOS* position, int first, TEXTPOS* end);
+    void SetFontHidden(int32_t value);
+
+    // Format change over the selection.
+    int SetSelTabPosition(int32_t n, int32_t position);
+    int SetSelTabAlignment(int32_t n, int32_t alignment);
+    int AddSelTab(int32_t position, int32_t alignment);
+    int DeleteSelTab(int32_t position);
+    int ClearSelTabs();
+    int SetSelBorders(int32_t bits);
+    // The alignment of tab stop n shared by the selected paragraphs, -4096.
+    int32_t GetSelTabAlignment(int32_t n);
+
     // ---- positions, pages, hit testing, cursor and caret
+
+    // Top and bottom, in the page's own y, of the block of paragraphs tagged
+    // within [lowTag, highTag] on a page; 1 when a block was found.
+    int GetPTagBlockRect(int32_t lowTag, int32_t highTag, int32_t page, int32_t* top, int32_t* bottom);
+    // Selects from the first paragraph tagged firstTag through the paragraphs
+    // tagged lastTag; 1 when a paragraph with the last tag was met.
+    int SelectPTagBlock(int32_t firstTag, int32_t lastTag);
+
+    // The text position under document point (x, y): 1 over a line's
+    // chunks, 0 right of a line's last chunk or below the paragraph's last
+    // line.  Leaves g_hitChar and g_hitOverText.
+    int HitTest(int32_t x, int32_t y, TEXTPOS* pos);
+    // The vertical centring offset of single-line mode, twips.
+    int32_t GetCenteringOffset();
+    // The cursor state at a paragraph and character (a paragraph at or past
+    // the count means the last): caret, numbers, values at the cursor.
+    void UpdateCursorState(int32_t parIndex, int32_t c, int keepPrecedingFont);
+    void UpdateCursorStateAt(const TEXTPOS* pos, int keepPrecedingFont);
+    // Places the caret for the position; keeps pending formats when the
+    // cursor stays where it was.
+    void PlaceCursor(TEXTPOS* pos, int rememberX, int flag);
+    // Moves the cursor (mode 0 collapses the selection onto it, others
+    // extend it, bit 0x1000 keeps it) and scrolls it into view when asked.
+    void SetCursor(int32_t par, int32_t chr, int32_t mode, int32_t rememberX, int32_t scroll);
+    void SetCursor(int32_t par, int32_t chr, int32_t mode);
+    // A click at document point (x, y).
+    void ClickAt(int32_t x, int32_t y, int32_t mode);
+    // Moves the active end of the selection to the position and repaints
+    // the span whose highlight changed.
+    void ExtendSelection(TEXTPOS* pos);
+    // Collapses the selection onto the position (none: its start).
+    void CollapseSelection(TEXTPOS* pos);
+    // Inverts the selection highlight from start to end: 1, or 0 without
+    // paragraphs.
+    int RedrawRange(const TEXTPOS* start, const TEXTPOS* end);
+    // Inverts characters [fromChar, toChar) of a paragraph (32000: through
+    // the end of the line's room).
+    int InvertSelectionInParagraph(int32_t parIndex, int32_t fromChar, int32_t toChar);
+    // Inverts one rectangle: document x, device y.
+    void InvertSpan(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t limit, int32_t xOff);
+    // Scrolls the document so that the caret is visible and repaints.
+    void ScrollToCursor();
+    // Sets the window's scroll-bar ranges and positions.
+    void UpdateScrollBars(int force);
 
 private:
     void Clear();

@@ -118,6 +118,17 @@ TEST(GlobalMemory, ZeroByteMovableBlocksAreDiscarded) {
     EXPECT_EQ(GlobalFree(h), nullptr);
 }
 
+TEST(GlobalMemory, CompactMovesNothingAndAnswersTheMemoryLeft) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 16);
+    ASSERT_NE(h, nullptr);
+    auto* before = static_cast<char*>(GlobalLock(h));
+    GlobalUnlock(h);
+    EXPECT_GT(GlobalCompact(static_cast<DWORD>(-1)), 16u);
+    EXPECT_EQ(GlobalLock(h), before);
+    GlobalUnlock(h);
+    GlobalFree(h);
+}
+
 TEST(GlobalMemory, ModifyMakesFixedBlockMovable) {
     HGLOBAL h = GlobalAlloc(GMEM_FIXED | GMEM_DDESHARE, 8);
     std::memcpy(h, "abc", 4);

@@ -62,6 +62,10 @@ PLATFORM_API SIZE_T WINAPI GlobalSize(HGLOBAL hMem);
 PLATFORM_API HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
 PLATFORM_API HGLOBAL WINAPI GlobalHandle(LPCVOID pMem);
 PLATFORM_API UINT WINAPI GlobalFlags(HGLOBAL hMem);
+// Kept for programs written for 16-bit memory: blocks here never need
+// compacting, so nothing moves; answers the bytes that a new block may
+// still take (the memory available to the process).
+PLATFORM_API SIZE_T WINAPI GlobalCompact(DWORD dwMinFree);
 
 PLATFORM_API HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes);
 PLATFORM_API HLOCAL WINAPI LocalReAlloc(HLOCAL hMem, SIZE_T uBytes, UINT uFlags);
