@@ -92,25 +92,35 @@ protected:
     TEXTCTX* ctx_ = nullptr;
 };
 
+// A setter as a plain function of the context and the value.
+#define CUR_FORMAT_SETTER(name) [](TEXTCTX* x, int32_t v) { x->name(v); }
+
 TEST_F(CurFormatTest, SettersChangeThePendingFormat) {
     struct Case {
-        void (TEXTCTX::*setter)(int32_t);
+        void (*setter)(TEXTCTX*, int32_t);
         int32_t value;
         int32_t FONTREC::*field;
         int32_t stored;
     } cases[] = {
-        {&TEXTCTX::SetFontBold, 7, &FONTREC::bold, 1},         {&TEXTCTX::SetFontItalic, 1, &FONTREC::italic, 1},
-        {&TEXTCTX::SetFontStrike, 0, &FONTREC::strike, 0},     {&TEXTCTX::SetFontAllCaps, -1, &FONTREC::allCaps, 1},
-        {&TEXTCTX::SetFontUnder, -1, &FONTREC::underline, 1024}, {&TEXTCTX::SetFontUnder, -5, &FONTREC::underline, 0},
-        {&TEXTCTX::SetFontUnder, 0x905, &FONTREC::underline, 0x905},
-        {&TEXTCTX::SetFontFamily, 2, &FONTREC::pitchFamily, 32}, {&TEXTCTX::SetFontFamily, -3, &FONTREC::pitchFamily, 0},
-        {&TEXTCTX::SetFontCharSet, -2, &FONTREC::charset, 1},  {&TEXTCTX::SetFontCharSet, 2, &FONTREC::charset, 2},
-        {&TEXTCTX::SetFontSize, -360, &FONTREC::height, -360}, {&TEXTCTX::SetFontWidth, -100, &FONTREC::width, -100},
-        {&TEXTCTX::SetFontShadow, 0x1234, &FONTREC::shadow, 0x1234}, {&TEXTCTX::SetFontSubSup, -40, &FONTREC::subSup, -40},
+        {CUR_FORMAT_SETTER(SetFontBold), 7, &FONTREC::bold, 1},
+        {CUR_FORMAT_SETTER(SetFontItalic), 1, &FONTREC::italic, 1},
+        {CUR_FORMAT_SETTER(SetFontStrike), 0, &FONTREC::strike, 0},
+        {CUR_FORMAT_SETTER(SetFontAllCaps), -1, &FONTREC::allCaps, 1},
+        {CUR_FORMAT_SETTER(SetFontUnder), -1, &FONTREC::underline, 1024},
+        {CUR_FORMAT_SETTER(SetFontUnder), -5, &FONTREC::underline, 0},
+        {CUR_FORMAT_SETTER(SetFontUnder), 0x905, &FONTREC::underline, 0x905},
+        {CUR_FORMAT_SETTER(SetFontFamily), 2, &FONTREC::pitchFamily, 32},
+        {CUR_FORMAT_SETTER(SetFontFamily), -3, &FONTREC::pitchFamily, 0},
+        {CUR_FORMAT_SETTER(SetFontCharSet), -2, &FONTREC::charset, 1},
+        {CUR_FORMAT_SETTER(SetFontCharSet), 2, &FONTREC::charset, 2},
+        {CUR_FORMAT_SETTER(SetFontSize), -360, &FONTREC::height, -360},
+        {CUR_FORMAT_SETTER(SetFontWidth), -100, &FONTREC::width, -100},
+        {CUR_FORMAT_SETTER(SetFontShadow), 0x1234, &FONTREC::shadow, 0x1234},
+        {CUR_FORMAT_SETTER(SetFontSubSup), -40, &FONTREC::subSup, -40},
     };
     for (const Case& c : cases) {
         doc_->cachedFontIndex = 0;
-        (ctx_->*c.setter)(c.value);
+        c.setter(ctx_, c.value);
         EXPECT_EQ(doc_->pending.*c.field, c.stored) << c.value;
         EXPECT_EQ(doc_->cachedFontIndex, -1);
         // Everything else starts from the current format.
@@ -119,6 +129,8 @@ TEST_F(CurFormatTest, SettersChangeThePendingFormat) {
     ctx_->SetFontName("A face name that is much longer than a face may be");
     EXPECT_EQ(std::string(doc_->pending.face), std::string("A face name that is much longer than a face may be").substr(0, 31));
 }
+
+#undef CUR_FORMAT_SETTER
 
 TEST_F(CurFormatTest, NewTextGetsThePendingFormatAndReadsItBack) {
     ctx_->SetFontBold(1);

@@ -264,6 +264,7 @@ TEST_F(FontCompactionTest, KeepsUsedRecordsAndRenumbersRuns) {
     TEXTPAR* holder = FontTestPar(Doc(1), "\n", {{second, kParEnd}});
     auto* block = new LISTELEMENT();
     block->paragraph = static_cast<TEXTPAR*>(std::calloc(1, sizeof(TEXTPAR)));
+    block->paragraph->text = static_cast<char*>(std::calloc(4, 1));
     DAConstruct__(8, &block->paragraph->fontRuns, 2, 1);
     *block->paragraph->fontRuns.At<TEXTRUN>(0) = TEXTRUN{hiddenOnly, kParEnd};
     DAConstruct__(kPtrElemSize, &holder->objects, 2, 1);
