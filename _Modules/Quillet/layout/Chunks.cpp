@@ -190,13 +190,8 @@ int TextExtentCDC(CDC* dc, const char* text, int count, int allCaps) {
     return dc->GetTextExtent(CasedText(text, count, allCaps, &upper), count).cx;
 }
 
-HDC ReferenceMeasureDC() {
-    if (!g_twipMeasureDC) g_twipMeasureDC = CreateCompatibleDC(nullptr);
-    return g_twipMeasureDC;
-}
-
-int32_t ReferenceTextExtent(HGDIOBJ refFont, const char* text, int count, int allCaps) {
-    HDC dc = ReferenceMeasureDC();
+int32_t ReferenceTextExtent(const TEXT* doc, HGDIOBJ refFont, const char* text, int count, int allCaps) {
+    HDC dc = doc ? doc->refDC : nullptr;
     if (!dc || !refFont || count <= 0) return 0;
     HGDIOBJ before = SelectObject(dc, refFont);
     int32_t w = TextExtent(dc, text, count, allCaps);
@@ -220,7 +215,7 @@ int32_t TEXTCTX::MeasureRuns(const char* str, int32_t start, int32_t* end, TEXTR
     bool haveReference = text && text->refDC;
     if (haveReference) {
         Measurer ref;
-        ref.dc = ReferenceMeasureDC();
+        ref.dc = text->refDC;
         result = MeasurePass(text, ref, true, str, start, end, *run, limit);
     } else {
         Measurer screen;

@@ -31,11 +31,11 @@ int EnsureParLayout(TEXT* doc, TEXTPAR* par);
 // MeasureRuns measures paragraph text.
 int32_t MeasureLiteral(TEXTCTX* ctx, const TEXTRUN* run, const char* literal, int n);
 
-// The device context on which reference fonts measure in twips.
-HDC ReferenceMeasureDC();
-// Width in twips of count characters in a reference font (its height in
-// twips), the same on every reference device; an upper-cased copy with allCaps.
-int32_t ReferenceTextExtent(HGDIOBJ refFont, const char* text, int count, int allCaps);
+// Width in twips of count characters in a reference font on the document's
+// reference device context (an upper-cased copy with allCaps).  The device
+// maps twips, in which the layer measures every length at the font's exact
+// size, so the width is the same on every reference device.
+int32_t ReferenceTextExtent(const TEXT* doc, HGDIOBJ refFont, const char* text, int count, int allCaps);
 
 // Width of count characters (an upper-cased copy with allCaps).
 int TextExtent(HDC dc, const char* text, int count, int allCaps);

@@ -273,7 +273,7 @@ int RealiseFontRecord(TEXT* doc, FONTREC* rec, const FONTREC* request, int32_t b
         }
         rec->refFont = refFont;
         // Measured as layout measures reference fonts.
-        rec->refSpaceWidth = doc && doc->refDC ? ReferenceTextExtent(refFont, " ", 1, 0) : TextWidth(reference, " ");
+        rec->refSpaceWidth = doc && doc->refDC ? ReferenceTextExtent(doc, refFont, " ", 1, 0) : TextWidth(reference, " ");
         rec->trueType = tmRef.tmPitchAndFamily & TMPF_TRUETYPE;
         overhangShows = OverhangShows(reference);
         SelectBack(reference, refBefore);

@@ -768,7 +768,7 @@ int32_t MeasureChunkText(TEXT* doc, const TEXTRUN* fontRun, const TEXTPAR* par, 
     if (fontRun && fontRun->value >= 0 && fontRun->value < table->count) rec = &table->records[fontRun->value];
     // With a reference device the reference font measures as layout measures it.
     if (doc->refDC && rec && rec->refFont)
-        return ReferenceTextExtent(rec->refFont, par->text + first, n, rec->allCaps) - rec->displayOverhang;
+        return ReferenceTextExtent(doc, rec->refFont, par->text + first, n, rec->allCaps) - rec->displayOverhang;
     SIZE extent{};
     if (rec && rec->allCaps) {
         std::vector<char> caps(par->text + first, par->text + first + n);

@@ -16,7 +16,6 @@ float g_pointsPerTwipY = 0.05f;
 
 int32_t g_tabTolerance = 240;
 int32_t g_tabAlignReached = 0;
-HDC g_twipMeasureDC = nullptr;
 int32_t g_errorKind = 0;
 
 // Constructed by the font table code at process start.

@@ -39,10 +39,6 @@ extern int32_t g_tabTolerance;
 // Tab stops: the alignment of the stop the last NextTabX reached; line
 // breaking reads it right after the call.
 extern int32_t g_tabAlignReached;
-// Layout's measuring device context: a memory device context in its own
-// unscaled mapping, where a reference font (its height in twips) measures in
-// twips from its unhinted outlines; made on first use, kept for the process.
-extern HDC g_twipMeasureDC;
 
 // The engine's error kind: set by allocation checks and GDI failures, read
 // and cleared by the control's window procedure, which reports it.

@@ -81,7 +81,7 @@ TEST_P(ChunksTest, ObjectCharactersTakeTheObjectsInOrder) {
 TEST_P(ChunksTest, FittingAndMeasuringAcrossRuns) {
     const char* s = "abcdefghij";
     int32_t five = RefWidth("abcde");
-    HDC dc = ReferenceMeasureDC();
+    HDC dc = refDC_;
     HGDIOBJ old = SelectObject(dc, Font(0).refFont);
     struct { int limit, count, width; } fits[] = {
         {five, 5, five}, {five - 1, 4, RefWidth("abcd")}, {1, 1, RefWidth("a")}, {0, 10, RefWidth(s)}};

@@ -122,12 +122,10 @@ protected:
     // Width of text in a font's reference set, measured by the font's
     // outlines at one twip per device unit.
     int32_t RefWidth(const std::string& text, int32_t font = 0) const {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, Font(font).refFont);
+        HGDIOBJ old = SelectObject(refDC_, Font(font).refFont);
         SIZE size{};
-        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        DeleteDC(dc);
+        GetTextExtentPoint32A(refDC_, text.data(), static_cast<int>(text.size()), &size);
+        SelectObject(refDC_, old);
         return size.cx;
     }
 

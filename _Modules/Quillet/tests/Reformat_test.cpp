@@ -356,8 +356,8 @@ TEST(ReformatDevicesTest, ParagraphsBreakTheSameOnEveryReferenceDevice) {
     int32_t onMemory = 0, onPdf = 0;
     auto a = LineStartsOn(memory, text, widths, &onMemory);
     auto b = LineStartsOn(pdf, text, widths, &onPdf);
-    // The devices' own extents differ (pixel rounding at 96 dpi); the lines don't.
-    EXPECT_NE(onMemory, onPdf);
+    // Twips measure the same on both devices, so the lines do too.
+    EXPECT_EQ(onMemory, onPdf);
     ASSERT_EQ(a.size(), widths.size());
     EXPECT_EQ(a, b);
     DeleteDC(memory);
