@@ -2,7 +2,10 @@
 // guarded event firers.
 #include "shell/Controls.h"
 
+#include "model/Fonts.h"
+#include "model/HeadFoot.h"
 #include "model/Text.h"
+#include "shell/TextCtx.h"
 #include "shell/EngineState.h"
 
 #include <cstdlib>
@@ -41,10 +44,36 @@ TEXT* EnsureControlDocument(CQLT32Ctrl* control) {
 void DestroyControlDocument(CQLT32Ctrl* control) {
     if (!control) return;
     CONTROLDATA* data = control->GetControlData();
-    if (!data->doc) return;
-    FreeText(data->doc);
-    data->doc->DeletingDtor(1);
+    TEXT* doc = data->doc;
+    if (!doc) return;
+    // The window's teardown: the header and footer table goes, the font
+    // table drops what only this document used, then the contents and the
+    // record itself.
+    if (doc->headFoot) {
+        doc->headFoot->Delete(1);
+        doc->headFoot = nullptr;
+    }
+    if (doc->fontTable) CompactFontTable(doc, 1);
+    FreeText(doc);
+    doc->DeletingDtor(1);
     data->doc = nullptr;
+}
+
+void ResetDocument(CQLT32Ctrl* control, int createDefaultFont) {
+    TEXT* doc = EnsureControlDocument(control);
+    if (!doc) return;
+    if (doc->headFoot) doc->headFoot->Delete(1);
+    doc->headFoot = new HEADFOOTTEXT();
+    doc->fontSizeDisplayLimit = 14;
+    doc->fontTable = &g_fontTable;
+    if (createDefaultFont) CreateDefaultFontRecord(doc);
+    doc->cachedFontIndex = 0;
+    doc->newColour = 0;
+    doc->newHTag = 0;
+    doc->newNTag = 0;
+    TEXTCTX ctx(doc);
+    ctx.CloseUndoGroups();
+    doc->undo.Clear();
 }
 
 // ---- live controls

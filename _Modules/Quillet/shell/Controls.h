@@ -133,7 +133,10 @@ protected:
 TEXT* EnsureControlDocument(CQLT32Ctrl* control);
 // Frees the control's document the way window destruction does.
 void DestroyControlDocument(CQLT32Ctrl* control);
-// The shell's document reset (header and footer table, font table, undo).
+// The shell's document reset: a fresh header and footer table, the font
+// size display limit 14, the process-wide font table (and, when asked, its
+// default record), the current font, colour and tags back to 0, and the
+// undo groups closed and the undo list cleared.
 void ResetDocument(CQLT32Ctrl* control, int createDefaultFont);
 
 // ---- live controls

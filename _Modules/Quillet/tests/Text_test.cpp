@@ -1,4 +1,6 @@
 #include "formats/ExtObj.h"
+#include "model/Fonts.h"
+#include "model/HeadFoot.h"
 #include "layout/Units.h"
 #include "model/Paragraph.h"
 #include "model/Text.h"
@@ -354,6 +356,34 @@ TEST(ControlsTest, LiveListFindsByControlAndWindow) {
     EXPECT_EQ(FindLiveControl(&a), -1);
     b.SetWindow(nullptr);
     RemoveLiveControl(&b);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControlsTest, ResetDocumentStartsAFreshDocumentOnTheSharedFontTable) {
+    CQLT32Ctrl control;
+    TEXT* doc = EnsureControlDocument(&control);
+    doc->newColour = 0xFF;
+    doc->cachedFontIndex = 5;
+    ResetDocument(&control, 1);
+    ASSERT_EQ(control.GetControlData()->doc, doc);
+    ASSERT_NE(doc->headFoot, nullptr);
+    doc->headFoot->SetHeader(0, "{\\rtf1 header}");
+    EXPECT_EQ(doc->fontSizeDisplayLimit, 14);
+    EXPECT_EQ(doc->fontTable, &g_fontTable);
+    ASSERT_GT(g_fontTable.count, 0);
+    EXPECT_STREQ(g_fontTable.records[0].face, "Arial");
+    EXPECT_EQ(g_fontTable.records[0].height, -199);
+    EXPECT_EQ(doc->cachedFontIndex, 0);
+    EXPECT_EQ(doc->newColour, 0);
+    EXPECT_EQ(doc->undo.head, nullptr);
+    // A second reset replaces the header and footer table.
+    ResetDocument(&control, 0);
+    EXPECT_STREQ(doc->headFoot->Header(0), nullptr);
+    DestroyControlDocument(&control);
+    EXPECT_EQ(control.GetControlData()->doc, nullptr);
 }
 
 }  // namespace
