@@ -94,28 +94,32 @@ TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font
     return tm;
 }
 
-SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::string_view text) {
+namespace {
+
+template <class Ch>
+SIZE LogicalExtentOf(const DeviceContext& dc, const FontInstance& font, std::basic_string_view<Ch> text) {
     const TextScale s = TextScaleOf(dc);
     if (ExactLengths(dc)) {
         double extent = 0;
-        font.ExactEndsA(text, dc.Spacing(), &extent);
+        if constexpr (sizeof(Ch) == 1) font.ExactEndsA(text, dc.Spacing(), &extent);
+        else font.ExactEndsW(text, dc.Spacing(), &extent);
         const TextScale x = ExactTextScale(dc, s);
         return SIZE{LogicalX(x, extent), LogicalY(x, font.Exact().height)};
     }
-    const SIZE device = font.TextExtentA(text, dc.Spacing());
+    SIZE device;
+    if constexpr (sizeof(Ch) == 1) device = font.TextExtentA(text, dc.Spacing());
+    else device = font.TextExtentW(text, dc.Spacing());
     return SIZE{LogicalX(s, device.cx), LogicalY(s, device.cy)};
 }
 
+}  // namespace
+
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::string_view text) {
+    return LogicalExtentOf(dc, font, text);
+}
+
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::u16string_view text) {
-    const TextScale s = TextScaleOf(dc);
-    if (ExactLengths(dc)) {
-        double extent = 0;
-        font.ExactEndsW(text, dc.Spacing(), &extent);
-        const TextScale x = ExactTextScale(dc, s);
-        return SIZE{LogicalX(x, extent), LogicalY(x, font.Exact().height)};
-    }
-    const SIZE device = font.TextExtentW(text, dc.Spacing());
-    return SIZE{LogicalX(s, device.cx), LogicalY(s, device.cy)};
+    return LogicalExtentOf(dc, font, text);
 }
 
 std::vector<int> PartialExtents(const FontInstance& font, const TextSpacing& spacing, std::string_view text) {

@@ -7,6 +7,8 @@
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
+#include "tests/ParFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,24 +17,13 @@
 
 namespace {
 
-// A laid-out paragraph of the text with the given font runs.
+// A laid-out paragraph of the text with the given font runs, green.
 TEXTPAR* CharFormatPar(TEXT* doc, const char* text, const std::vector<TEXTRUN>& fonts) {
-    TEXTPAR record{};
-    size_t len = std::strlen(text);
-    record.text = static_cast<char*>(std::calloc(len + 4, 1));
-    std::memcpy(record.text, text, len);
-    record.charCount = static_cast<int32_t>(len);
-    record.textSize = static_cast<int32_t>(len + 4);
-    DAConstruct__(8, &record.fontRuns, 2, static_cast<uint16_t>(fonts.size()));
-    for (size_t i = 0; i < fonts.size(); ++i) *record.fontRuns.At<TEXTRUN>(static_cast<unsigned>(i)) = fonts[i];
-    DAConstruct__(8, &record.colourRuns, 2, 1);
-    *record.colourRuns.At<TEXTRUN>(0) = TEXTRUN{0x00FF00, kParEnd};
-    DAConstruct__(sizeof(TEXTLINE), &record.lines, 2, 1);
-    *record.lines.At<TEXTLINE>(0) = TEXTLINE{};
-    int32_t index = doc->parCount;
-    EXPECT_EQ(ParListInsert(doc, index, &record), 1);
-    ++doc->parCount;
-    return ParAt(doc, index);
+    TestParRuns runs;
+    runs.fonts = fonts;
+    runs.colours = {{0x00FF00, kParEnd}};
+    runs.oneLine = true;
+    return AppendTestPar(doc, text, runs);
 }
 
 template <class T>
@@ -99,40 +90,11 @@ TEST(CharFormatRecordTest, UnderlineCodes) {
     }
 }
 
-class CharFormatTest : public ::testing::Test {
+class CharFormatTest : public ControlDocTest {
 protected:
-    void SetUp() override {
-        FreeFontRecords(&g_fontTable);
-        dc_ = CreateCompatibleDC(nullptr);
-        control_ = new CQLT32Ctrl();
-        doc_ = EnsureControlDocument(control_);
-        doc_->fontTable = &g_fontTable;
-        doc_->screenDC = dc_;
-        CreateDefaultFontRecord(doc_);
-        doc_->cachedFontIndex = 0;
-        ctx_ = new TEXTCTX(control_);
-    }
-    void TearDown() override {
-        delete ctx_;
-        doc_->screenDC = nullptr;
-        delete control_;
-        FreeFontRecords(&g_fontTable);
-        DeleteDC(dc_);
-    }
     int32_t Add(const char* face, int32_t height, int32_t bold = 0, int32_t charset = ANSI_CHARSET) {
-        FONTREC rec{};
-        std::strncpy(rec.face, face, kFaceSize - 1);
-        rec.height = height;
-        rec.bold = bold;
-        rec.charset = charset;
-        ComputeDeviceRequest(doc_, &rec);
-        return FindOrAddFont(doc_, &rec, -1, -1);
+        return AddFont(face, height, bold, charset, 0);
     }
-
-    HDC dc_ = nullptr;
-    CQLT32Ctrl* control_ = nullptr;
-    TEXT* doc_ = nullptr;
-    TEXTCTX* ctx_ = nullptr;
 };
 
 TEST_F(CharFormatTest, ApplyWritesThePendingFormat) {

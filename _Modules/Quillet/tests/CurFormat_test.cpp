@@ -9,6 +9,8 @@
 
 #include <platform/comdlg/testing.h>
 
+#include "tests/ParFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,60 +26,21 @@ struct CurFormatRuns {
 
 // A laid-out paragraph: text, font and colour runs, one line from 0.
 TEXTPAR* CurFormatPar(TEXT* doc, const char* text, const CurFormatRuns& runs, int32_t tag = 0) {
-    TEXTPAR record{};
-    size_t len = std::strlen(text);
-    record.text = static_cast<char*>(std::calloc(len + 4, 1));
-    std::memcpy(record.text, text, len);
-    record.charCount = static_cast<int32_t>(len);
-    record.textSize = static_cast<int32_t>(len + 4);
-    record.parTag = tag;
-    auto fill = [](DYNARR* a, const std::vector<TEXTRUN>& v) {
-        DAConstruct__(8, a, 2, static_cast<uint16_t>(v.size()));
-        for (size_t i = 0; i < v.size(); ++i) *a->At<TEXTRUN>(static_cast<unsigned>(i)) = v[i];
-    };
-    fill(&record.fontRuns, runs.fonts);
-    fill(&record.colourRuns, runs.colours.empty() ? std::vector<TEXTRUN>{{0, kParEnd}} : runs.colours);
-    fill(&record.hTagRuns, {{0, kParEnd}});
-    fill(&record.nTagRuns, {{0, kParEnd}});
-    DAConstruct__(sizeof(TEXTLINE), &record.lines, 2, 1);
-    *record.lines.At<TEXTLINE>(0) = TEXTLINE{};
-    int32_t index = doc->parCount;
-    EXPECT_EQ(ParListInsert(doc, index, &record), 1);
-    ++doc->parCount;
-    return ParAt(doc, index);
+    TestParRuns r;
+    r.fonts = runs.fonts;
+    r.colours = runs.colours.empty() ? std::vector<TEXTRUN>{{0, kParEnd}} : runs.colours;
+    r.hTags = r.nTags = {{0, kParEnd}};
+    r.tag = tag;
+    r.oneLine = true;
+    return AppendTestPar(doc, text, r);
 }
 
 // A control with its document measuring on a memory device context; the
 // table starts empty but for the default record.
-class CurFormatTest : public ::testing::Test {
+class CurFormatTest : public ControlDocTest {
 protected:
-    void SetUp() override {
-        FreeFontRecords(&g_fontTable);
-        dc_ = CreateCompatibleDC(nullptr);
-        control_ = new CQLT32Ctrl();
-        doc_ = EnsureControlDocument(control_);
-        doc_->fontTable = &g_fontTable;
-        doc_->screenDC = dc_;
-        CreateDefaultFontRecord(doc_);
-        doc_->cachedFontIndex = 0;
-        ctx_ = new TEXTCTX(control_);
-    }
-    void TearDown() override {
-        delete ctx_;
-        doc_->screenDC = nullptr;
-        delete control_;
-        FreeFontRecords(&g_fontTable);
-        DeleteDC(dc_);
-    }
     int32_t Add(const char* face, int32_t height, int32_t bold = 0, int32_t charset = ANSI_CHARSET) {
-        FONTREC rec{};
-        std::strncpy(rec.face, face, kFaceSize - 1);
-        rec.height = height;
-        rec.bold = bold;
-        rec.charset = charset;
-        rec.pitchFamily = FF_SWISS;
-        ComputeDeviceRequest(doc_, &rec);
-        return FindOrAddFont(doc_, &rec, -1, -1);
+        return AddFont(face, height, bold, charset, FF_SWISS);
     }
     void Select(int32_t p1, int32_t c1, int32_t p2, int32_t c2) {
         doc_->selStart = TEXTPOS{p1, c1, nullptr};
@@ -85,11 +48,6 @@ protected:
         doc_->cursor = doc_->selEnd;
     }
     const FONTREC& Rec(int32_t i) { return g_fontTable.records[i]; }
-
-    HDC dc_ = nullptr;
-    CQLT32Ctrl* control_ = nullptr;
-    TEXT* doc_ = nullptr;
-    TEXTCTX* ctx_ = nullptr;
 };
 
 // A setter as a plain function of the context and the value.

@@ -6,6 +6,8 @@
 #include "shell/TextCtx.h"
 #include "tests/EditTestSupport.h"
 
+#include "tests/ParFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,18 +20,9 @@ namespace {
 
 // A paragraph of the given text whose font runs are {value, end} pairs.
 TEXTPAR* FontTestPar(TEXT* doc, const char* text, const std::vector<TEXTRUN>& runs) {
-    TEXTPAR record{};
-    size_t len = std::strlen(text);
-    record.text = static_cast<char*>(std::calloc(len + 4, 1));
-    std::memcpy(record.text, text, len);
-    record.charCount = static_cast<int32_t>(len);
-    record.textSize = static_cast<int32_t>(len + 4);
-    DAConstruct__(8, &record.fontRuns, 2, static_cast<uint16_t>(runs.size()));
-    for (size_t i = 0; i < runs.size(); ++i) *record.fontRuns.At<TEXTRUN>(static_cast<unsigned>(i)) = runs[i];
-    int32_t index = doc->parCount;
-    EXPECT_EQ(ParListInsert(doc, index, &record), 1);
-    ++doc->parCount;
-    return ParAt(doc, index);
+    TestParRuns r;
+    r.fonts = runs;
+    return AppendTestPar(doc, text, r);
 }
 
 FONTREC FontTestRecord(const char* face, int32_t height, int32_t bold = 0) {

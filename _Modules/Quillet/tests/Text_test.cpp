@@ -8,6 +8,8 @@
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
+#include "tests/ParFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,18 +17,14 @@
 
 namespace {
 
+// Appends a paragraph of the text in the default font (the index is the
+// paragraph's place, always the end here).
 TEXTPAR* NewPar(TEXT* doc, int index, const char* text) {
-    TEXTPAR record{};
-    size_t len = std::strlen(text);
-    record.text = static_cast<char*>(std::calloc(len + 4, 1));
-    std::memcpy(record.text, text, len);
-    record.charCount = static_cast<int32_t>(len);
-    record.textSize = static_cast<int32_t>(len + 4);
-    DAConstruct__(8, &record.fontRuns, 2, 1);
-    *record.fontRuns.At<TEXTRUN>(0) = TEXTRUN{0, kParEnd};
-    EXPECT_EQ(ParListInsert(doc, index, &record), 1);
-    ++doc->parCount;
-    return ParAt(doc, index);
+    TestParRuns runs;
+    runs.fonts = {{0, kParEnd}};
+    TEXTPAR* par = AppendTestPar(doc, text, runs);
+    EXPECT_EQ(ParAt(doc, index), par);
+    return par;
 }
 
 TEST(TextTest, IsDocEmptyTable) {
