@@ -59,37 +59,41 @@ TextScale ExactTextScale(const DeviceContext& dc, const TextScale& scale) {
     return exact;
 }
 
+namespace {
+
+// The lengths of a TEXTMETRIC in logical units.  Height and ascent map
+// independently; the descent is what remains, so that tmHeight = tmAscent +
+// tmDescent still holds.
+void MapMetricLengths(TEXTMETRICA& tm, const FontInstance::ExactMetrics& device, const TextScale& scale) {
+    const LONG height = LogicalY(scale, device.height);
+    const LONG ascent = LogicalY(scale, device.ascent);
+    tm.tmInternalLeading = LogicalY(scale, device.internalLeading);
+    tm.tmExternalLeading = LogicalY(scale, device.externalLeading);
+    tm.tmHeight = height;
+    tm.tmAscent = ascent;
+    tm.tmDescent = height - ascent;
+    tm.tmAveCharWidth = LogicalX(scale, device.aveCharWidth);
+    tm.tmMaxCharWidth = LogicalX(scale, device.maxCharWidth);
+}
+
+}  // namespace
+
 TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font) {
     TEXTMETRICA tm = font.TextMetrics();
     const TextScale s = TextScaleOf(dc);
     if (ExactLengths(dc)) {
         // Each length from its unrounded value: no device pixel in between.
-        const FontInstance::ExactMetrics& e = font.Exact();
-        const TextScale x = ExactTextScale(dc, s);
-        const LONG height = LogicalY(x, e.height);
-        const LONG ascent = LogicalY(x, e.ascent);
-        tm.tmInternalLeading = LogicalY(x, e.internalLeading);
-        tm.tmExternalLeading = LogicalY(x, e.externalLeading);
-        tm.tmHeight = height;
-        tm.tmAscent = ascent;
-        tm.tmDescent = height - ascent;
-        tm.tmAveCharWidth = LogicalX(x, e.aveCharWidth);
-        tm.tmMaxCharWidth = LogicalX(x, e.maxCharWidth);
-        tm.tmOverhang = LogicalX(s, tm.tmOverhang);
-        return tm;
+        MapMetricLengths(tm, font.Exact(), ExactTextScale(dc, s));
+    } else {
+        if (s.x == 1.0 && s.y == 1.0) return tm;
+        const FontInstance::ExactMetrics rounded{static_cast<double>(tm.tmHeight),
+                                                 static_cast<double>(tm.tmAscent),
+                                                 static_cast<double>(tm.tmInternalLeading),
+                                                 static_cast<double>(tm.tmExternalLeading),
+                                                 static_cast<double>(tm.tmAveCharWidth),
+                                                 static_cast<double>(tm.tmMaxCharWidth)};
+        MapMetricLengths(tm, rounded, s);
     }
-    if (s.x == 1.0 && s.y == 1.0) return tm;
-    // Height and ascent map independently; the descent is what remains so
-    // that tmHeight = tmAscent + tmDescent still holds.
-    const LONG height = LogicalY(s, tm.tmHeight);
-    const LONG ascent = LogicalY(s, tm.tmAscent);
-    tm.tmInternalLeading = LogicalY(s, tm.tmInternalLeading);
-    tm.tmExternalLeading = LogicalY(s, tm.tmExternalLeading);
-    tm.tmHeight = height;
-    tm.tmAscent = ascent;
-    tm.tmDescent = height - ascent;
-    tm.tmAveCharWidth = LogicalX(s, tm.tmAveCharWidth);
-    tm.tmMaxCharWidth = LogicalX(s, tm.tmMaxCharWidth);
     tm.tmOverhang = LogicalX(s, tm.tmOverhang);
     return tm;
 }
