@@ -6,6 +6,7 @@
 #include "shell/EngineState.h"
 
 #include <cstring>
+#include <vector>
 #include <strings.h>
 
 const COLORREF kFixedColourTable[16] = {
@@ -17,7 +18,6 @@ const COLORREF kFixedColourTable[16] = {
 
 namespace {
 
-constexpr int32_t kTextRunLimit = 256;
 constexpr UINT kBulletTypefaceString = 101;
 
 // The bullet typeface of the control's module ("VARMEL BULLETS").
@@ -55,10 +55,10 @@ int Quantise(int c) {
 int DrawTextRun(HDC draw, HDC measure, int32_t x, int32_t baseline, const char* chars, int32_t count,
                 int measureOnly, int32_t /*gapCount*/, const FONTREC* rec, int32_t* width) {
     if (count < 0 || !chars) count = 0;
-    if (count > kTextRunLimit) count = kTextRunLimit;
-    char copy[kTextRunLimit];
-    INT advances[kTextRunLimit];
-    if (count > 0) std::memcpy(copy, chars, static_cast<size_t>(count));
+    // The whole run is drawn, however long: a rule of underscores or a long
+    // address is one run.
+    std::vector<char> copy(chars, chars + count);
+    std::vector<INT> advances(static_cast<size_t>(count));
     int32_t overhang = rec ? rec->displayOverhang : 0;
     if (!measure) measure = draw;
     bool canBlit = (GetDeviceCaps(measure, RASTERCAPS) & RC_BITBLT) != 0;
@@ -73,7 +73,7 @@ int DrawTextRun(HDC draw, HDC measure, int32_t x, int32_t baseline, const char* 
         total += advances[i];
     }
     if (width) *width = total;
-    if (!measureOnly && count > 0) ExtTextOutA(draw, x, baseline, 0, nullptr, copy, static_cast<UINT>(count), advances);
+    if (!measureOnly && count > 0) ExtTextOutA(draw, x, baseline, 0, nullptr, copy.data(), static_cast<UINT>(count), advances.data());
     return 1;
 }
 

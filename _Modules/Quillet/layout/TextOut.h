@@ -13,7 +13,7 @@ struct FONTREC;
 // The fixed 16-colour table (red in the low byte); read-only.
 extern const COLORREF kFixedColourTable[16];
 
-// Draws (unless measureOnly) up to 256 characters at (x, baseline) on the
+// Draws (unless measureOnly) the characters at (x, baseline) on the
 // drawing device context, each advanced by its width on the measuring device
 // context less the record's display overhang; the sum goes to *width.
 // Answers 1.  The gap count is not used.

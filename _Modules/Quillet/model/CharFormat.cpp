@@ -5,6 +5,7 @@
 #include "layout/Line.h"
 #include "layout/TextOut.h"
 #include "model/Fonts.h"
+#include "model/Tags.h"
 #include "model/Text.h"
 #include "shell/Controls.h"
 #include "shell/TextCtx.h"
@@ -133,11 +134,11 @@ int TEXTCTX::ApplyCharFormatRecord(tagDatCharFormatEx* rec, int* changed) {
     if (asked(kCharFormatAllCaps)) pending.allCaps = effect(kCharFormatAllCaps), touched = 1;
 
     if ((rec->dwMask & kCharFormatColour) && rec->crTextColor != kNotGiven) {
-        // The colour of new text, as the colour property stores it.
-        text->newColour = text->limitFontColors
-                              ? static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(ColorRefToIndex(
-                                                                      static_cast<COLORREF>(rec->crTextColor))))
-                              : rec->crTextColor;
+        // The colour property: the colour of new text and of the selection.
+        SetSelectionColour(this, text->limitFontColors
+                                     ? static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(ColorRefToIndex(
+                                                                            static_cast<COLORREF>(rec->crTextColor))))
+                                     : rec->crTextColor);
     }
     if (rec->dwMask & kCharFormatFace) {
         char face[kFaceSize] = {};

@@ -1,6 +1,7 @@
 // The undo list of a document, the saved-range stack beside it, and the
 // data-changed notice that every edit gives the host.
 #include "model/Undo.h"
+#include "model/Tags.h"
 
 #include "model/Notify.h"
 #include "layout/Tabs_fun.h"
@@ -71,46 +72,6 @@ bool UndoChainAllMarkers(const UNDOREC* rec) {
 
 const FONTTABLE* UndoFontTable(const TEXT* doc) {
     return doc->fontTable ? doc->fontTable : &g_fontTable;
-}
-
-// Gives characters [from, to) of a run array one value, merging equal
-// neighbours; the last run keeps the end 32000.
-void UndoSetRunValue(DYNARR* runs, int32_t from, int32_t to, int32_t value) {
-    if (runs->sizeLess1 == 0) DAConstruct__(sizeof(TEXTRUN), runs, 4, 0, "Undo", __LINE__);
-    std::vector<TEXTRUN> out;
-    int32_t prevEnd = 0;
-    auto push = [&out](int32_t v, int32_t end) {
-        if (!out.empty() && out.back().end >= end) return;
-        if (!out.empty() && out.back().value == v) {
-            out.back().end = end;
-            return;
-        }
-        out.push_back(TEXTRUN{v, end});
-    };
-    bool placed = false;
-    for (unsigned i = 0; i < runs->count; ++i) {
-        TEXTRUN r = *runs->At<TEXTRUN>(i);
-        int32_t start = prevEnd;
-        prevEnd = r.end;
-        if (r.end <= from || start >= to) {
-            if (start >= to && !placed) {
-                push(value, to);
-                placed = true;
-            }
-            push(r.value, r.end);
-            continue;
-        }
-        if (start < from) push(r.value, from);
-        if (!placed) {
-            push(value, to);
-            placed = true;
-        }
-        if (r.end > to) push(r.value, r.end);
-    }
-    if (!placed) push(value, to);
-    if (out.empty()) out.push_back(TEXTRUN{value, kParEnd});
-    out.back().end = kParEnd;
-    DAReplace__(runs, 0, runs->count, out.data(), static_cast<unsigned>(out.size()));
 }
 
 }  // namespace
@@ -426,7 +387,7 @@ void UNDOLIST::Replay(TEXTCTX* ctx) {
             TEXTPAR* par = ParAt(doc, start.par);
             if (par) {
                 MarkDataChanged(ctx->control, kChangeKindData, -1);
-                UndoSetRunValue(&par->colourRuns, start.chr, end.chr, rec->savedColour);
+                SetRunRange(&par->colourRuns, par->charCount, start.chr, end.chr, rec->savedColour);
                 PARITER it{};
                 it.Init(doc, start.par);
                 DiscardParLines(doc, &it);

@@ -241,7 +241,7 @@ TEST(TextOutTest, RunColoursThroughTheControlsTable) {
     EXPECT_EQ(RunColourToRgb(&doc, static_cast<int32_t>(0xFF000009u)), RGB(255, 0, 0));
 }
 
-TEST(TextOutTest, DrawTextRunTakesAtMost256Characters) {
+TEST(TextOutTest, DrawTextRunDrawsALongRunWhole) {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(GetDC(nullptr), 200, 40);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
@@ -254,7 +254,7 @@ TEST(TextOutTest, DrawTextRunTakesAtMost256Characters) {
     std::vector<char> text(300, 'x');
     int32_t width = -1;
     EXPECT_EQ(DrawTextRun(dc, dc, 0, 30, text.data(), 300, 1, 0, nullptr, &width), 1);
-    EXPECT_EQ(width, 256 * x.cx);
+    EXPECT_EQ(width, 300 * x.cx);
     // Drawn: the text lands on the red.
     SetTextColor(dc, RGB(0, 0, 255));
     SetBkMode(dc, TRANSPARENT);
@@ -265,6 +265,14 @@ TEST(TextOutTest, DrawTextRunTakesAtMost256Characters) {
         for (int py = 0; py < 40 && !blue; ++py) blue = GetPixel(dc, px, py) != RGB(255, 0, 0);
     EXPECT_TRUE(blue);
     EXPECT_EQ(GetTextAlign(dc) & TA_BASELINE, static_cast<UINT>(TA_BASELINE));
+    // The characters past the 256th are drawn too: shifted left so that
+    // only they land on a red bitmap, they show.
+    EXPECT_EQ(FillRectWithColour(dc, &all, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(DrawTextRun(dc, dc, -256 * x.cx, 30, text.data(), 300, 0, 0, nullptr, &width), 1);
+    blue = false;
+    for (int px = 0; px < 200 && !blue; ++px)
+        for (int py = 0; py < 40 && !blue; ++py) blue = GetPixel(dc, px, py) != RGB(255, 0, 0);
+    EXPECT_TRUE(blue);
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
