@@ -134,7 +134,14 @@ int RegisterModule(int quietCheck, const char* path) {
         RegistryTrace("SET_OLDCREATOR return FALSE in", path);
         return fail();
     }
-    if (word && *word && !OfferModuleWord(word, entries.newObject)) return fail();
+    if (word && *word) {
+        if (!OfferModuleWord(word, entries.newObject)) return fail();
+        // The destination table calls this creator for the life of the
+        // process: it keeps a reference of its own to the library, so that
+        // unregistering the module never leaves the table calling into an
+        // unloaded library.
+        LoadLibraryA(path);
+    }
     return 0;
 }
 

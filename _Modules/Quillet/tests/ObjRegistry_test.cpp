@@ -49,8 +49,10 @@ int WINAPI PicIts(const char* name) { return strcasecmp(name, "QLTKVPIC.DLL") ==
 int WINAPI Version2() { return 2; }
 
 std::vector<std::string> g_words;
-int RecordWord(const char* word, NewExtObjFn) {
+NewExtObjFn g_wordCreator = nullptr;
+int RecordWord(const char* word, NewExtObjFn creator) {
     g_words.push_back(word);
+    g_wordCreator = creator;
     return 1;
 }
 std::vector<std::string> g_traces;
@@ -216,6 +218,22 @@ TEST_F(ObjRegistryTest, ModuleLibrariesChainToTheirPredecessor) {
     EXPECT_FALSE(Makes("b:1"));
     UnregisterModule();
     EXPECT_TRUE(Makes("a:1"));
+}
+
+TEST_F(ObjRegistryTest, ALibraryWhoseWordTheRtfTableTookStaysLoaded) {
+    RegisterBuiltinModules();
+    const std::string w = ModulePath("libQltObjModW.so");
+    ASSERT_EQ(RegisterModule(0, w.c_str()), 0);
+    ASSERT_EQ(g_words.back(), "\\modobja");
+    NewExtObjFn tableCreator = g_wordCreator;
+    UnregisterModule();
+    EXPECT_EQ(g_objRegistry.current.newObject, PicNew);
+    EXPECT_FALSE(Makes("w:1"));
+    // The table's creator still runs.
+    ASSERT_NE(GetModuleHandleA("libQltObjModW.so"), nullptr);
+    EXTOBJ* object = tableCreator(nullptr, "w:1", kNewObjectMode);
+    ASSERT_NE(object, nullptr);
+    object->DeletingDtor(1);
 }
 
 TEST_F(ObjRegistryTest, FailedRegistrationsLeaveTheRegistryAsItWas) {
