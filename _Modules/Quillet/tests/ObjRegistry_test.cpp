@@ -48,17 +48,17 @@ int WINAPI OleIts(const char* name) { return strcasecmp(name, "QLTKVOLE.DLL") ==
 int WINAPI PicIts(const char* name) { return strcasecmp(name, "QLTKVPIC.DLL") == 0; }
 int WINAPI Version2() { return 2; }
 
-std::vector<std::string> g_words;
-NewExtObjFn g_wordCreator = nullptr;
-int RecordWord(const char* word, NewExtObjFn creator) {
-    g_words.push_back(word);
-    g_wordCreator = creator;
+std::vector<std::string> g_moduleWords;
+NewExtObjFn g_moduleWordCreator = nullptr;
+int RecordModuleWord(const char* word, NewExtObjFn creator) {
+    g_moduleWords.push_back(word);
+    g_moduleWordCreator = creator;
     return 1;
 }
-std::vector<std::string> g_traces;
-void RecordTrace(const char* text) { g_traces.push_back(text); }
+std::vector<std::string> g_registryTraces;
+void RecordRegistryTrace(const char* text) { g_registryTraces.push_back(text); }
 
-std::string ModulePath(const char* file) { return std::string(QLT_TEST_MODULE_DIR) + "/" + file; }
+std::string TestModulePath(const char* file) { return std::string(QLT_TEST_MODULE_DIR) + "/" + file; }
 
 // Whether the current module makes an object for the description; the
 // object is destroyed again.
@@ -91,12 +91,12 @@ protected:
         g_builtinModulesRegistered = 0;
         g_oleModuleEntries = {OleNew, OleSet, OleIts, Version2};
         g_pictureModuleEntries = {PicNew, PicSet, PicIts, Version2};
-        g_compoundWordIntake = RecordWord;
+        g_compoundWordIntake = RecordModuleWord;
         g_fakeOle = {"ole:", nullptr};
         g_fakePic = {"pic:", "\\pict"};
-        g_words.clear();
-        g_traces.clear();
-        savedObserver_ = SetDiagnosticObserver(RecordTrace);
+        g_moduleWords.clear();
+        g_registryTraces.clear();
+        savedObserver_ = SetDiagnosticObserver(RecordRegistryTrace);
     }
     void TearDown() override {
         SetDiagnosticObserver(savedObserver_);
@@ -107,7 +107,7 @@ protected:
         g_compoundWordIntake = savedIntake_;
     }
     bool Traced(const std::string& text) const {
-        for (const auto& t : g_traces)
+        for (const auto& t : g_registryTraces)
             if (t == text) return true;
         return false;
     }
@@ -134,12 +134,12 @@ TEST_F(ObjRegistryTest, BuiltinModulesRegisterOleThenPictureOnce) {
     // Built-in modules have no handle, so the picture module gets no
     // predecessor to pass descriptions on to.
     EXPECT_EQ(g_fakePic.previous, nullptr);
-    EXPECT_EQ(g_words, std::vector<std::string>{"\\pict"});
+    EXPECT_EQ(g_moduleWords, std::vector<std::string>{"\\pict"});
     EXPECT_TRUE(Makes("pic:a"));
     EXPECT_FALSE(Makes("ole:a"));
 
     RegisterBuiltinModules();  // once per process
-    EXPECT_EQ(g_words.size(), 1u);
+    EXPECT_EQ(g_moduleWords.size(), 1u);
 
     // Registering a name the current module owns is answered as done.
     EXPECT_EQ(QLT_REGNEWEXTERN(0, "C:\\Mods\\qltkvpic.dll"), 0);
@@ -171,7 +171,7 @@ TEST_F(ObjRegistryTest, BuiltinModulesThatRefuseOrAreMissing) {
     RegisterBuiltinModule(g_pictureModuleEntries, "QLT_PIC");
     g_fakePic.word = "\\a-word-of-twenty-ch";
     RegisterBuiltinModule(g_pictureModuleEntries, "QLT_PIC");
-    EXPECT_EQ(g_words, std::vector<std::string>{"\\a-word-of-twenty-c"});
+    EXPECT_EQ(g_moduleWords, std::vector<std::string>{"\\a-word-of-twenty-c"});
     EXPECT_TRUE(Traced("TOO long RTF WORD. \\a-word-of-twenty-ch"));
 }
 
@@ -189,12 +189,12 @@ TEST_F(ObjRegistryTest, CreationGoesThroughTheCurrentModule) {
 
 TEST_F(ObjRegistryTest, ModuleLibrariesChainToTheirPredecessor) {
     RegisterBuiltinModules();
-    const std::string a = ModulePath("libQltObjModA.so");
-    const std::string b = ModulePath("libQltObjModB.so");
+    const std::string a = TestModulePath("libQltObjModA.so");
+    const std::string b = TestModulePath("libQltObjModB.so");
     ASSERT_EQ(QLT_REGNEWEXTERN(1, a.c_str()), 0);
     HINSTANCE handleA = g_objRegistry.moduleHandle;
     ASSERT_NE(handleA, nullptr);
-    EXPECT_EQ(g_words.back(), "\\modobja");
+    EXPECT_EQ(g_moduleWords.back(), "\\modobja");
     EXPECT_TRUE(Makes("a:1"));
     // Its predecessor is built in and has no handle: nothing to pass on to.
     EXPECT_FALSE(Makes("pic:a"));
@@ -222,10 +222,10 @@ TEST_F(ObjRegistryTest, ModuleLibrariesChainToTheirPredecessor) {
 
 TEST_F(ObjRegistryTest, ALibraryWhoseWordTheRtfTableTookStaysLoaded) {
     RegisterBuiltinModules();
-    const std::string w = ModulePath("libQltObjModW.so");
+    const std::string w = TestModulePath("libQltObjModW.so");
     ASSERT_EQ(RegisterModule(0, w.c_str()), 0);
-    ASSERT_EQ(g_words.back(), "\\modobja");
-    NewExtObjFn tableCreator = g_wordCreator;
+    ASSERT_EQ(g_moduleWords.back(), "\\modobja");
+    NewExtObjFn tableCreator = g_moduleWordCreator;
     UnregisterModule();
     EXPECT_EQ(g_objRegistry.current.newObject, PicNew);
     EXPECT_FALSE(Makes("w:1"));
@@ -238,10 +238,10 @@ TEST_F(ObjRegistryTest, ALibraryWhoseWordTheRtfTableTookStaysLoaded) {
 
 TEST_F(ObjRegistryTest, FailedRegistrationsLeaveTheRegistryAsItWas) {
     RegisterBuiltinModules();
-    const std::string missing = ModulePath("libNoSuchModule.so");
-    const std::string noIts = ModulePath("libQltObjModNoIts.so");
-    const std::string v3 = ModulePath("libQltObjModV3.so");
-    const std::string a = ModulePath("libQltObjModA.so");
+    const std::string missing = TestModulePath("libNoSuchModule.so");
+    const std::string noIts = TestModulePath("libQltObjModNoIts.so");
+    const std::string v3 = TestModulePath("libQltObjModV3.so");
+    const std::string a = TestModulePath("libQltObjModA.so");
     struct Case {
         const char* what;
         int flag;
@@ -249,17 +249,17 @@ TEST_F(ObjRegistryTest, FailedRegistrationsLeaveTheRegistryAsItWas) {
         CompoundWordIntake intake;
         std::string trace;
     } cases[] = {
-        {"missing, checked", 1, missing, RecordWord, ""},
-        {"missing, loaded", 0, missing, RecordWord, "Imposible Load module: " + missing},
-        {"no ownership test", 0, noIts, RecordWord, "No found ITS_I in " + noIts},
-        {"later version", 0, v3, RecordWord, "This application requires an updated copy of " + v3},
+        {"missing, checked", 1, missing, RecordModuleWord, ""},
+        {"missing, loaded", 0, missing, RecordModuleWord, "Imposible Load module: " + missing},
+        {"no ownership test", 0, noIts, RecordModuleWord, "No found ITS_I in " + noIts},
+        {"later version", 0, v3, RecordModuleWord, "This application requires an updated copy of " + v3},
         {"word without a table", 0, a, nullptr, "No RTF destination table for \\modobja"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const OBJREGISTRY before = g_objRegistry;
         g_compoundWordIntake = c.intake;
-        g_traces.clear();
+        g_registryTraces.clear();
         EXPECT_EQ(RegisterModule(c.flag, c.path.c_str()), 1);
         if (!c.trace.empty()) {
             EXPECT_TRUE(Traced(c.trace));
