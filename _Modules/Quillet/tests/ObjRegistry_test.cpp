@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -281,7 +283,12 @@ TEST_F(ObjRegistryTest, SmallExports) {
     EXPECT_STREQ(reinterpret_cast<const char*>(text), "1234");
     SysFreeString(text);
 
-    WriteProfileStringA("embedding", nullptr, nullptr);
+    // WIN.INI of a Windows folder of the test's own.
+    const std::filesystem::path windows =
+        std::filesystem::temp_directory_path() / ("qlt-objreg-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::remove_all(windows);
+    std::filesystem::create_directories(windows);
+    setenv("CVDESK_WINDOWS_DIR", windows.c_str(), 1);
     BSTR none = GET_OLESERV(1);
     EXPECT_EQ(SysStringByteLen(none), 0u);
     SysFreeString(none);
@@ -293,7 +300,8 @@ TEST_F(ObjRegistryTest, SmallExports) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(key), SysStringByteLen(key)), expected[n]) << n;
         SysFreeString(key);
     }
-    WriteProfileStringA("embedding", nullptr, nullptr);
+    unsetenv("CVDESK_WINDOWS_DIR");
+    std::filesystem::remove_all(windows);
 }
 
 }  // namespace
