@@ -1,9 +1,9 @@
 // An object module for the registry tests, built in several forms from this
 // one source: OBJMOD_PREFIX is the description prefix its creator takes,
-// OBJMOD_FILE the file name its ownership test answers, OBJMOD_VERSION its
-// interface version; with OBJMOD_HAS_WORD it asks for an RTF destination word.  Without
-// OBJMOD_HAS_ITS_I the module lacks its ownership test.  Descriptions it does
-// not take go to the module registered before it.
+// OBJMOD_FILE the file name its ownership test answers and OBJMOD_VERSION
+// its interface version; with OBJMOD_HAS_WORD it asks for an RTF destination
+// word, and without OBJMOD_HAS_ITS_I it lacks its ownership test.
+// Descriptions it does not take go to the module registered before it.
 #include "formats/ExtObj.h"
 #include "formats/ObjRegistry.h"
 
