@@ -2,6 +2,7 @@
 // guarded event firers.
 #include "shell/Controls.h"
 
+#include "formats/ObjRegistry.h"
 #include "model/Fonts.h"
 #include "model/HeadFoot.h"
 #include "model/Text.h"
@@ -15,6 +16,7 @@ CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
     m_data.showHidden = 1;
     m_data.changeEventMask = 3;
     m_data.formatPaste = -1;
+    RegisterBuiltinModules();
 }
 
 CQLT32Ctrl::~CQLT32Ctrl() {

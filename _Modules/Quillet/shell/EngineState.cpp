@@ -36,4 +36,10 @@ int32_t g_notifying = 0;
 int32_t g_printCorrection = 0;
 int32_t g_hiddenScanLevel = 32000;
 
+OBJREGISTRY g_objRegistry = {};
+int32_t g_builtinModulesRegistered = 0;
+OBJMODULEENTRIES g_oleModuleEntries = {};
+OBJMODULEENTRIES g_pictureModuleEntries = {};
+CompoundWordIntake g_compoundWordIntake = nullptr;
+
 DiagnosticObserver g_diagnosticObserver = nullptr;

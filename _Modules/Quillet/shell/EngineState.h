@@ -8,6 +8,7 @@
 #include "model/DynArr.h"
 #include "model/Diagnostics.h"
 #include "model/FontRec.h"
+#include "formats/ObjRegistry.h"
 
 #include <windows.h>
 
@@ -99,6 +100,23 @@ extern int32_t g_printCorrection;
 // of a hidden stretch, which the block built next takes as its level
 // (hidden-text code).
 extern int32_t g_hiddenScanLevel;
+
+// The object registry (object-module registration): the current module and
+// the one before it, and whether objects are enabled.  Written by module
+// registration and unregistration only; all start null or 0.
+extern OBJREGISTRY g_objRegistry;
+// Set by the first control of the process once it has registered the
+// built-in object modules.
+extern int32_t g_builtinModulesRegistered;
+// The entry points of the built-in OLE and picture modules, filled in by
+// those modules; while a slot is empty its module refuses registration and
+// makes no object.
+extern OBJMODULEENTRIES g_oleModuleEntries;
+extern OBJMODULEENTRIES g_pictureModuleEntries;
+// The RTF destination table's intake of the words object modules register
+// (set by the RTF destination table; null while there is none, and a module
+// word then finds no table).
+extern CompoundWordIntake g_compoundWordIntake;
 
 // The diagnostic trace's observer (tests only).
 extern DiagnosticObserver g_diagnosticObserver;
