@@ -282,4 +282,19 @@ TEST_F(PaintTest, TypingAndAFormatChangeRepaintTheParagraphInPlace) {
     EXPECT_EQ(Pixel((Device(xs[0], 0).x + Device(xs[1], 0).x) / 2, top), kSelection);
 }
 
+TEST_F(PaintTest, ASelectionEndingAtTheLineEndTakesTheSlantOfItsFont) {
+    Build({"Hello"});
+    FONTREC* rec = Record(0);
+    rec->displayOverhang = 300;  // a slanted face: the slant is overhang x descent / height
+    const int32_t slant = rec->displayOverhang * rec->displayDescent / rec->displayHeight;
+    ASSERT_GT(slant, PixelsToTwipsX(2));
+    ctx_->BindDC(canvas_);
+    const std::vector<int32_t> xs = CutXs(0, {0});
+    const Pixels before = Grab();
+    EXPECT_EQ(ctx_->InvertSelectionInParagraph(0, 0, 5), 1);
+    const auto [lo, hi] = Changed(before, Grab());
+    EXPECT_NEAR(lo, Device(xs[0] + slant, 0).x, 1);
+    EXPECT_NEAR(hi, Device(xs[1] + slant, 0).x - 1, 1);
+}
+
 }  // namespace
