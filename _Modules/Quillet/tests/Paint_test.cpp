@@ -297,4 +297,42 @@ TEST_F(PaintTest, ASelectionEndingAtTheLineEndTakesTheSlantOfItsFont) {
     EXPECT_NEAR(hi, Device(xs[1] + slant, 0).x - 1, 1);
 }
 
+TEST_F(PaintTest, WaitingInputStopsAnInterruptiblePaintAfterALine) {
+    std::string text;
+    while (text.size() < 150) text += "Hello world ";
+    Build({text});
+    const TEXTPAR* par = ParAt(doc_, 0);
+    ASSERT_GE(par->lines.count, 2);
+    const int32_t firstBottom = par->top + par->lines.At<TEXTLINE>(0)->height;
+    HWND window = CreateWindowExA(0, "STATIC", "paint", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ctx_->hwnd = window;
+    RECT* pending = reinterpret_cast<RECT*>(doc_->pendingRepaint);
+    *pending = RECT{0, 0, 0, 10000};
+    doc_->pendingRepaintPar = -1;
+    PostMessageA(window, WM_USER, 0, 0);
+    EXPECT_EQ(Paint(0, 1), 1);
+    EXPECT_EQ(ctx_->paintHeight, firstBottom);
+    EXPECT_EQ(pending->top, firstBottom);
+    EXPECT_EQ(doc_->pendingRepaintPar, 0);
+    auto inkBelow = [&](int row) {
+        int ink = 0;
+        for (int y = row; y < kCanvasH; ++y)
+            for (int x = 0; x < kCanvasW; ++x) ink += Pixel(x, y) != kWhite;
+        return ink;
+    };
+    const int row = Device(0, firstBottom).y;
+    EXPECT_EQ(inkBelow(row), 0);
+    EXPECT_GT(inkBelow(0), 0);
+
+    // Without waiting input the whole paragraph is painted.
+    MSG msg{};
+    while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {}
+    EXPECT_EQ(Paint(0, 1), 1);
+    EXPECT_GT(inkBelow(row), 0);
+    ctx_->hwnd = nullptr;
+    DestroyWindow(window);
+}
+
 }  // namespace
