@@ -335,4 +335,32 @@ TEST_F(PaintTest, WaitingInputStopsAnInterruptiblePaintAfterALine) {
     DestroyWindow(window);
 }
 
+TEST_F(PaintTest, ShadowEffectsDrawOnlyWithAnOffset) {
+    Build({"Hello"});
+    Paint(0);
+    const Pixels plain = Grab();
+    auto blueish = [](const Pixels& px) {
+        int n = 0;
+        for (COLORREF c : px) n += GetBValue(c) > 150 && GetRValue(c) < 100;
+        return n;
+    };
+    struct Case {
+        int32_t code;
+        bool drawn;
+    };
+    // Fixed colour 12 is blue; bits 8-11 offset the shadow down and right.
+    for (Case c : {Case{(15 << 8) | 12, true}, Case{12, false}, Case{-4096, false}}) {
+        SCOPED_TRACE(c.code);
+        Record(0)->shadow = c.code;
+        Clear();
+        Paint(0);
+        const Pixels shadowed = Grab();
+        if (c.drawn) {
+            EXPECT_GT(blueish(shadowed), 0);
+        } else {
+            EXPECT_EQ(shadowed, plain);
+        }
+    }
+}
+
 }  // namespace
