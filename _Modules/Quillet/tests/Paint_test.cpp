@@ -363,4 +363,38 @@ TEST_F(PaintTest, ShadowEffectsDrawOnlyWithAnOffset) {
     }
 }
 
+TEST_F(PaintTest, ThePageBreakMarkSpansTheWidthAndIsCentredOnTheWindow) {
+    const char text[] = {'a', 'b', static_cast<char>(kChPageBreak), 'c', 'd', 0};
+    Build({text});
+    HWND window = CreateWindowExA(0, "STATIC", "paint", WS_OVERLAPPEDWINDOW, 0, 0, 300, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ctx_->hwnd = window;
+    RECT client{};
+    GetClientRect(window, &client);
+    Paint(0);
+    const TEXTPAR* par = ParAt(doc_, 0);
+    const LINEPLACE place = LineOfChar(par, 2);
+    const TEXTLINE* line = par->lines.At<TEXTLINE>(static_cast<unsigned>(place.index));
+    const int32_t baseline = Record(0)->spaceAbove + place.top + line->ascent;
+    const int rule = Device(0, baseline - PixelsToTwipsY(3)).y;
+    // The rule runs from the left edge to beyond the canvas, under the label.
+    int silver = 0;
+    for (int x = 0; x < 40; ++x) silver += Pixel(x, rule) == RGB(192, 192, 192);
+    for (int x = kCanvasW - 40; x < kCanvasW; ++x) silver += Pixel(x, rule) == RGB(192, 192, 192);
+    EXPECT_EQ(silver, 80);
+    // The label's dark pixels sit about the middle of the window.
+    long sum = 0, count = 0;
+    const int top = Device(0, place.top).y, bottom = Device(0, place.top + line->height).y;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < kCanvasW; ++x) {
+            const COLORREF c = Pixel(x, y);
+            if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) sum += x, ++count;
+        }
+    ASSERT_GT(count, 20);
+    EXPECT_NEAR(sum / count, (client.right - client.left) / 2, 12);
+    ctx_->hwnd = nullptr;
+    DestroyWindow(window);
+}
+
 }  // namespace
