@@ -27,20 +27,10 @@ namespace {
 
 constexpr COLORREF kPaintSilver = RGB(192, 192, 192);
 
-const TEXTLINE* PaintLineAt(const TEXTPAR* par, int32_t i) {
-    if (i < 0 || i >= par->lines.count) return nullptr;
-    return par->lines.At<TEXTLINE>(static_cast<unsigned>(i));
-}
-
-const TEXTRUN* PaintRunAt(const DYNARR* runs, int32_t i) {
-    if (i < 0 || i >= runs->count) return nullptr;
-    return runs->At<TEXTRUN>(static_cast<unsigned>(i));
-}
-
 // The colour-run value in force at character c (0, automatic, without runs).
 int32_t PaintColourAt(const TEXTPAR* par, int32_t c) {
     if (par->colourRuns.count <= 0) return 0;
-    const TEXTRUN* run = PaintRunAt(&par->colourRuns, RunIndexAt(&par->colourRuns, c));
+    const TEXTRUN* run = RunAtIndex(&par->colourRuns, RunIndexAt(&par->colourRuns, c));
     return run ? run->value : 0;
 }
 
@@ -242,14 +232,14 @@ int TEXTCTX::PaintParagraph(int32_t parIndex, int32_t charLimit, int flags) {
         place.top = par->top;
         const int32_t lineCount = par->lines.count;
         while (place.index < lineCount) {
-            const TEXTLINE* line = PaintLineAt(par, place.index);
+            const TEXTLINE* line = ParLineAt(par, place.index);
             if (place.top + line->height >= paintTop) break;
             place = NextLinePlace(par, place);
         }
         HDC measure = doc->refDC ? doc->refDC : dc;
         const int32_t rightEdge = par->leftEdge + par->textWidth - xOffset;
         for (; place.index < lineCount; place = NextLinePlace(par, place)) {
-            const TEXTLINE* line = PaintLineAt(par, place.index);
+            const TEXTLINE* line = ParLineAt(par, place.index);
             if (place.top > areaBottom || line->firstChar >= charLimit) break;
             const int32_t lineTop = place.top - yOffset;
             fillBand(lineTop, lineTop + line->height + centring + 1);
