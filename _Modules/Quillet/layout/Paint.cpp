@@ -114,12 +114,12 @@ void DrawPageBreakMark(HDC dc, HWND window, const TEXT* doc, int32_t baseline) {
 // offset from the paragraph's origin before and after, window coordinates
 // during the call.
 void PaintChunkObject(TEXTCTX* ctx, const TEXTPAR* par, EXTOBJ* object, int32_t x, int32_t lineTop,
-                      int32_t ascent, const FONTREC* rec) {
+                      int32_t ascent, const FONTREC* rec, int32_t centring) {
     if (!object) return;
     RECT r{};
     object->GetRect(&r);
     const int32_t height = PixelsToTwipsY(r.bottom - r.top);
-    const int32_t y = lineTop + ascent - (rec ? rec->subSup : 0) - height + object->baselineDescent;
+    const int32_t y = centring + lineTop + ascent - (rec ? rec->subSup : 0) - height + object->baselineDescent;
     const int32_t offsetX = x - (par->leftEdge - ctx->xOffset);
     const int32_t offsetY = y - (par->top - ctx->yOffset);
     const int32_t origin = ctx->data ? ctx->data->hOrigin : 0;
@@ -292,7 +292,7 @@ int TEXTCTX::PaintParagraph(int32_t parIndex, int32_t charLimit, int flags) {
                 } else if (kind == kChunkPageBreak) {
                     DrawPageBreakMark(dc, hwnd, doc, baseline0);
                 } else if (kind == kChunkObject) {
-                    PaintChunkObject(this, par, s.chunk->object, x, lineTop, line->ascent, rec);
+                    PaintChunkObject(this, par, s.chunk->object, x, lineTop, line->ascent, rec, centring);
                 }
 
                 const int32_t code = rec ? rec->underline : 0;
@@ -354,13 +354,17 @@ int RepaintEditedParagraph(TEXTCTX* ctx, int32_t parIndex, int flags) {
     const int32_t saved[4] = {ctx->paintTop, ctx->paintLeft, ctx->paintHeight, ctx->paintWidth};
     const int32_t origin = ctx->data ? ctx->data->hOrigin : 0;
     ctx->paintTop = par->top;
-    ctx->paintHeight = par->height;
+    const int32_t height = par->height;
+    ctx->paintHeight = height;
     ctx->paintLeft = 0;
     ctx->paintWidth = std::max(doc->docWidth, PixelsToTwipsX(doc->clientWidth) + origin);
     ctx->PaintParagraph(parIndex, kParEnd, flags);
+    // Painting that gave way to waiting input leaves the rest of the band to
+    // the window's next repaint.
+    const bool whole = ctx->paintHeight == height;
     ctx->paintTop = saved[0];
     ctx->paintLeft = saved[1];
     ctx->paintHeight = saved[2];
     ctx->paintWidth = saved[3];
-    return 1;
+    return whole ? 1 : 0;
 }

@@ -29,5 +29,6 @@ UNDERLINESTYLE DecodeUnderline(int32_t code);
 
 // Repaints an edited paragraph in place with the flags given: the paint area
 // becomes the paragraph's band across the window.  0 when the context has
-// no device context and cannot get one (the caller then invalidates).
+// no device context and cannot get one, or when the painting gave way to
+// waiting input (the caller then invalidates).
 int RepaintEditedParagraph(TEXTCTX* ctx, int32_t parIndex, int flags);
