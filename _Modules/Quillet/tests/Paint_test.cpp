@@ -397,4 +397,43 @@ TEST_F(PaintTest, ThePageBreakMarkSpansTheWidthAndIsCentredOnTheWindow) {
     DestroyWindow(window);
 }
 
+// An object that records how it was asked to paint itself.
+struct PaintedObj : EXTOBJ {
+    int calls = 0;
+    POINT at{}, during{};
+    EXTOBJ* DeletingDtor(unsigned flags) override {
+        if (flags & 1) delete this;
+        return this;
+    }
+    void GetRect(RECT* out) override { *out = RECT{0, 0, 20, 10}; }
+    int PaintAt(HDC, int px, int py) override {
+        ++calls;
+        at = POINT{px, py};
+        during = POINT{x, y};
+        return 1;
+    }
+};
+
+TEST_F(PaintTest, AnObjectPaintsItselfAtItsPlaceOnTheLine) {
+    Build({"abcd"});
+    auto* obj = new PaintedObj();
+    Cursor(0, 2);
+    ctx_->InsertString("\r", 15, 0, obj, 0);
+    ctx_->yOffset = 30;  // device y is 30 twips above document y; the view is not scrolled
+    Paint(0);
+    ASSERT_EQ(obj->calls, 1);
+    const TEXTPAR* par = ParAt(doc_, 0);
+    const TEXTLINE* line = par->lines.At<TEXTLINE>(0);
+    const int32_t x = CutXs(0, {2})[0];
+    const int32_t y = par->top - 30 + line->ascent - PixelsToTwipsY(10) + obj->baselineDescent;
+    EXPECT_EQ(obj->at.x, x);
+    EXPECT_EQ(obj->at.y, y);
+    // During the call it holds window coordinates, afterwards its offset in
+    // the paragraph.
+    EXPECT_EQ(obj->during.x, x);
+    EXPECT_EQ(obj->during.y, y + 30);
+    EXPECT_EQ(obj->x, x - par->leftEdge);
+    EXPECT_EQ(obj->y, y - (par->top - 30));
+}
+
 }  // namespace
