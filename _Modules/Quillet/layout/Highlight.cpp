@@ -87,8 +87,12 @@ int TEXTCTX::InvertSelectionInParagraph(int32_t parIndex, int32_t fromChar, int3
             }
             return true;
         });
-        if (!have1) x1 = endX;
-        if (!have2) x2 = endX;
+        // A character that falls at the line's end gets its slant there too.
+        const TEXTLINE* nextLine = lastLine ? nullptr : par->lines.At<TEXTLINE>(static_cast<unsigned>(place.index + 1));
+        const int32_t lineEnd = nextLine ? nextLine->firstChar : par->charCount;
+        auto atEnd = [&](int32_t c) { return endX + (c == lineEnd ? ItalicOffsetAt(this, par, c) : 0); };
+        if (!have1) x1 = atEnd(fromChar);
+        if (!have2) x2 = atEnd(toChar);
         if (lastLine && (throughEnd || fromChar == par->charCount)) x2 = rightLimit;
 
         auto snaps = [&](int32_t a, int32_t b) { return std::abs(a - b) <= tolerance; };

@@ -7,19 +7,15 @@
 #include "model/Text.h"
 #include "shell/TextCtx.h"
 
-namespace {
-
-const TEXTLINE* WalkLineAt(const TEXTPAR* par, int32_t i) {
+const TEXTLINE* ParLineAt(const TEXTPAR* par, int32_t i) {
     if (i < 0 || i >= par->lines.count) return nullptr;
     return par->lines.At<TEXTLINE>(static_cast<unsigned>(i));
 }
 
-const TEXTRUN* WalkRunAt(const DYNARR* runs, int32_t i) {
+const TEXTRUN* RunAtIndex(const DYNARR* runs, int32_t i) {
     if (i < 0 || i >= runs->count) return nullptr;
     return runs->At<TEXTRUN>(static_cast<unsigned>(i));
 }
-
-}  // namespace
 
 int32_t CharsInChunk(const TEXTCHUNK* chunk) {
     return chunk->Kind() == kChunkText ? chunk->count : 1;
@@ -27,12 +23,12 @@ int32_t CharsInChunk(const TEXTCHUNK* chunk) {
 
 LINEPLACE NextLinePlace(const TEXTPAR* par, const LINEPLACE& place) {
     LINEPLACE next = place;
-    const TEXTLINE* line = WalkLineAt(par, place.index);
+    const TEXTLINE* line = ParLineAt(par, place.index);
     if (!line) return next;
     next.index = place.index + 1;
     next.top = place.top + line->height;
     if (line->chunkCount == 0) {
-        const TEXTLINE* following = WalkLineAt(par, place.index + 1);
+        const TEXTLINE* following = ParLineAt(par, place.index + 1);
         int32_t end = following ? following->firstChar : par->charCount;
         next.carried = place.carried + (end - line->firstChar);
     } else {
@@ -47,7 +43,7 @@ LINEPLACE LineOfChar(const TEXTPAR* par, int32_t c) {
     place.top = par->top;
     const int32_t n = par->lines.count;
     while (place.index < n - 1) {
-        const TEXTLINE* next = WalkLineAt(par, place.index + 1);
+        const TEXTLINE* next = ParLineAt(par, place.index + 1);
         if (next->firstChar > c) break;
         place = NextLinePlace(par, place);
     }
@@ -64,7 +60,7 @@ int32_t EmptyLineStart(const TEXTPAR* par, int32_t caretWidth) {
 
 LINESTART AlignedLineStart(const TEXTPAR* par, int32_t lineIndex) {
     LINESTART start;
-    const TEXTLINE* line = WalkLineAt(par, lineIndex);
+    const TEXTLINE* line = ParLineAt(par, lineIndex);
     if (!line) return start;
     const int32_t L = par->leftEdge, W = par->textWidth, E = par->LineIndentExtra(lineIndex);
     const int align = par->Align();
@@ -85,13 +81,13 @@ LINESTART AlignedLineStart(const TEXTPAR* par, int32_t lineIndex) {
 
 int32_t WalkLineSegments(TEXTCTX* ctx, TEXTPAR* par, const LINEPLACE& place, const int32_t* cuts, int ncuts,
                          const std::function<bool(const SEGMENT&)>& visit) {
-    const TEXTLINE* line = WalkLineAt(par, place.index);
+    const TEXTLINE* line = ParLineAt(par, place.index);
     if (!line) return par->leftEdge;
     TEXT* doc = ctx->text;
     const LINESTART ls = AlignedLineStart(par, place.index);
     int32_t x = ls.x;
     int32_t remainder = ls.remainder;
-    const TEXTLINE* following = WalkLineAt(par, place.index + 1);
+    const TEXTLINE* following = ParLineAt(par, place.index + 1);
     const int32_t lineEnd = following ? following->firstChar : par->charCount;
     const int32_t chunksOnLine = line->chunkCount > 0 ? line->chunkCount : 1;
     int32_t pos = line->firstChar;
@@ -107,8 +103,8 @@ int32_t WalkLineSegments(TEXTCTX* ctx, TEXTPAR* par, const LINEPLACE& place, con
         const bool wholeOnLine = line->chunkCount != 0 && carried == 0;
         int32_t segStart = pos;
         while (segStart < chunkEnd) {
-            const TEXTRUN* run = WalkRunAt(&par->fontRuns, fontIndex);
-            const TEXTRUN* colour = WalkRunAt(&par->colourRuns, colourIndex);
+            const TEXTRUN* run = RunAtIndex(&par->fontRuns, fontIndex);
+            const TEXTRUN* colour = RunAtIndex(&par->colourRuns, colourIndex);
             const int32_t fontEnd = run ? run->end : kParEnd;
             int32_t segEnd = chunkEnd;
             if (fontEnd < segEnd) segEnd = fontEnd;
@@ -126,7 +122,7 @@ int32_t WalkLineSegments(TEXTCTX* ctx, TEXTPAR* par, const LINEPLACE& place, con
                 if (segEnd == chunkEnd) {
                     if (rec) width += rec->displayOverhang;
                 } else if (segEnd == fontEnd) {
-                    width += ItalicJoinCorrection(doc, run, WalkRunAt(&par->fontRuns, fontIndex + 1));
+                    width += ItalicJoinCorrection(doc, run, RunAtIndex(&par->fontRuns, fontIndex + 1));
                 }
             }
             SEGMENT segment{chunk, k, segStart, segEnd, x, width, run, segEnd == chunkEnd};
@@ -150,7 +146,7 @@ int32_t WalkLineSegments(TEXTCTX* ctx, TEXTPAR* par, const LINEPLACE& place, con
 
 int32_t ItalicOffsetAt(TEXTCTX* ctx, const TEXTPAR* par, int32_t c) {
     const int32_t i = RunIndexAt(&par->fontRuns, c);
-    const FONTREC* rec = RunFontRecord(ctx->text, WalkRunAt(&par->fontRuns, i));
+    const FONTREC* rec = RunFontRecord(ctx->text, RunAtIndex(&par->fontRuns, i));
     if (!rec || rec->displayHeight == 0) return 0;
     return rec->displayOverhang * rec->displayDescent / rec->displayHeight;
 }

@@ -16,6 +16,11 @@ struct TEXTPAR;
 struct TEXTCHUNK;
 struct TEXTLINE;
 struct TEXTRUN;
+struct DYNARR;
+
+// Line i of a paragraph and run i of a run array; null outside them.
+const TEXTLINE* ParLineAt(const TEXTPAR* par, int32_t i);
+const TEXTRUN* RunAtIndex(const DYNARR* runs, int32_t i);
 
 // A chunk's count of characters (every chunk but a text chunk covers one).
 int32_t CharsInChunk(const TEXTCHUNK* chunk);

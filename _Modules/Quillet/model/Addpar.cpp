@@ -7,6 +7,7 @@
 #include "formats/ExtObj.h"
 #include "layout/Caret.h"
 #include "layout/Chunks.h"
+#include "layout/Paint.h"
 #include "model/Paragraph.h"
 #include "layout/Units.h"
 #include "model/FontRec.h"
@@ -300,7 +301,9 @@ void TEXTCTX::InsertString(const char* str, int32_t flags, int32_t count, EXTOBJ
         std::memcpy(doc->pendingRepaint, &clip, sizeof doc->pendingRepaint);
         if (par->height != oldHeight)
             ShiftBelowParagraph(hwnd, doc, p1, oldTop + oldHeight, par->height - oldHeight, doc->vScroll);
-        if (doc->writeProtect != 2) InvalidateParagraphArea(this, p1);
+        // Repainted in place where a device context can be had; otherwise the
+        // window repaints the band later.
+        if (doc->writeProtect != 2 && !RepaintEditedParagraph(this, p1, 1)) InvalidateParagraphArea(this, p1);
         doc->lastEditWindow = hwnd;
         int32_t inserted = changed ? std::max(e.charDelta + remove, 0) : 0;
         int32_t newChr = (noText && count < 0 && !hasSel) ? std::max(cursorChr + count, 0) : c1 + inserted;

@@ -248,6 +248,21 @@ struct TEXTCTX {
     int InvertSelectionInParagraph(int32_t parIndex, int32_t fromChar, int32_t toChar);
     // Inverts one rectangle: document x, device y.
     void InvertSpan(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t limit, int32_t xOff);
+    // Re-inverts the selected part of a paragraph just painted.
+    void RepaintSelectionInParagraph(int32_t parIndex);
+
+    // ---- painting
+
+    // Paints a paragraph into the context's device context, the lines from
+    // the paint area's top up to the first line at or past charLimit.
+    // flags: bits 0-3 give way to waiting input after each line, 0x10 leaves
+    // the selection alone, any of bits 4-7 paints without line backgrounds.
+    // 0 when the paragraph lies outside the paint area, else 1.
+    int PaintParagraph(int32_t parIndex, int32_t charLimit, int flags);
+    // Document coordinates to the device context's and back.
+    void DocToDevice(POINT* point) const;
+    void DocFromDevice(POINT* point) const;
+
     // Scrolls the document so that the caret is visible and repaints.
     void ScrollToCursor();
     // Sets the window's scroll-bar ranges and positions.
