@@ -19,12 +19,6 @@ int32_t AddClamped(int32_t a, int32_t b) {
     return s > INT_MAX ? INT_MAX : static_cast<int32_t>(s);
 }
 
-// Writes page record i, growing the list when needed; false when it can't grow.
-bool PutPage(TEXT* doc, int i, const PAGEENTRY& page) {
-    if (i >= doc->pageList.count && !DASetCount__(&doc->pageList, static_cast<unsigned>(i) + 1, 0)) return false;
-    *doc->pageList.At<PAGEENTRY>(static_cast<unsigned>(i)) = page;
-    return true;
-}
 
 // The paragraph's lines, laid out first when needed; null without lines.
 const TEXTLINE* LinesOf(TEXTCTX* ctx, int32_t index, int* count) {
@@ -110,6 +104,61 @@ int32_t FindParByLine(const TEXT* doc, int32_t line) {
     return line >= ParAt(doc, hi)->docLine ? hi : lo;
 }
 
+bool PutPage(DYNARR* pages, int i, const PAGEENTRY& page) {
+    if (i >= pages->count && !DASetCount__(pages, static_cast<unsigned>(i) + 1, 0)) return false;
+    *pages->At<PAGEENTRY>(static_cast<unsigned>(i)) = page;
+    return true;
+}
+
+bool CutPages(TEXT* doc, PAGECUT* cut, int32_t first, int32_t last) {
+    for (int32_t i = first; i <= last; ++i) {
+        TEXTPAR* par = ParAt(doc, i);
+        const int lineCount = par->lines.count;
+        const TEXTLINE* lines = par->lines.At<TEXTLINE>(0);
+        par->docLine = cut->docLine;
+        cut->docLine += std::max(lineCount, 1);
+        // The running y follows the paragraph tops, so that the space between
+        // paragraphs takes its room on the page.
+        cut->y = std::max(cut->y, par->top);
+        bool hasBreak = (par->layoutFlags & kParHasPageBreak) != 0 && lineCount > 0;
+        if (AddClamped(cut->y, par->height) <= cut->pageEnd && !hasBreak) {
+            par->pageLine = cut->pageLine;
+            cut->pageLine += std::max(lineCount, 1);
+            cut->y = AddClamped(cut->y, par->height);
+            continue;
+        }
+        // A paragraph without line records (an empty one) walks as one line of its height.
+        const int walked = std::max(lineCount, 1);
+        auto heightOf = [&](int j) { return lineCount > 0 ? lines[j].height : par->height; };
+        par->pageLine = AddClamped(cut->y, heightOf(0)) > cut->pageEnd ? 0 : cut->pageLine;
+        for (int j = 0; j < walked; ++j) {
+            const int32_t lineHeight = heightOf(j);
+            const bool breakLine = lineCount > 0 && lines[j].pageBreak;
+            // A line taller than a page still stands on a page of its own.
+            bool pageStart = cut->current.startPar == i && cut->current.startLine == j;
+            bool overflow = AddClamped(cut->y, lineHeight) > cut->pageEnd && !pageStart;
+            if (overflow || breakLine) {
+                cut->pageLine = 0;
+                if (breakLine) cut->y = AddClamped(cut->y, lineHeight);
+                cut->current.endY = cut->y;
+                if (!PutPage(cut->pages, cut->page++, cut->current)) return false;
+                cut->current = PAGEENTRY{0, j, i, 0};
+                cut->pageEnd = AddClamped(cut->y, cut->pageHeight);
+                // An empty spacer (an even, non-zero tag) is not left at the top of a page.
+                if (j == 0 && par->parTag != 0 && (par->parTag & 1) == 0) {
+                    cut->y = AddClamped(cut->y, par->height);
+                    cut->pageEnd = AddClamped(cut->pageEnd, par->height);
+                    cut->current = PAGEENTRY{0, 0, i + 1, par->height};
+                    break;
+                }
+            }
+            cut->y = AddClamped(cut->y, lineHeight);
+            ++cut->pageLine;
+        }
+    }
+    return true;
+}
+
 void RecalcPageBreaks(TEXT* doc, int32_t n) {
     if (!doc || doc->parCount <= 0 || n >= doc->parCount) return;
     if (doc->pageList.sizeLess1 == 0 && doc->pageList.growExact == 0)
@@ -132,54 +181,11 @@ void RecalcPageBreaks(TEXT* doc, int32_t n) {
         pageEnd = AddClamped(doc->pageList.At<PAGEENTRY>(static_cast<unsigned>(page - 1))->endY, h);
     }
 
-    for (int32_t i = k; i < doc->parCount; ++i) {
-        TEXTPAR* par = ParAt(doc, i);
-        const int lineCount = par->lines.count;
-        const TEXTLINE* lines = par->lines.At<TEXTLINE>(0);
-        par->docLine = docLine;
-        docLine += std::max(lineCount, 1);
-        // The running y follows the paragraph tops, so that the space between
-        // paragraphs takes its room on the page.
-        y = std::max(y, par->top);
-        bool hasBreak = (par->layoutFlags & kParHasPageBreak) != 0 && lineCount > 0;
-        if (AddClamped(y, par->height) <= pageEnd && !hasBreak) {
-            par->pageLine = pageLine;
-            pageLine += std::max(lineCount, 1);
-            y = AddClamped(y, par->height);
-            continue;
-        }
-        // A paragraph without line records (an empty one) walks as one line of its height.
-        const int walked = std::max(lineCount, 1);
-        auto heightOf = [&](int j) { return lineCount > 0 ? lines[j].height : par->height; };
-        par->pageLine = AddClamped(y, heightOf(0)) > pageEnd ? 0 : pageLine;
-        for (int j = 0; j < walked; ++j) {
-            const int32_t lineHeight = heightOf(j);
-            const bool breakLine = lineCount > 0 && lines[j].pageBreak;
-            // A line taller than a page still stands on a page of its own.
-            bool pageStart = current.startPar == i && current.startLine == j;
-            bool overflow = AddClamped(y, lineHeight) > pageEnd && !pageStart;
-            if (overflow || breakLine) {
-                pageLine = 0;
-                if (breakLine) y = AddClamped(y, lineHeight);
-                current.endY = y;
-                if (!PutPage(doc, page++, current)) return;
-                current = PAGEENTRY{0, j, i, 0};
-                pageEnd = AddClamped(y, h);
-                // An empty spacer (an even, non-zero tag) is not left at the top of a page.
-                if (j == 0 && par->parTag != 0 && (par->parTag & 1) == 0) {
-                    y = AddClamped(y, par->height);
-                    pageEnd = AddClamped(pageEnd, par->height);
-                    current = PAGEENTRY{0, 0, i + 1, par->height};
-                    break;
-                }
-            }
-            y = AddClamped(y, lineHeight);
-            ++pageLine;
-        }
-    }
-    current.endY = y;
-    if (!PutPage(doc, page, current)) return;
-    DASetCount__(&doc->pageList, static_cast<unsigned>(page) + 1, 0);
+    PAGECUT cut{&doc->pageList, page, current, y, pageEnd, h, pageLine, docLine};
+    if (!CutPages(doc, &cut, k, doc->parCount - 1)) return;
+    cut.current.endY = cut.y;
+    if (!PutPage(&doc->pageList, cut.page, cut.current)) return;
+    DASetCount__(&doc->pageList, static_cast<unsigned>(cut.page) + 1, 0);
 }
 
 void SetDocPageHeight(TEXT* doc, int32_t height) {

@@ -7,11 +7,14 @@
 // context the document is one page.
 #pragma once
 
+#include "layout/Line.h"
+
 #include <cstdint>
 
 struct TEXT;
 struct TEXTCTX;
 struct TEXTPOS;
+struct DYNARR;
 
 // The page height H (at least 16; the largest integer without a reference
 // device context) and the first page's extra height.
@@ -19,6 +22,25 @@ int32_t DocPageHeight(const TEXT* doc);
 int32_t FirstPageExtra(const TEXT* doc);
 // Rebuilds the page list from the page that holds paragraph n - 1.
 void RecalcPageBreaks(TEXT* doc, int32_t n);
+// The state of cutting paragraphs into pages: the page records written so
+// far, the record being filled, the running y, the y where the current page
+// ends, the height of every later page, and the running line counts on the
+// page and in the document.
+struct PAGECUT {
+    DYNARR* pages;
+    int page;
+    PAGEENTRY current;
+    int32_t y, pageEnd, pageHeight;
+    int32_t pageLine, docLine;
+};
+// Writes page record i, growing the array when needed; false when it can't grow.
+bool PutPage(DYNARR* pages, int i, const PAGEENTRY& page);
+// Cuts paragraphs first..last (laid out) into pages, writing each page that
+// ends and each paragraph's pageLine and docLine; an empty spacer paragraph
+// (an even, non-zero tag) that would open a page is dropped there and its
+// height is the new page's skip.  The record of the page in progress is left
+// in cut->current.  False when the page array cannot grow.
+bool CutPages(TEXT* doc, PAGECUT* cut, int32_t first, int32_t last);
 // The page record whose range holds y.
 int32_t PageAtY(const TEXT* doc, int32_t y);
 // The last paragraph whose first line is at or before the document line.

@@ -27,13 +27,6 @@ namespace {
 
 constexpr COLORREF kPaintSilver = RGB(192, 192, 192);
 
-// The colour-run value in force at character c (0, automatic, without runs).
-int32_t PaintColourAt(const TEXTPAR* par, int32_t c) {
-    if (par->colourRuns.count <= 0) return 0;
-    const TEXTRUN* run = RunAtIndex(&par->colourRuns, RunIndexAt(&par->colourRuns, c));
-    return run ? run->value : 0;
-}
-
 // The logical height of n device pixels on the device context.
 int32_t PaintDeviceDy(HDC dc, int n) {
     POINT p[2] = {{0, 0}, {0, n}};
@@ -140,15 +133,77 @@ void PaintChunkObject(TEXTCTX* ctx, const TEXTPAR* par, EXTOBJ* object, int32_t 
     object->y = offsetY;
 }
 
-// The state of the underline along one line.
-struct UNDERLINEPEN {
-    bool remembered = false;  // the previous segment was underlined
-    int32_t offset = 0;       // the offset it used
-    int32_t chunk = -1;       // the chunk it belonged to
-    int32_t endX = 0;         // where it ended
-};
-
 }  // namespace
+
+int32_t ParColourAt(const TEXTPAR* par, int32_t c) {
+    if (par->colourRuns.count <= 0) return 0;
+    const TEXTRUN* run = RunAtIndex(&par->colourRuns, RunIndexAt(&par->colourRuns, c));
+    return run ? run->value : 0;
+}
+
+void DrawSegmentText(HDC dc, HDC measure, const TEXT* doc, const TEXTPAR* par, const SEGMENT& s, int32_t x,
+                     int32_t baseline, const FONTREC* rec, int32_t colourValue) {
+    std::string chars(par->text + s.start, static_cast<size_t>(s.end - s.start));
+    if (rec && rec->allCaps)
+        for (char& ch : chars) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const int32_t count = static_cast<int32_t>(chars.size());
+    const int oldMode = GetBkMode(dc);
+    const int32_t shadow = rec ? rec->shadow : 0;
+    if (shadow != 0 && shadow != kNotGiven) {
+        const int32_t n = (shadow >> 8) & 0xF, m = (shadow >> 12) & 0xF;
+        if (n) {
+            SetTextColor(dc, kFixedColourTable[shadow & 0xF]);
+            DrawTextRun(dc, measure, x + n, baseline + n, chars.data(), count, 0, 0, rec, nullptr);
+            SetBkMode(dc, TRANSPARENT);
+        }
+        if (m) {
+            SetTextColor(dc, kFixedColourTable[(shadow >> 4) & 0xF]);
+            DrawTextRun(dc, measure, x - m, baseline - m, chars.data(), count, 0, 0, rec, nullptr);
+            SetBkMode(dc, TRANSPARENT);
+        }
+        SetTextColor(dc, ResolveRunColour(doc, colourValue));
+    }
+    DrawTextRun(dc, measure, x, baseline, chars.data(), count, 0, 0, rec, nullptr);
+    SetBkMode(dc, oldMode);
+}
+
+void DrawSegmentUnderline(HDC dc, UNDERLINEPEN* ul, const UNDERLINEPLACE& at, const TEXT* doc, const SEGMENT& s,
+                          int32_t x, const FONTREC* rec, int32_t colourValue) {
+    const int32_t code = rec ? rec->underline : 0;
+    const int32_t subSup = rec ? rec->subSup : 0;
+    if ((code & 0xFF00) == 0 || subSup < 0) {
+        ul->remembered = false;
+        ul->offset = 0;
+        return;
+    }
+    const UNDERLINESTYLE style = DecodeUnderline(code);
+    const int32_t offset = ul->remembered && ul->offset != subSup ? 0 : subSup;
+    ul->offset = offset;
+    int32_t y, second, thickness;
+    if (at.print) {
+        // On a printer the lines keep the twip position and are a little
+        // thinner than a screen pixel.
+        const int32_t base = at.baseline - offset;
+        y = base + PixelsToTwipsY(2) - PixelsToTwipsY(1) / 2;
+        second = base + PixelsToTwipsY(4) - PixelsToTwipsY(1) / 3;
+        thickness = PixelsToTwipsY(1) * 4 / 5;
+    } else {
+        second = PixelsToTwipsY(TwipsToPixelsY(at.baseline - offset));
+        y = second + PaintDeviceDy(dc, 2);
+        thickness = PixelsToTwipsY(1);
+    }
+    const int32_t from = ul->remembered && ul->chunk == s.chunkOnLine ? ul->endX : x;
+    int32_t to = x + s.width;
+    if (s.endsChunk && s.chunkOnLine > at.line->lastTabChunk && at.justified && at.line->chunkCount != 1)
+        to += at.perGap + 1;
+    to = std::min(to, at.rightEdge);
+    const COLORREF colour = ResolveRunColour(doc, colourValue);
+    DrawStyledRule(dc, from, to, y, thickness, style.penStyle, colour);
+    if (style.doubled) DrawStyledRule(dc, from, to, second, thickness, style.penStyle, colour);
+    ul->remembered = true;
+    ul->chunk = s.chunkOnLine;
+    ul->endX = to;
+}
 
 HFONT CreatePageBreakFont(HDC dc) {
     const int pixels = MulDiv(81, GetDeviceCaps(dc, LOGPIXELSY), 720);
@@ -246,13 +301,13 @@ int TEXTCTX::PaintParagraph(int32_t parIndex, int32_t charLimit, int flags) {
             const LINESTART start = AlignedLineStart(par, place.index);
             const bool justified = par->Align() == 3 && place.index < lineCount - 1 && line->lastTabAlign != 1 &&
                                    line->lastTabAlign != 2;
-            int32_t colourValue = PaintColourAt(par, line->firstChar);
+            int32_t colourValue = ParColourAt(par, line->firstChar);
             SetTextColor(dc, ResolveRunColour(doc, colourValue));
             UNDERLINEPEN ul;
             WalkLineSegments(this, par, place, nullptr, 0, [&](const SEGMENT& s) {
                 const int32_t x = s.x - xOffset;
                 const FONTREC* rec = RunFontRecord(doc, s.fontRun);
-                const int32_t segColour = PaintColourAt(par, s.start);
+                const int32_t segColour = ParColourAt(par, s.start);
                 if (segColour != colourValue) {
                     colourValue = segColour;
                     SetTextColor(dc, ResolveRunColour(doc, colourValue));
@@ -266,58 +321,15 @@ int TEXTCTX::PaintParagraph(int32_t parIndex, int32_t charLimit, int flags) {
                     DrawLineBreakArrow(dc, x, s.width, baseline0, FontAscent(doc, s.fontRun),
                                        FontDescent(doc, s.fontRun));
                 if (kind == kChunkText) {
-                    std::string chars(par->text + s.start, static_cast<size_t>(s.end - s.start));
-                    if (rec && rec->allCaps)
-                        for (char& ch : chars) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                    const int32_t baseline = baseline0 - subSup;
-                    const int32_t count = static_cast<int32_t>(chars.size());
-                    const int oldMode = GetBkMode(dc);
-                    const int32_t shadow = rec ? rec->shadow : 0;
-                    if (shadow != 0 && shadow != kNotGiven) {
-                        const int32_t n = (shadow >> 8) & 0xF, m = (shadow >> 12) & 0xF;
-                        if (n) {
-                            SetTextColor(dc, kFixedColourTable[shadow & 0xF]);
-                            DrawTextRun(dc, measure, x + n, baseline + n, chars.data(), count, 0, 0, rec, nullptr);
-                            SetBkMode(dc, TRANSPARENT);
-                        }
-                        if (m) {
-                            SetTextColor(dc, kFixedColourTable[(shadow >> 4) & 0xF]);
-                            DrawTextRun(dc, measure, x - m, baseline - m, chars.data(), count, 0, 0, rec, nullptr);
-                            SetBkMode(dc, TRANSPARENT);
-                        }
-                        SetTextColor(dc, ResolveRunColour(doc, colourValue));
-                    }
-                    DrawTextRun(dc, measure, x, baseline, chars.data(), count, 0, 0, rec, nullptr);
-                    SetBkMode(dc, oldMode);
+                    DrawSegmentText(dc, measure, doc, par, s, x, baseline0 - subSup, rec, colourValue);
                 } else if (kind == kChunkPageBreak) {
                     DrawPageBreakMark(dc, hwnd, doc, baseline0);
                 } else if (kind == kChunkObject) {
                     PaintChunkObject(this, par, s.chunk->object, x, lineTop, line->ascent, rec, centring);
                 }
 
-                const int32_t code = rec ? rec->underline : 0;
-                if ((code & 0xFF00) != 0 && subSup >= 0) {
-                    const UNDERLINESTYLE style = DecodeUnderline(code);
-                    const int32_t offset = ul.remembered && ul.offset != subSup ? 0 : subSup;
-                    ul.offset = offset;
-                    const int32_t rounded = PixelsToTwipsY(TwipsToPixelsY(baseline0 - offset));
-                    const int32_t y = rounded + PaintDeviceDy(dc, 2);
-                    const int32_t from = ul.remembered && ul.chunk == s.chunkOnLine ? ul.endX : x;
-                    int32_t to = x + s.width;
-                    if (s.endsChunk && s.chunkOnLine > line->lastTabChunk && justified && line->chunkCount != 1)
-                        to += start.perGap + 1;
-                    to = std::min(to, rightEdge);
-                    const COLORREF colour = ResolveRunColour(doc, colourValue);
-                    const int32_t thickness = PixelsToTwipsY(1);
-                    DrawStyledRule(dc, from, to, y, thickness, style.penStyle, colour);
-                    if (style.doubled) DrawStyledRule(dc, from, to, rounded, thickness, style.penStyle, colour);
-                    ul.remembered = true;
-                    ul.chunk = s.chunkOnLine;
-                    ul.endX = to;
-                } else {
-                    ul.remembered = false;
-                    ul.offset = 0;
-                }
+                DrawSegmentUnderline(dc, &ul, UNDERLINEPLACE{line, justified, start.perGap, rightEdge, baseline0, false},
+                                     doc, s, x, rec, colourValue);
                 return true;
             });
 

@@ -9,6 +9,10 @@
 struct TEXT;
 struct TEXTRUN;
 struct TEXTCTX;
+struct TEXTPAR;
+struct TEXTLINE;
+struct FONTREC;
+struct SEGMENT;
 
 // A new GDI font for the page-break mark ("Arial", 81/720 inch through the
 // device context's mapping); the caller selects and deletes it.
@@ -26,6 +30,39 @@ struct UNDERLINESTYLE {
     bool doubled;
 };
 UNDERLINESTYLE DecodeUnderline(int32_t code);
+
+// The colour-run value in force at character c (0, automatic, without runs).
+int32_t ParColourAt(const TEXTPAR* par, int32_t c);
+
+// Draws a text segment at (x, baseline) with DrawTextRun, upper-cased for
+// an all-caps font, with its shadow and highlight effects first; the
+// background mode is restored afterwards.
+void DrawSegmentText(HDC dc, HDC measure, const TEXT* doc, const TEXTPAR* par, const SEGMENT& s, int32_t x,
+                     int32_t baseline, const FONTREC* rec, int32_t colourValue);
+
+// The state of the underline along one line.
+struct UNDERLINEPEN {
+    bool remembered = false;  // the previous segment was underlined
+    int32_t offset = 0;       // the offset it used
+    int32_t chunk = -1;       // the chunk it belonged to
+    int32_t endX = 0;         // where it ended
+};
+// Where a line's underlines go: its justification, the paragraph's right
+// edge (device x), the baseline without vertical offset (device y), and
+// whether they are drawn for a printer (twip positions, thinner lines)
+// rather than rounded to screen pixels.
+struct UNDERLINEPLACE {
+    const TEXTLINE* line;
+    bool justified;
+    int32_t perGap;
+    int32_t rightEdge;
+    int32_t baseline;
+    bool print;
+};
+// Underlines a segment when its font asks for it (never a subscript); a
+// segment without underline clears the remembered offset.
+void DrawSegmentUnderline(HDC dc, UNDERLINEPEN* ul, const UNDERLINEPLACE& at, const TEXT* doc, const SEGMENT& s,
+                          int32_t x, const FONTREC* rec, int32_t colourValue);
 
 // Repaints an edited paragraph in place with the flags given: the paint area
 // becomes the paragraph's band across the window.  0 when the context has

@@ -81,6 +81,11 @@ LINESTART AlignedLineStart(const TEXTPAR* par, int32_t lineIndex) {
 
 int32_t WalkLineSegments(TEXTCTX* ctx, TEXTPAR* par, const LINEPLACE& place, const int32_t* cuts, int ncuts,
                          const std::function<bool(const SEGMENT&)>& visit) {
+    return WalkLineSegmentsOn(ctx, par, place, cuts, ncuts, false, visit);
+}
+
+int32_t WalkLineSegmentsOn(TEXTCTX* ctx, TEXTPAR* par, const LINEPLACE& place, const int32_t* cuts, int ncuts,
+                           bool printerJoins, const std::function<bool(const SEGMENT&)>& visit) {
     const TEXTLINE* line = ParLineAt(par, place.index);
     if (!line) return par->leftEdge;
     TEXT* doc = ctx->text;
@@ -122,7 +127,9 @@ int32_t WalkLineSegments(TEXTCTX* ctx, TEXTPAR* par, const LINEPLACE& place, con
                 if (segEnd == chunkEnd) {
                     if (rec) width += rec->displayOverhang;
                 } else if (segEnd == fontEnd) {
-                    width += ItalicJoinCorrection(doc, run, RunAtIndex(&par->fontRuns, fontIndex + 1));
+                    const TEXTRUN* next = RunAtIndex(&par->fontRuns, fontIndex + 1);
+                    width += printerJoins ? ItalicJoinCorrectionPrinter(doc, run, next)
+                                          : ItalicJoinCorrection(doc, run, next);
                 }
             }
             SEGMENT segment{chunk, k, segStart, segEnd, x, width, run, segEnd == chunkEnd};

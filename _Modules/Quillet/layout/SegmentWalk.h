@@ -70,6 +70,10 @@ struct SEGMENT {
 // it answers the pen x after the line's last segment.
 int32_t WalkLineSegments(TEXTCTX* ctx, TEXTPAR* par, const LINEPLACE& place, const int32_t* cuts, int ncuts,
                          const std::function<bool(const SEGMENT&)>& visit);
+// The same, a segment ending at a font change inside a chunk taking the
+// italic join correction of the printer metrics when printerJoins is set.
+int32_t WalkLineSegmentsOn(TEXTCTX* ctx, TEXTPAR* par, const LINEPLACE& place, const int32_t* cuts, int ncuts,
+                           bool printerJoins, const std::function<bool(const SEGMENT&)>& visit);
 
 // The italic slant at a character: overhang x descent / height of the font
 // run that holds it (the following run when it is exactly at a run's end).

@@ -34,6 +34,7 @@ int32_t g_hitChar = -1;
 int32_t g_hitOverText = 0;
 int32_t g_notifying = 0;
 int32_t g_printCorrection = 0;
+HDC g_printScreenDC = nullptr;
 int32_t g_hiddenScanLevel = 32000;
 
 OBJREGISTRY g_objRegistry = {};

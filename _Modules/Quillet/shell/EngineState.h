@@ -96,6 +96,11 @@ extern int32_t g_notifying;
 // (it shortens the frame's line ends by one unit), else 0.
 extern int32_t g_printCorrection;
 
+// Page tables: the screen measuring device context of the document being
+// laid out for print, kept while the printer measures it (owned by the
+// page table that gave the document the shared printer device context).
+extern HDC g_printScreenDC;
+
 // Hidden text: the lowest hidden level met by the last search for the end
 // of a hidden stretch, which the block built next takes as its level
 // (hidden-text code).

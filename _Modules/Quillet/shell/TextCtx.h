@@ -259,6 +259,12 @@ struct TEXTCTX {
     // the selection alone, any of bits 4-7 paints without line backgrounds.
     // 0 when the paragraph lies outside the paint area, else 1.
     int PaintParagraph(int32_t parIndex, int32_t charLimit, int flags);
+    // Prints a paragraph into the context's device context with the
+    // printer's fonts, the lines inside the paint area up to the first at or
+    // past charLimit; *usedY gets the document y where it ended.  1 when the
+    // paragraph starts at or below the area bottom or a line did not fit
+    // (the page is full), else 0.
+    int PrintParagraph(int32_t parIndex, int32_t charLimit, int32_t* usedY);
     // Document coordinates to the device context's and back.
     void DocToDevice(POINT* point) const;
     void DocFromDevice(POINT* point) const;
