@@ -67,8 +67,10 @@ int32_t PrintParagraphRange(TEXTCTX* ctx, int32_t first, int32_t last, bool stop
             RecalcParPositions(doc, p, 2);
             laidOutHere = true;
         }
-        endY = std::max(endY, used);
-        if (stopAtBottom && (full || ParAt(doc, p)->top >= areaBottom)) break;
+        // Only a paragraph that reaches into the area moves the end.
+        const TEXTPAR* par = ParAt(doc, p);
+        if (par->top < areaBottom && par->top + par->height > ctx->paintTop) endY = std::max(endY, used);
+        if (stopAtBottom && (full || par->top >= areaBottom)) break;
     }
     if (laidOutHere) RecalcParPositions(doc, std::max(first, 0), 0);
     return endY - ctx->yOffset;

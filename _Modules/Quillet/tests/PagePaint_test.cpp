@@ -1,0 +1,265 @@
+// The page table of a printed range and page painting: pages cut at the
+// given height, an even-tagged empty spacer dropped from a page top, and a
+// page painted into a memory device context and a PDF page so that only
+// that page's paragraphs appear, from the top of the target.
+#include "layout/Line.h"
+#include "layout/PagePaint.h"
+#include "layout/TextOut.h"
+#include "layout/Units.h"
+#include "model/Fonts.h"
+#include "model/Paragraph.h"
+#include "model/Text.h"
+#include "shell/Controls.h"
+#include "shell/EngineState.h"
+#include "shell/TextCtx.h"
+
+#include <platform/kits/pdc.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPageTestPars = 15;
+constexpr int kPageCanvasW = 700, kPageCanvasH = 160;
+
+class PagePaintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreeFontRecords(&g_fontTable);
+        SetPixelFactors(96, 96);
+        printer_ = CreateICA(nullptr, "Print to PDF", nullptr, nullptr);
+        ASSERT_NE(printer_, nullptr);
+        SetMap(printer_, 1, 1);
+        screen_ = CreateCompatibleDC(nullptr);
+        control_ = new CQLT32Ctrl();
+        doc_ = EnsureControlDocument(control_);
+        doc_->fontTable = &g_fontTable;
+        doc_->screenDC = screen_;
+        doc_->refDC = printer_;
+        doc_->editScaleNum = doc_->editScaleDen = 1;
+        doc_->firstDirtyTop = doc_->backgroundLayoutPar = kNoParagraph;
+        CreateDefaultFontRecord(doc_);
+        doc_->cachedFontIndex = 0;
+    }
+    void TearDown() override {
+        doc_->screenDC = nullptr;
+        doc_->refDC = nullptr;
+        delete control_;
+        FreeFontRecords(&g_fontTable);
+        DeleteDC(screen_);
+        DeleteDC(printer_);
+    }
+    // Paragraph i holds i + 1 letters W, so that its ink ends further right
+    // than the one before; an empty text leaves the paragraph empty.
+    void Build(int emptyPar = -1) {
+        TEXTCTX ctx(doc_);
+        ctx.SplitParagraph(0, 0);
+        for (int32_t p = 0; p < kPageTestPars; ++p) {
+            if (p > 0) ctx.SplitParagraph(p - 1, ParAt(doc_, p - 1)->charCount);
+            if (p == emptyPar) continue;
+            const std::string text(static_cast<size_t>(p + 1), 'W');
+            doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{p, 0, nullptr};
+            ctx.InsertString(text.c_str(), 15, 0, nullptr, 0);
+        }
+        for (int32_t p = 0; p < doc_->parCount; ++p) {
+            PARITER it{doc_, p, ParAt(doc_, p)};
+            ctx.EnsureLayout(&it);
+        }
+        RecalcParPositions(doc_, 0, 0);
+    }
+    int32_t Top(int p) const { return ParAt(doc_, p)->top; }
+    int32_t Bottom(int p) const { return ParAt(doc_, p)->top + ParAt(doc_, p)->height; }
+
+    HDC printer_ = nullptr, screen_ = nullptr;
+    CQLT32Ctrl* control_ = nullptr;
+    TEXT* doc_ = nullptr;
+};
+
+TEST_F(PagePaintTest, ARangeIsCutIntoPagesOfTheGivenHeightWithATallerFirstPage) {
+    Build();
+    ASSERT_EQ(doc_->parCount, kPageTestPars);
+    const int32_t width = doc_->docWidth;
+    // Five paragraphs exactly fill a page: the sixth starts the next page.
+    const int32_t height = Top(5);
+    {
+        PAGETABLE table(control_);
+        table.Init(0, -1, height, width + 720);
+        EXPECT_EQ(doc_->writeProtect, 2);
+        EXPECT_EQ(doc_->docWidth, width + 720);
+        ASSERT_EQ(table.pageCount, 3);
+        const int starts[3] = {0, 5, 10};
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(table.Page(n)->startPar, starts[n]) << n;
+            EXPECT_EQ(table.Page(n)->startLine, 0);
+            EXPECT_EQ(table.Page(n)->skip, 0);
+            EXPECT_EQ(ParAt(doc_, starts[n])->pageLine, 0);
+            EXPECT_EQ(ParAt(doc_, starts[n] + 1)->pageLine, 1);
+        }
+        EXPECT_EQ(table.Page(0)->endY, Top(5));
+        EXPECT_EQ(table.Page(1)->endY, Top(10));
+        EXPECT_EQ(table.Page(2)->endY, Bottom(kPageTestPars - 1));
+        EXPECT_EQ(ParAt(doc_, 7)->docLine, 7);
+        EXPECT_EQ(table.Page(3), nullptr);
+    }
+    // Destruction puts the width and the protection back.
+    EXPECT_EQ(doc_->writeProtect, 0);
+    EXPECT_EQ(doc_->docWidth, width);
+
+    // One twip less and the fifth paragraph starts page 1; the first page's
+    // extra height keeps it on page 0.
+    PAGETABLE smaller(control_);
+    smaller.Init(0, -1, height - 1, width);
+    EXPECT_EQ(smaller.Page(1)->startPar, 4);
+    PAGETABLE taller(control_);
+    taller.firstPageExtra = Top(6) - Top(5);
+    taller.Init(0, -1, height, width);
+    EXPECT_EQ(taller.Page(0)->endY, Top(6));
+    EXPECT_EQ(taller.Page(1)->startPar, 6);
+
+    // A sub-range keeps the document's y: its first page still ends at the
+    // page height; an empty range has no pages.
+    PAGETABLE part(control_);
+    part.Init(3, 6, height, width);
+    ASSERT_EQ(part.pageCount, 2);
+    EXPECT_EQ(part.Page(0)->startPar, 3);
+    EXPECT_EQ(part.Page(0)->endY, Top(5));
+    EXPECT_EQ(part.Page(1)->startPar, 5);
+    EXPECT_EQ(part.Page(1)->endY, Bottom(6));
+    PAGETABLE none(control_);
+    none.Init(6, 3, height, width);
+    EXPECT_EQ(none.pageCount, 0);
+}
+
+TEST_F(PagePaintTest, AnEvenTaggedEmptyParagraphAtAPageTopIsDroppedThere) {
+    Build(5);
+    const int32_t height = Top(5);
+    const int32_t spacer = ParAt(doc_, 5)->height;
+    struct Case {
+        int32_t tag;
+        int32_t startPar, skip;
+    } cases[] = {{2, 6, spacer}, {4, 6, spacer}, {1, 5, 0}, {0, 5, 0}};
+    for (const Case& c : cases) {
+        ParAt(doc_, 5)->parTag = c.tag;
+        PAGETABLE table(control_);
+        table.Init(0, -1, height, doc_->docWidth);
+        ASSERT_GE(table.pageCount, 2) << c.tag;
+        EXPECT_EQ(table.Page(1)->startPar, c.startPar) << c.tag;
+        EXPECT_EQ(table.Page(1)->skip, c.skip) << c.tag;
+        EXPECT_EQ(table.Page(0)->endY, Top(5)) << c.tag;
+        // The document's own page list drops it the same way.
+        RecalcPageBreaks(doc_, 0);
+    }
+}
+
+// The rightmost ink pixel in each band of rows of the canvas (-1 for none).
+std::vector<int> PageInkRightPerBand(HDC dc, int bandPixels, int bands) {
+    std::vector<int> out;
+    for (int b = 0; b < bands; ++b) {
+        int right = -1;
+        for (int y = b * bandPixels; y < (b + 1) * bandPixels && y < kPageCanvasH; ++y)
+            for (int x = 0; x < kPageCanvasW; ++x)
+                if (GetPixel(dc, x, y) != RGB(255, 255, 255) && x > right) right = x;
+        out.push_back(right);
+    }
+    return out;
+}
+
+TEST_F(PagePaintTest, PagePaintsOnlyItsOwnParagraphsFromTheTargetTop) {
+    Build();
+    const int32_t height = Top(5);
+    PAGETABLE table(control_);
+    table.Init(0, -1, height, doc_->docWidth);
+    ASSERT_EQ(table.pageCount, 3);
+
+    HDC screen = GetDC(nullptr);
+    HDC canvas = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kPageCanvasW, kPageCanvasH);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(canvas, bitmap);
+    const RECT all{0, 0, kPageCanvasW, kPageCanvasH};
+    const int32_t line = Top(1) - Top(0);
+    ASSERT_EQ(line % 15, 0) << "the bands assume whole pixels per paragraph";
+    const int band = line / 15;
+    ASSERT_LE(band * 6, kPageCanvasH);
+
+    std::vector<std::vector<int>> ink;
+    for (int n = 0; n < 3; ++n) {
+        FillRectWithColour(canvas, &all, RGB(255, 255, 255));
+        const int saved = SaveDC(canvas);
+        SetMap(canvas, 1, 1);
+        int32_t used = -1;
+        EXPECT_EQ(table.PaintPage(canvas, n, 0, 0, &used, 0), 0);
+        RestoreDC(canvas, saved);
+        const int32_t pageTop = n > 0 ? table.Page(n - 1)->endY : 0;
+        EXPECT_EQ(used, table.Page(n)->endY - pageTop) << n;
+        ink.push_back(PageInkRightPerBand(canvas, band, 6));
+    }
+    for (int n = 0; n < 3; ++n) {
+        // Five paragraphs from the top, each wider than the one before, and
+        // nothing below them.
+        for (int b = 0; b < 5; ++b) EXPECT_GT(ink[n][b], 0) << n << " " << b;
+        for (int b = 1; b < 5; ++b) EXPECT_GT(ink[n][b], ink[n][b - 1]) << n << " " << b;
+        EXPECT_EQ(ink[n][5], -1) << n;
+    }
+    // Page 1 starts with the sixth paragraph, wider than page 0's last.
+    EXPECT_GT(ink[1][0], ink[0][4]);
+    EXPECT_GT(ink[2][0], ink[1][4]);
+
+    // PaintAll paints the first page's area at an offset and ends there.
+    FillRectWithColour(canvas, &all, RGB(255, 255, 255));
+    SetMap(canvas, 1, 1);
+    int32_t used = 0;
+    EXPECT_EQ(table.PaintAll(canvas, 0, 150, &used, 0), 0);
+    EXPECT_EQ(used, 150 + table.Page(0)->endY);
+    SetMapMode(canvas, MM_TEXT);
+    const std::vector<int> all0 = PageInkRightPerBand(canvas, 10, 1);
+    EXPECT_EQ(all0[0], -1) << "nothing above the offset";
+
+    SelectObject(canvas, old);
+    DeleteObject(bitmap);
+    DeleteDC(canvas);
+}
+
+TEST_F(PagePaintTest, PagesPaintIntoPdfPagesAtTheirOwnHeight) {
+    Build();
+    const int32_t height = Top(5);
+    PAGETABLE table(control_);
+    table.Init(0, -1, height, doc_->docWidth);
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof path, "%s/quillet-pages-%d.pdf", testing::TempDir().c_str(),
+                  static_cast<int>(GetCurrentProcessId()));
+    HPDCDOC pdf = PdcStartDoc(path, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, PDC_OVERWRITE);
+    ASSERT_NE(pdf, nullptr);
+    for (int n = 0; n < table.pageCount; ++n) {
+        HDC page = PdcStartPage(pdf, 12240, 15840);
+        ASSERT_NE(page, nullptr);
+        SetMap(page, 1, 1);
+        int32_t used = -1;
+        table.PaintPage(page, n, 720, 720, &used, 0);
+        const int32_t pageTop = n > 0 ? table.Page(n - 1)->endY : 0;
+        EXPECT_EQ(used, 720 + table.Page(n)->endY - pageTop) << n;
+        PdcEndPage(pdf);
+    }
+    PdcEndDoc(pdf);
+    DeleteFileA(path);
+}
+
+TEST_F(PagePaintTest, PrintRegionSaysWhetherMoreRemainsBelowTheRange) {
+    Build();
+    HDC canvas = CreateCompatibleDC(nullptr);
+    SetMap(canvas, 1, 1);
+    int32_t used = 0;
+    const int32_t end = Bottom(kPageTestPars - 1);
+    EXPECT_EQ(PrintRegion(canvas, doc_, 0, 0, Top(5), 0, end, &used, 0, 0), 0);
+    EXPECT_EQ(used, Top(5));
+    EXPECT_EQ(PrintRegion(canvas, doc_, 0, 0, end, Top(5), end, &used, 0, 0), 1);
+    EXPECT_EQ(PrintRegion(canvas, doc_, 100, 0, Top(5), 0, Top(3), &used, 1, 0), 1);
+    EXPECT_EQ(used, 100);
+    DeleteDC(canvas);
+}
+
+}  // namespace
