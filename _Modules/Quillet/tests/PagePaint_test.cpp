@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,43 @@ TEST_F(PagePaintTest, PagesPaintIntoPdfPagesAtTheirOwnHeight) {
     }
     PdcEndDoc(pdf);
     DeleteFileA(path);
+}
+
+TEST_F(PagePaintTest, ADocumentWithoutAPrinterMeasuresOnTheDefaultPrinterFromThenOn) {
+    // WIN.INI of a Windows folder of the test's own names the printer.
+    const char* before = std::getenv("CVDESK_WINDOWS_DIR");
+    const std::string saved = before ? before : "";
+    const std::filesystem::path windows =
+        std::filesystem::temp_directory_path() / ("qlt-pages-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::remove_all(windows);
+    std::filesystem::create_directories(windows);
+    setenv("CVDESK_WINDOWS_DIR", windows.c_str(), 1);
+    ASSERT_TRUE(WriteProfileStringA("windows", "Device", "Print to PDF,winspool,PDF:"));
+
+    doc_->refDC = nullptr;
+    Build();
+    const int32_t height = Top(5);
+    {
+        PAGETABLE table(control_);
+        table.Init(0, -1, height, doc_->docWidth);
+        ASSERT_NE(doc_->refDC, nullptr);
+        EXPECT_EQ(GetDeviceCaps(doc_->refDC, LOGPIXELSX), 600);
+        EXPECT_EQ(g_printScreenDC, screen_);
+        // The same unhinted metrics: the pages fall where they did.
+        ASSERT_EQ(table.pageCount, 3);
+        EXPECT_EQ(table.Page(1)->startPar, 5);
+    }
+    EXPECT_NE(doc_->refDC, nullptr) << "the printer stays with the document";
+    EXPECT_EQ(doc_->screenDC, screen_);
+    EXPECT_EQ(g_printScreenDC, nullptr);
+    doc_->refDC = nullptr;
+    ReleaseSharedPrinterDC(1);
+
+    if (before)
+        setenv("CVDESK_WINDOWS_DIR", saved.c_str(), 1);
+    else
+        unsetenv("CVDESK_WINDOWS_DIR");
+    std::filesystem::remove_all(windows);
 }
 
 TEST_F(PagePaintTest, PrintRegionSaysWhetherMoreRemainsBelowTheRange) {
