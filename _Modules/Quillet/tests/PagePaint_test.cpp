@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,16 @@ protected:
     }
     // Paragraph i holds i + 1 letters W, so that its ink ends further right
     // than the one before; an empty text leaves the paragraph empty.
-    void Build(int emptyPar = -1) {
+    // A long paragraph (longPar) wraps over many lines.
+    void Build(int emptyPar = -1, int longPar = -1) {
         TEXTCTX ctx(doc_);
         ctx.SplitParagraph(0, 0);
         for (int32_t p = 0; p < kPageTestPars; ++p) {
             if (p > 0) ctx.SplitParagraph(p - 1, ParAt(doc_, p - 1)->charCount);
             if (p == emptyPar) continue;
-            const std::string text(static_cast<size_t>(p + 1), 'W');
+            std::string text(static_cast<size_t>(p + 1), 'W');
+            if (p == longPar)
+                for (int w = 0; w < 150; ++w) text += " word";
             doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{p, 0, nullptr};
             ctx.InsertString(text.c_str(), 15, 0, nullptr, 0);
         }
@@ -221,6 +225,60 @@ TEST_F(PagePaintTest, PagePaintsOnlyItsOwnParagraphsFromTheTargetTop) {
     const std::vector<int> all0 = PageInkRightPerBand(canvas, 10, 1);
     EXPECT_EQ(all0[0], -1) << "nothing above the offset";
 
+    SelectObject(canvas, old);
+    DeleteObject(bitmap);
+    DeleteDC(canvas);
+}
+
+// The lowest row with ink (-1 for none) and whether any row above y has ink.
+int PageInkBottom(HDC dc) {
+    for (int y = kPageCanvasH - 1; y >= 0; --y)
+        for (int x = 0; x < kPageCanvasW; ++x)
+            if (GetPixel(dc, x, y) != RGB(255, 255, 255)) return y;
+    return -1;
+}
+bool PageInkAbove(HDC dc, int row) {
+    for (int y = 0; y < row; ++y)
+        for (int x = 0; x < kPageCanvasW; ++x)
+            if (GetPixel(dc, x, y) != RGB(255, 255, 255)) return true;
+    return false;
+}
+
+TEST_F(PagePaintTest, APageStartingInsideAParagraphPaintsOnlyItsOwnLines) {
+    Build(-1, 2);
+    const TEXTPAR* par = ParAt(doc_, 2);
+    ASSERT_GT(par->lines.count, 6);
+    const int32_t lineHeight = par->lines.At<TEXTLINE>(0)->height;
+    // Page 0 ends inside paragraph 2, four lines into it.
+    const int32_t height = par->top + 4 * lineHeight;
+    PAGETABLE table(control_);
+    table.Init(0, -1, height, doc_->docWidth);
+    ASSERT_GE(table.pageCount, 2);
+    EXPECT_EQ(table.Page(1)->startPar, 2);
+    EXPECT_EQ(table.Page(1)->startLine, 4);
+    EXPECT_EQ(table.Page(0)->endY, height);
+
+    HDC screen = GetDC(nullptr);
+    HDC canvas = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kPageCanvasW, kPageCanvasH);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(canvas, bitmap);
+    const RECT all{0, 0, kPageCanvasW, kPageCanvasH};
+    for (int n = 0; n < 2; ++n) {
+        FillRectWithColour(canvas, &all, RGB(255, 255, 255));
+        const int saved = SaveDC(canvas);
+        SetMap(canvas, 1, 1);
+        int32_t used = 0;
+        // 40 pixels down: lines above the page top would show there.
+        table.PaintPage(canvas, n, 0, 600, &used, 0);
+        RestoreDC(canvas, saved);
+        const int32_t top = n > 0 ? table.Page(n - 1)->endY : 0;
+        const int32_t pageEnd = std::min(table.Page(n)->endY - top, kPageCanvasH * 15 - 600);
+        EXPECT_FALSE(PageInkAbove(canvas, 40)) << n;
+        const int bottom = PageInkBottom(canvas);
+        EXPECT_GT(bottom, 40) << n;
+        EXPECT_LT(bottom, (600 + pageEnd) / 15) << n;
+    }
     SelectObject(canvas, old);
     DeleteObject(bitmap);
     DeleteDC(canvas);
