@@ -2,8 +2,10 @@
 // given height, an even-tagged empty spacer dropped from a page top, and a
 // page painted into a memory device context and a PDF page so that only
 // that page's paragraphs appear, from the top of the target.
+#include "formats/ExtObj.h"
 #include "layout/Line.h"
 #include "layout/PagePaint.h"
+#include "layout/SegmentWalk.h"
 #include "layout/TextOut.h"
 #include "layout/Units.h"
 #include "model/Fonts.h"
@@ -281,6 +283,49 @@ TEST_F(PagePaintTest, APageStartingInsideAParagraphPaintsOnlyItsOwnLines) {
     }
     SelectObject(canvas, old);
     DeleteObject(bitmap);
+    DeleteDC(canvas);
+}
+
+// An object that records where it was asked to print itself.
+struct PrintedObj : EXTOBJ {
+    int calls = 0;
+    POINT at{};
+    EXTOBJ* DeletingDtor(unsigned flags) override {
+        if (flags & 1) delete this;
+        return this;
+    }
+    void GetRect(RECT* out) override { *out = RECT{0, 0, 20, 10}; }
+    void PrintAt(HDC, int px, int py) override {
+        ++calls;
+        at = POINT{px, py};
+    }
+};
+
+TEST_F(PagePaintTest, AnObjectPrintsItselfOnItsPageOnly) {
+    Build();
+    auto* obj = new PrintedObj();
+    {
+        TEXTCTX ctx(doc_);
+        doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{6, 0, nullptr};
+        ctx.InsertString("\r", 15, 0, obj, 0);
+        PARITER it{doc_, 6, ParAt(doc_, 6)};
+        ctx.EnsureLayout(&it);
+    }
+    RecalcParPositions(doc_, 0, 0);
+    PAGETABLE table(control_);
+    table.Init(0, -1, Top(5), doc_->docWidth);
+    ASSERT_EQ(table.Page(1)->startPar, 5);
+    HDC canvas = CreateCompatibleDC(nullptr);
+    SetMap(canvas, 1, 1);
+    int32_t used = 0;
+    table.PaintPage(canvas, 0, 0, 0, &used, 0);
+    EXPECT_EQ(obj->calls, 0);
+    table.PaintPage(canvas, 1, 0, 300, &used, 0);
+    ASSERT_EQ(obj->calls, 1);
+    const TEXTPAR* par = ParAt(doc_, 6);
+    const TEXTLINE* line = par->lines.At<TEXTLINE>(0);
+    EXPECT_EQ(obj->at.x, AlignedLineStart(par, 0).x);
+    EXPECT_EQ(obj->at.y, 300 + par->top - Top(5) + line->ascent + obj->baselineDescent - PixelsToTwipsY(10));
     DeleteDC(canvas);
 }
 
