@@ -24,6 +24,7 @@ struct EXTOBJ;
 struct TEXTCHUNK;
 struct HEADFOOTTEXT;
 struct TEXTCTX;
+struct PRINTJOB;
 class CQLT32Ctrl;
 class CDC;
 
@@ -237,7 +238,7 @@ struct TEXT {
     DYNARR pageList{};              // 16-byte page entries, growth step 10
     int32_t margins[6] = {};
     int32_t autoTabShift = 0;
-    void* printJob = nullptr;
+    PRINTJOB* printJob = nullptr;   // the open print job, or null
     int32_t printScaleNum = 0, printScaleDen = 0;
     HDC printerDrawDC = nullptr;
     int32_t printerDrawFlag = 0;

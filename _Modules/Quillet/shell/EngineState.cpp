@@ -36,6 +36,12 @@ int32_t g_notifying = 0;
 int32_t g_printCorrection = 0;
 HDC g_printScreenDC = nullptr;
 int32_t g_hiddenScanLevel = 32000;
+int32_t g_printError = 0;
+HWND g_printDialog = nullptr;
+int32_t g_printPage = 0;
+int32_t g_printEvents = 1;
+int32_t g_printSelecting = 0;
+std::string g_printSelection;
 
 OBJREGISTRY g_objRegistry = {};
 int32_t g_builtinModulesRegistered = 0;

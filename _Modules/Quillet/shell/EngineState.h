@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 // Module start-up (CQLT32App::InitInstance): the module's instance handle,
 // the null pen, the control palette built from "BITMAP_1", and the clipboard
@@ -100,6 +101,17 @@ extern int32_t g_printCorrection;
 // laid out for print, kept while the printer measures it (owned by the
 // page table that gave the document the shared printer device context).
 extern HDC g_printScreenDC;
+
+// Printing (print jobs): the first error recorded since the job opened,
+// the progress dialog, the page being printed, whether print events are
+// fired (0 while the control prints on its own on the default printer),
+// and the page selection of whole-document printing.
+extern int32_t g_printError;
+extern HWND g_printDialog;
+extern int32_t g_printPage;
+extern int32_t g_printEvents;
+extern int32_t g_printSelecting;
+extern std::string g_printSelection;
 
 // Hidden text: the lowest hidden level met by the last search for the end
 // of a hidden stretch, which the block built next takes as its level

@@ -1,0 +1,217 @@
+// Print jobs: opening with a checked scale and nesting, pages of the whole
+// document printed one by one into PDF pages, the page loop with its events,
+// and a long document that prints all its pages.
+#include "layout/PagePaint.h"
+#include "layout/Printing.h"
+#include "layout/Units.h"
+#include "model/Fonts.h"
+#include "model/Paragraph.h"
+#include "model/Text.h"
+#include "shell/Controls.h"
+#include "shell/EngineState.h"
+#include "shell/TextCtx.h"
+#include "tests/QltTestSupport.h"
+
+#include <platform/kits/pdc.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records the page loop's events; skips the pages listed in skipPages.
+struct PrintRecorder : RecordingEvents {
+    std::vector<int> thisPages, startPages, endPages, lastFlags;
+    std::vector<int> skipPages;
+    void PrintThisPage(int16_t& page, std::string&, int16_t& skip) override {
+        thisPages.push_back(page);
+        for (int s : skipPages)
+            if (s == page) skip = 1;
+    }
+    void PrintStartPage(int16_t& page, int32_t&, int32_t&) override { startPages.push_back(page); }
+    void PrintEndPage(int16_t& page, int16_t& last) override {
+        endPages.push_back(page);
+        lastFlags.push_back(last);
+    }
+};
+
+class PrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreeFontRecords(&g_fontTable);
+        SetPixelFactors(96, 96);
+        printer_ = CreateICA(nullptr, "Print to PDF", nullptr, nullptr);
+        ASSERT_NE(printer_, nullptr);
+        SetMap(printer_, 1, 1);
+        screen_ = CreateCompatibleDC(nullptr);
+        control_ = new CQLT32Ctrl();
+        doc_ = EnsureControlDocument(control_);
+        doc_->fontTable = &g_fontTable;
+        doc_->screenDC = screen_;
+        doc_->refDC = printer_;
+        doc_->editScaleNum = doc_->editScaleDen = 1;
+        doc_->firstDirtyTop = doc_->backgroundLayoutPar = kNoParagraph;
+        CreateDefaultFontRecord(doc_);
+        doc_->cachedFontIndex = 0;
+        savedLimit_ = g_sharedPrinter.heightLimit;
+    }
+    void TearDown() override {
+        g_sharedPrinter.heightLimit = savedLimit_;
+        control_->SetEvents(nullptr);
+        doc_->screenDC = nullptr;
+        doc_->refDC = nullptr;
+        delete control_;
+        FreeFontRecords(&g_fontTable);
+        DeleteDC(screen_);
+        DeleteDC(printer_);
+    }
+    // count one-line paragraphs of the same text.
+    void Build(int count) {
+        TEXTCTX ctx(doc_);
+        ctx.SplitParagraph(0, 0);
+        for (int32_t p = 0; p < count; ++p) {
+            if (p > 0) ctx.SplitParagraph(p - 1, ParAt(doc_, p - 1)->charCount);
+            const std::string text = "Line";
+            doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{p, 0, nullptr};
+            ctx.InsertString(text.c_str(), static_cast<int32_t>(text.size()), 0, nullptr, 0);
+        }
+        for (int32_t p = 0; p < doc_->parCount; ++p) {
+            PARITER it{doc_, p, ParAt(doc_, p)};
+            ctx.EnsureLayout(&it);
+        }
+        RecalcParPositions(doc_, 0, 0);
+    }
+    int32_t Top(int p) const { return ParAt(doc_, p)->top; }
+
+    HDC printer_ = nullptr, screen_ = nullptr;
+    CQLT32Ctrl* control_ = nullptr;
+    TEXT* doc_ = nullptr;
+    int32_t savedLimit_ = 0;
+};
+
+TEST_F(PrintingTest, StartChecksTheScaleKeepsItsOrderAndNests) {
+    struct Case {
+        int32_t a, b, code;
+    };
+    for (const Case& c : {Case{1, 11, 107}, Case{12, 1, 107}, Case{0, 1, 107}, Case{1, -1, 107}, Case{1, 10, 0},
+                          Case{10, 1, 0}, Case{1, 5, 0}}) {
+        EXPECT_EQ(QLT_PRINT_START(control_, nullptr, printer_, c.a, c.b), c.code) << c.a << "/" << c.b;
+        EXPECT_EQ(doc_->printJob != nullptr, c.code == 0);
+        QLT_PRINT_FINISH(control_);
+        EXPECT_EQ(doc_->printJob, nullptr);
+    }
+    // A non-square scale: the first value is the vertical one, the second
+    // the horizontal one, kept in that order.
+    ASSERT_EQ(QLT_PRINT_START(control_, nullptr, printer_, 3, 2), 0);
+    ASSERT_NE(doc_->printJob, nullptr);
+    EXPECT_EQ(doc_->printJob->scaleNum, 3);
+    EXPECT_EQ(doc_->printJob->scaleDen, 2);
+    // Nested: a second start answers 1 and needs a second finish.
+    EXPECT_EQ(QLT_PRINT_START(control_, nullptr, printer_, 1, 1), 1);
+    QLT_PRINT_FINISH(control_);
+    EXPECT_NE(doc_->printJob, nullptr);
+    QLT_PRINT_FINISH(control_);
+    EXPECT_EQ(doc_->printJob, nullptr);
+
+    int32_t y = 0;
+    EXPECT_EQ(QLT_PRINT(control_, &y, 0, 1440, 0, 7200, 0, -1, 0), 106);
+    EXPECT_EQ(PrintPageRange(control_, &y, 0, 0, 1440, 0, 7200, 0, 0, 0), 106);
+    EXPECT_EQ(QLT_PRINT_START(control_, nullptr, nullptr, 1, 1), 101);
+    EXPECT_EQ(doc_->printJob, nullptr);
+    EXPECT_EQ(QLT_PRINT(nullptr, &y, 0, 1440, 0, 7200, 0, -1, 0), 1);
+}
+
+TEST_F(PrintingTest, ThreePagesPrintOneByOneIntoPdfPagesAndTheMappingComesBack) {
+    Build(15);
+    const int32_t height = Top(5);  // five paragraphs a page: three pages
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof path, "%s/quillet-print-%d.pdf", testing::TempDir().c_str(),
+                  static_cast<int>(GetCurrentProcessId()));
+    HPDCDOC pdf = PdcStartDoc(path, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, PDC_OVERWRITE);
+    ASSERT_NE(pdf, nullptr);
+    for (int32_t n = 0; n <= 3; ++n) {
+        HDC page = PdcStartPage(pdf, 12240, 15840);
+        ASSERT_NE(page, nullptr);
+        SetMap(page, 1, 1);
+        SIZE before{};
+        GetWindowExtEx(page, &before);
+        ASSERT_EQ(QLT_PRINT_START(control_, nullptr, page, 1, 1), 0);
+        int32_t y = 720;
+        EXPECT_EQ(PrintPageRange(control_, &y, 720, 720, height, 720, doc_->docWidth, n, n, 0), 0);
+        QLT_PRINT_FINISH(control_);
+        // Pages 0..2 each hold five paragraphs; there is no page 3.
+        EXPECT_EQ(y, n < 3 ? 720 + height + 1 : 721) << n;
+        SIZE after{};
+        GetWindowExtEx(page, &after);
+        EXPECT_EQ(after.cx, before.cx);
+        EXPECT_EQ(after.cy, before.cy);
+        PdcEndPage(pdf);
+    }
+    PdcEndDoc(pdf);
+    DeleteFileA(path);
+}
+
+TEST_F(PrintingTest, ThePageLoopFiresItsEventsAndASkippedPageHasNoStartOrEnd) {
+    Build(15);
+    PrintRecorder events;
+    events.skipPages = {1};
+    control_->SetEvents(&events);
+    HDC canvas = CreateCompatibleDC(nullptr);
+    SetMap(canvas, 1, 1);
+    ASSERT_EQ(QLT_PRINT_START(control_, nullptr, canvas, 1, 1), 0);
+    int32_t y = 0;
+    EXPECT_EQ(QLT_PRINT(control_, &y, 0, Top(5), 0, doc_->docWidth, 0, -1, 0), 0);
+    QLT_PRINT_FINISH(control_);
+    EXPECT_EQ(events.thisPages, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(events.startPages, (std::vector<int>{0, 2}));
+    EXPECT_EQ(events.endPages, (std::vector<int>{0, 2}));
+    EXPECT_EQ(events.lastFlags, (std::vector<int>{0, 1}));
+    DeleteDC(canvas);
+}
+
+TEST_F(PrintingTest, ALongDocumentPrintsAllItsPagesWhateverThePrinterLimit) {
+    // Thirty pages of two paragraphs; the printer's limit holds ten of them,
+    // or is not known yet.
+    Build(60);
+    const int32_t height = Top(2);
+    HDC canvas = CreateCompatibleDC(nullptr);
+    SetMap(canvas, 1, 1);
+    for (int32_t limit : {10 * height, 0}) {
+        g_sharedPrinter.heightLimit = limit;
+        PrintRecorder events;
+        control_->SetEvents(&events);
+        ASSERT_EQ(QLT_PRINT_START(control_, nullptr, canvas, 1, 1), 0);
+        int32_t y = 0;
+        EXPECT_EQ(QLT_PRINT(control_, &y, 0, height, 0, doc_->docWidth, 0, -1, 0), 0);
+        EXPECT_EQ(events.endPages.size(), 30u) << limit;
+        EXPECT_EQ(y, height + 1) << limit;
+        // No page height: the whole document is one page.
+        events.endPages.clear();
+        y = 0;
+        EXPECT_EQ(QLT_PRINT(control_, &y, 0, 0, 0, doc_->docWidth, 0, -1, 0), 0);
+        EXPECT_EQ(events.endPages.size(), 1u) << limit;
+        EXPECT_EQ(y, doc_->docHeight + 1) << limit;
+        QLT_PRINT_FINISH(control_);
+        control_->SetEvents(nullptr);
+    }
+    DeleteDC(canvas);
+}
+
+TEST(PrintPageExtParamTest, PrinterAreasAreReportedInTwips) {
+    HDC printer = CreateDCA("WINSPOOL", "Print to PDF", nullptr, nullptr);
+    ASSERT_NE(printer, nullptr);
+    int32_t ox = -1, oy = -1, pw = -1, ph = -1, paperW = -1, paperH = -1;
+    EXPECT_EQ(QLT_GETPAGE_EXTPARAM(printer, &ox, &oy, &pw, &ph, &paperW, &paperH), 0);
+    EXPECT_EQ(pw, GetDeviceCaps(printer, HORZRES) * 1440 / GetDeviceCaps(printer, LOGPIXELSX));
+    EXPECT_EQ(ph, GetDeviceCaps(printer, VERTRES) * 1440 / GetDeviceCaps(printer, LOGPIXELSY));
+    EXPECT_EQ(paperW, GetDeviceCaps(printer, PHYSICALWIDTH) * 1440 / GetDeviceCaps(printer, LOGPIXELSX));
+    EXPECT_EQ(paperH, GetDeviceCaps(printer, PHYSICALHEIGHT) * 1440 / GetDeviceCaps(printer, LOGPIXELSY));
+    EXPECT_EQ(ox, GetDeviceCaps(printer, PHYSICALOFFSETX) * 1440 / GetDeviceCaps(printer, LOGPIXELSX));
+    EXPECT_GT(paperW, 0);
+    DeleteDC(printer);
+}
+
+}  // namespace
