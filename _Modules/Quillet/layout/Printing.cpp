@@ -1,10 +1,16 @@
 // Print jobs and the page loop.
 #include "layout/Printing.h"
 
+#include "layout/PageBreaks.h"
 #include "layout/PagePaint.h"
+#include "model/Diagnostics.h"
+#include "model/Notify.h"
+#include "model/Paragraph.h"
 #include "model/Text.h"
+#include "model/Undo.h"
 #include "shell/Controls.h"
 #include "shell/EngineState.h"
+#include "shell/TextCtx.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +88,9 @@ bool LaterPageSelected(int32_t p, int32_t lastPage) {
     return false;
 }
 
+int32_t PrintPages(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
+                   int32_t printWidth, int32_t firstPar, int32_t lastPar, int32_t flags);
+
 }  // namespace
 
 int32_t PrintHeightLimit(const TEXT* doc, int32_t laterTop) {
@@ -158,9 +167,17 @@ void QLT_PRINT_FINISH(CQLT32Ctrl* control) {
     if (--doc->printJob->nesting <= 0) CloseJob(doc);
 }
 
-int32_t QLT_PRINT(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
+int32_t QLT_PRINT(IUnknown* host, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
                   int32_t printWidth, int32_t firstPar, int32_t lastPar, int32_t flags) {
+    CQLT32Ctrl* control = ResolveControlFromDispatch(host);
     if (!control) return kPrintNested;
+    return PrintPages(control, y, laterTop, pageHeight, xOffset, printWidth, firstPar, lastPar, flags);
+}
+
+namespace {
+
+int32_t PrintPages(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
+                   int32_t printWidth, int32_t firstPar, int32_t lastPar, int32_t flags) {
     PRINTJOB* job = OpenJob(control);
     if (!job) return kPrintNoJob;
     TEXT* doc = JobDocument(control);
@@ -238,6 +255,124 @@ int32_t QLT_PRINT(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t pag
     PutTargetMapping(target, job->opened);
     if (y) *y = endY + 1;
     return result ? result : g_printError;
+}
+
+// Printing on the default printer as one print document, with the print
+// events off; selection (may be null) chooses the pages.
+void PrintOnDefaultPrinter(CQLT32Ctrl* control, HWND owner, int32_t topMargin, int32_t bottomMargin,
+                           int32_t xOffset, int32_t printWidth, int32_t firstPar, int32_t lastPar,
+                           const char* selection, int32_t flags, bool margins) {
+    TEXT* doc = JobDocument(control);
+    if (!doc) return;
+    topMargin = std::max(topMargin, 1);
+    if (printWidth < 1) printWidth = doc->docWidth;
+    g_printEvents = 0;
+    HDC printer = AcquireSharedPrinterDC();
+    if (!printer) {
+        ReleaseSharedPrinterDC(1);
+        DiagnosticTrace("No Default Printer");
+        g_printEvents = 1;
+        return;
+    }
+    DOCINFOA info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = "Print File";
+    if (StartDocA(printer, &info) <= 0) {
+        ReleaseSharedPrinterDC(1);
+        DiagnosticTrace("Imposible Start Printer Job");
+        g_printEvents = 1;
+        return;
+    }
+    if (QLT_PRINT_START(control, owner, printer, 1, 1) != 0) {
+        EndDoc(printer);
+        ReleaseSharedPrinterDC(1);
+        DiagnosticTrace("Error Start Print Job");
+        g_printEvents = 1;
+        return;
+    }
+    int32_t pageHeight = DocPageHeight(doc);
+    if (margins) {
+        if (g_sharedPrinter.heightLimit > 0) pageHeight = std::min(pageHeight, g_sharedPrinter.heightLimit);
+        pageHeight = std::max(pageHeight - topMargin - bottomMargin, 1);
+    }
+    if (selection && std::strspn(selection, " ") < std::strlen(selection)) {
+        g_printSelecting = 1;
+        g_printSelection = selection;
+    }
+    int32_t y = topMargin;
+    PrintPages(control, &y, topMargin, pageHeight, xOffset, printWidth, firstPar, lastPar, flags);
+    QLT_PRINT_FINISH(control);
+    if (!g_printSelecting && g_printError == 0) EndPage(printer);
+    EndDoc(printer);
+    ReleaseSharedPrinterDC(1);
+    g_printEvents = 1;
+    g_printSelecting = 0;
+    g_printSelection.clear();
+}
+
+}  // namespace
+
+void PRINT_QLTEXT(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset, int32_t printWidth,
+                  int32_t firstPar, int32_t lastPar, int32_t flags) {
+    CQLT32Ctrl* control = ResolveControlFromDispatch(host);
+    if (!control) return;
+    const HWND owner = (flags & 2) ? GetAncestor(control->GetWindow(), GA_ROOT) : nullptr;
+    PrintOnDefaultPrinter(control, owner, topMargin, bottomMargin, xOffset, printWidth, firstPar, lastPar, nullptr,
+                          flags, true);
+}
+
+void PRINT_QLTEXTPAGES(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset, int32_t printWidth,
+                       const char* selection, int32_t flags) {
+    CQLT32Ctrl* control = ResolveControlFromDispatch(host);
+    if (!control) return;
+    const HWND owner = (flags & 2) ? GetAncestor(control->GetWindow(), GA_ROOT) : nullptr;
+    PrintOnDefaultPrinter(control, owner, topMargin, bottomMargin, xOffset, printWidth, 0, -1, selection, flags,
+                          true);
+}
+
+void PrintDocumentOnDefaultPrinter(HWND window, CQLT32Ctrl* control, TEXT* doc) {
+    if (!control || !doc) return;
+    PrintOnDefaultPrinter(control, GetAncestor(window, GA_ROOT), 0, 0, 0, doc->docWidth, 0, -1, nullptr, 0, false);
+}
+
+int32_t QLT_PRINT_REGION(IUnknown* host, int32_t* y, int32_t height, int32_t xOffset, int32_t unused,
+                         int32_t firstPar, int32_t lastPar, int32_t flags) {
+    (void)unused;
+    CQLT32Ctrl* control = ResolveControlFromDispatch(host);
+    if (!control) return kPrintNested;
+    PRINTJOB* job = OpenJob(control);
+    if (!job) return kPrintNoJob;
+    TEXT* doc = JobDocument(control);
+    if (firstPar < 0 || firstPar >= doc->parCount) return kPrintBadParagraph;
+    if (height <= 0) return kPrintBadOwner;
+    const int32_t widthBefore = doc->docWidth, writeProtectBefore = doc->writeProtect;
+    const BOOL modifiedBefore = control->IsModified();
+    const TEXTPAR* first = ParAt(doc, firstPar);
+    const int32_t top = first->top - first->spaceBefore + 1;
+    int32_t bottom;
+    if (lastPar < 0 || lastPar >= doc->parCount - 1) {
+        const TEXTPAR* end = ParAt(doc, doc->parCount - 1);
+        bottom = end->top + end->height;
+    } else {
+        const TEXTPAR* next = ParAt(doc, lastPar + 1);
+        bottom = next->top - next->spaceBefore + 1;
+    }
+    const int32_t startY = y ? *y : 0;
+    PutTargetMapping(job->target, job->ready);
+    int32_t endY = startY;
+    const int reached = PrintRegion(job->target, doc, startY, xOffset, height, top, bottom, &endY, 0, flags);
+    // The painter reports the target y where it ended.
+    if (y) *y = endY + 1;
+    PutTargetMapping(job->target, job->opened);
+    if (control->GetWindow()) RedrawWindow(control->GetWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (doc->docWidth != widthBefore) {
+        TEXTCTX ctx(doc);
+        ctx.SetDocWidth(widthBefore);
+    }
+    control->SetModifiedFlag(modifiedBefore);
+    MarkDataChanged(control, 16, modifiedBefore ? -1 : 0);
+    doc->writeProtect = writeProtectBefore;
+    return reached ? g_printError : kPrintMoreRemains;
 }
 
 int32_t PrintPageRange(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t reference, int32_t pageHeight,

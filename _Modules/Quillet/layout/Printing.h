@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct TEXT;
+struct IUnknown;
 class CQLT32Ctrl;
 
 // Result codes of the print entry points.
@@ -63,8 +64,21 @@ void QLT_PRINT_FINISH(CQLT32Ctrl* control);
 // Prints paragraphs first..last (last -1: to the end) page by page with the
 // print events; *y is the first page's top on entry and one past the end
 // painted on return.
-int32_t QLT_PRINT(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
+int32_t QLT_PRINT(IUnknown* host, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
                   int32_t printWidth, int32_t firstPar, int32_t lastPar, int32_t flags);
+// Prints one region of paragraphs first..last (last -1: to the end) of at
+// most height twips at (xOffset, *y); 109 while more of the range remains.
+int32_t QLT_PRINT_REGION(IUnknown* host, int32_t* y, int32_t height, int32_t xOffset, int32_t unused,
+                         int32_t firstPar, int32_t lastPar, int32_t flags);
+// Print the document on the default printer as one print document "Print
+// File": paragraphs first..last, or the whole document with only the pages
+// a selection string marks (a space skips its page), or the whole document
+// from the control's own keyboard command.
+void PRINT_QLTEXT(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset, int32_t printWidth,
+                  int32_t firstPar, int32_t lastPar, int32_t flags);
+void PRINT_QLTEXTPAGES(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset, int32_t printWidth,
+                       const char* selection, int32_t flags);
+void PrintDocumentOnDefaultPrinter(HWND window, CQLT32Ctrl* control, TEXT* doc);
 // Prints pages firstPage..lastPage of the whole document into the job's
 // target, without events or device page breaks.
 int32_t PrintPageRange(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t reference, int32_t pageHeight,

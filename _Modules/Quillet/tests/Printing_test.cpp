@@ -6,6 +6,7 @@
 #include "layout/Units.h"
 #include "model/Fonts.h"
 #include "model/Paragraph.h"
+#include "model/Notify.h"
 #include "model/Text.h"
 #include "shell/Controls.h"
 #include "shell/EngineState.h"
@@ -57,10 +58,13 @@ protected:
         CreateDefaultFontRecord(doc_);
         doc_->cachedFontIndex = 0;
         savedLimit_ = g_sharedPrinter.heightLimit;
+        AddLiveControl(control_);
+        host_.SetI4(u"QltStruct", ControlStructValue(control_));
     }
     void TearDown() override {
         g_sharedPrinter.heightLimit = savedLimit_;
         control_->SetEvents(nullptr);
+        RemoveLiveControl(control_);
         doc_->screenDC = nullptr;
         doc_->refDC = nullptr;
         delete control_;
@@ -90,6 +94,7 @@ protected:
     CQLT32Ctrl* control_ = nullptr;
     TEXT* doc_ = nullptr;
     int32_t savedLimit_ = 0;
+    FakeDispatch host_;
 };
 
 TEST_F(PrintingTest, StartChecksTheScaleKeepsItsOrderAndNests) {
@@ -117,7 +122,7 @@ TEST_F(PrintingTest, StartChecksTheScaleKeepsItsOrderAndNests) {
     EXPECT_EQ(doc_->printJob, nullptr);
 
     int32_t y = 0;
-    EXPECT_EQ(QLT_PRINT(control_, &y, 0, 1440, 0, 7200, 0, -1, 0), 106);
+    EXPECT_EQ(QLT_PRINT(&host_, &y, 0, 1440, 0, 7200, 0, -1, 0), 106);
     EXPECT_EQ(PrintPageRange(control_, &y, 0, 0, 1440, 0, 7200, 0, 0, 0), 106);
     EXPECT_EQ(QLT_PRINT_START(control_, nullptr, nullptr, 1, 1), 101);
     EXPECT_EQ(doc_->printJob, nullptr);
@@ -163,7 +168,7 @@ TEST_F(PrintingTest, ThePageLoopFiresItsEventsAndASkippedPageHasNoStartOrEnd) {
     SetMap(canvas, 1, 1);
     ASSERT_EQ(QLT_PRINT_START(control_, nullptr, canvas, 1, 1), 0);
     int32_t y = 0;
-    EXPECT_EQ(QLT_PRINT(control_, &y, 0, Top(5), 0, doc_->docWidth, 0, -1, 0), 0);
+    EXPECT_EQ(QLT_PRINT(&host_, &y, 0, Top(5), 0, doc_->docWidth, 0, -1, 0), 0);
     QLT_PRINT_FINISH(control_);
     EXPECT_EQ(events.thisPages, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(events.startPages, (std::vector<int>{0, 2}));
@@ -185,13 +190,13 @@ TEST_F(PrintingTest, ALongDocumentPrintsAllItsPagesWhateverThePrinterLimit) {
         control_->SetEvents(&events);
         ASSERT_EQ(QLT_PRINT_START(control_, nullptr, canvas, 1, 1), 0);
         int32_t y = 0;
-        EXPECT_EQ(QLT_PRINT(control_, &y, 0, height, 0, doc_->docWidth, 0, -1, 0), 0);
+        EXPECT_EQ(QLT_PRINT(&host_, &y, 0, height, 0, doc_->docWidth, 0, -1, 0), 0);
         EXPECT_EQ(events.endPages.size(), 30u) << limit;
         EXPECT_EQ(y, height + 1) << limit;
         // No page height: the whole document is one page.
         events.endPages.clear();
         y = 0;
-        EXPECT_EQ(QLT_PRINT(control_, &y, 0, 0, 0, doc_->docWidth, 0, -1, 0), 0);
+        EXPECT_EQ(QLT_PRINT(&host_, &y, 0, 0, 0, doc_->docWidth, 0, -1, 0), 0);
         EXPECT_EQ(events.endPages.size(), 1u) << limit;
         EXPECT_EQ(y, doc_->docHeight + 1) << limit;
         QLT_PRINT_FINISH(control_);
