@@ -205,6 +205,72 @@ TEST_F(PrintingTest, ALongDocumentPrintsAllItsPagesWhateverThePrinterLimit) {
     DeleteDC(canvas);
 }
 
+// The number of pages of a PDF file written by the printer.
+int PdfPageCount(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    std::string data;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) data.append(buf, n);
+    std::fclose(f);
+    int count = 0;
+    for (size_t at = data.find("/Type /Page"); at != std::string::npos; at = data.find("/Type /Page", at + 1))
+        if (data.compare(at, 12, "/Type /Pages") != 0) ++count;
+    return count;
+}
+
+TEST_F(PrintingTest, APageSelectionPrintsOnlyItsPagesAsDevicePages) {
+    Build(15);
+    struct Case {
+        const char* selection;
+        int pages;
+    };
+    for (const Case& c : {Case{" a>", 2}, Case{" a", 1}}) {
+        const std::string path = testing::TempDir() + "/quillet-select-" + std::to_string(GetCurrentProcessId()) + ".pdf";
+        HDC printer = CreateDCA("WINSPOOL", "Print to PDF", nullptr, nullptr);
+        ASSERT_NE(printer, nullptr);
+        DOCINFOA info{};
+        info.cbSize = sizeof info;
+        info.lpszDocName = "Print File";
+        info.lpszOutput = path.c_str();
+        ASSERT_GT(StartDocA(printer, &info), 0);
+        SetMap(printer, 1, 1);
+        g_printEvents = 0;
+        g_printSelecting = 1;
+        g_printSelection = c.selection;
+        ASSERT_EQ(QLT_PRINT_START(control_, nullptr, printer, 1, 1), 0);
+        int32_t y = 0;
+        EXPECT_EQ(QLT_PRINT(&host_, &y, 0, Top(5), 0, doc_->docWidth, 0, -1, 0), 0);
+        QLT_PRINT_FINISH(control_);
+        g_printEvents = 1;
+        g_printSelecting = 0;
+        g_printSelection.clear();
+        EndDoc(printer);
+        DeleteDC(printer);
+        EXPECT_EQ(PdfPageCount(path), c.pages) << c.selection;
+        DeleteFileA(path.c_str());
+    }
+}
+
+TEST_F(PrintingTest, ARegionSaysWhetherMoreOfTheRangeRemains) {
+    Build(15);
+    HDC canvas = CreateCompatibleDC(nullptr);
+    SetMap(canvas, 1, 1);
+    int32_t y = 0;
+    EXPECT_EQ(QLT_PRINT_REGION(&host_, &y, 1440, 0, 0, 0, -1, 0), 106);
+    ASSERT_EQ(QLT_PRINT_START(control_, nullptr, canvas, 1, 1), 0);
+    EXPECT_EQ(QLT_PRINT_REGION(&host_, &y, 1440, 0, 0, 15, -1, 0), 108);
+    EXPECT_EQ(QLT_PRINT_REGION(&host_, &y, 0, 0, 0, 0, -1, 0), 103);
+    // Paragraphs 0..4 in a region of two paragraphs: more remains.
+    y = 0;
+    EXPECT_EQ(QLT_PRINT_REGION(&host_, &y, Top(2), 0, 0, 0, 4, 0), 109);
+    y = 0;
+    EXPECT_EQ(QLT_PRINT_REGION(&host_, &y, Top(5), 0, 0, 0, 4, 0), 0);
+    EXPECT_EQ(doc_->writeProtect, 0);
+    QLT_PRINT_FINISH(control_);
+    DeleteDC(canvas);
+}
+
 TEST(PrintPageExtParamTest, PrinterAreasAreReportedInTwips) {
     HDC printer = CreateDCA("WINSPOOL", "Print to PDF", nullptr, nullptr);
     ASSERT_NE(printer, nullptr);
