@@ -283,6 +283,7 @@ void PrintOnDefaultPrinter(CQLT32Ctrl* control, HWND owner, int32_t topMargin, i
         g_printEvents = 1;
         return;
     }
+    // Scale (vertical 1, horizontal 1): the printer prints at full size.
     if (QLT_PRINT_START(control, owner, printer, 1, 1) != 0) {
         EndDoc(printer);
         ReleaseSharedPrinterDC(1);

@@ -42,7 +42,7 @@ struct PRINTJOB {
     HWND focus;            // gets the focus back when the job closes
     CQLT32Ctrl* control;   // set by each print call
     TEXT* doc;
-    int32_t scaleNum, scaleDen;
+    int32_t scaleNum, scaleDen;   // a (vertical) and b (horizontal) as given
     int32_t nesting;
     PRINTMAPPING opened;   // taken when the job opens
     PRINTMAPPING ready;    // taken once opening has finished
@@ -58,6 +58,10 @@ struct PRINTJOB {
 
 // Opens a print job for the control's document on target with the scale
 // a/b (a, b > 0 and 0.1 <= a/b <= 10).  A job already open is nested (1).
+// Scale order: a is the vertical scale and b the horizontal one; the
+// control's scaled format-range drawing, called as (record, X scale =
+// host zoom numerator, Y scale = host zoom denominator, ...), opens its job
+// with (Y scale, X scale), so the job keeps scaleNum = Y and scaleDen = X.
 int32_t QLT_PRINT_START(CQLT32Ctrl* control, HWND owner, HDC target, int32_t a, int32_t b);
 // Lowers the nesting count; at 0 closes the job.
 void QLT_PRINT_FINISH(CQLT32Ctrl* control);
