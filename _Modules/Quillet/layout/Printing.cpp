@@ -59,7 +59,10 @@ PRINTJOB* OpenJob(CQLT32Ctrl* control) {
     return doc ? doc->printJob : nullptr;
 }
 
-void CloseJob(TEXT* doc) {
+}  // namespace
+
+void ClosePrintJob(TEXT* doc) {
+    if (!doc) return;
     PRINTJOB* job = doc->printJob;
     if (!job) return;
     PutTargetMapping(job->target, job->opened);
@@ -72,6 +75,8 @@ void CloseJob(TEXT* doc) {
     std::free(job);
     doc->printJob = nullptr;
 }
+
+namespace {
 
 // The selection of whole-document printing: character p stands for page p,
 // a space skips it; past the string, pages print only when the string is
@@ -154,7 +159,7 @@ int32_t QLT_PRINT_START(CQLT32Ctrl* control, HWND owner, HDC target, int32_t a, 
     doc->printJob = job;
     if (g_printError != 0) {
         const int32_t error = g_printError;
-        CloseJob(doc);
+        ClosePrintJob(doc);
         return error;
     }
     PutTargetMapping(target, job->opened);
@@ -164,7 +169,7 @@ int32_t QLT_PRINT_START(CQLT32Ctrl* control, HWND owner, HDC target, int32_t a, 
 void QLT_PRINT_FINISH(CQLT32Ctrl* control) {
     TEXT* doc = JobDocument(control);
     if (!doc || !doc->printJob) return;
-    if (--doc->printJob->nesting <= 0) CloseJob(doc);
+    if (--doc->printJob->nesting <= 0) ClosePrintJob(doc);
 }
 
 int32_t QLT_PRINT(IUnknown* host, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
@@ -251,6 +256,14 @@ int32_t PrintPages(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t pa
         }
         if (stopped) break;
     }
+    if (result == kPrintControlGone) {
+        // The control and its document went away with its window: nothing
+        // of theirs is touched any more.
+        table.prepared = false;
+        table.text = nullptr;
+        if (y) *y = endY + 1;
+        return result;
+    }
     PutTargetMapping(target, job->ready);
     PutTargetMapping(target, job->opened);
     if (y) *y = endY + 1;
@@ -301,8 +314,9 @@ void PrintOnDefaultPrinter(CQLT32Ctrl* control, HWND owner, int32_t topMargin, i
         g_printSelection = selection;
     }
     int32_t y = topMargin;
-    PrintPages(control, &y, topMargin, pageHeight, xOffset, printWidth, firstPar, lastPar, flags);
-    QLT_PRINT_FINISH(control);
+    const int32_t result = PrintPages(control, &y, topMargin, pageHeight, xOffset, printWidth, firstPar, lastPar, flags);
+    // A control that went away took its document and job with it.
+    if (result != kPrintControlGone) QLT_PRINT_FINISH(control);
     if (!g_printSelecting && g_printError == 0) EndPage(printer);
     EndDoc(printer);
     ReleaseSharedPrinterDC(1);

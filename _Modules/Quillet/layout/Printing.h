@@ -63,6 +63,9 @@ struct PRINTJOB {
 // host zoom numerator, Y scale = host zoom denominator, ...), opens its job
 // with (Y scale, X scale), so the job keeps scaleNum = Y and scaleDen = X.
 int32_t QLT_PRINT_START(CQLT32Ctrl* control, HWND owner, HDC target, int32_t a, int32_t b);
+// Closes the document's job whatever its nesting: the target's mapping back,
+// the owner enabled, the progress dialog gone and the focus given back.
+void ClosePrintJob(TEXT* doc);
 // Lowers the nesting count; at 0 closes the job.
 void QLT_PRINT_FINISH(CQLT32Ctrl* control);
 // Prints paragraphs first..last (last -1: to the end) page by page with the

@@ -3,6 +3,7 @@
 #include "shell/Controls.h"
 
 #include "formats/ObjRegistry.h"
+#include "layout/Printing.h"
 #include "model/Fonts.h"
 #include "model/HeadFoot.h"
 #include "model/Text.h"
@@ -48,6 +49,8 @@ void DestroyControlDocument(CQLT32Ctrl* control) {
     CONTROLDATA* data = control->GetControlData();
     TEXT* doc = data->doc;
     if (!doc) return;
+    // A print job still open on the document ends with it.
+    ClosePrintJob(doc);
     // The window's teardown: the header and footer table goes, the font
     // table drops what only this document used, then the contents and the
     // record itself.

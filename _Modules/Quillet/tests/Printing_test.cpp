@@ -27,8 +27,14 @@ namespace {
 struct PrintRecorder : RecordingEvents {
     std::vector<int> thisPages, startPages, endPages, lastFlags;
     std::vector<int> skipPages;
+    CQLT32Ctrl* destroyOnPage1 = nullptr;  // its window goes at page 1
     void PrintThisPage(int16_t& page, std::string&, int16_t& skip) override {
         thisPages.push_back(page);
+        if (destroyOnPage1 && page == 1) {
+            RemoveLiveControl(destroyOnPage1);
+            DestroyControlDocument(destroyOnPage1);
+            NoteWindowDestroyed();
+        }
         for (int s : skipPages)
             if (s == page) skip = 1;
     }
@@ -174,6 +180,23 @@ TEST_F(PrintingTest, ThePageLoopFiresItsEventsAndASkippedPageHasNoStartOrEnd) {
     EXPECT_EQ(events.startPages, (std::vector<int>{0, 2}));
     EXPECT_EQ(events.endPages, (std::vector<int>{0, 2}));
     EXPECT_EQ(events.lastFlags, (std::vector<int>{0, 1}));
+    DeleteDC(canvas);
+}
+
+TEST_F(PrintingTest, AControlThatGoesAwayDuringAnEventEndsThePageLoop) {
+    Build(15);
+    PrintRecorder events;
+    events.destroyOnPage1 = control_;
+    control_->SetEvents(&events);
+    HDC canvas = CreateCompatibleDC(nullptr);
+    SetMap(canvas, 1, 1);
+    ASSERT_EQ(QLT_PRINT_START(control_, nullptr, canvas, 1, 1), 0);
+    int32_t y = 0;
+    EXPECT_EQ(QLT_PRINT(&host_, &y, 0, Top(5), 0, doc_->docWidth, 0, -1, 0), 113);
+    EXPECT_EQ(events.thisPages, (std::vector<int>{0, 1}));
+    EXPECT_EQ(events.endPages, (std::vector<int>{0}));
+    // The document went with the window; the fixture's cleanup gets a fresh one.
+    doc_ = EnsureControlDocument(control_);
     DeleteDC(canvas);
 }
 
