@@ -338,7 +338,7 @@ int TEXTCTX::PaintParagraph(int32_t parIndex, int32_t charLimit, int flags) {
             if ((flags & 0xF) && hwnd && PeekMessageA(&waiting, hwnd, 0, 0, PM_NOREMOVE | PM_NOYIELD)) {
                 const int32_t bottom = place.top + line->height;
                 paintHeight = bottom - yOffset;
-                RECT* pending = reinterpret_cast<RECT*>(doc->pendingRepaint);
+                RECT* pending = &doc->pendingRepaint;
                 pending->top = bottom;
                 if (bottom < pending->bottom - 1) {
                     doc->pendingRepaintPar = parIndex;

@@ -298,7 +298,7 @@ void TEXTCTX::InsertString(const char* str, int32_t flags, int32_t count, EXTOBJ
             else if (doc->docHeight != doc->reportedHeight)
                 RequestResize(control);
         }
-        std::memcpy(doc->pendingRepaint, &clip, sizeof doc->pendingRepaint);
+        doc->pendingRepaint = clip;
         if (par->height != oldHeight)
             ShiftBelowParagraph(hwnd, doc, p1, oldTop + oldHeight, par->height - oldHeight, doc->vScroll);
         // Repainted in place where a device context can be had; otherwise the

@@ -95,7 +95,7 @@ void ApplyCharFormatToRange(TEXTCTX* ctx) {
     if (par1) {
         const int32_t oldHeight = par1->height;
         ReformatRangeInPlace(ctx, p1, c1, p1 == p2 ? c2 - c1 : kParEnd);
-        std::memcpy(doc->pendingRepaint, &ctx->clip, sizeof doc->pendingRepaint);
+        doc->pendingRepaint = ctx->clip;
         if (doc->writeProtect != 2 && p1 == p2) {
             if (par1->height != oldHeight)
                 ShiftBelowParagraph(ctx->hwnd, doc, p1, par1->top + oldHeight, par1->height - oldHeight,
@@ -210,73 +210,52 @@ void TEXTCTX::FormatSelection() {
     SkipBulletGapRight(doc, &doc->selEnd);
 }
 
-int TEXTCTX::SetSelTabPosition(int32_t n, int32_t position) {
+namespace {
+
+// Applies a tab change to every selected paragraph; a paragraph whose change
+// took effect (the change answers true) is laid out again.
+template <class Change>
+int ChangeSelectedTabs(TEXTCTX* ctx, Change change) {
     int32_t first, last;
-    if (!SelectionParagraphs(text, &first, &last)) return 0;
-    AcquireDC();
+    if (!SelectionParagraphs(ctx->text, &first, &last)) return 0;
+    ctx->AcquireDC();
     for (int32_t p = first; p <= last; ++p)
-        if (TEXTPAR* par = ParAt(text, p))
-            if (par->SetTab(this, p, n, position, -1) == 0) DiscardLinesOf(text, p);
-    MarkDataChanged(control, kChangeKindData);
-    SafeInvalidateRect(hwnd, nullptr, TRUE);
+        if (TEXTPAR* par = ParAt(ctx->text, p))
+            if (change(par, p)) DiscardLinesOf(ctx->text, p);
+    MarkDataChanged(ctx->control, kChangeKindData);
+    SafeInvalidateRect(ctx->hwnd, nullptr, TRUE);
     return 0;
+}
+
+}  // namespace
+
+int TEXTCTX::SetSelTabPosition(int32_t n, int32_t position) {
+    return ChangeSelectedTabs(this, [&](TEXTPAR* par, int32_t p) { return par->SetTab(this, p, n, position, -1) == 0; });
 }
 
 int TEXTCTX::SetSelTabAlignment(int32_t n, int32_t alignment) {
-    int32_t first, last;
-    if (!SelectionParagraphs(text, &first, &last)) return 0;
-    AcquireDC();
-    for (int32_t p = first; p <= last; ++p)
-        if (TEXTPAR* par = ParAt(text, p))
-            if (par->SetTab(this, p, n, -1, alignment) == 0) DiscardLinesOf(text, p);
-    MarkDataChanged(control, kChangeKindData);
-    SafeInvalidateRect(hwnd, nullptr, TRUE);
-    return 0;
+    return ChangeSelectedTabs(this, [&](TEXTPAR* par, int32_t p) { return par->SetTab(this, p, n, -1, alignment) == 0; });
 }
 
 int TEXTCTX::AddSelTab(int32_t position, int32_t alignment) {
-    int32_t first, last;
-    if (!SelectionParagraphs(text, &first, &last)) return 0;
-    AcquireDC();
-    for (int32_t p = first; p <= last; ++p) {
-        if (TEXTPAR* par = ParAt(text, p)) {
-            par->AddTab(this, p, position, alignment);
-            DiscardLinesOf(text, p);
-        }
-    }
-    MarkDataChanged(control, kChangeKindData);
-    SafeInvalidateRect(hwnd, nullptr, TRUE);
-    return 0;
+    return ChangeSelectedTabs(this, [&](TEXTPAR* par, int32_t p) {
+        par->AddTab(this, p, position, alignment);
+        return true;
+    });
 }
 
 int TEXTCTX::DeleteSelTab(int32_t position) {
-    int32_t first, last;
-    if (!SelectionParagraphs(text, &first, &last)) return 0;
-    AcquireDC();
-    for (int32_t p = first; p <= last; ++p) {
-        if (TEXTPAR* par = ParAt(text, p)) {
-            par->DeleteTab(this, position);
-            DiscardLinesOf(text, p);
-        }
-    }
-    MarkDataChanged(control, kChangeKindData);
-    SafeInvalidateRect(hwnd, nullptr, TRUE);
-    return 0;
+    return ChangeSelectedTabs(this, [&](TEXTPAR* par, int32_t) {
+        par->DeleteTab(this, position);
+        return true;
+    });
 }
 
 int TEXTCTX::ClearSelTabs() {
-    int32_t first, last;
-    if (!SelectionParagraphs(text, &first, &last)) return 0;
-    AcquireDC();
-    for (int32_t p = first; p <= last; ++p) {
-        if (TEXTPAR* par = ParAt(text, p)) {
-            par->ClearTabs(this);
-            DiscardLinesOf(text, p);
-        }
-    }
-    MarkDataChanged(control, kChangeKindData);
-    SafeInvalidateRect(hwnd, nullptr, TRUE);
-    return 0;
+    return ChangeSelectedTabs(this, [&](TEXTPAR* par, int32_t) {
+        par->ClearTabs(this);
+        return true;
+    });
 }
 
 int TEXTCTX::SetSelBorders(int32_t bits) {

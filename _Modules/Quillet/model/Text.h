@@ -202,7 +202,7 @@ struct TEXT {
     int32_t backgroundLayoutPar = 0;// first paragraph to lay out in the background; INT_MAX none
     int32_t backgroundCursor = 0;
     int32_t pendingRepaintPar = 0;  // -1 none
-    int32_t pendingRepaint[4] = {};
+    RECT pendingRepaint{};          // area of the paragraph still to repaint
 
     // --- selection and cursor
     TEXTPOS selStart{}, selEnd{}, anchor{}, cursor{};

@@ -17,6 +17,8 @@
 
 #include <platform/kits/pdc.h>
 
+#include "PrinterDocFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,60 +33,22 @@ namespace {
 constexpr int kPageTestPars = 15;
 constexpr int kPageCanvasW = 700, kPageCanvasH = 160;
 
-class PagePaintTest : public ::testing::Test {
+class PagePaintTest : public PrinterDocFixture {
 protected:
-    void SetUp() override {
-        FreeFontRecords(&g_fontTable);
-        SetPixelFactors(96, 96);
-        printer_ = CreateICA(nullptr, "Print to PDF", nullptr, nullptr);
-        ASSERT_NE(printer_, nullptr);
-        SetMap(printer_, 1, 1);
-        screen_ = CreateCompatibleDC(nullptr);
-        control_ = new CQLT32Ctrl();
-        doc_ = EnsureControlDocument(control_);
-        doc_->fontTable = &g_fontTable;
-        doc_->screenDC = screen_;
-        doc_->refDC = printer_;
-        doc_->editScaleNum = doc_->editScaleDen = 1;
-        doc_->firstDirtyTop = doc_->backgroundLayoutPar = kNoParagraph;
-        CreateDefaultFontRecord(doc_);
-        doc_->cachedFontIndex = 0;
-    }
-    void TearDown() override {
-        doc_->screenDC = nullptr;
-        doc_->refDC = nullptr;
-        delete control_;
-        FreeFontRecords(&g_fontTable);
-        DeleteDC(screen_);
-        DeleteDC(printer_);
-    }
     // Paragraph i holds i + 1 letters W, so that its ink ends further right
     // than the one before; an empty text leaves the paragraph empty.
     // A long paragraph (longPar) wraps over many lines.
     void Build(int emptyPar = -1, int longPar = -1) {
-        TEXTCTX ctx(doc_);
-        ctx.SplitParagraph(0, 0);
-        for (int32_t p = 0; p < kPageTestPars; ++p) {
-            if (p > 0) ctx.SplitParagraph(p - 1, ParAt(doc_, p - 1)->charCount);
-            if (p == emptyPar) continue;
-            std::string text(static_cast<size_t>(p + 1), 'W');
+        TypeParagraphs(kPageTestPars, [&](int32_t p) {
+            std::string text;
+            if (p == emptyPar) return text;
+            text.assign(static_cast<size_t>(p + 1), 'W');
             if (p == longPar)
                 for (int w = 0; w < 150; ++w) text += " word";
-            doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{p, 0, nullptr};
-            ctx.InsertString(text.c_str(), 15, 0, nullptr, 0);
-        }
-        for (int32_t p = 0; p < doc_->parCount; ++p) {
-            PARITER it{doc_, p, ParAt(doc_, p)};
-            ctx.EnsureLayout(&it);
-        }
-        RecalcParPositions(doc_, 0, 0);
+            return text;
+        });
     }
-    int32_t Top(int p) const { return ParAt(doc_, p)->top; }
     int32_t Bottom(int p) const { return ParAt(doc_, p)->top + ParAt(doc_, p)->height; }
-
-    HDC printer_ = nullptr, screen_ = nullptr;
-    CQLT32Ctrl* control_ = nullptr;
-    TEXT* doc_ = nullptr;
 };
 
 TEST_F(PagePaintTest, ARangeIsCutIntoPagesOfTheGivenHeightWithATallerFirstPage) {

@@ -308,7 +308,7 @@ TEST_F(PaintTest, WaitingInputStopsAnInterruptiblePaintAfterALine) {
                                   nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     ctx_->hwnd = window;
-    RECT* pending = reinterpret_cast<RECT*>(doc_->pendingRepaint);
+    RECT* pending = &doc_->pendingRepaint;
     *pending = RECT{0, 0, 0, 10000};
     doc_->pendingRepaintPar = -1;
     PostMessageA(window, WM_USER, 0, 0);

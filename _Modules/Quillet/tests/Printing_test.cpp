@@ -15,6 +15,8 @@
 
 #include <platform/kits/pdc.h>
 
+#include "PrinterDocFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,24 +47,10 @@ struct PrintRecorder : RecordingEvents {
     }
 };
 
-class PrintingTest : public ::testing::Test {
+class PrintingTest : public PrinterDocFixture {
 protected:
     void SetUp() override {
-        FreeFontRecords(&g_fontTable);
-        SetPixelFactors(96, 96);
-        printer_ = CreateICA(nullptr, "Print to PDF", nullptr, nullptr);
-        ASSERT_NE(printer_, nullptr);
-        SetMap(printer_, 1, 1);
-        screen_ = CreateCompatibleDC(nullptr);
-        control_ = new CQLT32Ctrl();
-        doc_ = EnsureControlDocument(control_);
-        doc_->fontTable = &g_fontTable;
-        doc_->screenDC = screen_;
-        doc_->refDC = printer_;
-        doc_->editScaleNum = doc_->editScaleDen = 1;
-        doc_->firstDirtyTop = doc_->backgroundLayoutPar = kNoParagraph;
-        CreateDefaultFontRecord(doc_);
-        doc_->cachedFontIndex = 0;
+        PrinterDocFixture::SetUp();
         savedLimit_ = g_sharedPrinter.heightLimit;
         AddLiveControl(control_);
         host_.SetI4(u"QltStruct", ControlStructValue(control_));
@@ -71,34 +59,12 @@ protected:
         g_sharedPrinter.heightLimit = savedLimit_;
         control_->SetEvents(nullptr);
         RemoveLiveControl(control_);
-        doc_->screenDC = nullptr;
-        doc_->refDC = nullptr;
-        delete control_;
-        FreeFontRecords(&g_fontTable);
-        DeleteDC(screen_);
-        DeleteDC(printer_);
+        PrinterDocFixture::TearDown();
     }
     // count one-line paragraphs of the same text.
     void Build(int count) {
-        TEXTCTX ctx(doc_);
-        ctx.SplitParagraph(0, 0);
-        for (int32_t p = 0; p < count; ++p) {
-            if (p > 0) ctx.SplitParagraph(p - 1, ParAt(doc_, p - 1)->charCount);
-            const std::string text = "Line";
-            doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{p, 0, nullptr};
-            ctx.InsertString(text.c_str(), static_cast<int32_t>(text.size()), 0, nullptr, 0);
-        }
-        for (int32_t p = 0; p < doc_->parCount; ++p) {
-            PARITER it{doc_, p, ParAt(doc_, p)};
-            ctx.EnsureLayout(&it);
-        }
-        RecalcParPositions(doc_, 0, 0);
+        TypeParagraphs(count, [](int32_t) { return std::string("Line"); });
     }
-    int32_t Top(int p) const { return ParAt(doc_, p)->top; }
-
-    HDC printer_ = nullptr, screen_ = nullptr;
-    CQLT32Ctrl* control_ = nullptr;
-    TEXT* doc_ = nullptr;
     int32_t savedLimit_ = 0;
     FakeDispatch host_;
 };
