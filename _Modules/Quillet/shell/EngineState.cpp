@@ -50,3 +50,7 @@ OBJMODULEENTRIES g_pictureModuleEntries = {};
 CompoundWordIntake g_compoundWordIntake = nullptr;
 
 DiagnosticObserver g_diagnosticObserver = nullptr;
+
+int32_t g_rtfWidthSettled = 0;
+DYNARR g_compoundTable{};
+int32_t g_compoundSearchable = 0;

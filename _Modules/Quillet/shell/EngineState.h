@@ -135,5 +135,16 @@ extern OBJMODULEENTRIES g_pictureModuleEntries;
 // word then finds no table).
 extern CompoundWordIntake g_compoundWordIntake;
 
+// The RTF reader: set by every read once it has taken the document width
+// it starts from, so that only the first read into an empty document after
+// a reset settles the width from the document's margins; cleared by the
+// control shell before loading an RTF file and before a paste.
+extern int32_t g_rtfWidthSettled;
+// The RTF destination table (RTF destinations): RTFCOMPOUND entries, the
+// words object modules registered first (newest first), then the built-in
+// destinations; built on first use, with the number of entries searched.
+extern DYNARR g_compoundTable;
+extern int32_t g_compoundSearchable;
+
 // The diagnostic trace's observer (tests only).
 extern DiagnosticObserver g_diagnosticObserver;
