@@ -6,6 +6,7 @@
 #include "formats/Stream.h"
 #include "tests/ParFixture.h"
 #include "tests/QltTestSupport.h"
+#include "tests/RtfStringRead.h"
 
 #include <string>
 #include <vector>
@@ -25,10 +26,7 @@ protected:
     // Reads the RTF at the position (none: the document's start); GetRTF's
     // result.
     int Read(const std::string& rtf, TEXTPOS at = TEXTPOS{0, 0, nullptr}, int wholeParagraphs = 0) {
-        std::vector<char> buffer(rtf.begin(), rtf.end());
-        buffer.push_back('\0');
-        REAL1_QLTSTREAM stream(doc_, nullptr, buffer.data());
-        return GetRTF(control_, dc_, doc_, &at, &stream, wholeParagraphs);
+        return ReadRtfString(control_, dc_, doc_, rtf, at, wholeParagraphs);
     }
     std::string Text(int32_t par) const {
         TEXTPAR* p = ParAt(doc_, par);

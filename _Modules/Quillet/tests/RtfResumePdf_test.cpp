@@ -1,0 +1,166 @@
+// A two-page resume read from RTF into a control without a window and
+// printed page by page into PDF pages: the text reads back in order with
+// every word on one of exactly two Letter pages, and the fonts are embedded.
+// QUILLET_RESUME_PDF=<path> keeps a copy of the PDF.
+#include "layout/PagePaint.h"
+#include "tests/LetterPdfPrint.h"
+#include "tests/PrinterDocFixture.h"
+#include "tests/RtfStringRead.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The standard output of a command (its diagnostics dropped).
+std::string ResumeTool(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::vector<std::string> ResumeLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// The words of a text that hold a letter or digit, in order.
+std::vector<std::string> ResumeWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        for (unsigned char c : word)
+            if (std::isalnum(c)) {
+                words.push_back(word);
+                break;
+            }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r')
+            flush();
+        else
+            word += c;
+    }
+    flush();
+    return words;
+}
+
+class RtfResumePdfTest : public PrinterDocFixture {
+protected:
+    void SetUp() override {
+        PrinterDocFixture::SetUp();
+        g_rtfWidthSettled = 0;
+        pdf_ = testing::TempDir() + "/quillet-resume-" + std::to_string(GetCurrentProcessId()) + ".pdf";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove(pdf_, ec);
+        g_rtfWidthSettled = 0;
+        PrinterDocFixture::TearDown();
+    }
+    std::string Pdf() const { return "'" + pdf_ + "'"; }
+
+    std::string pdf_;
+};
+
+TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFontsEmbedded) {
+    const std::string source = QLT_RESUME_RTF;
+    std::string rtf;
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no resume at " << source;
+    ASSERT_TRUE(ReadFileBytes(source, &rtf)) << source;
+
+    ASSERT_EQ(ReadRtfString(control_, screen_, doc_, rtf, TEXTPOS{0, 0, nullptr}), 1);
+    // 12240 wide less margins of 1440 on either side.
+    EXPECT_EQ(doc_->docWidth, kLetterTextWidth);
+    std::string documentText;
+    for (int32_t p = 0; p < doc_->parCount; ++p)
+        documentText += std::string(ParAt(doc_, p)->text, static_cast<size_t>(ParAt(doc_, p)->charCount)) + "\n";
+
+    int32_t pages = 0;
+    {
+        PAGETABLE table(control_);
+        table.Init(0, -1, kLetterTextHeight, kLetterTextWidth);
+        pages = table.pageCount;
+    }
+    ASSERT_EQ(pages, 2);
+    std::vector<int32_t> ends;
+    ASSERT_TRUE(PrintLetterPdf(control_, pdf_.c_str(), pages, &ends));
+    for (int32_t end : ends) EXPECT_LE(end, kLetterMarginY + kLetterTextHeight + 1);
+    if (const char* keep = std::getenv("QUILLET_RESUME_PDF"); keep != nullptr && *keep != '\0')
+        std::filesystem::copy_file(pdf_, keep, std::filesystem::copy_options::overwrite_existing);
+
+    const std::string info = ResumeTool("pdfinfo -f 1 -l 9 " + Pdf());
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    1 size: 612 x 792 pts (letter)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size: 612 x 792 pts (letter)"), std::string::npos) << info;
+
+    // Every font is embedded.
+    const std::vector<std::string> fonts = ResumeLines(ResumeTool("pdffonts " + Pdf()));
+    ASSERT_GE(fonts.size(), 5u) << "a header and at least three faces";
+    for (size_t i = 2; i < fonts.size(); ++i) {
+        std::vector<std::string> columns;
+        std::istringstream in(fonts[i]);
+        for (std::string c; in >> c;) columns.push_back(c);
+        ASSERT_GE(columns.size(), 6u) << fonts[i];
+        EXPECT_EQ(columns[columns.size() - 5], "yes") << fonts[i];
+    }
+
+    // A handful of lines in reading order; a job title shares its line
+    // with its dates.
+    struct Expected {
+        const char* text;
+        const char* sameLine;
+    };
+    const std::vector<std::string> lines = ResumeLines(ResumeTool("pdftotext -layout " + Pdf() + " -"));
+    size_t at = 0;
+    for (const Expected& e : {Expected{"Jordan A. Rivera", nullptr},
+                              Expected{"1420 Alder Street, Portland, OR 97201", "jordan.rivera@example.com"},
+                              Expected{"OBJECTIVE", nullptr},
+                              Expected{"A senior project management role", nullptr},
+                              Expected{"EXPERIENCE", nullptr},
+                              Expected{"Senior Project Manager", "2019 - present"},
+                              Expected{"Northwind Logistics, Portland, OR", nullptr},
+                              Expected{"Led a team of twelve planners", nullptr},
+                              Expected{"Mentored five junior coordinators", nullptr},
+                              Expected{"Project Manager", "2015 - 2019"},
+                              Expected{"Logistics Coordinator", "2008 - 2011"},
+                              Expected{"EDUCATION", nullptr},
+                              Expected{"Bachelor of Science, Business Administration", "2008"},
+                              Expected{"University of Washington, Seattle, WA", nullptr}}) {
+        while (at < lines.size() && lines[at].find(e.text) == std::string::npos) ++at;
+        ASSERT_LT(at, lines.size()) << "not found in order: " << e.text;
+        if (e.sameLine) {
+            EXPECT_NE(lines[at].find(e.sameLine), std::string::npos) << lines[at];
+        }
+        ++at;
+    }
+
+    // Nothing cut and nothing repeated: the two pages hold the document's
+    // words in order, the last paragraph's on page 2.
+    const std::vector<std::string> first = ResumeWords(ResumeTool("pdftotext -layout -f 1 -l 1 " + Pdf() + " -"));
+    const std::vector<std::string> second = ResumeWords(ResumeTool("pdftotext -layout -f 2 -l 2 " + Pdf() + " -"));
+    std::vector<std::string> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(both, ResumeWords(documentText));
+    ASSERT_FALSE(first.empty());
+    ASSERT_GE(second.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(second.end() - 5, second.end()),
+              (std::vector<std::string>{"University", "of", "Washington,", "Seattle,", "WA"}));
+}
+
+}  // namespace
