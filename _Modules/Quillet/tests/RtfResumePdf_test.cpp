@@ -104,21 +104,33 @@ TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFon
     if (const char* keep = std::getenv("QUILLET_RESUME_PDF"); keep != nullptr && *keep != '\0')
         std::filesystem::copy_file(pdf_, keep, std::filesystem::copy_options::overwrite_existing);
 
-    const std::string info = ResumeTool("pdfinfo -f 1 -l 9 " + Pdf());
-    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page    1 size: 612 x 792 pts (letter)"), std::string::npos) << info;
-    EXPECT_NE(info.find("Page    2 size: 612 x 792 pts (letter)"), std::string::npos) << info;
+    // Two pages of 612 x 792 points.
+    std::vector<std::string> sizes;
+    int reported = 0;
+    for (const std::string& line : ResumeLines(ResumeTool("pdfinfo -f 1 -l 9 " + Pdf()))) {
+        int page = 0;
+        double w = 0, h = 0;
+        std::sscanf(line.c_str(), "Pages: %d", &reported);
+        if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &w, &h) == 3)
+            sizes.push_back(std::to_string(page) + ":" + std::to_string(static_cast<int>(w)) + "x" +
+                            std::to_string(static_cast<int>(h)));
+    }
+    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(sizes, (std::vector<std::string>{"1:612x792", "2:612x792"}));
 
-    // Every font is embedded.
+    // Every font is embedded, and the sans, serif and symbol faces are there.
     const std::vector<std::string> fonts = ResumeLines(ResumeTool("pdffonts " + Pdf()));
     ASSERT_GE(fonts.size(), 5u) << "a header and at least three faces";
+    std::string names;
     for (size_t i = 2; i < fonts.size(); ++i) {
         std::vector<std::string> columns;
         std::istringstream in(fonts[i]);
         for (std::string c; in >> c;) columns.push_back(c);
         ASSERT_GE(columns.size(), 6u) << fonts[i];
         EXPECT_EQ(columns[columns.size() - 5], "yes") << fonts[i];
+        names += columns[0] + " ";
     }
+    for (const char* face : {"Sans", "Serif", "Symbol"}) EXPECT_NE(names.find(face), std::string::npos) << names;
 
     // A handful of lines in reading order; a job title shares its line
     // with its dates.
@@ -135,7 +147,8 @@ TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFon
                               Expected{"EXPERIENCE", nullptr},
                               Expected{"Senior Project Manager", "2019 - present"},
                               Expected{"Northwind Logistics, Portland, OR", nullptr},
-                              Expected{"Led a team of twelve planners", nullptr},
+                              // The bullet, a symbol character, before its text.
+                              Expected{"\xEF\x82\xB7", "Led a team of twelve planners"},
                               Expected{"Mentored five junior coordinators", nullptr},
                               Expected{"Project Manager", "2015 - 2019"},
                               Expected{"Logistics Coordinator", "2008 - 2011"},
