@@ -3,45 +3,19 @@
 // and paragraphs typed into it one after the other.
 #pragma once
 
-#include "layout/Units.h"
-#include "model/Fonts.h"
 #include "model/Paragraph.h"
 #include "model/Text.h"
-#include "shell/Controls.h"
-#include "shell/EngineState.h"
 #include "shell/TextCtx.h"
+#include "tests/PrinterDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-class PrinterDocFixture : public ::testing::Test {
+class PrinterDocFixture : public ::testing::Test, protected PrinterDocument {
 protected:
-    void SetUp() override {
-        FreeFontRecords(&g_fontTable);
-        SetPixelFactors(96, 96);
-        printer_ = CreateICA(nullptr, "Print to PDF", nullptr, nullptr);
-        ASSERT_NE(printer_, nullptr);
-        SetMap(printer_, 1, 1);
-        screen_ = CreateCompatibleDC(nullptr);
-        control_ = new CQLT32Ctrl();
-        doc_ = EnsureControlDocument(control_);
-        doc_->fontTable = &g_fontTable;
-        doc_->screenDC = screen_;
-        doc_->refDC = printer_;
-        doc_->editScaleNum = doc_->editScaleDen = 1;
-        doc_->firstDirtyTop = doc_->backgroundLayoutPar = kNoParagraph;
-        CreateDefaultFontRecord(doc_);
-        doc_->cachedFontIndex = 0;
-    }
-    void TearDown() override {
-        doc_->screenDC = nullptr;
-        doc_->refDC = nullptr;
-        delete control_;
-        FreeFontRecords(&g_fontTable);
-        DeleteDC(screen_);
-        DeleteDC(printer_);
-    }
+    void SetUp() override { ASSERT_TRUE(Open()) << "no \"Print to PDF\" printer"; }
+    void TearDown() override { Close(); }
     // count paragraphs with Enter between them, paragraph p holding
     // textOf(p) (an empty text leaves it empty), laid out and placed.
     template <class TextOf>
@@ -62,8 +36,4 @@ protected:
         RecalcParPositions(doc_, 0, 0);
     }
     int32_t Top(int p) const { return ParAt(doc_, p)->top; }
-
-    HDC printer_ = nullptr, screen_ = nullptr;
-    CQLT32Ctrl* control_ = nullptr;
-    TEXT* doc_ = nullptr;
 };
