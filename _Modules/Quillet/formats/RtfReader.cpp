@@ -56,6 +56,8 @@ RtfReader::~RtfReader() {
     if (doc && !gone) FreeRtfFontTableText(doc);
     DeleteTmpFontArray(fonts);
     DeleteFontRecodArray(fontNumbers);
+    // Objects of a paragraph the document never took are the reader's.
+    if (par.objects.count) ReleaseParObjects(&par);
     FreeParagraphContents(&par);
 }
 
@@ -404,7 +406,6 @@ int GetRTF(CQLT32Ctrl* owner, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM* s
         // of the document may be touched.
         r->doc = nullptr;
         g_tabTolerance = r->savedTabTolerance;
-        r->par = TEXTPAR{};
         delete r;
         return 0;
     }
