@@ -101,13 +101,18 @@ TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFon
     std::vector<int32_t> ends;
     ASSERT_TRUE(PrintLetterPdf(control_, pdf_.c_str(), pages, &ends));
     for (int32_t end : ends) EXPECT_LE(end, kLetterMarginY + kLetterTextHeight + 1);
-    if (const char* keep = std::getenv("QUILLET_RESUME_PDF"); keep != nullptr && *keep != '\0')
-        std::filesystem::copy_file(pdf_, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("QUILLET_RESUME_PDF"); keep != nullptr && *keep != '\0') {
+        std::error_code ec;
+        std::filesystem::copy_file(pdf_, keep, std::filesystem::copy_options::overwrite_existing, ec);
+        EXPECT_FALSE(ec) << "the PDF was not kept at " << keep << ": " << ec.message();
+    }
 
     // Two pages of 612 x 792 points.
+    const std::string info = ResumeTool("pdfinfo -f 1 -l 9 " + Pdf());
+    ASSERT_FALSE(info.empty()) << "pdfinfo, pdffonts and pdftotext (poppler-utils, from ./setup) read the PDF";
     std::vector<std::string> sizes;
     int reported = 0;
-    for (const std::string& line : ResumeLines(ResumeTool("pdfinfo -f 1 -l 9 " + Pdf()))) {
+    for (const std::string& line : ResumeLines(info)) {
         int page = 0;
         double w = 0, h = 0;
         std::sscanf(line.c_str(), "Pages: %d", &reported);
