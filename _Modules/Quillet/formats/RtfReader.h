@@ -16,6 +16,7 @@
 #pragma once
 
 #include "formats/ObjRegistry.h"
+#include "model/Paragraph.h"
 #include "model/Text.h"
 
 #include <windows.h>
@@ -130,6 +131,7 @@ struct RtfReader {
     // call out (an event, a stream's host event, an object reading itself):
     // the destroyed-window counter when the read began.
     uint32_t destroyedAtStart = 0;
+    int32_t ownerWasLive = 0;
     int32_t gone = 0;                 // the control and its document went away
     // The tab-stop merge tolerance in force before the read.
     int32_t savedTabTolerance = 0;
@@ -152,6 +154,9 @@ struct RtfReader {
     int ParseError();
 
     // ---- tokens and groups
+    // The tokenizer's own input check: a normal end of input is no error
+    // at the top of a token.
+    int HaveInput();
     // One token; the cursor after it, null when nothing was read (input
     // ended or the read stopped).
     char* ReadToken();
@@ -173,6 +178,9 @@ struct RtfReader {
     // Appends to the document comment, CR and LF removed.
     void AppendComment(const char* text, int32_t n);
     int FlushParagraph(int flags);
+    // The reader's left and right indents as the paragraph's left edge and
+    // text width.
+    void ApplyIndents();
     // Hands the paragraph under construction over and starts a new record,
     // so that no paragraph outgrows the document's limit.
     int SplitLongParagraph();
@@ -236,10 +244,6 @@ int HexDigitsToInt(const char* text, int count, int* value);
 // paragraph a paragraph of its own.  1 when the RTF was read, 0 when the
 // read failed (paragraphs handed over before a failure stay).
 int GetRTF(CQLT32Ctrl* owner, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM* stream, int wholeParagraphs);
-
-// Frees the record's text buffer, its chunk and line arrays, its four run
-// arrays, its tab stops and its object list; 1, or -1 for no record.
-int FreeParagraphContents(TEXTPAR* par);
 
 // ---- the destination table (process-wide)
 

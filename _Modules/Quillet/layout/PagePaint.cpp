@@ -9,6 +9,7 @@
 #include "layout/HitTest.h"
 #include "layout/Line.h"
 #include "layout/PageBreaks.h"
+#include "layout/Printing.h"
 #include "layout/Paint.h"
 #include "layout/RunFonts.h"
 #include "layout/SegmentWalk.h"
@@ -38,7 +39,8 @@ void PrintSelectRunFont(TEXTCTX* ctx, const TEXTRUN* run) {
 }
 
 // An object of an object chunk printing itself with its top at y.
-void PrintChunkObject(HDC dc, EXTOBJ* object, int32_t x, int32_t lineTop, int32_t ascent, const FONTREC* rec) {
+void PrintChunkObject(const TEXT* doc, HDC dc, EXTOBJ* object, int32_t x, int32_t lineTop, int32_t ascent,
+                      const FONTREC* rec) {
     if (!object) return;
     RECT r{};
     object->GetRect(&r);
@@ -47,6 +49,17 @@ void PrintChunkObject(HDC dc, EXTOBJ* object, int32_t x, int32_t lineTop, int32_
     const int saved = SaveDC(dc);
     object->PrintAt(dc, x, y);
     RestoreDC(dc, saved);
+    // An object may leave the device context in a mapping of its own: the
+    // job's mapping is put back for the text that follows.
+    if (doc->printJob) PutTargetMapping(dc, doc->printJob->ready);
+}
+
+// The border painter shortens its line ends by one unit on a printer; a
+// job that draws into a caller's device context draws them whole.
+void DrawPrintedBorder(TEXT* doc, HDC dc, const TEXTPAR* par, int32_t xOffset, int32_t yOffset) {
+    g_printCorrection = (doc->printJob && doc->printJob->deviceKind == 1) ? 0 : 1;
+    DrawParagraphBorder(doc, dc, par, xOffset, yOffset, 0);
+    g_printCorrection = 0;
 }
 
 // Prints paragraphs first..last into the context's paint area; with
@@ -107,9 +120,7 @@ int TEXTCTX::PrintParagraph(int32_t parIndex, int32_t charLimit, int32_t* usedY)
             place = NextLinePlace(par, place);
         if (place.index >= lineCount) {
             *usedY = place.top;
-            g_printCorrection = 1;
-            DrawParagraphBorder(doc, dc, par, xOffset, yOffset, 0);
-            g_printCorrection = 0;
+            DrawPrintedBorder(doc, dc, par, xOffset, yOffset);
             return 0;
         }
         HDC measure = doc->refDC ? doc->refDC : dc;
@@ -144,7 +155,7 @@ int TEXTCTX::PrintParagraph(int32_t parIndex, int32_t charLimit, int32_t* usedY)
                 if (kind == kChunkText)
                     DrawSegmentText(dc, measure, doc, par, s, x, baseline0 - subSup, rec, colourValue);
                 else if (kind == kChunkObject)
-                    PrintChunkObject(dc, s.chunk->object, x, lineTop, line->ascent, rec);
+                    PrintChunkObject(doc, dc, s.chunk->object, x, lineTop, line->ascent, rec);
                 DrawSegmentUnderline(dc, &ul, UNDERLINEPLACE{line, justified, start.perGap, rightEdge, baseline0, true},
                                      doc, s, x, rec, colourValue);
                 return true;
@@ -152,10 +163,7 @@ int TEXTCTX::PrintParagraph(int32_t parIndex, int32_t charLimit, int32_t* usedY)
         }
         *usedY = place.top + par->spaceAfter;
     }
-    // The border painter shortens its line ends by one unit for a printer.
-    g_printCorrection = 1;
-    DrawParagraphBorder(doc, dc, par, xOffset, yOffset, 0);
-    g_printCorrection = 0;
+    DrawPrintedBorder(doc, dc, par, xOffset, yOffset);
     return full;
 }
 

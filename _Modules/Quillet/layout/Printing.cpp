@@ -30,12 +30,16 @@ PRINTMAPPING SaveTargetMapping(HDC dc) {
     return m;
 }
 
+}  // namespace
+
 void PutTargetMapping(HDC dc, const PRINTMAPPING& m) {
     if (!dc) return;
     SetMapMode(dc, m.mode);
     SetWindowExtEx(dc, m.window.cx, m.window.cy, nullptr);
     SetViewportExtEx(dc, m.viewport.cx, m.viewport.cy, nullptr);
 }
+
+namespace {
 
 // The first error since the job opened is the one reported.
 void NotePrintError(int32_t code) {

@@ -35,6 +35,9 @@ struct PRINTMAPPING {
     SIZE viewport;
 };
 
+// Puts a saved mapping back on a device context.
+void PutTargetMapping(HDC dc, const PRINTMAPPING& m);
+
 // The print job of a document while it prints.
 struct PRINTJOB {
     HDC target;            // borrowed

@@ -20,6 +20,20 @@ void DestructParArrays(TEXTPAR* p) {
 
 }  // namespace
 
+int FreeParagraphContents(TEXTPAR* par) {
+    if (!par) return -1;
+    std::free(par->text);
+    par->text = nullptr;
+    par->charCount = 0;
+    par->textSize = 0;
+    DestructParArrays(par);
+    DYNARR* arrays[] = {&par->objects, &par->tabs, &par->fontRuns, &par->colourRuns,
+                        &par->hTagRuns, &par->nTagRuns, &par->chunks, &par->lines};
+    for (DYNARR* a : arrays) *a = DYNARR{};
+    par->layoutFlags &= ~(kParLinesValid | kParChunksValid);
+    return 1;
+}
+
 int CopyParagraph(TEXTPAR* dst, const TEXTPAR* src) {
     if (!dst) return -1;
     if (dst->text) {

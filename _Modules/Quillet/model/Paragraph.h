@@ -9,6 +9,10 @@
 // 0, or -1 for a null destination.
 int CopyParagraph(TEXTPAR* dst, const TEXTPAR* src);
 
+// Frees the record's text, its layout, run, tab and object arrays (not the
+// objects), leaving its format fields; 1, or -1 for no record.
+int FreeParagraphContents(TEXTPAR* par);
+
 // Destroys the paragraph's embedded objects: through its object chunks
 // (which become released-object chunks) when the chunks are built, else
 // through its object list.

@@ -26,12 +26,16 @@ struct RecordingEvents : IQltEvents {
     std::function<void(int16_t&, std::string&)> onGet;
     std::function<void(int16_t&, std::string&)> onPut;
     std::function<void(int32_t&, int32_t&, int32_t&)> onChange;
+    std::function<void(int32_t)> onError;
 
     void QLTChange(int32_t& kind, int32_t& newValue, int32_t& oldValue) override {
         changes.push_back({kind, newValue, oldValue});
         if (onChange) onChange(kind, newValue, oldValue);
     }
-    void QLTError(int32_t code, const char* text) override { errors.emplace_back(code, text); }
+    void QLTError(int32_t code, const char* text) override {
+        errors.emplace_back(code, text);
+        if (onError) onError(code);
+    }
     void QLTGet(int16_t& flag, std::string& data) override {
         ++gets;
         if (onGet) onGet(flag, data);

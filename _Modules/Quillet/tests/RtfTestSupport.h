@@ -1,0 +1,59 @@
+// Test support: RTF read from a string into a control's document, with the
+// engine's events recorded.
+#pragma once
+
+#include "formats/RtfReader.h"
+#include "formats/Stream.h"
+#include "tests/ParFixture.h"
+#include "tests/QltTestSupport.h"
+
+#include <string>
+#include <vector>
+
+class RtfReadTest : public ControlDocTest {
+protected:
+    void SetUp() override {
+        ControlDocTest::SetUp();
+        g_rtfWidthSettled = 0;
+        control_->SetEvents(&events_);
+    }
+    void TearDown() override {
+        control_->SetEvents(nullptr);
+        g_rtfWidthSettled = 0;
+        ControlDocTest::TearDown();
+    }
+    // Reads the RTF at the position (none: the document's start); GetRTF's
+    // result.
+    int Read(const std::string& rtf, TEXTPOS at = TEXTPOS{0, 0, nullptr}, int wholeParagraphs = 0) {
+        std::vector<char> buffer(rtf.begin(), rtf.end());
+        buffer.push_back('\0');
+        REAL1_QLTSTREAM stream(doc_, nullptr, buffer.data());
+        return GetRTF(control_, dc_, doc_, &at, &stream, wholeParagraphs);
+    }
+    std::string Text(int32_t par) const {
+        TEXTPAR* p = ParAt(doc_, par);
+        return p ? std::string(p->text, static_cast<size_t>(p->charCount)) : std::string("<none>");
+    }
+    // Every paragraph's text, joined by '|'.
+    std::string Paragraphs() const {
+        std::string out;
+        for (int32_t i = 0; i < doc_->parCount; ++i) out += (i ? "|" : "") + Text(i);
+        return out;
+    }
+    // The runs of one of a paragraph's run arrays as (value, end) pairs.
+    static std::vector<std::pair<int32_t, int32_t>> Runs(const DYNARR& runs) {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (unsigned i = 0; i < runs.count; ++i) out.emplace_back(runs.At<TEXTRUN>(i)->value, runs.At<TEXTRUN>(i)->end);
+        return out;
+    }
+    const FONTREC& FontOfRun(int32_t par, unsigned run) const {
+        return g_fontTable.records[ParAt(doc_, par)->fontRuns.At<TEXTRUN>(run)->value];
+    }
+    size_t ParseErrors() const {
+        size_t n = 0;
+        for (auto& e : events_.errors) n += e.first == kRtfParseError && e.second == kRtfParseErrorText;
+        return n;
+    }
+
+    RecordingEvents events_;
+};
