@@ -418,6 +418,7 @@ int RtfReader::ReadExternalCompound(int entry) {
     if (entry < 0 || entry >= g_compoundTable.count) return SkipGroup();
     const NewExtObjFn creator = g_compoundTable.At<RTFCOMPOUND>(static_cast<unsigned>(entry))->creator;
     const int32_t outer = mode;
+    mode = kRtfModeText;  // the object character goes into the paragraph
     RtfLoadObject(this, creator ? creator(RtfReaderWindow(this), nullptr, kNewObjectMode) : nullptr);
     if (status == kRtfStop) return 1;
     // The group is behind the cursor whether its object loaded or not, so a
