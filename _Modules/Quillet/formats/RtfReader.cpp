@@ -56,6 +56,9 @@ RtfReader::~RtfReader() {
     if (doc && !gone) FreeRtfFontTableText(doc);
     DeleteTmpFontArray(fonts);
     DeleteFontRecodArray(fontNumbers);
+    // Objects still in the record belong to a paragraph the document never
+    // received (a read that stopped): they go with it.
+    ReleaseParObjects(&par);
     FreeParagraphContents(&par);
 }
 

@@ -320,6 +320,12 @@ TEST_F(RtfDestinationTest, ARegisteredWordMakesItsObject) {
     EXPECT_EQ(LastHeight(), -280);
 }
 
+TEST_F(RtfDestinationTest, AnObjectOfAParagraphThatAStoppedReadDropsGoesWithIt) {
+    ASSERT_GT(AppendCompoundToTable("\\pict", NewTestObject), 0);
+    EXPECT_EQ(Read("{\\rtf1 a{\\pict 01}b"), 0);
+    EXPECT_EQ(RtfTestObject::live, 0);
+}
+
 TEST_F(RtfDestinationTest, AFailedRegisteredDestinationIsSkippedAndTheStatusReset) {
     ASSERT_GT(AppendCompoundToTable("\\pict", NewTestObject), 0);
     // No data, and data that is not hex: the object is released, and the
