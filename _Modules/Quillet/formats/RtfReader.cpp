@@ -13,6 +13,7 @@
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -56,9 +57,8 @@ RtfReader::~RtfReader() {
     if (doc && !gone) FreeRtfFontTableText(doc);
     DeleteTmpFontArray(fonts);
     DeleteFontRecodArray(fontNumbers);
-    // Objects still in the record belong to a paragraph the document never
-    // received (a read that stopped): they go with it.
-    ReleaseParObjects(&par);
+    // Objects of a paragraph the document never took are the reader's.
+    if (par.objects.count) ReleaseParObjects(&par);
     FreeParagraphContents(&par);
 }
 
@@ -201,6 +201,18 @@ void RtfReader::ReadUntilChar(char ch) {
 // ---- groups
 
 void RtfReader::StartGroup() {
+    // Destinations read their contents by tokens too, so groups inside
+    // them nest without a state slot: all open groups together are bounded.
+    if (openGroups >= kRtfMaxOpenGroups) {
+        status = kRtfStop;
+        return;
+    }
+    ++openGroups;
+    StartGroupContents();
+    --openGroups;
+}
+
+void RtfReader::StartGroupContents() {
     ++cur;  // the brace
     for (;;) {
         while (RtfIsSpace(*cur)) ++cur;
@@ -411,7 +423,6 @@ int GetRTF(CQLT32Ctrl* owner, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM* s
         // of the document may be touched.
         r->doc = nullptr;
         g_tabTolerance = r->savedTabTolerance;
-        r->par = TEXTPAR{};
         delete r;
         return 0;
     }
@@ -423,7 +434,8 @@ int GetRTF(CQLT32Ctrl* owner, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM* s
     if (r->status == kRtfStop) {
         doc->streamBusy = 0;
         ClampSelectionAfterRead(doc);
-        RecalcParPositions(doc, local.par < doc->parCount ? position ? position->par : 0 : 0, 0);
+        // The paragraphs handed over before the stop stay, in place.
+        RecalcParPositions(doc, position ? std::max(0, std::min(position->par, doc->parCount - 1)) : 0, 0);
         g_tabTolerance = r->savedTabTolerance;
         delete r;
         return 0;

@@ -47,6 +47,7 @@ constexpr int kRtfFirstFontUnset = 2; // the first run's font is left as it is
 constexpr int kRtfNewParagraph = 4;
 
 constexpr int kRtfGroupSlots = 200;     // the depth of the group state stack
+constexpr int kRtfMaxOpenGroups = 256;   // plain groups and destinations together
 constexpr int kRtfColourSlots = 200;    // colour-table entries kept
 constexpr int kRtfWordTableSize = 109;  // 108 words and the unknown-word entry
 constexpr int kRtfWordLength = 20;      // a word with its terminator
@@ -111,6 +112,7 @@ struct RtfReader {
     int32_t rtfSeen = 0;
     int32_t ownSignature = 0;
     int32_t depth = 0;                // open plain groups
+    int32_t openGroups = 0;           // open groups of every kind
     char* chunkStart = nullptr;
     char* cur = nullptr;              // the read cursor
     int32_t width = 0;                // twips: the document width being built
@@ -165,6 +167,7 @@ struct RtfReader {
     // ends (then status 1).
     void ReadUntilChar(char ch);
     void StartGroup();
+    void StartGroupContents();
     void ReadPlainGroup();
     int ReadControlWord();
     static int LookupControlWord(const char* word, int length);

@@ -354,6 +354,11 @@ int TEXTCTX::PaintParagraph(int32_t parIndex, int32_t charLimit, int flags) {
 
     if (!(flags & 0x10)) RepaintSelectionInParagraph(parIndex);
     DrawParagraphBorder(doc, dc, par, xOffset, yOffset, 0);
+    // The bottom edge and shadow of the paragraph above lie a few twips
+    // above this paragraph's first line, mostly in the same row of device
+    // pixels, which the line backgrounds just covered: that border is
+    // drawn again.
+    if (fill && laidOut && parIndex > 0) DrawParagraphBorder(doc, dc, ParAt(doc, parIndex - 1), xOffset, yOffset, 0);
     return 1;
 }
 

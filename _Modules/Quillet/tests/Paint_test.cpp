@@ -1,4 +1,4 @@
-#include "EditTestSupport.h"
+#include "PaintCanvas.h"
 
 #include "layout/Borders.h"
 #include "layout/Line.h"
@@ -19,55 +19,13 @@ constexpr COLORREF kSelection = RGB(0, 0, 255);
 
 using Pixels = std::vector<COLORREF>;
 
-class PaintTest : public EditFixture {
+class PaintTest : public PaintCanvasFixture {
 public:
+    PaintTest() : PaintCanvasFixture(kCanvasW, kCanvasH) {}
     void SetUp() override {
-        EditFixture::SetUp();
-        SetPixelFactors(96, 96);
-        HDC screen = GetDC(nullptr);
-        canvas_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, kCanvasW, kCanvasH);
-        ReleaseDC(nullptr, screen);
-        oldBitmap_ = SelectObject(canvas_, bitmap_);
-        SetMap(canvas_, 1, 1);
-        doc_->backColour = kWhite;
+        PaintCanvasFixture::SetUp();
         doc_->selectionColour = kSelection;
         doc_->newColour = static_cast<int32_t>(kRed);
-        Clear();
-    }
-    void TearDown() override {
-        EditFixture::TearDown();
-        SelectObject(canvas_, oldBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(canvas_);
-    }
-    void Clear() {
-        const int saved = SaveDC(canvas_);
-        SetMapMode(canvas_, MM_TEXT);
-        RECT all{0, 0, kCanvasW, kCanvasH};
-        FillRectWithColour(canvas_, &all, kWhite);
-        RestoreDC(canvas_, saved);
-    }
-    int Paint(int32_t p, int flags = 0) {
-        ctx_->BindDC(canvas_);
-        ctx_->paintTop = 0;
-        ctx_->paintHeight = 100000;
-        ctx_->paintLeft = 0;
-        ctx_->paintWidth = doc_->docWidth;
-        return ctx_->PaintParagraph(p, kParEnd, flags);
-    }
-    Pixels Grab() const {
-        Pixels out(kCanvasW * kCanvasH);
-        for (int y = 0; y < kCanvasH; ++y)
-            for (int x = 0; x < kCanvasW; ++x) out[static_cast<size_t>(y * kCanvasW + x)] = Pixel(x, y);
-        return out;
-    }
-    COLORREF Pixel(int x, int y) const {
-        const int saved = SaveDC(canvas_);
-        SetMapMode(canvas_, MM_TEXT);
-        COLORREF c = GetPixel(canvas_, x, y);
-        RestoreDC(canvas_, saved);
-        return c;
     }
     // Device pixel of a document point on the canvas.
     POINT Device(int32_t x, int32_t y) const {
@@ -102,10 +60,6 @@ public:
         return {lo, hi};
     }
     FONTREC* Record(int32_t index) { return &g_fontTable.records[index]; }
-
-    HDC canvas_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
 };
 
 bool Reddish(COLORREF c) {
@@ -199,6 +153,25 @@ TEST_F(PaintTest, BordersAreDrawnAroundThePaintedParagraph) {
             EXPECT_LT(GetRValue(boxed[i]), 128);
         }
     EXPECT_GT(added, 20);
+}
+
+TEST_F(PaintTest, ABottomRuleSurvivesThePaintingOfTheParagraphBelow) {
+    Build({"Ruled", "Below"});
+    Select(0, 0, 0, 1);
+    ctx_->SetSelBorders(kBorderBottom);
+    Paint(0);
+    Paint(1);
+    const TEXTPAR* par = ParAt(doc_, 0);
+    const int edge = Device(0, par->spaceAfter + par->top + 1 + par->height).y;
+    const int left = Device(par->leftEdge, 0).x;
+    const int right = std::min(kCanvasW, static_cast<int>(Device(par->leftEdge + par->textWidth, 0).x));
+    int best = 0;
+    for (int row = edge - 1; row <= edge + 1; ++row) {
+        int black = 0;
+        for (int x = left; x < right; ++x) black += Pixel(x, row) == RGB(0, 0, 0);
+        best = std::max(best, black);
+    }
+    EXPECT_GE(best, right - left - 2);
 }
 
 TEST_F(PaintTest, SelectionIsInvertedOverExactlyTheSelectedSpanAtEveryScale) {

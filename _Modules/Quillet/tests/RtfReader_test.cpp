@@ -308,8 +308,12 @@ TEST_F(RtfReadTest, NestingDeeperThanTheStateStackStopsInOrder) {
     int32_t tolerance = g_tabTolerance;
     EXPECT_EQ(Read(nested(201)), 0);
     EXPECT_EQ(g_tabTolerance, tolerance);
-    // Even far deeper input ends the same way, without exhausting the stack.
+    // Even far deeper input ends the same way, without exhausting the
+    // stack, also where the groups are destinations that hold no state.
     EXPECT_EQ(Read(nested(100000)), 0);
+    std::string comments;
+    for (int i = 0; i < 100000; ++i) comments += "{\\*\\QLTComment ";
+    EXPECT_EQ(Read("{\\rtf1 " + comments + "x" + std::string(100000, '}') + "}"), 0);
 }
 
 TEST_F(RtfReadTest, AParagraphLongerThanTheDocumentHoldsIsSplit) {
