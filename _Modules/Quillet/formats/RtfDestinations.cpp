@@ -220,7 +220,6 @@ void GetControlTextPtrs(CQLT32Ctrl* control, TEXT** doc, CONTROLDATA** data) {
 
 int RtfReader::TryDestination() {
     if (!SkipSpace()) return 1;  // input ended: the read has stopped
-    if (*cur != '\\') return 0;
     if (!EnsureCompoundTable()) return 0;
     const char* in = cur;
     const int searched = g_compoundSearchable < g_compoundTable.count ? g_compoundSearchable : g_compoundTable.count;
