@@ -1,14 +1,37 @@
-// The RTF reader's font table: the fonts an RTF text defines and the map
-// from its font numbers to them.
+// The RTF font table: the family names shared by the reader and the writer,
+// the size of the font table text a read keeps, and the life of the
+// reader's two font arrays.
+//
+// The reader turns every entry of an RTF font table into a TMPFONT (family,
+// face, character set, pitch, in the order read) and a FontRecod that maps
+// the entry's RTF font number to it; both arrays belong to the reader and
+// live for one read.  While the read runs, the document holds the raw text
+// of the last font table read ("{\fonttbl" ... "}").
 #pragma once
+
+#include <cstdint>
 
 struct TEXT;
 class CTmpFontArray;
 class CFontRecodArray;
 
+// The family words of RTF font entries by family index (the pitch and family
+// bits of a font record shifted right by 4); entries 7-15 are empty.
+constexpr int kRtfFamilyCount = 16;
+extern const char* const kRtfFamilyNames[kRtfFamilyCount];
+
+// The buffer of the font table text, its terminator included.
+constexpr int32_t kRtfFontTableTextSize = 32000;
+// A face as the reader keeps it, its terminator included: a face of 32
+// characters keeps its first 31, a longer one stops the read.
+constexpr int kRtfFaceSize = 32;
+
+// The reader's arrays: new and empty, or null when memory runs out; the
+// deleting forms destroy every element first (null is allowed).
 CTmpFontArray* NewTmpFontArray();
 void DeleteTmpFontArray(CTmpFontArray* fonts);
 CFontRecodArray* NewFontRecodArray();
 void DeleteFontRecodArray(CFontRecodArray* numbers);
-// Frees the text of the font table the read met last.
+
+// Frees the document's font table text (null document or text allowed).
 void FreeRtfFontTableText(TEXT* doc);

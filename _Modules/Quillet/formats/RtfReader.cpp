@@ -82,7 +82,11 @@ int RtfReader::NextChunk() {
             status = kRtfStop;
             return 0;
         }
-        if (!next) return 0;
+        if (!next) {
+            // The stream may have freed the chunk the cursor stood in.
+            chunkStart = cur = g_rtfNoInput;
+            return 0;
+        }
         chunkStart = cur = next;
         if (*next) return 1;
     }

@@ -59,6 +59,9 @@ void FreeText(TEXT* doc) {
     doc->savedDepth = 0;
     doc->undo.nesting = 0;
     doc->undo.Clear();
+    // The comment the RTF reader collected goes with the document.
+    std::free(doc->comment);
+    doc->comment = nullptr;
 }
 
 int IsDocEmpty(const TEXT* doc) {

@@ -297,6 +297,8 @@ struct TEXT {
     int32_t settings[8] = {};
 };
 
+// Frees the paragraphs, the page list, the saved ranges, the undo list and
+// the comment; the record itself stays.
 void FreeText(TEXT* doc);
 // 1: no paragraph; 2: one paragraph without characters; 0 otherwise.
 int IsDocEmpty(const TEXT* doc);

@@ -1,5 +1,7 @@
 #include "shell/EngineState.h"
 
+#include "formats/RtfDestinations.h"
+
 HINSTANCE ControlModuleHandle = nullptr;
 HPEN g_nullPen = nullptr;
 HPALETTE g_controlPalette = nullptr;
@@ -47,7 +49,9 @@ OBJREGISTRY g_objRegistry = {};
 int32_t g_builtinModulesRegistered = 0;
 OBJMODULEENTRIES g_oleModuleEntries = {};
 OBJMODULEENTRIES g_pictureModuleEntries = {};
-CompoundWordIntake g_compoundWordIntake = nullptr;
+// Set from the start, so that module words registered before the first
+// read find the table.
+CompoundWordIntake g_compoundWordIntake = TakeModuleCompoundWord;
 
 DiagnosticObserver g_diagnosticObserver = nullptr;
 

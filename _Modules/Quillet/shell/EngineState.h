@@ -131,8 +131,8 @@ extern int32_t g_builtinModulesRegistered;
 extern OBJMODULEENTRIES g_oleModuleEntries;
 extern OBJMODULEENTRIES g_pictureModuleEntries;
 // The RTF destination table's intake of the words object modules register
-// (set by the RTF destination table; null while there is none, and a module
-// word then finds no table).
+// (TakeModuleCompoundWord of the RTF destination table from the start; null
+// only when a test takes it away, and a module word then finds no table).
 extern CompoundWordIntake g_compoundWordIntake;
 
 // The RTF reader: set by every read once it has taken the document width
