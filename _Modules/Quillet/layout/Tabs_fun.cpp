@@ -241,7 +241,9 @@ int32_t NextTabX(const TEXT* doc, const TEXTPAR* par, int32_t x) {
                 g_tabAlignReached = kTabLeft;
                 return body;
             }
-            if (p > par->leftEdge + par->textWidth) break;
+            // Lines run to the text width plus the text offset (line
+            // breaking's room), so a stop at the margin is inside.
+            if (p > par->leftEdge + par->textWidth + kTextXOffset) break;
             g_tabAlignReached = (TabWordAt(par, i) >> kTabAlignShift) & 3;
             return p;
         }

@@ -147,7 +147,9 @@ void MapDisplayFont(HDC /*display*/, HDC reference, const LOGFONTA* font, LOGFON
 
     // A face the screen can show only much taller than asked is left to the
     // TrueType fonts.
-    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    // An information context: the test only measures, so no drawing
+    // surface is made for it.
+    HDC screen = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
     if (screen) {
         SetMap(screen, 1, 1);
         SetWindowOrgEx(screen, 0, 0, nullptr);

@@ -168,6 +168,19 @@ TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFon
         ++at;
     }
 
+    // The dates stand at a right tab on the margin: each "present" ends at
+    // the right margin (72 pt from the page's right edge, plus the text
+    // offset of 15 twips).
+    const std::string boxes = ResumeTool("pdftotext -bbox " + Pdf() + " -");
+    int presents = 0;
+    for (size_t p = boxes.find(">present<"); p != std::string::npos; p = boxes.find(">present<", p + 1)) {
+        const size_t x = boxes.rfind("xMax=\"", p);
+        ASSERT_NE(x, std::string::npos);
+        EXPECT_NEAR(std::atof(boxes.c_str() + x + 6), 612.0 - 72.0 + 0.75, 1.0);
+        ++presents;
+    }
+    EXPECT_GE(presents, 1);
+
     // Nothing cut and nothing repeated: the two pages hold the document's
     // words in order, the last paragraph's on page 2.
     const std::vector<std::string> first = ResumeWords(ResumeTool("pdftotext -layout -f 1 -l 1 " + Pdf() + " -"));

@@ -69,6 +69,12 @@ TEST(TabsTest, ExplicitStopsHangingIndentAndRightEdge) {
     // A stop past the right edge ends the explicit stops: default stops follow.
     t.par.textWidth = 3500;
     EXPECT_EQ(NextTabX(&doc, &t.par, 3500), 3615);
+    // The right edge is where lines end, 15 twips past the text width: a
+    // stop there (a right tab at the margin) is still reached.
+    t.par.textWidth = 3970;
+    EXPECT_EQ(NextTabX(&doc, &t.par, 3500), 4000);
+    t.par.textWidth = 3969;
+    EXPECT_EQ(NextTabX(&doc, &t.par, 3500), 3615);
 
     // Hanging indent: the body position comes before a later stop and before default stops.
     TabPar h;
