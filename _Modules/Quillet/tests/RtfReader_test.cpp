@@ -346,4 +346,23 @@ TEST_F(RtfReadTest, AFailedReadKeepsTheParagraphsHandedOverAndRestoresTheToleran
     EXPECT_EQ(doc_->streamBusy, 0);
 }
 
+TEST_F(RtfReadTest, HiddenTextIsFoldedAwayWhenTheControlDoesNotShowIt) {
+    control_->GetControlData()->showHidden = 0;
+    ASSERT_EQ(Read("{\\rtf1 a{\\v hidden}b\\QLTv2 c\\QLTv0 d}"), 1);
+    ASSERT_EQ(doc_->parCount, 1);
+    const std::string text = Text(0);
+    EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
+    EXPECT_EQ(text.find('c'), std::string::npos) << text;
+    EXPECT_EQ(text.front(), 'a');
+    EXPECT_EQ(text.back(), 'd');
+    EXPECT_NE(text.find('b'), std::string::npos);
+
+    // Shown, the same text stays as it was read.
+    control_->GetControlData()->showHidden = 1;
+    DeleteParagraphs(doc_, 0, doc_->parCount, 1);
+    doc_->parCount = 0;
+    ASSERT_EQ(Read("{\\rtf1 a{\\v hidden}b}"), 1);
+    EXPECT_EQ(Text(0), "ahiddenb");
+}
+
 }  // namespace
