@@ -567,8 +567,13 @@ int RtfWriteBody(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, TEXTPOS start, 
     }
     if ((flags & kRtfPutText) && doc->parCount > 0) {
         if (start.par == end.par) {
-            TEXTCTX ctx(doc);
-            const bool bulleted = bullet && (start.chr == 0 || end.chr == 0) && ctx.IsBulletedPar(ParAt(doc, start.par));
+            // The bullet test reads the paragraph's first line.
+            TEXTPAR* par = ParAt(doc, start.par);
+            bool bulleted = false;
+            if (bullet && (start.chr == 0 || end.chr == 0) && par && EnsureParLayout(doc, par)) {
+                TEXTCTX ctx(doc);
+                bulleted = ctx.IsBulletedPar(par) != 0;
+            }
             if (!PutRTFParagraph(map, stream, doc, start.par, start.chr, end.chr,
                                  bulleted ? flags | kRtfPutBulletPar : flags, prev))
                 return 0;

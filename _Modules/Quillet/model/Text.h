@@ -257,7 +257,7 @@ struct TEXT {
     int32_t unifontMode = 0;
     int32_t renderer = 0;
     int32_t singleLineEdit = 0;
-    int32_t bulletIndent = 0;
+    int32_t bulletIndent = 360;    // the hanging width of bullets
     int32_t vScroll = 0, hScroll = 0;
     int32_t textXOffset = 0;
     void* backgroundPicture = nullptr;
