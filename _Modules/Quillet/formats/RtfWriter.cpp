@@ -522,7 +522,12 @@ int PutRTFParagraphRange(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, TEXTPAR
 
 int PutRTFParagraph(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, int32_t index, int32_t from, int32_t to,
                     int flags, PARFORMAT* prev) {
-    return PutRTFParagraphRange(map, stream, doc, ParAt(doc, index), from, to, flags, prev);
+    TEXTPAR* par = ParAt(doc, index);
+    // No paragraph break follows the document's last paragraph, and a
+    // reader would make the text after a last \par a paragraph of its own.
+    if (par && index == doc->parCount - 1 && to > par->charCount && from <= par->charCount)
+        to = std::max(par->charCount, 0);
+    return PutRTFParagraphRange(map, stream, doc, par, from, to, flags, prev);
 }
 
 // ---- the whole write

@@ -103,10 +103,20 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
     const TEXTPOS all{kParEnd, kParEnd, nullptr};
     const std::vector<DocCase> cases = {
         {"one paragraph, whole", [](RtfWriteTest* t) { t->AddPar("Hello"); }, 127, all,
-         kFrame + kFontTable0 + kColourTable16 + kPageWords + "\\fs20 Hello\\par\r\n}"},
-        {"one paragraph, to its last character",
-         [](RtfWriteTest* t) { t->AddPar("Hello"); }, 127, TEXTPOS{0, 5, nullptr},
          kFrame + kFontTable0 + kColourTable16 + kPageWords + "\\fs20 Hello}"},
+        {"two paragraphs, whole: a break between them only",
+         [](RtfWriteTest* t) {
+             t->AddPar("Hello");
+             t->AddPar("");
+         },
+         // Record 0 is written against plain text at every paragraph start.
+         127, all, kFrame + kFontTable0 + kColourTable16 + kPageWords + "\\fs20 Hello\\par\r\n\\fs20 }"},
+        {"a paragraph to its end, a paragraph following",
+         [](RtfWriteTest* t) {
+             t->AddPar("Hello");
+             t->AddPar("x");
+         },
+         0x40, TEXTPOS{0, kParEnd, nullptr}, "Hello\\par\r\n"},
         {"paragraph words only", [](RtfWriteTest* t) { t->AddPar("Hello"); }, 4, all,
          "\\plain \\fs20 "},
         {"bold between plain text",
@@ -115,7 +125,7 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
              int32_t bold = d->Font("Arial", -199, FF_SWISS, DEFAULT_CHARSET, [](FONTREC& r) { r.bold = 1; });
              d->AddPar("abcdef", {{0, 2}, {bold, 4}, {0, kParEnd}});
          },
-         0x41, all, kFontTable0 + "\\fs20 ab\\b cd\\b0 ef\\par\r\n"},
+         0x41, all, kFontTable0 + "\\fs20 ab\\b cd\\b0 ef"},
         {"hidden run for other programs",
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
@@ -123,33 +133,33 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
              d->AddPar("ahidb", {{0, 1}, {hidden, 4}, {0, kParEnd}});
          },
          127, all,
-         kFrame + kFontTable0 + kColourTable16 + kPageWords + "\\fs20 a\\v \\QLTv32000 hid\\v0 \\QLTv0 b\\par\r\n}"},
+         kFrame + kFontTable0 + kColourTable16 + kPageWords + "\\fs20 a\\v \\QLTv32000 hid\\v0 \\QLTv0 b}"},
         {"hidden run in the private form",
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
              int32_t hidden = d->Font("Arial", -199, FF_SWISS, DEFAULT_CHARSET, [](FONTREC& r) { r.hidden = 32000; });
              d->AddPar("ahidb", {{0, 1}, {hidden, 4}, {0, kParEnd}});
          },
-         109, all, kFontTable0 + kPageWords + "\\fs20 a\\QLTv32000 hid\\QLTv0 b\\par\r\n"},
+         109, all, kFontTable0 + kPageWords + "\\fs20 a\\QLTv32000 hid\\QLTv0 b"},
         {"braces and backslashes under any flags",
          [](RtfWriteTest* t) { t->AddPar("a{b}c\\d"); }, 0x40, all,
-         "a\\{b\\}c\\\\d\\par\r\n"},
+         "a\\{b\\}c\\\\d"},
         {"a byte above 127 with standard words",
          [](RtfWriteTest* t) { t->AddPar("caf\xe9"); }, 0x50, all,
-         kFrame + "caf\\'e9\\par\r\n}"},
+         kFrame + "caf\\'e9}"},
         {"a byte above 127 without", [](RtfWriteTest* t) { t->AddPar("caf\xe9"); },
-         0x40, all, "caf\xe9\\par\r\n"},
+         0x40, all, "caf\xe9"},
         {"special characters as words",
          [](RtfWriteTest* t) { t->AddPar("\t\f\x91\x92\x93\x94\x95\x96\x97\xa0\v\x01"); },
          0x50, all,
          kFrame +
-             "\\tab \\page \\lquote \\rquote \\ldblquote \\rdblquote \\bullet \\endash \\emdash \\~\\line \\'01\\par\r\n}"},
+             "\\tab \\page \\lquote \\rquote \\ldblquote \\rdblquote \\bullet \\endash \\emdash \\~\\line \\'01}"},
         {"no line and page words",
          [](RtfWriteTest* t) { t->AddPar("a\fb\vc"); }, 0xD0, all,
-         kFrame + "abc\\par\r\n}"},
+         kFrame + "abc}"},
         {"special characters without standard words",
          [](RtfWriteTest* t) { t->AddPar("a\tb\vc\x93"); }, 0x40, all,
-         "a\tb\\line c\x93\\par\r\n"},
+         "a\tb\\line c\x93"},
         {"colours numbered after the sixteen fixed ones",
          [](RtfWriteTest* t) {
              t->AddPar("wxyz", {{0, kParEnd}},
@@ -158,7 +168,7 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
          },
          0x43, all,
          kFontTable0 + kFixedColours + "\\red200\\green0\\blue0;\r\n\\red64\\green64\\blue64;\r\n}\r\n" +
-             "\\fs20 w\\cf16 x\\cf12 y\\cf17 z\\par\r\n"},
+             "\\fs20 w\\cf16 x\\cf12 y\\cf17 z"},
         {"colours limited to the fixed ones",
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
@@ -166,14 +176,14 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
              d->AddPar("wxyz", {{0, kParEnd}},
                        {{0, 1}, {RGB(200, 0, 0), 2}, {static_cast<int32_t>(0xFF00000C), 3}, {RGB(64, 64, 64), kParEnd}});
          },
-         0x43, all, kFontTable0 + kColourTable16 + "\\fs20 w\\cf9 x\\cf12 y\\cf7 z\\par\r\n"},
+         0x43, all, kFontTable0 + kColourTable16 + "\\fs20 w\\cf9 x\\cf12 y\\cf7 z"},
         {"tags",
          [](RtfWriteTest* t) {
              t->AddPar("abc");
              SetHTagRange(t->Doc(), 0, 1, 2, 5);
              SetNTagRange(t->Doc(), 0, 1, 3, 9);
          },
-         0x40, all, "a\\QLTht5 \\QLTnt9 b\\QLTht0 c\\par\r\n"},
+         0x40, all, "a\\QLTht5 \\QLTnt9 b\\QLTht0 c"},
         {"paper size and margins",
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
@@ -186,7 +196,7 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
          },
          0x144, all,
          "\\paperw12240 \\paperh15840 \\margl1800\\margr1700\\margt1440\\margb1340\\QLTAutoTabShift1\\QLTph15000 "
-         "\\plain \\fs20 x\\par\r\n"},
+         "\\plain \\fs20 x"},
         {"the comment, escaped",
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
@@ -194,7 +204,7 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
              std::strcpy(d->Doc()->comment, "note {x}\\");
              d->AddPar("x");
          },
-         0x40, all, "{\\*\\QLTComment note \\{x\\}\\\\}x\\par\r\n"},
+         0x40, all, "{\\*\\QLTComment note \\{x\\}\\\\}x"},
         {"header and footer texts",
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
@@ -207,7 +217,7 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
              hf->SetFooter(4, "F4");
              d->AddPar("x");
          },
-         0x60, all, "{\\header H0}{\\headerl {\\b H1}}H4{\\footer F0}{\\footerf F3}F4x\\par\r\n"},
+         0x60, all, "{\\header H0}{\\headerl {\\b H1}}H4{\\footer F0}{\\footerf F3}F4x"},
         {"a range over three paragraphs",
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
@@ -474,9 +484,9 @@ TEST_F(RtfWriteTest, ObjectsAreWrittenByThemselvesOrByTheirNumber) {
     EXTOBJ* object = new WrittenObject();
     DAConstruct__(kPtrElemSize, &p->objects, 4, 0);
     DAReplace__(&p->objects, 0, 0, &object, 1);
-    EXPECT_EQ(Whole(127), kFrame + kFontTable0 + kColourTable16 + kPageWords + "\\fs20 a{obj:rtf}b\\par\r\n}");
-    EXPECT_EQ(Whole(109), kFontTable0 + kPageWords + "\\fs20 a{obj:qlt}b\\par\r\n");
-    EXPECT_EQ(Whole(0x45), kFontTable0 + kPageWords + "\\fs20 a\\QLToN7 b\\par\r\n");
+    EXPECT_EQ(Whole(127), kFrame + kFontTable0 + kColourTable16 + kPageWords + "\\fs20 a{obj:rtf}b}");
+    EXPECT_EQ(Whole(109), kFontTable0 + kPageWords + "\\fs20 a{obj:qlt}b");
+    EXPECT_EQ(Whole(0x45), kFontTable0 + kPageWords + "\\fs20 a\\QLToN7 b");
 }
 
 TEST_F(RtfWriteTest, ACopyFromTheStartOfABulletedParagraphCarriesTheBulletIndent) {
