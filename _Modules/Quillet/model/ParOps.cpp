@@ -185,10 +185,14 @@ int TEXTCTX::BulletParagraph(const char* bulletRtf, int32_t p, int force) {
     ParOpsSelectPar(this, p);
     // A paragraph without characters holds nothing but its break.
     if (!force && ParAt(doc, p)->charCount == 0) return 0;
+    // A bullet given in place of an old one hangs where the old one hung:
+    // the text stays where it is instead of moving right by the indent.
+    const bool replacing = ParIsBulleted(p) != 0;
+    const int32_t oldEdge = ParOpsTextEdge(ParAt(doc, p));
     RemoveBullet(p);
     TEXTPAR* par = ParAt(doc, p);
     if (doc->bulletIndent >= par->textWidth) return 0;
-    const int32_t left = ParOpsTextEdge(par) + doc->bulletIndent;
+    const int32_t left = replacing ? oldEdge : ParOpsTextEdge(par) + doc->bulletIndent;
     const int32_t first = -doc->bulletIndent;
 
     ParOpsCollapse(this, p, 0);
