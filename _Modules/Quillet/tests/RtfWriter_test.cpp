@@ -247,7 +247,7 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
 
 // ---- character words
 
-struct CharCase {
+struct WriterCharCase {
     const char* name;
     std::function<void(FONTREC&)> now, before;  // the two records
     int32_t last;                                // -1: the before record, else as given
@@ -268,7 +268,7 @@ TEST_F(RtfWriteTest, CharacterWordsAreTheDifferenceToTheFontWrittenLast) {
         r.shadow = 4592;
         r.subSup = 60;
     };
-    const std::vector<CharCase> cases = {
+    const std::vector<WriterCharCase> cases = {
         {"every word of a fancy record", fancy, none, -1, 0x11,
          "\\f1 \\fs24 \\QLTwd20 \\b \\i \\caps \\v \\QLTv32000 \\uldb \\QLTul1280 \\strike \\shad \\QLTsh4592 \\up60 "},
         {"the same without standard words", fancy, none, -1, 0x01,
@@ -286,7 +286,7 @@ TEST_F(RtfWriteTest, CharacterWordsAreTheDifferenceToTheFontWrittenLast) {
          "\\f0 \\fs20 \\QLTwd0 \\b0 \\i0 \\caps0 \\v0 \\QLTv0 \\ulnone \\QLTul0 \\strike0 \\shad0 \\QLTsh0 \\dn0 "},
         {"without the font table a font index", fancy, none, -1, 0x10, "\\f2 "},
     };
-    for (const CharCase& c : cases) {
+    for (const WriterCharCase& c : cases) {
         SCOPED_TRACE(c.name);
         FreeFontRecords(&g_fontTable);
         CreateDefaultFontRecord(doc_);
