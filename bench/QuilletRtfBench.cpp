@@ -1,13 +1,14 @@
 // RTF in the rich-text engine: a resume is read from RTF, laid out into
 // pages at the print width and printed into PDF pages whenever the program
 // opens, shows or exports it; long documents are read at the reader's
-// throughput.
+// throughput and written back as RTF at the writer's.
 #include "layout/Chunks.h"
 #include "layout/PagePaint.h"
 #include "model/Text.h"
 #include "tests/LetterPdfPrint.h"
 #include "tests/PrinterDocument.h"
 #include "tests/RtfStringRead.h"
+#include "tests/RtfStringWrite.h"
 
 #include <windows.h>
 
@@ -163,5 +164,33 @@ void BM_QuilletRtfReadHundredPages(benchmark::State& state) {
     QuilletRtfReadIntoNewControls(state, QuilletRtfResumeDocument(610));
 }
 BENCHMARK(BM_QuilletRtfReadHundredPages)->Unit(benchmark::kMillisecond);
+
+// The hundred pages written as RTF into a memory stream with its line
+// breaks, as the export (flags 127) and as the control's private form
+// (flags 109) write them; the throughput is of the RTF written.
+void BM_QuilletRtfWriteHundredPages(benchmark::State& state) {
+    QuilletRtfBenchDocument d;
+    if (!d.Open() || !d.Read(QuilletRtfResumeDocument(610))) {
+        state.SkipWithError("the hundred pages were not read");
+        d.Close();
+        return;
+    }
+    const int flags = static_cast<int>(state.range(0));
+    const int32_t pages = d.Pages();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        int result = 0;
+        const std::string rtf = WriteRtfDocument(d.doc_, flags, false, &result);
+        if (result != 1) state.SkipWithError("the RTF was not written");
+        bytes = rtf.size();
+        benchmark::DoNotOptimize(rtf.data());
+    }
+    state.counters["pages"] = pages;
+    state.counters["paragraphs"] = d.doc_->parCount;
+    state.counters["rtf_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    d.Close();
+}
+BENCHMARK(BM_QuilletRtfWriteHundredPages)->Arg(kRtfFlagsForeign)->Arg(kRtfFlagsPrivate)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -114,6 +115,11 @@ struct RtfRunCursor {
             moved = true;
         }
         return moved;
+    }
+    // The first character at which MoveTo can change runs.
+    int32_t NextChange() const {
+        if (Empty() || index + 1 >= runs->count) return INT32_MAX;
+        return runs->At<TEXTRUN>(index)->end;
     }
 };
 
@@ -487,15 +493,24 @@ int PutRTFParagraphRange(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, TEXTPAR
         }
         RtfChunkCursor chunks{par};
         bool resync = false;
+        // The runs are looked at again where one of them ends.
+        auto nextChange = [&cursors]() {
+            int32_t at = INT32_MAX;
+            for (const RtfRunCursor& cursor : cursors) at = std::min(at, cursor.NextChange());
+            return at;
+        };
+        int32_t change = nextChange();
         for (int32_t c = from; c < end; ++c) {
             if (resync) {
                 for (int kind = 0; kind < kRtfRunKinds; ++kind) cursors[kind].MoveTo(c);
                 RtfResyncAfterGroup(map, stream, doc, cursors, flags, prev);
                 resync = false;
-            } else if (c > from) {
+                change = nextChange();
+            } else if (c > from && c >= change) {
                 for (int kind = 0; kind < kRtfRunKinds; ++kind)
                     if (cursors[kind].MoveTo(c))
                         RtfPutRunFormat(map, stream, doc, kind, cursors[kind].Value(), flags, prev);
+                change = nextChange();
             }
             const TEXTCHUNK* chunk = chunks.At(c);
             const int kind = chunk ? chunk->Kind() : kChunkText;
