@@ -78,7 +78,8 @@ void PARFORMAT::CopyTo(PARFORMAT* target) const {
     target->tabStep = tabStep;
     target->borders = borders;
     if (tabCount > 0 && target->tabRoom < tabCount + 1) {
-        auto* grown = static_cast<int32_t*>(std::realloc(target->tabs, sizeof(int32_t) * static_cast<size_t>(tabCount + 1)));
+        auto* grown =
+            static_cast<int32_t*>(std::realloc(target->tabs, sizeof(int32_t) * static_cast<size_t>(tabCount + 1)));
         if (!grown) {
             // The target then holds no tab stops, as a snapshot whose copy
             // could not be had.

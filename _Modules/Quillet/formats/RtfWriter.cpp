@@ -427,7 +427,10 @@ int PutRTFFontTable(QLTSTREAM* stream, TEXT* doc, int32_t firstPar, int32_t last
             const char* name = kRtfFamilyNames[family];
             faces.push_back(RtfFaceText(rec));
             const std::string& face = faces.back();
-            const int32_t same = written.empty() ? -1 : FindWrittenFont(written.data(), static_cast<int32_t>(written.size()), name, face.c_str());
+            const int32_t same =
+                written.empty() ? -1
+                                : FindWrittenFont(written.data(), static_cast<int32_t>(written.size()), name,
+                                                  face.c_str());
             if (same >= 0) {
                 rec.newIndex = same;
                 continue;

@@ -7,6 +7,7 @@
 // the files in the test's temporary directory.
 #include "formats/RtfWriter.h"
 #include "layout/PagePaint.h"
+#include "tests/CommandOutput.h"
 #include "tests/LetterPdfPrint.h"
 #include "tests/PrinterDocFixture.h"
 #include "tests/RtfStringRead.h"
@@ -67,18 +68,9 @@ const char kThreePages[] =
     "\\pard\\li720\\fi-360\\plain{\\f3\\fs20 \\'b7}\\f1\\fs20\\tab Dean\\rquote s list, {\\b\\i four} terms\\par"
     "\\pard\\plain\\f0\\fs16\\cf2 References on request.}";
 
-// The standard output of a command, its diagnostics dropped.
-std::string LoTool(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
+bool LoHave(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
-
-bool LoHave(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 void LoPutUtf8(std::string* out, unsigned code) {
     if (code < 0x80) {
@@ -253,13 +245,14 @@ TEST_F(RtfLibreOfficeTest, ThreeMixedPagesOpenInLibreOfficeWithTheirTextParagrap
         const std::string pdf = Convert(path, "pdf", "pdf");
         ASSERT_FALSE(pdf.empty());
         int reported = 0;
-        for (const std::string& line : LoLines(LoTool("pdfinfo '" + pdf + "'")))
+        for (const std::string& line : LoLines(CommandOutput("pdfinfo '" + pdf + "'")))
             std::sscanf(line.c_str(), "Pages: %d", &reported);
         EXPECT_EQ(reported, pages);
         for (int32_t page = 1; page <= pages && page <= static_cast<int32_t>(starts.size()); ++page) {
-            const std::string on = LoTool("pdftotext -layout -f " + std::to_string(page) + " -l " +
-                                          std::to_string(page) + " '" + pdf + "' -");
-            EXPECT_EQ(on.find("Quillet resume export"), on.find_first_not_of(" \n\f")) << "page " << page << ":\n" << on;
+            const std::string on = CommandOutput("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                                                 std::to_string(page) + " '" + pdf + "' -");
+            EXPECT_EQ(on.find("Quillet resume export"), on.find_first_not_of(" \n\f")) << "page " << page << ":\n"
+                                                                                       << on;
             const size_t header = on.find("export");
             const size_t body = on.find_first_not_of(" \n\f", header == std::string::npos ? 0 : header + 6);
             EXPECT_EQ(LoFirstWords(on.substr(body == std::string::npos ? 0 : body), 1), starts[page - 1])

@@ -3,6 +3,7 @@
 // every word on one of exactly two Letter pages, and the fonts are embedded.
 // QUILLET_RESUME_PDF=<path> keeps a copy of the PDF.
 #include "layout/PagePaint.h"
+#include "tests/CommandOutput.h"
 #include "tests/LetterPdfPrint.h"
 #include "tests/PrinterDocFixture.h"
 #include "tests/RtfStringRead.h"
@@ -18,17 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The standard output of a command (its diagnostics dropped).
-std::string ResumeTool(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 std::vector<std::string> ResumeLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -108,7 +98,7 @@ TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFon
     }
 
     // Two pages of 612 x 792 points.
-    const std::string info = ResumeTool("pdfinfo -f 1 -l 9 " + Pdf());
+    const std::string info = CommandOutput("pdfinfo -f 1 -l 9 " + Pdf());
     ASSERT_FALSE(info.empty()) << "pdfinfo, pdffonts and pdftotext (poppler-utils, from ./setup) read the PDF";
     std::vector<std::string> sizes;
     int reported = 0;
@@ -124,7 +114,7 @@ TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFon
     EXPECT_EQ(sizes, (std::vector<std::string>{"1:612x792", "2:612x792"}));
 
     // Every font is embedded, and the sans, serif and symbol faces are there.
-    const std::vector<std::string> fonts = ResumeLines(ResumeTool("pdffonts " + Pdf()));
+    const std::vector<std::string> fonts = ResumeLines(CommandOutput("pdffonts " + Pdf()));
     ASSERT_GE(fonts.size(), 5u) << "a header and at least three faces";
     std::string names;
     for (size_t i = 2; i < fonts.size(); ++i) {
@@ -143,7 +133,7 @@ TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFon
         const char* text;
         const char* sameLine;
     };
-    const std::vector<std::string> lines = ResumeLines(ResumeTool("pdftotext -layout " + Pdf() + " -"));
+    const std::vector<std::string> lines = ResumeLines(CommandOutput("pdftotext -layout " + Pdf() + " -"));
     size_t at = 0;
     for (const Expected& e : {Expected{"Jordan A. Rivera", nullptr},
                               Expected{"1420 Alder Street, Portland, OR 97201", "jordan.rivera@example.com"},
@@ -171,7 +161,7 @@ TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFon
     // The dates stand at a right tab on the margin: each "present" ends at
     // the right margin (72 pt from the page's right edge, plus the text
     // offset of 15 twips).
-    const std::string boxes = ResumeTool("pdftotext -bbox " + Pdf() + " -");
+    const std::string boxes = CommandOutput("pdftotext -bbox " + Pdf() + " -");
     int presents = 0;
     for (size_t p = boxes.find(">present<"); p != std::string::npos; p = boxes.find(">present<", p + 1)) {
         const size_t x = boxes.rfind("xMax=\"", p);
@@ -183,8 +173,8 @@ TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFon
 
     // Nothing cut and nothing repeated: the two pages hold the document's
     // words in order, the last paragraph's on page 2.
-    const std::vector<std::string> first = ResumeWords(ResumeTool("pdftotext -layout -f 1 -l 1 " + Pdf() + " -"));
-    const std::vector<std::string> second = ResumeWords(ResumeTool("pdftotext -layout -f 2 -l 2 " + Pdf() + " -"));
+    const std::vector<std::string> first = ResumeWords(CommandOutput("pdftotext -layout -f 1 -l 1 " + Pdf() + " -"));
+    const std::vector<std::string> second = ResumeWords(CommandOutput("pdftotext -layout -f 2 -l 2 " + Pdf() + " -"));
     std::vector<std::string> both = first;
     both.insert(both.end(), second.begin(), second.end());
     EXPECT_EQ(both, ResumeWords(documentText));

@@ -71,19 +71,18 @@ protected:
         std::string face(f.face, strnlen(f.face, kFaceSize));
         for (char& ch : face) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         char buf[256];
-        std::snprintf(buf, sizeof buf, "%s/%d/%d/b%d/i%d/s%d/c%d/u%d/sh%d/ss%d/h%d/cs%d/pf%d|col%d|h%d|n%d", face.c_str(),
-                      HalfPoints(f.height), HalfPoints(f.width), f.bold, f.italic, f.strike, f.allCaps, f.underline, f.shadow, f.subSup,
-                      f.hidden, f.charset, f.pitchFamily, RunValueAt(&p->colourRuns, c), RunValueAt(&p->hTagRuns, c),
-                      RunValueAt(&p->nTagRuns, c));
+        std::snprintf(buf, sizeof buf, "%s/%d/%d/b%d/i%d/s%d/c%d/u%d/sh%d/ss%d/h%d/cs%d/pf%d|col%d|h%d|n%d",
+                      face.c_str(), HalfPoints(f.height), HalfPoints(f.width), f.bold, f.italic, f.strike, f.allCaps,
+                      f.underline, f.shadow, f.subSup, f.hidden, f.charset, f.pitchFamily,
+                      RunValueAt(&p->colourRuns, c), RunValueAt(&p->hTagRuns, c), RunValueAt(&p->nTagRuns, c));
         return buf;
     }
     static int HalfPoints(int32_t twips) { return 2 * static_cast<int>(std::fabs(twips) * 0.05 + 0.5); }
     static void DumpPar(TEXT* doc, TEXTPAR* p, DocDump* out, bool last = false) {
         char buf[256];
-        std::snprintf(buf, sizeof buf, "par edge%d first%d width%d sb%d sa%d sl%d al%d step%d brd%d tag%d tabs", p->leftEdge,
-                      p->firstIndent, p->textWidth, p->spaceBefore, p->spaceAfter, p->lineSpacing, p->Align(),
-                      std::max(p->tabStep, 16),
-                      p->borders & ~0x30, p->parTag);
+        std::snprintf(buf, sizeof buf, "par edge%d first%d width%d sb%d sa%d sl%d al%d step%d brd%d tag%d tabs",
+                      p->leftEdge, p->firstIndent, p->textWidth, p->spaceBefore, p->spaceAfter, p->lineSpacing,
+                      p->Align(), std::max(p->tabStep, 16), p->borders & ~0x30, p->parTag);
         std::string line = buf;
         for (int i = 0; i < p->TabCount(); ++i) line += " " + std::to_string(p->TabWord(i));
         out->lines.push_back(line);
@@ -104,8 +103,8 @@ protected:
     static DocDump Dump(TEXT* doc) {
         DocDump out;
         char buf[128];
-        std::snprintf(buf, sizeof buf, "doc width%d ph%d shift%d pars%d", doc->docWidth, doc->pageHeight, doc->autoTabShift,
-                      doc->parCount);
+        std::snprintf(buf, sizeof buf, "doc width%d ph%d shift%d pars%d", doc->docWidth, doc->pageHeight,
+                      doc->autoTabShift, doc->parCount);
         out.lines.push_back(buf);
         out.lines.push_back(std::string("comment ") + (doc->comment ? doc->comment : ""));
         for (int i = 0; i < kHeadFootSlots; ++i) {

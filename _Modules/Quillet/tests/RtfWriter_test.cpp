@@ -117,8 +117,7 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
              t->AddPar("x");
          },
          0x40, TEXTPOS{0, kParEnd, nullptr}, "Hello\\par\r\n"},
-        {"paragraph words only", [](RtfWriteTest* t) { t->AddPar("Hello"); }, 4, all,
-         "\\plain \\fs20 "},
+        {"paragraph words only", [](RtfWriteTest* t) { t->AddPar("Hello"); }, 4, all, "\\plain \\fs20 "},
         {"bold between plain text",
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
@@ -132,8 +131,7 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
              int32_t hidden = d->Font("Arial", -199, FF_SWISS, DEFAULT_CHARSET, [](FONTREC& r) { r.hidden = 32000; });
              d->AddPar("ahidb", {{0, 1}, {hidden, 4}, {0, kParEnd}});
          },
-         127, all,
-         kFrame + kFontTable0 + kColourTable16 + kPageWords + "\\fs20 a\\v \\QLTv32000 hid\\v0 \\QLTv0 b}"},
+         127, all, kFrame + kFontTable0 + kColourTable16 + kPageWords + "\\fs20 a\\v \\QLTv32000 hid\\v0 \\QLTv0 b}"},
         {"hidden run in the private form",
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
@@ -141,30 +139,22 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
              d->AddPar("ahidb", {{0, 1}, {hidden, 4}, {0, kParEnd}});
          },
          109, all, kFontTable0 + kPageWords + "\\fs20 a\\QLTv32000 hid\\QLTv0 b"},
-        {"braces and backslashes under any flags",
-         [](RtfWriteTest* t) { t->AddPar("a{b}c\\d"); }, 0x40, all,
+        {"braces and backslashes under any flags", [](RtfWriteTest* t) { t->AddPar("a{b}c\\d"); }, 0x40, all,
          "a\\{b\\}c\\\\d"},
-        {"a byte above 127 with standard words",
-         [](RtfWriteTest* t) { t->AddPar("caf\xe9"); }, 0x50, all,
+        {"a byte above 127 with standard words", [](RtfWriteTest* t) { t->AddPar("caf\xe9"); }, 0x50, all,
          kFrame + "caf\\'e9}"},
-        {"a byte above 127 without", [](RtfWriteTest* t) { t->AddPar("caf\xe9"); },
-         0x40, all, "caf\xe9"},
+        {"a byte above 127 without", [](RtfWriteTest* t) { t->AddPar("caf\xe9"); }, 0x40, all, "caf\xe9"},
         {"special characters as words",
-         [](RtfWriteTest* t) { t->AddPar("\t\f\x91\x92\x93\x94\x95\x96\x97\xa0\v\x01"); },
-         0x50, all,
-         kFrame +
-             "\\tab \\page \\lquote \\rquote \\ldblquote \\rdblquote \\bullet \\endash \\emdash \\~\\line \\'01}"},
-        {"no line and page words",
-         [](RtfWriteTest* t) { t->AddPar("a\fb\vc"); }, 0xD0, all,
-         kFrame + "abc}"},
-        {"special characters without standard words",
-         [](RtfWriteTest* t) { t->AddPar("a\tb\vc\x93"); }, 0x40, all,
+         [](RtfWriteTest* t) { t->AddPar("\t\f\x91\x92\x93\x94\x95\x96\x97\xa0\v\x01"); }, 0x50, all,
+         kFrame + "\\tab \\page \\lquote \\rquote \\ldblquote \\rdblquote \\bullet \\endash \\emdash \\~\\line \\'01}"},
+        {"no line and page words", [](RtfWriteTest* t) { t->AddPar("a\fb\vc"); }, 0xD0, all, kFrame + "abc}"},
+        {"special characters without standard words", [](RtfWriteTest* t) { t->AddPar("a\tb\vc\x93"); }, 0x40, all,
          "a\tb\\line c\x93"},
         {"colours numbered after the sixteen fixed ones",
          [](RtfWriteTest* t) {
-             t->AddPar("wxyz", {{0, kParEnd}},
-                                                      {{0, 1}, {RGB(200, 0, 0), 2}, {static_cast<int32_t>(0xFF00000C), 3},
-                                                       {RGB(64, 64, 64), kParEnd}});
+             t->AddPar(
+                 "wxyz", {{0, kParEnd}},
+                 {{0, 1}, {RGB(200, 0, 0), 2}, {static_cast<int32_t>(0xFF00000C), 3}, {RGB(64, 64, 64), kParEnd}});
          },
          0x43, all,
          kFontTable0 + kFixedColours + "\\red200\\green0\\blue0;\r\n\\red64\\green64\\blue64;\r\n}\r\n" +
@@ -173,8 +163,9 @@ TEST_F(RtfWriteTest, WritesDocumentsAsTheFlagsAsk) {
          [](RtfWriteTest* t) {
              RtfWriteTest* d = t;
              d->Doc()->limitFontColors = 1;
-             d->AddPar("wxyz", {{0, kParEnd}},
-                       {{0, 1}, {RGB(200, 0, 0), 2}, {static_cast<int32_t>(0xFF00000C), 3}, {RGB(64, 64, 64), kParEnd}});
+             d->AddPar(
+                 "wxyz", {{0, kParEnd}},
+                 {{0, 1}, {RGB(200, 0, 0), 2}, {static_cast<int32_t>(0xFF00000C), 3}, {RGB(64, 64, 64), kParEnd}});
          },
          0x43, all, kFontTable0 + kColourTable16 + "\\fs20 w\\cf9 x\\cf12 y\\cf7 z"},
         {"tags",
