@@ -291,7 +291,8 @@ struct TEXT {
     HWND window = nullptr;
     HEADFOOTTEXT* headFoot = nullptr;
     char* comment = nullptr;
-    char* rtfFontTable = nullptr;   // text of the font table the running RTF read met last
+    char* rtfFontTable = nullptr;
+    int32_t objectCode = 0;         // byte plain text gets for an object (OleCode), 0 none   // text of the font table the running RTF read met last
     char* extObjParam = nullptr;
     int32_t tagReadSelect = 0;
     int32_t settings[8] = {};
