@@ -37,7 +37,25 @@ int CursorMoveTo(TEXTPOS* pos, int32_t p, int32_t c) {
     return 1;
 }
 
-bool CursorMoveOnLastLine(const TEXTPAR* par, int32_t line) { return line >= par->lines.count - 1; }
+// The line a position stands on: its paragraph laid out, the line's index
+// and record, and whether it is the paragraph's last line.
+struct CURSORLINE {
+    TEXTPAR* par = nullptr;
+    TEXTLINE line{};
+    int32_t index = 0;
+    bool last = false;
+};
+
+// The position clamped and its line found; false without paragraphs or
+// when its paragraph can't be laid out.
+bool CursorMoveLine(TEXTCTX* ctx, TEXTPOS* pos, CURSORLINE* at) {
+    if (!CursorMoveClamp(ctx->text, pos)) return false;
+    at->par = CursorMoveLaidOut(ctx, pos->par);
+    if (!at->par) return false;
+    at->index = FindLineOfChar(at->par, pos->chr, &at->line);
+    at->last = at->index >= at->par->lines.count - 1;
+    return true;
+}
 
 // Paragraph tops pending recomputation are recomputed before a vertical
 // move reads them; the vertical scroll position follows the change of the
@@ -82,6 +100,8 @@ int32_t FindLineOfChar(const TEXTPAR* par, int32_t c, TEXTLINE* line) {
 }
 
 int32_t FindChunkOfChar(const TEXTPAR* par, int32_t c, int32_t* first) {
+    int32_t ignored = 0;
+    if (!first) first = &ignored;
     *first = 0;
     if (!par || par->chunks.count <= 0) return -1;
     int32_t start = 0;
@@ -177,16 +197,12 @@ int TEXTCTX::MoveWordLeft(TEXTPOS* pos) {
 
 int TEXTCTX::MoveLineDown(TEXTPOS* pos) {
     TEXT* doc = text;
-    if (!CursorMoveClamp(doc, pos)) return 0;
-    TEXTPAR* par = CursorMoveLaidOut(this, pos->par);
-    if (!par) return 0;
-    TEXTLINE line{};
-    const int32_t index = FindLineOfChar(par, pos->chr, &line);
-    const bool lastLine = CursorMoveOnLastLine(par, index);
-    if (lastLine && pos->par >= doc->parCount - 1) return CursorMoveTo(pos, pos->par, par->charCount);
+    CURSORLINE at;
+    if (!CursorMoveLine(this, pos, &at)) return 0;
+    if (at.last && pos->par >= doc->parCount - 1) return CursorMoveTo(pos, pos->par, at.par->charCount);
     CursorMoveSettleTops(this, false);
     UpdateCursorStateAt(pos, 0);
-    const int32_t y = lastLine ? ParAt(doc, pos->par + 1)->top : doc->caret.y + line.height + 1;
+    const int32_t y = at.last ? ParAt(doc, pos->par + 1)->top : doc->caret.y + at.line.height + 1;
     return CursorMoveHit(this, pos, doc->caret.x, y + 1);
 }
 
@@ -194,16 +210,14 @@ int TEXTCTX::MoveLineUp(TEXTPOS* pos) {
     TEXT* doc = text;
     if (!CursorMoveClamp(doc, pos)) return 0;
     if (pos->par > 0 && !CursorMoveLaidOut(this, pos->par - 1)) return 0;
-    TEXTPAR* par = CursorMoveLaidOut(this, pos->par);
-    if (!par) return 0;
+    CURSORLINE at;
+    if (!CursorMoveLine(this, pos, &at)) return 0;
     CursorMoveSettleTops(this, true);
     doc->requestedScroll = doc->vScroll;
-    TEXTLINE line{};
-    const int32_t index = FindLineOfChar(par, pos->chr, &line);
-    if (index == 0 && pos->par == 0) return CursorMoveTo(pos, 0, 0);
+    if (at.index == 0 && pos->par == 0) return CursorMoveTo(pos, 0, 0);
     UpdateCursorStateAt(pos, 0);
     int32_t y = doc->caret.y - 1;
-    if (index == 0) {
+    if (at.index == 0) {
         const TEXTPAR* above = ParAt(doc, pos->par - 1);
         y = above->top + above->height - 1;
     }
@@ -211,24 +225,17 @@ int TEXTCTX::MoveLineUp(TEXTPOS* pos) {
 }
 
 int TEXTCTX::MoveToLineStart(TEXTPOS* pos) {
-    if (!CursorMoveClamp(text, pos)) return 0;
-    TEXTPAR* par = CursorMoveLaidOut(this, pos->par);
-    if (!par) return 0;
-    TEXTLINE line{};
-    FindLineOfChar(par, pos->chr, &line);
-    return CursorMoveTo(pos, pos->par, line.firstChar);
+    CURSORLINE at;
+    if (!CursorMoveLine(this, pos, &at)) return 0;
+    return CursorMoveTo(pos, pos->par, at.line.firstChar);
 }
 
 int TEXTCTX::MoveToLineEnd(TEXTPOS* pos) {
-    if (!CursorMoveClamp(text, pos)) return 0;
-    TEXTPAR* par = CursorMoveLaidOut(this, pos->par);
-    if (!par) return 0;
-    TEXTLINE line{};
-    const int32_t index = FindLineOfChar(par, pos->chr, &line);
-    int32_t end = par->charCount;
+    CURSORLINE at;
+    if (!CursorMoveLine(this, pos, &at)) return 0;
+    int32_t end = at.par->charCount;
     // A wrapped line ends before the character that starts the next one.
-    if (!CursorMoveOnLastLine(par, index))
-        end = std::max(ParLineAt(par, index + 1)->firstChar - 1, line.firstChar);
+    if (!at.last) end = std::max(ParLineAt(at.par, at.index + 1)->firstChar - 1, at.line.firstChar);
     return CursorMoveTo(pos, pos->par, end);
 }
 
@@ -264,18 +271,14 @@ int TEXTCTX::MoveToDocumentEnd(TEXTPOS* pos) {
 
 int TEXTCTX::MovePageDown(TEXTPOS* pos, int32_t height) {
     TEXT* doc = text;
-    if (!CursorMoveClamp(doc, pos)) return 0;
-    TEXTPAR* par = CursorMoveLaidOut(this, pos->par);
-    if (!par) return 0;
-    TEXTLINE line{};
-    const int32_t index = FindLineOfChar(par, pos->chr, &line);
-    const bool lastLine = CursorMoveOnLastLine(par, index);
-    if (lastLine && pos->par >= doc->parCount - 1) return 0;
+    CURSORLINE at;
+    if (!CursorMoveLine(this, pos, &at)) return 0;
+    if (at.last && pos->par >= doc->parCount - 1) return 0;
     // A view lower than the line (with the spacing to the next paragraph
     // from the last line) moves one line.
     const int32_t step = height - 10;
-    if (!lastLine && step < line.height + 1) return MoveLineDown(pos);
-    if (lastLine && step < line.height + par->spaceAfter + ParAt(doc, pos->par + 1)->spaceBefore)
+    if (!at.last && step < at.line.height + 1) return MoveLineDown(pos);
+    if (at.last && step < at.line.height + at.par->spaceAfter + ParAt(doc, pos->par + 1)->spaceBefore)
         return MoveLineDown(pos);
     CursorMoveSettleTops(this, false);
     UpdateCursorStateAt(pos, 0);
@@ -285,15 +288,12 @@ int TEXTCTX::MovePageDown(TEXTPOS* pos, int32_t height) {
 
 int TEXTCTX::MovePageUp(TEXTPOS* pos, int32_t height) {
     TEXT* doc = text;
-    if (!CursorMoveClamp(doc, pos)) return 0;
-    TEXTPAR* par = CursorMoveLaidOut(this, pos->par);
-    if (!par) return 0;
-    TEXTLINE line{};
-    const int32_t index = FindLineOfChar(par, pos->chr, &line);
-    if (index == 0 && pos->par == 0) return 0;
+    CURSORLINE at;
+    if (!CursorMoveLine(this, pos, &at)) return 0;
+    if (at.index == 0 && pos->par == 0) return 0;
     const int32_t step = height - 10;
-    if (index > 0 && step < line.height + 1) return MoveLineUp(pos);
-    if (pos->par > 0 && step < line.height + ParAt(doc, pos->par - 1)->spaceAfter + par->spaceBefore)
+    if (at.index > 0 && step < at.line.height + 1) return MoveLineUp(pos);
+    if (pos->par > 0 && step < at.line.height + ParAt(doc, pos->par - 1)->spaceAfter + at.par->spaceBefore)
         return MoveLineUp(pos);
     CursorMoveSettleTops(this, false);
     UpdateCursorStateAt(pos, 0);

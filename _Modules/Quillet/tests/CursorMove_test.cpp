@@ -300,6 +300,9 @@ TEST_F(CursorMoveTest, AParagraphThatCannotBeLaidOutStopsTheMove) {
         {"Up into it", Up(), At(kSame2, 0), At(kSame2, 0), 0},
         {"Ctrl+Left into it", WordLeft(), At(kSame2, 0), At(kSame2, 0), 0},
     });
+    // The text back, so that the paragraph frees its arrays with it.
+    broken->text = static_cast<char*>(std::calloc(static_cast<size_t>(broken->textSize) + 4, 1));
+    ASSERT_NE(broken->text, nullptr);
 }
 
 TEST(CursorLookupTest, AParagraphWithoutLinesIsOneLineAndWithoutChunksHasNone) {
