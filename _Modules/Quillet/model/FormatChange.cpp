@@ -61,16 +61,6 @@ bool SelectionParagraphs(TEXT* doc, int32_t* first, int32_t* last) {
     return true;
 }
 
-// A position at character 1 of a paragraph whose bullet and tab form one
-// unit moves to character 2.
-void SkipBulletGapRight(TEXT* doc, TEXTPOS* pos) {
-    TEXTPAR* par = ParAt(doc, pos->par);
-    if (par && par->bulletGap && pos->chr == 1) {
-        pos->chr = 2;
-        pos->chunk = nullptr;
-    }
-}
-
 void DiscardLinesOf(TEXT* doc, int32_t p) {
     PARITER it{};
     it.Init(doc, p);
@@ -205,9 +195,9 @@ void TEXTCTX::FormatSelection() {
     HideCaretCounted();
     ApplyCharFormatToRange(this);
     if (hdc && pen) SelectObject(hdc, pen);
-    SkipBulletGapRight(doc, &doc->cursor);
-    SkipBulletGapRight(doc, &doc->selStart);
-    SkipBulletGapRight(doc, &doc->selEnd);
+    SkipBulletGap(&doc->cursor, 1);
+    SkipBulletGap(&doc->selStart, 1);
+    SkipBulletGap(&doc->selEnd, 1);
 }
 
 namespace {

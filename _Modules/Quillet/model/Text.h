@@ -259,6 +259,7 @@ struct TEXT {
     int32_t singleLineEdit = 0;
     int32_t bulletIndent = 0;
     int32_t vScroll = 0, hScroll = 0;
+    int32_t requestedScroll = 0;    // vertical scroll position a cursor move asks the view for
     int32_t textXOffset = 0;
     void* backgroundPicture = nullptr;
     int32_t backgroundX = 0, backgroundY = 0, backgroundWidth = 0, backgroundHeight = 0;

@@ -276,6 +276,47 @@ struct TEXTCTX {
 
 private:
     void Clear();
+
+public:
+    // ---- cursor movement (model/CursorMove.cpp)
+    //
+    // Each move changes the position in place and answers 1 when it moved,
+    // 0 when it stays; a paragraph that can't be laid out stops the word,
+    // line and page moves with the position unchanged.
+
+    // Left: one character back; from character 0 to the end of the
+    // previous paragraph.  Right: one forward; from the end to character 0
+    // of the next paragraph.
+    int MoveCharLeft(TEXTPOS* pos);
+    int MoveCharRight(TEXTPOS* pos);
+    // Left: to the start of the chunk; already there, to the start of the
+    // previous chunk or of the previous paragraph's last chunk.  Right: to
+    // the start of the next chunk; from the last chunk to character 0 of
+    // the next paragraph, in the last paragraph to its end.
+    int MoveWordLeft(TEXTPOS* pos);
+    int MoveWordRight(TEXTPOS* pos);
+    // To the line above or below at the caret's x (hit-tested).
+    int MoveLineUp(TEXTPOS* pos);
+    int MoveLineDown(TEXTPOS* pos);
+    // To the line's first character; to its end (on a wrapped line, before
+    // the space that ends it).
+    int MoveToLineStart(TEXTPOS* pos);
+    int MoveToLineEnd(TEXTPOS* pos);
+    // To character 0 (already there: of the previous paragraph); to
+    // character 0 of the next paragraph (in the last: to its end).
+    int MoveToParagraphStart(TEXTPOS* pos);
+    int MoveToNextParagraph(TEXTPOS* pos);
+    // To the document's first character and to its end; each sets the
+    // document's requested scroll position.
+    int MoveToDocumentStart(TEXTPOS* pos);
+    int MoveToDocumentEnd(TEXTPOS* pos);
+    // Up or down by the visible height given (twips).
+    int MovePageUp(TEXTPOS* pos, int32_t height);
+    int MovePageDown(TEXTPOS* pos, int32_t height);
+    // A position at character 1 of a paragraph whose bullet and tab form one
+    // unit moves on to 2 (direction > 0) or back to 0 (direction <= 0), so
+    // that the cursor never stands between the bullet and its tab.
+    void SkipBulletGap(TEXTPOS* pos, int direction);
 };
 
 // The settings block of a control (null for none).
