@@ -249,6 +249,9 @@ int TEXTCTX::BeginOffscreenPaint(int flags) {
 }
 
 void TEXTCTX::EndOffscreenPaint() {
+    // Nothing is open (a second bracket that left the first in force was
+    // closed with it).
+    if (bracketDepth <= 0) return;
     TEXT* doc = text;
     const bool offscreen = savedWindowDC != nullptr;
     if (offscreen && doc && hdc) {
@@ -275,7 +278,7 @@ void TEXTCTX::EndOffscreenPaint() {
         yOffset = doc ? doc->vScroll : 0;
         xOffset = 0;
     }
-    if (bracketDepth > 0 && --bracketDepth == 0 && doc) {
+    if (--bracketDepth == 0 && doc) {
         doc->screenDC = measureBeforePaint;
         measureBeforePaint = nullptr;
     }

@@ -262,7 +262,8 @@ struct TEXT {
     int32_t vScroll = 0, hScroll = 0;
     int32_t textXOffset = 0;
     // The control's picture property shown behind the text (the control
-    // owns it), its document position and its width and height.
+    // owns it), its document position and its width and height (in the
+    // drawing device context's units, as positions are).
     IPicture* backgroundPicture = nullptr;
     int32_t backgroundX = 0, backgroundY = 0, backgroundWidth = 0, backgroundHeight = 0;
     int32_t offscreenState = 0;

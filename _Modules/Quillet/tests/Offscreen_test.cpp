@@ -12,17 +12,6 @@ namespace {
 constexpr COLORREF kOffscreenBack = RGB(10, 20, 200);
 constexpr COLORREF kPictureRed = RGB(255, 0, 0);
 
-HBITMAP SolidBitmap(HDC compatible, int w, int h, COLORREF colour) {
-    HBITMAP bitmap = CreateCompatibleBitmap(compatible, w, h);
-    HDC mem = CreateCompatibleDC(compatible);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    RECT all{0, 0, w, h};
-    FillRectWithColour(mem, &all, colour);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    return bitmap;
-}
-
 SIZE BitmapSize(HBITMAP bitmap) {
     BITMAP info{};
     GetObjectA(bitmap, sizeof info, &info);
@@ -243,6 +232,11 @@ TEST_F(OffscreenTest, OverABitmapPictureTheGapsAndLineBackgroundsKeepThePicture)
 }
 
 TEST_F(OffscreenTest, ASecondBracketLeavesTheFirstInForce) {
+    // A font selected through the context before: the window's own font is
+    // the one the context puts back at its end.
+    ctx->SelectFont(0);
+    const HFONT windowFont = ctx->savedFont;
+    ASSERT_NE(windowFont, nullptr);
     ASSERT_EQ(ctx->BeginOffscreenPaint(kOffscreenMemory | kOffscreenTransparentText), 1);
     HDC memory = ctx->hdc;
     ASSERT_NE(memory, windowDC);
@@ -253,10 +247,16 @@ TEST_F(OffscreenTest, ASecondBracketLeavesTheFirstInForce) {
     EXPECT_EQ(doc_->memDC, memory);
     EXPECT_EQ(ctx->paintTop, top);
     EXPECT_EQ(GetBkMode(memory), TRANSPARENT);
+    ctx->SelectFont(0);
     ctx->EndOffscreenPaint();
     EXPECT_EQ(ctx->hdc, windowDC);
     EXPECT_EQ(doc_->memDC, nullptr);
     EXPECT_EQ(ctx->bracketDepth, 0);
+    EXPECT_EQ(ctx->savedFont, windowFont);
+    // Closing the second one too changes nothing more.
+    ctx->EndOffscreenPaint();
+    EXPECT_EQ(ctx->hdc, windowDC);
+    EXPECT_EQ(ctx->savedFont, windowFont);
 }
 
 TEST_F(OffscreenTest, AContextEndingInsideABracketClosesIt) {

@@ -87,13 +87,7 @@ TEST_F(PaintVisibleTest, TheVisibleAreaMatchesItsGoldenPaintedDirectlyOrOffTheSc
     // what lies under the control it paints into the memory device context,
     // without backgrounds, and copies the image.
     HDC screen = GetDC(nullptr);
-    HBITMAP white = CreateCompatibleBitmap(screen, kWindowW, kWindowH);
-    HDC mem = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(mem, white);
-    RECT all{0, 0, kWindowW, kWindowH};
-    FillRectWithColour(mem, &all, kWhite);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    HBITMAP white = SolidBitmap(screen, kWindowW, kWindowH, kWhite);
     ReleaseDC(nullptr, screen);
     for (bool snapshot : {false, true}) {
         SCOPED_TRACE(snapshot);

@@ -4,6 +4,7 @@
 // control and runs the engine's repaint), and the window's pixels read back.
 #pragma once
 
+#include "BitmapPixels.h"
 #include "RtfTestSupport.h"
 
 #include "layout/Offscreen.h"
@@ -86,23 +87,13 @@ public:
     }
     // The client area's pixels, rows top-down.
     std::vector<COLORREF> WindowPixels() const {
-        std::vector<COLORREF> out(static_cast<size_t>(kWindowW) * kWindowH);
         HDC window = GetDC(window_);
         HDC mem = CreateCompatibleDC(window);
         HBITMAP bitmap = CreateCompatibleBitmap(window, kWindowW, kWindowH);
         HGDIOBJ old = SelectObject(mem, bitmap);
         BitBlt(mem, 0, 0, kWindowW, kWindowH, window, 0, 0, SRCCOPY);
         SelectObject(mem, old);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWindowW;
-        info.bmiHeader.biHeight = -kWindowH;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        std::vector<uint8_t> bits(out.size() * 4);
-        EXPECT_EQ(GetDIBits(mem, bitmap, 0, kWindowH, bits.data(), &info, DIB_RGB_COLORS), kWindowH);
-        for (size_t i = 0; i < out.size(); ++i) out[i] = RGB(bits[i * 4 + 2], bits[i * 4 + 1], bits[i * 4]);
+        std::vector<COLORREF> out = ReadBitmapPixels(mem, bitmap, kWindowW, kWindowH);
         DeleteObject(bitmap);
         DeleteDC(mem);
         ReleaseDC(window_, window);
