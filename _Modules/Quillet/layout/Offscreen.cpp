@@ -226,7 +226,7 @@ int TEXTCTX::BeginOffscreenPaint(int flags) {
         BitBlt(hdc, origin - xOffset, scroll - yOffset, doc->snapshotWidth, doc->snapshotHeight, scratch, 0, 0,
                SRCCOPY);
         SelectObject(scratch, before);
-    } else if (!snapshot && ((flags & kOffscreenFill) || pictureType != PICTYPE_NONE)) {
+    } else if ((flags & kOffscreenFill) || pictureType != PICTYPE_NONE) {
         RECT area{paintLeft - xOffset, paintTop - yOffset, paintLeft + paintWidth - xOffset + 1,
                   paintTop + paintHeight - yOffset + 1};
         FillRectWithColour(hdc, &area, doc->backColour);

@@ -39,6 +39,8 @@ public:
     }
     // A red bitmap picture of w x h pixels at (x, y) pixels.
     void GivePicture(int x = 100, int y = 20, int w = 50, int h = 20) {
+        if (picture_) picture_->Release();
+        picture_ = nullptr;
         PICTDESC desc{};
         desc.cbSizeofstruct = sizeof desc;
         desc.picType = PICTYPE_BITMAP;
@@ -52,6 +54,7 @@ public:
     }
     // A yellow snapshot of what lies under the whole control.
     void GiveSnapshot() {
+        if (snapshot_) DeleteObject(snapshot_);
         snapshot_ = SolidBitmap(windowDC, kWindowW, kWindowH, RGB(255, 255, 0));
         doc_->backgroundSnapshot = snapshot_;
         doc_->snapshotWidth = PixelsToTwipsX(kWindowW);
