@@ -4,6 +4,7 @@
 #include "model/Fonts.h"
 #include "layout/Caret.h"
 #include "layout/Chunks.h"
+#include "layout/Offscreen.h"
 #include "layout/Paint.h"
 #include "model/Paragraph.h"
 #include "model/Addpar.h"
@@ -90,7 +91,7 @@ void ApplyCharFormatToRange(TEXTCTX* ctx) {
             if (par1->height != oldHeight)
                 ShiftBelowParagraph(ctx->hwnd, doc, p1, par1->top + oldHeight, par1->height - oldHeight,
                                     doc->vScroll);
-            if (!RepaintEditedParagraph(ctx, p1, 0)) InvalidateParagraphArea(ctx, p1);
+            if (!RepaintEditedParagraph(ctx, p1, 0, kOffscreenFill)) InvalidateParagraphArea(ctx, p1);
         }
     }
     doc->lastEditWindow = ctx->hwnd;

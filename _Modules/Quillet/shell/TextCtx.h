@@ -274,6 +274,36 @@ struct TEXTCTX {
     // Sets the window's scroll-bar ranges and positions.
     void UpdateScrollBars(int force);
 
+    // ---- off-screen painting and painting the visible area
+
+    // The drawing device context's clip box in document coordinates (the
+    // vertical scroll position added); empty without a device context.
+    void GetClipRectDoc(RECT* out);
+    // The paint area from the clip rectangle and the shell's copy of it.
+    void ComputePaintArea();
+    // Opens the bracket around screen painting (flags: kOffscreen* of
+    // layout/Offscreen.h): decides whether to paint into the memory device
+    // context, puts the background there (colour, snapshot, bitmap picture)
+    // and fixes the paint area and the device offsets.  0 when the
+    // snapshot could not be copied (painting then goes to the window's
+    // device context directly), else 1.  A bracket already painting
+    // off-screen stays in force.
+    int BeginOffscreenPaint(int flags);
+    // Closes it: the memory image copied to the window, the pen and font
+    // put back, the window's device context and offsets in force again, the
+    // memory device contexts and the shared bitmap freed.
+    void EndOffscreenPaint();
+    // Lays out the paragraphs inside the clip rectangle and fixes paragraph
+    // positions (and the scroll position when the document above it grew).
+    void LayoutVisibleParagraphs();
+    // Paints the paragraphs from the scroll position to the paint area's
+    // bottom and the space between and around them; flags as for
+    // PaintParagraph.
+    void PaintVisibleParagraphs(int flags);
+
+    HDC measureBeforePaint = nullptr;  // the document's display measuring DC before the bracket
+    int32_t bracketDepth = 0;          // brackets opened and not yet closed
+
 private:
     void Clear();
 
