@@ -43,7 +43,7 @@ WORD DibReadWord(const BYTE* p) {
 }
 
 // One channel of a 16-bit pixel under its mask, scaled to 8 bits with
-// rounding (31 -> 255, 16 -> 132); 0 for an empty or broken mask.
+// rounding (31 -> 255, 16 -> 132); 0 for an empty mask.
 BYTE DibMaskedChannel(DWORD pixel, DWORD mask) {
     if (mask == 0) return 0;
     int shift = 0;
@@ -58,14 +58,14 @@ BYTE DibMaskedChannel(DWORD pixel, DWORD mask) {
 
 }  // namespace
 
-CDibApi::CDibApi() : m_handle(nullptr), m_header(nullptr), m_size(0) {}
+CDibApi::CDibApi() : m_handle(nullptr), m_header(nullptr) {}
 
 CDibApi::~CDibApi() = default;
 
 LPVOID CDibApi::Lock(HGLOBAL hDib) {
     m_handle = hDib;
     m_header = hDib != nullptr ? static_cast<LPBYTE>(::GlobalLock(hDib)) : nullptr;
-    m_size = m_header != nullptr ? ::GlobalSize(hDib) : 0;
+    ReadLayout();
     return m_header;
 }
 
@@ -74,117 +74,103 @@ HGLOBAL CDibApi::Unlock() {
     if (handle != nullptr && m_header != nullptr) ::GlobalUnlock(handle);
     m_handle = nullptr;
     m_header = nullptr;
-    m_size = 0;
+    m_layout = Layout();
     return handle;
 }
 
-bool CDibApi::IsCoreHeader() const {
-    return m_header != nullptr && m_size >= kCoreHeaderSize && DibReadDword(m_header) == kCoreHeaderSize;
-}
-
-bool CDibApi::IsInfoHeader() const {
-    if (m_header == nullptr || m_size < kInfoHeaderSize) return false;
-    const DWORD size = DibReadDword(m_header);
-    return size >= kInfoHeaderSize && size <= m_size;
-}
-
-DWORD CDibApi::HeaderSize() const {
-    if (IsCoreHeader()) return kCoreHeaderSize;
-    return IsInfoHeader() ? DibReadDword(m_header) : 0;
-}
-
-DWORD CDibApi::Compression() const { return IsInfoHeader() ? DibReadDword(m_header + 16) : BI_RGB; }
-
-int CDibApi::Width() const {
-    if (IsCoreHeader()) return DibReadWord(m_header + 4);
-    if (!IsInfoHeader()) return 0;
-    const LONG width = DibReadLong(m_header + 4);
-    return width > 0 ? width : 0;
-}
-
-int CDibApi::Height() const {
-    if (IsCoreHeader()) return DibReadWord(m_header + 6);
-    if (!IsInfoHeader()) return 0;
-    const LONG height = DibReadLong(m_header + 8);
-    if (height == INT_MIN) return 0;
-    return height < 0 ? -height : height;
-}
-
-bool CDibApi::IsTopDown() const { return IsInfoHeader() && DibReadLong(m_header + 8) < 0; }
-
-WORD CDibApi::BitsPerPixel() const {
-    if (IsCoreHeader()) return DibReadWord(m_header + 10);
-    return IsInfoHeader() ? DibReadWord(m_header + 14) : 0;
-}
-
-int CDibApi::ColourCount() const {
-    const WORD bits = BitsPerPixel();
-    const DWORD n = (bits == 1 || bits == 4 || bits == 8) ? (1u << bits) : 0u;
-    DWORD candidate = n;
-    if (IsInfoHeader()) {
-        const DWORD used = DibReadDword(m_header + 32);
-        if (used != 0) candidate = used < kMaxColourEntries ? used : kMaxColourEntries;
+void CDibApi::ReadLayout() {
+    m_layout = Layout();
+    if (m_header == nullptr) return;
+    Layout l;
+    l.blockSize = ::GlobalSize(m_handle);
+    const DWORD headerSize = l.blockSize >= 4 ? DibReadDword(m_header) : 0;
+    DWORD compression = BI_RGB;
+    DWORD used = 0;
+    SIZE_T maskBytes = 0;
+    if (headerSize == kCoreHeaderSize && l.blockSize >= kCoreHeaderSize) {
+        l.width = DibReadWord(m_header + 4);
+        l.height = DibReadWord(m_header + 6);
+        l.bits = DibReadWord(m_header + 10);
+        l.entrySize = 3;
+    } else if (headerSize >= kInfoHeaderSize && headerSize <= l.blockSize) {
+        const LONG width = DibReadLong(m_header + 4);
+        const LONG height = DibReadLong(m_header + 8);
+        l.width = width > 0 ? width : 0;
+        l.height = height == INT_MIN ? 0 : (height < 0 ? -height : height);
+        l.topDown = height < 0;
+        l.bits = DibReadWord(m_header + 14);
+        compression = DibReadDword(m_header + 16);
+        used = DibReadDword(m_header + 32);
+        if (compression == BI_BITFIELDS && l.blockSize >= kInfoHeaderSize + 12) {
+            // The masks follow a 40-byte header, or sit inside a larger one.
+            for (int i = 0; i < 3; ++i) l.masks[i] = DibReadDword(m_header + kInfoHeaderSize + 4 * i);
+            if (headerSize == kInfoHeaderSize) maskBytes = 12;
+        }
+    } else {
+        return;
     }
-    return static_cast<int>(n != 0 && n < candidate ? n : candidate);
+    const DWORD n = (l.bits == 1 || l.bits == 4 || l.bits == 8) ? (1u << l.bits) : 0u;
+    DWORD candidate = n;
+    if (used != 0) candidate = used < kMaxColourEntries ? used : kMaxColourEntries;
+    l.colourCount = static_cast<int>(n != 0 && n < candidate ? n : candidate);
+    const long long rowSize = (static_cast<long long>(l.bits) * l.width + 31) / 32 * 4;
+    l.rowSize = rowSize <= INT_MAX ? static_cast<int>(rowSize) : 0;
+    l.tableOffset = headerSize + maskBytes;
+    l.pixelsOffset = l.tableOffset + static_cast<SIZE_T>(l.colourCount) * static_cast<SIZE_T>(l.entrySize);
+    const bool knownBits = l.bits == 1 || l.bits == 4 || l.bits == 8 || l.bits == 16 || l.bits == 24;
+    l.readable = knownBits && l.rowSize > 0 &&
+                 (compression == BI_RGB || (compression == BI_BITFIELDS && l.bits == 16));
+    m_layout = l;
 }
 
-int CDibApi::EntrySize() const { return IsCoreHeader() ? 3 : 4; }
+int CDibApi::Width() const { return m_layout.width; }
 
-SIZE_T CDibApi::MaskBytes() const {
-    return IsInfoHeader() && HeaderSize() == kInfoHeaderSize && Compression() == BI_BITFIELDS ? 12 : 0;
-}
+int CDibApi::Height() const { return m_layout.height; }
 
-int CDibApi::RowSize() const {
-    const long long bytes = (static_cast<long long>(BitsPerPixel()) * Width() + 31) / 32 * 4;
-    return bytes <= INT_MAX ? static_cast<int>(bytes) : 0;
-}
+WORD CDibApi::BitsPerPixel() const { return m_layout.bits; }
+
+int CDibApi::ColourCount() const { return m_layout.colourCount; }
+
+int CDibApi::RowSize() const { return m_layout.rowSize; }
 
 LPBYTE CDibApi::ColourTable() const {
-    const DWORD header = HeaderSize();
-    if (header == 0) return nullptr;
-    return m_header + header + MaskBytes();
-}
-
-SIZE_T CDibApi::PixelsOffset() const {
-    return HeaderSize() + MaskBytes() + static_cast<SIZE_T>(ColourCount()) * static_cast<SIZE_T>(EntrySize());
+    return m_header != nullptr && m_layout.tableOffset != 0 ? m_header + m_layout.tableOffset : nullptr;
 }
 
 LPBYTE CDibApi::PixelAddress(int x, int y) const {
-    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return nullptr;
-    const WORD bits = BitsPerPixel();
+    const Layout& l = m_layout;
+    if (!l.readable || x < 0 || y < 0 || x >= l.width || y >= l.height) return nullptr;
     SIZE_T offsetInRow;
     SIZE_T pixelBytes = 1;
-    switch (bits) {
+    switch (l.bits) {
     case 1: offsetInRow = static_cast<SIZE_T>(x) / 8; break;
     case 4: offsetInRow = static_cast<SIZE_T>(x) / 2; break;
     case 8: offsetInRow = static_cast<SIZE_T>(x); break;
-    case 16: offsetInRow = 2 * static_cast<SIZE_T>(x), pixelBytes = 2; break;
-    case 24: offsetInRow = 3 * static_cast<SIZE_T>(x), pixelBytes = 3; break;
-    default: return nullptr;
+    case 16:
+        offsetInRow = 2 * static_cast<SIZE_T>(x);
+        pixelBytes = 2;
+        break;
+    default:
+        offsetInRow = 3 * static_cast<SIZE_T>(x);
+        pixelBytes = 3;
+        break;
     }
-    const DWORD compression = Compression();
-    if (compression != BI_RGB && !(compression == BI_BITFIELDS && bits == 16)) return nullptr;
-    const SIZE_T row = IsTopDown() ? static_cast<SIZE_T>(y) : static_cast<SIZE_T>(Height() - y - 1);
-    const SIZE_T offset = PixelsOffset() + row * static_cast<SIZE_T>(RowSize()) + offsetInRow;
-    if (offset > m_size || m_size - offset < pixelBytes) return nullptr;
+    const SIZE_T row = l.topDown ? static_cast<SIZE_T>(y) : static_cast<SIZE_T>(l.height - y - 1);
+    const SIZE_T offset = l.pixelsOffset + row * static_cast<SIZE_T>(l.rowSize) + offsetInRow;
+    if (offset > l.blockSize || l.blockSize - offset < pixelBytes) return nullptr;
     return m_header + offset;
 }
 
 COLORREF CDibApi::BitFieldColour(DWORD pixel) const {
-    DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};
-    // The masks follow a 40-byte header, or sit inside a larger one.
-    if (Compression() == BI_BITFIELDS && m_size >= kInfoHeaderSize + 12)
-        for (int i = 0; i < 3; ++i) masks[i] = DibReadDword(m_header + kInfoHeaderSize + 4 * i);
-    return RGB(DibMaskedChannel(pixel, masks[0]), DibMaskedChannel(pixel, masks[1]),
-               DibMaskedChannel(pixel, masks[2]));
+    return RGB(DibMaskedChannel(pixel, m_layout.masks[0]), DibMaskedChannel(pixel, m_layout.masks[1]),
+               DibMaskedChannel(pixel, m_layout.masks[2]));
 }
 
 COLORREF CDibApi::PixelColour(int x, int y) const {
     const BYTE* p = PixelAddress(x, y);
     if (p == nullptr) return RGB(0, 0, 0);
-    const WORD bits = BitsPerPixel();
+    const WORD bits = m_layout.bits;
     if (bits <= 8) {
-        const int count = ColourCount();
         int index;
         if (bits == 1)
             index = (*p >> (7 - (x % 8))) & 1;
@@ -192,8 +178,8 @@ COLORREF CDibApi::PixelColour(int x, int y) const {
             index = (x % 2) == 0 ? (*p >> 4) : (*p & 0x0F);
         else
             index = *p;
-        if (index >= count) return RGB(0, 0, 0);
-        const BYTE* entry = ColourTable() + static_cast<SIZE_T>(index) * EntrySize();
+        if (index >= m_layout.colourCount) return RGB(0, 0, 0);
+        const BYTE* entry = m_header + m_layout.tableOffset + static_cast<SIZE_T>(index) * m_layout.entrySize;
         return RGB(entry[2], entry[1], entry[0]);
     }
     if (bits == 16) return BitFieldColour(p[0] | (static_cast<DWORD>(p[1]) << 8));

@@ -40,16 +40,26 @@ public:
 protected:
     HGLOBAL m_handle;
     LPBYTE m_header;
-    SIZE_T m_size;  // bytes of the locked block
 
 private:
-    bool IsCoreHeader() const;
-    bool IsInfoHeader() const;
-    DWORD Compression() const;
-    DWORD HeaderSize() const;
-    int EntrySize() const;         // 3 for a core header's table, else 4
-    SIZE_T MaskBytes() const;      // bit-field masks stored after a 40-byte header
-    SIZE_T PixelsOffset() const;   // of the first pixel row in the block
-    bool IsTopDown() const;
+    // What the header says, read once when the block is locked (all zero
+    // when nothing usable is locked), so that reading a pixel is quick.
+    struct Layout {
+        SIZE_T blockSize = 0;
+        int width = 0;
+        int height = 0;
+        WORD bits = 0;
+        bool topDown = false;
+        bool readable = false;  // a bit count and compression PixelAddress reads
+        int colourCount = 0;
+        int entrySize = 4;  // 3 for a core header's table
+        int rowSize = 0;
+        SIZE_T tableOffset = 0;
+        SIZE_T pixelsOffset = 0;
+        DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};  // of 16-bit pixels
+    };
+    void ReadLayout();
     COLORREF BitFieldColour(DWORD pixel) const;
+
+    Layout m_layout;
 };

@@ -4,7 +4,7 @@
 #include "ImageCompressorInterface.h"
 
 #include "JPegCompressor.h"
-#include "JPegDecode.h"
+#include "JpegDecode.h"
 #include "KvImg.h"
 
 IMPLEMENT_DYNCREATE(CImageCompressorInterface, CCmdTarget)

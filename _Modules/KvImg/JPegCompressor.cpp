@@ -87,11 +87,17 @@ void CDibJPegCompressor::GetRow(BYTE* row, int n, int y) {
     }
 }
 
+// The object reads through the caller's context without taking it into the
+// class library's handle map, where a CDC of the caller may stand for it.
 CDCJPegCompressor::CDCJPegCompressor(HDC hDC, int width, int height) : m_width(width), m_height(height) {
-    m_dc.Attach(hDC);
+    m_dc.SetOutputDC(hDC);
+    m_dc.SetAttribDC(hDC);
 }
 
-CDCJPegCompressor::~CDCJPegCompressor() { m_dc.Detach(); }
+CDCJPegCompressor::~CDCJPegCompressor() {
+    m_dc.ReleaseAttribDC();
+    m_dc.ReleaseOutputDC();
+}
 
 CSize CDCJPegCompressor::GetSize() { return CSize(m_width, m_height); }
 

@@ -8,7 +8,7 @@
 #include "JpegLib.h"
 
 struct KVJPEG_ERRORMGR {
-    jpeg_error_mgr pub;      // libjpeg's part, first
+    jpeg_error_mgr pub;        // libjpeg's part, first
     std::jmp_buf returnPoint;  // marked by the caller with setjmp
 };
 

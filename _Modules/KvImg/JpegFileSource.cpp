@@ -67,10 +67,10 @@ void KvJpegTermSource(j_decompress_ptr) {}
 
 void KvJpegFileSource(j_decompress_ptr cinfo, CFile* file) {
     if (cinfo->src == nullptr) {
-        auto* src = static_cast<KVJPEG_FILESOURCE*>(
-            (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(KVJPEG_FILESOURCE)));
-        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo),
-                                                                      JPOOL_PERMANENT, kJpegSourceBufferSize));
+        auto* src = static_cast<KVJPEG_FILESOURCE*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(KVJPEG_FILESOURCE)));
+        src->buffer = static_cast<JOCTET*>(
+            (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kJpegSourceBufferSize));
         cinfo->src = &src->pub;
     }
     KVJPEG_FILESOURCE* src = SourceOf(cinfo);

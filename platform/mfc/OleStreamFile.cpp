@@ -61,25 +61,20 @@ LPSTREAM COleStreamFile::Detach() {
 
 BOOL COleStreamFile::OpenStream(LPSTORAGE lpStorage, LPCSTR lpszStreamName, DWORD nOpenFlags,
                                 CFileException* pError) {
-    Abort();
-    if (lpStorage == nullptr || lpszStreamName == nullptr) {
-        FillStreamFileError(pError, E_POINTER, lpszStreamName);
-        return FALSE;
-    }
-    const std::u16string name = platform::AnsiToUtf16(lpszStreamName);
-    LPSTREAM lpStream = nullptr;
-    const SCODE sc = lpStorage->OpenStream(name.c_str(), nullptr, nOpenFlags, 0, &lpStream);
-    if (FAILED(sc)) {
-        FillStreamFileError(pError, sc, lpszStreamName);
-        return FALSE;
-    }
-    m_lpStream = lpStream;
-    m_strFileName = lpszStreamName;
-    return TRUE;
+    return TakeStorageStream(lpStorage, lpszStreamName, pError, [&](const OLECHAR* name, LPSTREAM* ppStream) {
+        return lpStorage->OpenStream(name, nullptr, nOpenFlags, 0, ppStream);
+    });
 }
 
 BOOL COleStreamFile::CreateStream(LPSTORAGE lpStorage, LPCSTR lpszStreamName, DWORD nOpenFlags,
                                   CFileException* pError) {
+    return TakeStorageStream(lpStorage, lpszStreamName, pError, [&](const OLECHAR* name, LPSTREAM* ppStream) {
+        return lpStorage->CreateStream(name, nOpenFlags, 0, 0, ppStream);
+    });
+}
+
+BOOL COleStreamFile::TakeStorageStream(LPSTORAGE lpStorage, LPCSTR lpszStreamName, CFileException* pError,
+                                       const std::function<SCODE(const OLECHAR*, LPSTREAM*)>& getStream) {
     Abort();
     if (lpStorage == nullptr || lpszStreamName == nullptr) {
         FillStreamFileError(pError, E_POINTER, lpszStreamName);
@@ -87,7 +82,7 @@ BOOL COleStreamFile::CreateStream(LPSTORAGE lpStorage, LPCSTR lpszStreamName, DW
     }
     const std::u16string name = platform::AnsiToUtf16(lpszStreamName);
     LPSTREAM lpStream = nullptr;
-    const SCODE sc = lpStorage->CreateStream(name.c_str(), nOpenFlags, 0, 0, &lpStream);
+    const SCODE sc = getStream(name.c_str(), &lpStream);
     if (FAILED(sc)) {
         FillStreamFileError(pError, sc, lpszStreamName);
         return FALSE;

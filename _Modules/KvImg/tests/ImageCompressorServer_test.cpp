@@ -48,6 +48,11 @@ VARIANT Unknown(IUnknown* value) {
     v.punkVal = value;
     return v;
 }
+// A file name's address in an interface argument, as the rich-text
+// control passes it.
+VARIANT NameAddress(const std::string& name) {
+    return Unknown(reinterpret_cast<IUnknown*>(const_cast<char*>(name.c_str())));
+}
 
 DISPID IdOf(IDispatch* disp, const char16_t* name) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -129,8 +134,9 @@ protected:
         CLSID clsid;
         EXPECT_EQ(CLSIDFromProgID(platform::AnsiToUtf16(progId).c_str(), &clsid), S_OK) << progId;
         IDispatch* disp = nullptr;
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&disp)),
-                  S_OK);
+        EXPECT_EQ(
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&disp)),
+            S_OK);
         return disp;
     }
     // The bytes Compress writes for the picture at quality.
@@ -165,7 +171,7 @@ TEST_F(ImageCompressorServerTest, CreatedByProgIdAndDrivenByName) {
     // Decode with the file name's address in the interface argument.
     VARIANT result;
     ASSERT_EQ(CallByName(disp_, u"Decode",
-                         {Unknown(reinterpret_cast<IUnknown*>(const_cast<char*>(path.c_str()))), I2(kImgDecodeFileName)},
+                         {NameAddress(path), I2(kImgDecodeFileName)},
                          result),
               S_OK);
     ASSERT_EQ(result.vt, VT_I8);
@@ -211,13 +217,14 @@ TEST_F(ImageCompressorServerTest, FailuresAreAnsweredAsFailures) {
     VARIANT result;
     EXCEPINFO info{};
     EXPECT_EQ(CallByName(disp_, u"Decode",
-                         {Unknown(reinterpret_cast<IUnknown*>(const_cast<char*>(absent.c_str()))), I2(kImgDecodeFileName)},
+                         {NameAddress(absent), I2(kImgDecodeFileName)},
                          result, &info),
               DISP_E_EXCEPTION);
     EXPECT_NE(info.bstrDescription, nullptr);
     SysFreeString(info.bstrDescription);
     SysFreeString(info.bstrSource);
     SysFreeString(info.bstrHelpFile);
+    EXPECT_EQ(CallByName(disp_, u"Decode", {Unknown(nullptr), I2(kImgDecodeFileName)}, result), DISP_E_EXCEPTION);
 
     // An object that is no stream, and no object at all.
     ASSERT_EQ(CallByName(disp_, u"Decode", {Unknown(disp_), I2(0)}, result), S_OK);
@@ -270,6 +277,25 @@ TEST_F(ImageCompressorServerTest, TheControlEncodesADibAtTheQualityAsked) {
     EXPECT_EQ(FileBytes(path), Reference(dib, 10));
     EXPECT_NE(FileBytes(path), Reference(dib, 100));
     GlobalFree(dib);
+
+    // Shown in a container: a white rectangle with an ellipse in it.
+    IViewObject* view = nullptr;
+    ASSERT_EQ(disp_->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(40, 20, 1, 32, nullptr);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, 40, 20, RGB(255, 0, 0));
+    RECTL bounds{0, 0, 40, 20};
+    EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, memory.m_hDC, &bounds, nullptr, nullptr, 0),
+              S_OK);
+    EXPECT_EQ(memory.GetPixel(1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(memory.GetPixel(20, 10), RGB(255, 255, 255));
+    EXPECT_EQ(memory.GetPixel(20, 0), RGB(0, 0, 0));
+    EXPECT_EQ(memory.GetPixel(0, 10), RGB(0, 0, 0));
+    memory.SelectObject(old);
+    view->Release();
 
     IPropertyPage* page = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_KvImgPropPage, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,

@@ -6,7 +6,7 @@
 #include "KvImgTestSupport.h"
 
 #include "JPegCompressor.h"
-#include "JPegDecode.h"
+#include "JpegDecode.h"
 
 using namespace kvimg_test;
 
@@ -156,6 +156,11 @@ TEST_F(KvImgTest, DamagedInputIsAFailureWithItsMessages) {
             std::fill(corrupt.begin() + static_cast<long>(i) + 5, corrupt.begin() + static_cast<long>(i) + 9, 0);
             break;
         }
+    // A table of no use after the image data, where the decoder meets it
+    // when the picture has been read: the failure comes after the image's
+    // memory was taken.
+    std::vector<BYTE> badTable(bytes.begin(), bytes.end() - 2);
+    badTable.insert(badTable.end(), {0xFF, 0xC4, 0x00, 0x03, 0xFF, 0xFF, 0xD9});
     struct Case {
         const char* name;
         std::vector<BYTE> data;
@@ -168,6 +173,7 @@ TEST_F(KvImgTest, DamagedInputIsAFailureWithItsMessages) {
         {"cut off in its headers", bytes, 100, false, {"JPEG Error", "JPEG Fatal Error"}},
         {"a frame of no size", corrupt, corrupt.size(), false, {"JPEG Fatal Error"}},
         {"cut off in its image data", bytes, inData, true, {"JPEG Error"}},
+        {"a broken table after the image data", badTable, badTable.size(), false, {"JPEG Fatal Error"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,8 +248,12 @@ TEST_F(KvImgTest, DeviceContextSourceWritesItsArea) {
         DeleteObject(brush);
     }
     const std::string path = Path("dc.jpg");
+    CDC callerDC;  // the caller's own object for the context
+    callerDC.Attach(dc);
     EXPECT_TRUE(KvImgEncodePicture(dc, path.c_str(), 1, 64, 16, 100));
     EXPECT_EQ(GetCurrentObject(dc, OBJ_BITMAP), bitmap) << "the context is left as it was";
+    EXPECT_EQ(CDC::FromHandle(dc), &callerDC) << "and so is the caller's object for it";
+    callerDC.Detach();
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);

@@ -245,7 +245,8 @@ inline std::vector<BYTE> FileBytes(const std::string& path) {
     std::vector<BYTE> bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         BYTE buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
         std::fclose(f);
     }
     return bytes;

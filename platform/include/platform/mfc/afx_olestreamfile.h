@@ -5,6 +5,8 @@
 #include <objidl.h>
 #include <platform/mfc/afx_file.h>
 
+#include <functional>
+
 class PLATFORM_API COleStreamFile : public CFile {
     DECLARE_DYNAMIC(COleStreamFile)
 public:
@@ -46,4 +48,9 @@ public:
 
 protected:
     LPSTREAM m_lpStream;
+
+private:
+    // Opens or makes a stream of a storage through getStream and takes it.
+    BOOL TakeStorageStream(LPSTORAGE lpStorage, LPCSTR lpszStreamName, CFileException* pError,
+                           const std::function<SCODE(const OLECHAR*, LPSTREAM*)>& getStream);
 };

@@ -8,7 +8,7 @@
 #include <afx.h>
 #include <wingdi.h>
 
-#include "JPegDecode.h"
+#include "JpegDecode.h"
 #include "JpegErrors.h"
 #include "JpegFileSource.h"
 
