@@ -92,11 +92,11 @@ void EditRemoveHangingIndent(TEXTCTX* ctx, int32_t p) {
     TEXT* doc = ctx->text;
     TEXTPAR* par = ParAt(doc, p);
     if (!par || par->firstIndent >= 0) return;
-    doc->undo.BeginJoinedGroup();
-    SetParProps(ctx, doc, p, par, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, 0);
-    doc->undo.EndGroup();
     PARITER it{};
     it.Init(doc, p);
+    doc->undo.BeginJoinedGroup();
+    ctx->RemoveHangingIndent(&it);
+    doc->undo.EndGroup();
     DiscardParLines(doc, &it);
     ctx->EnsureLayout(&it);
     MarkDataChanged(ctx->control, kChangeKindData);
@@ -537,6 +537,21 @@ int TEXTCTX::SplitParagraph(int32_t p, int32_t c) {
     if (r != 1) return -1;
     doc->cursor = TEXTPOS{p, c, nullptr};
     doc->undo.RecordTypedChar(this, 13);
+    // A bullet goes on to the half without one; Enter on a line holding
+    // only its bullet ends the list instead.
+    const int firstBulleted = ParIsBulleted(p), secondBulleted = ParIsBulleted(p + 1);
+    if (firstBulleted != secondBulleted) {
+        const TEXTPOS selStart = doc->selStart, selEnd = doc->selEnd, anchor = doc->anchor;
+        doc->undo.BeginGroup();
+        if (firstBulleted) CopyBullet(p + 1, p);
+        else CopyBullet(p, p + 1);
+        doc->undo.EndGroup();
+        if (firstBulleted) doc->undo.DropLatestGroup(this);
+        UpdateUndoGroupEnd(this);
+        doc->selStart = selStart;
+        doc->selEnd = selEnd;
+        doc->anchor = anchor;
+    }
     doc->cursor = savedCursor;
     return 0;
 }

@@ -258,7 +258,7 @@ struct TEXT {
     int32_t unifontMode = 0;
     int32_t renderer = 0;
     int32_t singleLineEdit = 0;
-    int32_t bulletIndent = 0;
+    int32_t bulletIndent = 360;    // the hanging width of bullets
     int32_t vScroll = 0, hScroll = 0;
     int32_t requestedScroll = 0;    // vertical scroll position a cursor move asks the view for
     int32_t textXOffset = 0;

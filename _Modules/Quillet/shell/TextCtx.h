@@ -347,6 +347,49 @@ public:
     // unit moves on to 2 (direction > 0) or back to 0 (direction <= 0), so
     // that the cursor never stands between the bullet and its tab.
     void SkipBulletGap(TEXTPOS* pos, int direction);
+    // ---- paragraph operations: bullets, trims, colour markers, breaks
+    //
+    // The selected paragraphs run from the selection start's paragraph to
+    // the selection end's; each operation leaves the selection where its
+    // last step put it.  A bullet is handed in as RTF (the bullet character
+    // in its font, then a tab) and goes in front of the paragraph with a
+    // hanging indent of the document's bullet indent.
+
+    // Gives paragraph p the bullet, replacing any old one; without force a
+    // paragraph without characters gets none.  1 when the bullet went in.
+    int BulletParagraph(const char* bulletRtf, int32_t p, int force);
+    // Takes the bullet, its tab and the hanging indent away.
+    void RemoveBullet(int32_t p);
+    // Every selected paragraph gets the bullet (an empty one: loses its own).
+    void BulletSelectedParagraphs(const char* bulletRtf, int force);
+    // The same for the selected paragraphs that have a bullet.
+    void ReplaceSelectedBullets(const char* bulletRtf, int force);
+    // 1 when a selected paragraph has a bullet.
+    int AnySelectedBulleted();
+    // Widens the hanging indent of each selected bulleted paragraph for
+    // plain text.
+    void PrepareBulletsForAscii();
+    // Enter split a bulleted paragraph: the target gets the source's
+    // bullet, or, when the source holds only its bullet, the list ends.
+    void CopyBullet(int32_t target, int32_t source);
+    // A hanging first line becomes 0; the body's left edge stays.
+    void RemoveHangingIndent(PARITER* it);
+    // The hanging indent of a bullet without the bullet.
+    void AddBulletIndent(int32_t p);
+    // Blank characters and blank paragraphs at the document's start (end)
+    // removed.
+    void TrimLeft();
+    void TrimRight();
+    // Removes the "<!@AutoColor@!>" markers of paragraph p; the character
+    // after each takes the colour of the last text before it.
+    void ApplyAutoColorMarkers(int32_t p);
+    // The paragraph values (-4096: unchanged) for every selected paragraph.
+    int ApplyParPropsToSelection(int32_t align, int32_t left, int32_t right, int32_t spaceBefore, int32_t tabStep,
+                                 int32_t spaceAfter, int32_t lineSpacing, int32_t firstIndent);
+    // A line break typed at the cursor (Shift+Enter), or a page break
+    // (Ctrl+Enter), which away from a paragraph's start splits it behind it.
+    void InsertSoftReturn();
+    void InsertPageBreak();
 };
 
 // The settings block of a control (null for none).
