@@ -74,8 +74,12 @@ public:
         const bool missing = src.vt == VT_ERROR && src.scode == DISP_E_PARAMNOTFOUND;
         if (missing && vt != VT_VARIANT) return DISP_E_PARAMNOTOPTIONAL;
         if (!byRef) {
-            if (vt == VT_VARIANT) {
-                out = src;  // read in place
+            // An argument of the declared type (and any VARIANT) is read in
+            // place, not copied: the handler gets the caller's interface
+            // pointer without a reference added, as the class library
+            // passes it.
+            if (vt == VT_VARIANT || src.vt == vt) {
+                out = src;
                 return S_OK;
             }
             owned_[i] = true;

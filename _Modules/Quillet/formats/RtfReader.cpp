@@ -34,8 +34,8 @@ bool RtfIsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 
 bool RtfIsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool RtfIsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The selection and cursor positions back inside the document after a
-// read, the cursor's cached chunk cleared.
+}  // namespace
+
 void ClampSelectionAfterRead(TEXT* doc) {
     ClampTextPos(doc, &doc->selStart);
     ClampTextPos(doc, &doc->selEnd);
@@ -44,7 +44,12 @@ void ClampSelectionAfterRead(TEXT* doc) {
     doc->cursor.chunk = nullptr;
 }
 
-}  // namespace
+void PlaceCursorAfterRead(TEXTCTX* ctx, TEXT* doc) {
+    ctx->UpdateCursorStateAt(&doc->cursor, 0);
+    TEXTPOS hit{};
+    ctx->HitTest(doc->caret.x + 1, doc->caret.y + 1, &hit);
+    doc->cursor = hit;
+}
 
 // ---- the record
 
@@ -470,10 +475,7 @@ int GetRTF(CQLT32Ctrl* owner, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM* s
         TEXTPOS from{0, 0, nullptr}, to{kParEnd, kParEnd, nullptr};
         ctx.HideTextRange(&from, &to, 1);
     }
-    ctx.UpdateCursorStateAt(&doc->cursor, 0);
-    TEXTPOS hit{};
-    ctx.HitTest(doc->caret.x + 1, doc->caret.y + 1, &hit);
-    doc->cursor = hit;
+    PlaceCursorAfterRead(&ctx, doc);
     g_tabTolerance = savedTolerance;
     return 1;
 }

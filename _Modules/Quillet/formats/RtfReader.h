@@ -126,6 +126,7 @@ struct RtfReader {
     int32_t baseHeight = 0;           // the height before \super or \sub
     int32_t subSup = 0;               // 1 superscript, -1 subscript, 0 none
     int32_t captureKind = -1;         // header 0-4, footer 10-14, -1 none
+    int32_t afterCR = 0;              // plain text: a CR ended the last chunk
     CTmpFontArray* fonts = nullptr;
     CFontRecodArray* fontNumbers = nullptr;
 
@@ -247,6 +248,14 @@ int HexDigitsToInt(const char* text, int count, int* value);
 // paragraph a paragraph of its own.  1 when the RTF was read, 0 when the
 // read failed (paragraphs handed over before a failure stay).
 int GetRTF(CQLT32Ctrl* owner, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM* stream, int wholeParagraphs);
+
+// After a read: the selection start and end, anchor and cursor clamped to
+// the document, the cursor's cached chunk cleared.
+void ClampSelectionAfterRead(TEXT* doc);
+// After a read: the cursor state at the cursor, and the cursor placed from
+// a hit test one twip right of and below the caret point, so that its
+// chunk is known.
+void PlaceCursorAfterRead(TEXTCTX* ctx, TEXT* doc);
 
 // ---- the destination table (process-wide)
 

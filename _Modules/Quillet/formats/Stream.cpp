@@ -1,5 +1,7 @@
 #include "formats/Stream.h"
 
+#include "model/Notify.h"
+
 #include "model/LongString.h"
 #include "shell/Controls.h"
 
@@ -335,7 +337,14 @@ int REAL2_QLTSTREAM::QLTput(char* data, int n) {
     data[n] = 0;
     if (!lstr) return 1;
     if (limit >= 0 && static_cast<int64_t>(lstr->Size()) + n > limit) {
+        // The memory takes no more than its limit: what does not fit is
+        // dropped, and the host hears of it once.
         n = limit - lstr->Size();
+        if (!truncated) {
+            truncated = 1;
+            const QLTERRORENTRY& e = ErrorTableEntry(kErrTooManyCharacters);
+            FireErrorEvent(control, hwnd, e.code, e.text);
+        }
         if (n < 1) return 0;
     }
     return lstr->Append(data, n) ? 0 : 1;

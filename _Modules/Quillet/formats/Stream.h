@@ -139,6 +139,7 @@ struct PLATFORM_EXPORT REAL2_QLTSTREAM : QLTSTREAM {
     LSTRBUF* lstr = nullptr;
     int32_t limit = -1;
     int32_t flushOnClose = 1;
+    int32_t truncated = 0;  // the limit cut the data written (reported once)
 
 private:
     int QLTput(char* data, int n) override;

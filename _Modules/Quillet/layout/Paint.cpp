@@ -8,6 +8,7 @@
 #include "formats/ExtObj.h"
 #include "layout/Borders.h"
 #include "layout/Line.h"
+#include "layout/Offscreen.h"
 #include "layout/RunFonts.h"
 #include "layout/SegmentWalk.h"
 #include "layout/TextOut.h"
@@ -253,9 +254,8 @@ int TEXTCTX::PaintParagraph(int32_t parIndex, int32_t charLimit, int flags) {
     if (!doc) return 0;
     if (!hdc && hwnd) AcquireDC();
     HDC dc = hdc;
-    // Not built here: the background snapshot and the bitmap background
-    // picture; a snapshot forces transparent painting.
-    if (doc->backgroundSnapshot) flags |= 0x20;
+    // Text over a snapshot or a bitmap picture keeps what lies behind it.
+    if (doc->backgroundSnapshot || HasBitmapBackground(doc)) flags |= 0x20;
     const int32_t centring = GetCenteringOffset();
     if (doc->writeProtect == 2 || !dc) return 1;
     PARITER it{};
@@ -362,26 +362,32 @@ int TEXTCTX::PaintParagraph(int32_t parIndex, int32_t charLimit, int flags) {
     return 1;
 }
 
-int RepaintEditedParagraph(TEXTCTX* ctx, int32_t parIndex, int flags) {
+int RepaintEditedParagraph(TEXTCTX* ctx, int32_t parIndex, int paintFlags, int bracketFlags) {
     TEXT* doc = ctx->text;
     const TEXTPAR* par = doc ? ParAt(doc, parIndex) : nullptr;
     if (!par) return 0;
     if (!ctx->hdc && ctx->hwnd) ctx->AcquireDC();
     if (!ctx->hdc) return 0;
     const int32_t saved[4] = {ctx->paintTop, ctx->paintLeft, ctx->paintHeight, ctx->paintWidth};
+    const RECT savedClip = ctx->clip, savedShellClip = ctx->shellClip;
     const int32_t origin = ctx->data ? ctx->data->hOrigin : 0;
-    ctx->paintTop = par->top;
-    const int32_t height = par->height;
-    ctx->paintHeight = height;
-    ctx->paintLeft = 0;
-    ctx->paintWidth = std::max(doc->docWidth, PixelsToTwipsX(doc->clientWidth) + origin);
-    ctx->PaintParagraph(parIndex, kParEnd, flags);
+    // The paragraph's band across the view, inside the device context's
+    // clip box.
+    ctx->shellClip = RECT{0, par->top, std::max(doc->docWidth, PixelsToTwipsX(doc->clientWidth) + origin),
+                          par->top + par->height};
+    ctx->GetClipRectDoc(&ctx->clip);
+    ctx->BeginOffscreenPaint(bracketFlags);
+    const int32_t height = ctx->paintHeight;
+    ctx->PaintParagraph(parIndex, kParEnd, paintFlags);
     // Painting that gave way to waiting input leaves the rest of the band to
     // the window's next repaint.
     const bool whole = ctx->paintHeight == height;
+    ctx->EndOffscreenPaint();
     ctx->paintTop = saved[0];
     ctx->paintLeft = saved[1];
     ctx->paintHeight = saved[2];
     ctx->paintWidth = saved[3];
+    ctx->clip = savedClip;
+    ctx->shellClip = savedShellClip;
     return whole ? 1 : 0;
 }

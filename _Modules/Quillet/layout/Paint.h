@@ -64,8 +64,10 @@ struct UNDERLINEPLACE {
 void DrawSegmentUnderline(HDC dc, UNDERLINEPEN* ul, const UNDERLINEPLACE& at, const TEXT* doc, const SEGMENT& s,
                           int32_t x, const FONTREC* rec, int32_t colourValue);
 
-// Repaints an edited paragraph in place with the flags given: the paint area
-// becomes the paragraph's band across the window.  0 when the context has
-// no device context and cannot get one, or when the painting gave way to
-// waiting input (the caller then invalidates).
-int RepaintEditedParagraph(TEXTCTX* ctx, int32_t parIndex, int flags);
+// Repaints an edited paragraph in place inside the off-screen bracket
+// (bracketFlags as for TEXTCTX::BeginOffscreenPaint, paintFlags as for
+// TEXTCTX::PaintParagraph): the paint area becomes the paragraph's band
+// across the window, inside the device context's clip box.  0 when the
+// context has no device context and cannot get one, or when the painting
+// gave way to waiting input (the caller then invalidates).
+int RepaintEditedParagraph(TEXTCTX* ctx, int32_t parIndex, int paintFlags, int bracketFlags);

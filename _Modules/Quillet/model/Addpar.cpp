@@ -7,6 +7,7 @@
 #include "formats/ExtObj.h"
 #include "layout/Caret.h"
 #include "layout/Chunks.h"
+#include "layout/Offscreen.h"
 #include "layout/Paint.h"
 #include "model/Paragraph.h"
 #include "layout/Units.h"
@@ -138,7 +139,7 @@ void InvalidateParagraphArea(TEXTCTX* ctx, int32_t index) {
 
 void ScrollAfterHeightChange(TEXT* doc, HWND window, int32_t y, int32_t change, int32_t vOffset) {
     if (!window || !doc || change == 0) return;
-    if (doc->offscreenState || doc->backgroundPicture) {
+    if (doc->offscreenState || HasBitmapBackground(doc)) {
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         return;
     }
@@ -303,7 +304,8 @@ void TEXTCTX::InsertString(const char* str, int32_t flags, int32_t count, EXTOBJ
             ShiftBelowParagraph(hwnd, doc, p1, oldTop + oldHeight, par->height - oldHeight, doc->vScroll);
         // Repainted in place where a device context can be had; otherwise the
         // window repaints the band later.
-        if (doc->writeProtect != 2 && !RepaintEditedParagraph(this, p1, 1)) InvalidateParagraphArea(this, p1);
+        if (doc->writeProtect != 2 && !RepaintEditedParagraph(this, p1, 1, TypingBracketFlags(doc)))
+            InvalidateParagraphArea(this, p1);
         doc->lastEditWindow = hwnd;
         int32_t inserted = changed ? std::max(e.charDelta + remove, 0) : 0;
         int32_t newChr = (noText && count < 0 && !hasSel) ? std::max(cursorChr + count, 0) : c1 + inserted;

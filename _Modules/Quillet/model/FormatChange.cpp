@@ -4,6 +4,7 @@
 #include "model/Fonts.h"
 #include "layout/Caret.h"
 #include "layout/Chunks.h"
+#include "layout/Offscreen.h"
 #include "layout/Paint.h"
 #include "model/Paragraph.h"
 #include "model/Addpar.h"
@@ -61,16 +62,6 @@ bool SelectionParagraphs(TEXT* doc, int32_t* first, int32_t* last) {
     return true;
 }
 
-// A position at character 1 of a paragraph whose bullet and tab form one
-// unit moves to character 2.
-void SkipBulletGapRight(TEXT* doc, TEXTPOS* pos) {
-    TEXTPAR* par = ParAt(doc, pos->par);
-    if (par && par->bulletGap && pos->chr == 1) {
-        pos->chr = 2;
-        pos->chunk = nullptr;
-    }
-}
-
 void DiscardLinesOf(TEXT* doc, int32_t p) {
     PARITER it{};
     it.Init(doc, p);
@@ -100,7 +91,7 @@ void ApplyCharFormatToRange(TEXTCTX* ctx) {
             if (par1->height != oldHeight)
                 ShiftBelowParagraph(ctx->hwnd, doc, p1, par1->top + oldHeight, par1->height - oldHeight,
                                     doc->vScroll);
-            if (!RepaintEditedParagraph(ctx, p1, 0)) InvalidateParagraphArea(ctx, p1);
+            if (!RepaintEditedParagraph(ctx, p1, 0, kOffscreenFill)) InvalidateParagraphArea(ctx, p1);
         }
     }
     doc->lastEditWindow = ctx->hwnd;
@@ -205,9 +196,9 @@ void TEXTCTX::FormatSelection() {
     HideCaretCounted();
     ApplyCharFormatToRange(this);
     if (hdc && pen) SelectObject(hdc, pen);
-    SkipBulletGapRight(doc, &doc->cursor);
-    SkipBulletGapRight(doc, &doc->selStart);
-    SkipBulletGapRight(doc, &doc->selEnd);
+    SkipBulletGap(&doc->cursor, 1);
+    SkipBulletGap(&doc->selStart, 1);
+    SkipBulletGap(&doc->selEnd, 1);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "formats/RtfReader.h"
 #include "formats/RtfWriter.h"
 #include "formats/Stream.h"
+#include "layout/Caret.h"
 #include "layout/Chunks.h"
 #include "model/Addpar.h"
 #include "model/CharFormat.h"

@@ -27,6 +27,7 @@ struct TEXTCTX;
 struct PRINTJOB;
 class CQLT32Ctrl;
 class CDC;
+struct IPicture;
 
 // Special values of the engine.
 constexpr int32_t kNotGiven = -4096;     // a format value not given, or mixed
@@ -259,10 +260,22 @@ struct TEXT {
     int32_t singleLineEdit = 0;
     int32_t bulletIndent = 360;    // the hanging width of bullets
     int32_t vScroll = 0, hScroll = 0;
+    int32_t requestedScroll = 0;    // vertical scroll position a cursor move asks the view for
     int32_t textXOffset = 0;
-    void* backgroundPicture = nullptr;
+    // The control's picture property shown behind the text (the control
+    // owns it), its document position and its width and height (in the
+    // drawing device context's units, as positions are).
+    IPicture* backgroundPicture = nullptr;
     int32_t backgroundX = 0, backgroundY = 0, backgroundWidth = 0, backgroundHeight = 0;
     int32_t offscreenState = 0;
+    // Off-screen painting: the memory device context of a bracket in force
+    // and the bitmap it held before the shared off-screen bitmap.
+    HDC memDC = nullptr;
+    HGDIOBJ memPrevBitmap = nullptr;
+    // Painting the visible area: the paragraph at the scroll position, and
+    // the scroll position the last layout pass of the visible area saw.
+    int32_t topPar = 0;
+    int32_t layoutPassScroll = 0;
     int32_t writeProtect = 0;       // 0 editable, 1 protected, 2 protected and frozen
     COLORREF* colourTable = nullptr;// the document's 16-entry colour table
     HPALETTE palette = nullptr;
@@ -271,7 +284,9 @@ struct TEXT {
     int32_t colourControl = 0;
     COLORREF backColour = 0;
     int32_t fontSelectionSwitch = 0;
-    int32_t noBuffering = 0;
+    int32_t noBuffering = 0;       // set: painting never goes off-screen
+    // What lies under a transparent control, kept by the shell; its width
+    // and height are in the drawing device context's units, as positions are.
     HBITMAP backgroundSnapshot = nullptr;
     int32_t snapshotWidth = 0, snapshotHeight = 0, snapshotRefresh = 0;
     int32_t clientWidth = 0, clientHeight = 0;
@@ -291,7 +306,8 @@ struct TEXT {
     HWND window = nullptr;
     HEADFOOTTEXT* headFoot = nullptr;
     char* comment = nullptr;
-    char* rtfFontTable = nullptr;   // text of the font table the running RTF read met last
+    char* rtfFontTable = nullptr;
+    int32_t objectCode = 0;         // byte plain text gets for an object (OleCode), 0 none   // text of the font table the running RTF read met last
     char* extObjParam = nullptr;
     int32_t tagReadSelect = 0;
     int32_t settings[8] = {};

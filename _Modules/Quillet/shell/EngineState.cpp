@@ -31,6 +31,7 @@ int32_t g_liveRotation = 0;
 
 SHAREDPRINTERDC g_sharedPrinter = {};
 SHAREDCARET g_caret = {};
+HBITMAP g_offscreenBitmap = nullptr;
 int32_t g_cursorChar = -1;
 int32_t g_hitChar = -1;
 int32_t g_hitOverText = 0;

@@ -79,6 +79,12 @@ struct SHAREDCARET {
 };
 extern SHAREDCARET g_caret;
 
+// Off-screen painting: the bitmap every control's memory device context
+// paints into, sized for the largest live control; created by the first
+// off-screen bracket that needs it (GetOffscreenBitmap) and deleted when the
+// bracket ends or the shell frees it (FreeOffscreenBitmaps).  Null between.
+extern HBITMAP g_offscreenBitmap;
+
 // The character at the cursor (cursor state): its byte value, or -1.
 extern int32_t g_cursorChar;
 

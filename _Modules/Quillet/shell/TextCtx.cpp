@@ -49,6 +49,9 @@ TEXTCTX::TEXTCTX(TEXT* doc, HDC dc) : text(doc) {
 }
 
 TEXTCTX::~TEXTCTX() {
+    // A bracket left open is closed: the window gets its image and the
+    // memory device context goes before the device context is released.
+    while (bracketDepth > 0) EndOffscreenPaint();
     if (hdc) {
         for (int i = 3; i >= 0; --i)
             if (savedObjects[i]) SelectObject(hdc, savedObjects[i]);

@@ -274,10 +274,79 @@ struct TEXTCTX {
     // Sets the window's scroll-bar ranges and positions.
     void UpdateScrollBars(int force);
 
+    // ---- off-screen painting and painting the visible area
+
+    // The drawing device context's clip box in document coordinates (the
+    // vertical scroll position added); empty without a device context.
+    void GetClipRectDoc(RECT* out);
+    // The paint area from the clip rectangle and the shell's copy of it.
+    void ComputePaintArea();
+    // Opens the bracket around screen painting (flags: kOffscreen* of
+    // layout/Offscreen.h): decides whether to paint into the memory device
+    // context, puts the background there (colour, snapshot, bitmap picture)
+    // and fixes the paint area and the device offsets.  0 when the
+    // snapshot could not be copied (painting then goes to the window's
+    // device context directly), else 1.  A bracket already painting
+    // off-screen stays in force.
+    int BeginOffscreenPaint(int flags);
+    // Closes it: the memory image copied to the window, the pen and font
+    // put back, the window's device context and offsets in force again, the
+    // memory device contexts and the shared bitmap freed.
+    void EndOffscreenPaint();
+    // Lays out the paragraphs inside the clip rectangle and fixes paragraph
+    // positions (and the scroll position when the document above it grew).
+    void LayoutVisibleParagraphs();
+    // Paints the paragraphs from the scroll position to the paint area's
+    // bottom and the space between and around them; flags as for
+    // PaintParagraph.
+    void PaintVisibleParagraphs(int flags);
+
+    HDC measureBeforePaint = nullptr;  // the document's display measuring DC before the bracket
+    int32_t bracketDepth = 0;          // brackets opened and not yet closed
+
 private:
     void Clear();
 
 public:
+    // ---- cursor movement (model/CursorMove.cpp)
+    //
+    // Each move changes the position in place and answers 1 when it moved,
+    // 0 when it stays; a paragraph that can't be laid out stops the word,
+    // line and page moves with the position unchanged.
+
+    // Left: one character back; from character 0 to the end of the
+    // previous paragraph.  Right: one forward; from the end to character 0
+    // of the next paragraph.
+    int MoveCharLeft(TEXTPOS* pos);
+    int MoveCharRight(TEXTPOS* pos);
+    // Left: to the start of the chunk; already there, to the start of the
+    // previous chunk or of the previous paragraph's last chunk.  Right: to
+    // the start of the next chunk; from the last chunk to character 0 of
+    // the next paragraph, in the last paragraph to its end.
+    int MoveWordLeft(TEXTPOS* pos);
+    int MoveWordRight(TEXTPOS* pos);
+    // To the line above or below at the caret's x (hit-tested).
+    int MoveLineUp(TEXTPOS* pos);
+    int MoveLineDown(TEXTPOS* pos);
+    // To the line's first character; to its end (on a wrapped line, before
+    // the space that ends it).
+    int MoveToLineStart(TEXTPOS* pos);
+    int MoveToLineEnd(TEXTPOS* pos);
+    // To character 0 (already there: of the previous paragraph); to
+    // character 0 of the next paragraph (in the last: to its end).
+    int MoveToParagraphStart(TEXTPOS* pos);
+    int MoveToNextParagraph(TEXTPOS* pos);
+    // To the document's first character and to its end; each sets the
+    // document's requested scroll position.
+    int MoveToDocumentStart(TEXTPOS* pos);
+    int MoveToDocumentEnd(TEXTPOS* pos);
+    // Up or down by the visible height given (twips).
+    int MovePageUp(TEXTPOS* pos, int32_t height);
+    int MovePageDown(TEXTPOS* pos, int32_t height);
+    // A position at character 1 of a paragraph whose bullet and tab form one
+    // unit moves on to 2 (direction > 0) or back to 0 (direction <= 0), so
+    // that the cursor never stands between the bullet and its tab.
+    void SkipBulletGap(TEXTPOS* pos, int direction);
     // ---- paragraph operations: bullets, trims, colour markers, breaks
     //
     // The selected paragraphs run from the selection start's paragraph to

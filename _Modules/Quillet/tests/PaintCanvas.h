@@ -6,6 +6,7 @@
 // painting selects.
 #pragma once
 
+#include "BitmapPixels.h"
 #include "EditTestSupport.h"
 
 #include "layout/TextOut.h"
@@ -62,22 +63,7 @@ public:
         return c;
     }
     // Every pixel of the canvas, rows top-down.
-    std::vector<COLORREF> Grab() const {
-        std::vector<COLORREF> out(static_cast<size_t>(canvasWidth_) * static_cast<size_t>(canvasHeight_));
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = canvasWidth_;
-        info.bmiHeader.biHeight = -canvasHeight_;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        std::vector<uint8_t> bits(out.size() * 4);
-        const int rows = GetDIBits(canvas_, bitmap_, 0, static_cast<UINT>(canvasHeight_), bits.data(), &info,
-                                   DIB_RGB_COLORS);
-        EXPECT_EQ(rows, canvasHeight_);
-        for (size_t i = 0; i < out.size(); ++i) out[i] = RGB(bits[i * 4 + 2], bits[i * 4 + 1], bits[i * 4]);
-        return out;
-    }
+    std::vector<COLORREF> Grab() const { return ReadBitmapPixels(canvas_, bitmap_, canvasWidth_, canvasHeight_); }
 
     int canvasWidth_ = 0, canvasHeight_ = 0;
     HDC canvas_ = nullptr;

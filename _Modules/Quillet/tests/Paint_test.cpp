@@ -1,5 +1,6 @@
 #include "PaintCanvas.h"
 
+#include "formats/ExtObj.h"
 #include "layout/Borders.h"
 #include "layout/Line.h"
 #include "layout/RunFonts.h"

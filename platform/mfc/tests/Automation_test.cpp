@@ -290,6 +290,41 @@ TEST(DispatchMap, DerivedDefaultValueAndBaseEntries) {
     EXPECT_AFX_THROW(driver.GetProperty(2, VT_BSTR, &greeting), COleException);
 }
 
+// A handler that keeps what it was given, to see how it was passed.
+class CHolderObject : public CCmdTarget {
+public:
+    CHolderObject() { EnableAutomation(); }
+    LPUNKNOWN m_seen = nullptr;
+    LONG m_refsSeen = 0;
+
+protected:
+    void Take(LPUNKNOWN pUnknown) {
+        m_seen = pUnknown;
+        m_refsSeen = static_cast<LONG>(pUnknown->AddRef()) - 1;
+        pUnknown->Release();
+    }
+    DECLARE_DISPATCH_MAP()
+};
+
+BEGIN_DISPATCH_MAP(CHolderObject, CCmdTarget)
+DISP_FUNCTION(CHolderObject, "Take", Take, VT_EMPTY, VTS_UNKNOWN)
+END_DISPATCH_MAP()
+
+TEST(DispatchMap, ArgumentOfTheDeclaredTypeIsPassedAsItIs) {
+    // An interface argument reaches the handler as the caller's pointer,
+    // with no reference added for the call.
+    CHolderObject holder;
+    CResumeObject* pObject = new CResumeObject;
+    LPUNKNOWN pUnknown = pObject->GetInterface(&IID_IUnknown);
+    COleDispatchDriver driver(holder.GetIDispatch(FALSE), FALSE);
+    static const BYTE params[] = VTS_UNKNOWN;
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, params, pUnknown);
+    EXPECT_EQ(holder.m_seen, pUnknown);
+    EXPECT_EQ(holder.m_refsSeen, 1);
+    EXPECT_EQ(pObject->m_dwRef, 1);
+    pObject->ExternalRelease();
+}
+
 TEST(DispatchMap, InvokeErrors) {
     Owned owned;
     DISPID putNamed = DISPID_PROPERTYPUT;
