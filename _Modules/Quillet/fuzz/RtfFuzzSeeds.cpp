@@ -46,7 +46,7 @@ const Seed kSeeds[] = {
     {"tabs-borders", 0,
      "\\tx1440\\tqc\\tx2880\\tqr\\tx-1\\box\\brdrdb\\brdrsh a\\tab b\\tab c\\par\\pard\\brdrt\\brdrth x\\sect y"},
     {"nesting", 0, "{{{{{{{{{{{{{{{{{{{{x}}}}}}}}}}}}}}}}}}}}"},
-    {"special", 0, "\\~\\_\\-\\*\\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\endash\\emdash\\line\\page\\'41\\'zz\\\\\\{\\}"},
+    {"symbols", 0, "\\~\\_\\-\\*\\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\endash\\emdash\\line\\page\\'41\\'zz\\\\\\{\\}"},
 };
 
 }  // namespace
