@@ -27,7 +27,7 @@ struct ControlWatch {
     explicit ControlWatch(const TEXT* doc)
         : control(doc ? doc->control : nullptr), before(g_destroyedWindows),
           live(control && FindLiveControl(control) >= 0) {}
-    bool Gone() const { return live && g_destroyedWindows != before && FindLiveControl(control) < 0; }
+    bool Gone() const { return live && ControlGoneSince(control, before); }
     CQLT32Ctrl* control;
     uint32_t before;
     bool live;

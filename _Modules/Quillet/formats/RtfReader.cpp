@@ -71,7 +71,7 @@ RtfReader::~RtfReader() {
 
 int RtfReader::ControlGone() {
     if (gone) return 1;
-    if (ownerWasLive && g_destroyedWindows != destroyedAtStart && FindLiveControl(owner) < 0) gone = 1;
+    if (ownerWasLive && ControlGoneSince(owner, destroyedAtStart)) gone = 1;
     return gone;
 }
 

@@ -86,8 +86,7 @@ template <class Fire>
 int NotifyGuarded(CQLT32Ctrl* control, Fire&& fire) {
     uint32_t before = g_destroyedWindows;
     fire();
-    if (g_destroyedWindows != before && FindLiveControl(control) < 0) return 1;
-    return 0;
+    return ControlGoneSince(control, before);
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ CQLT32Ctrl* LiveControlAt(int index) {
 
 void NoteWindowDestroyed() { ++g_destroyedWindows; }
 
+int ControlGoneSince(const CQLT32Ctrl* control, uint32_t before) {
+    return g_destroyedWindows != before && FindLiveControl(control) < 0;
+}
+
 // ---- guarded event firers
 
 namespace {
@@ -138,8 +142,7 @@ template <class Fire>
 int Guarded(CQLT32Ctrl* control, Fire&& fire) {
     uint32_t before = g_destroyedWindows;
     fire();
-    if (g_destroyedWindows != before && FindLiveControl(control) < 0) return 1;
-    return 0;
+    return ControlGoneSince(control, before);
 }
 
 }  // namespace

@@ -149,6 +149,9 @@ int LiveControlCount();
 CQLT32Ctrl* LiveControlAt(int index);
 // Counts a destroyed control window; the guarded firers see the change.
 void NoteWindowDestroyed();
+// Whether the control went away since the destroyed-window counter stood
+// at before: the counter moved and the control is no longer listed.
+int ControlGoneSince(const CQLT32Ctrl* control, uint32_t before);
 
 // ---- guarded event firers: each answers whether the control went away
 // during the event (1) or not (0) where the engine needs to know.
