@@ -181,13 +181,9 @@ char* RtfReader::ReadToken() {
 }
 
 void RtfReader::ReadUntilEnd() {
+    // Groups consume their own closing braces; one at the top level stops
+    // the read inside ReadToken.
     while (status != kRtfStop && ReadToken()) {
-        // A closing brace at the top level of a destination read by tokens
-        // ends nothing here; plain groups consume their own.
-        if (*cur == '}' && depth > 0) {
-            status = kRtfStop;
-            return;
-        }
     }
 }
 
