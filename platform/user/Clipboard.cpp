@@ -8,7 +8,7 @@
 // called.
 #include "ClipboardInternal.h"
 
-#include <platform/text.h>
+#include <platform/user/DisplayBackend.h>
 #include <platform/user/WindowObject.h>
 
 #include <algorithm>
@@ -122,37 +122,19 @@ bool Render(std::unique_lock<std::mutex>& lock, Clipboard& c, UINT format) {
     return e && !e->delayed;
 }
 
-// The text and image to hand to the desktop: the clipboard's text (best
-// form first) and its image as a packed DIB; data still to be rendered is
-// not asked for.
-DesktopContents CollectForDesktop(Clipboard& c) {
-    DesktopContents out;
-    for (UINT format : {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT}) {
-        const Entry* e = FindPlaced(c, format);
-        if (!e || e->delayed || !e->data) continue;
-        HANDLE unicode = format == CF_UNICODETEXT ? e->data : Convert(format, e->data, CF_UNICODETEXT);
-        if (std::optional<std::u16string> text = ReadUnicodeText(unicode)) out.text = Utf16ToUtf8(*text);
-        if (unicode != e->data) FreeData(CF_UNICODETEXT, unicode);
-        if (out.text) break;
+// The formats whose data is on the clipboard now, in the order placed.
+std::vector<FormatData> ReadyFormats(const Clipboard& c) {
+    std::vector<FormatData> ready;
+    for (const Entry& e : c.placed) {
+        if (!e.delayed && e.data) ready.push_back(FormatData{e.format, e.data});
     }
-    const Entry* dib = FindPlaced(c, CF_DIB);
-    if (!dib || dib->delayed || !dib->data) dib = FindPlaced(c, CF_DIBV5);  // a packed DIB too, V5 header
-    if (dib && !dib->delayed && dib->data) {
-        out.image = ReadBytes(dib->data);
-    } else if (const Entry* bitmap = FindPlaced(c, CF_BITMAP); bitmap && !bitmap->delayed && bitmap->data) {
-        if (HANDLE made = Convert(CF_BITMAP, bitmap->data, CF_DIB)) {
-            out.image = ReadBytes(made);
-            FreeData(CF_DIB, made);
-        }
-    }
-    if (out.image && out.image->empty()) out.image.reset();
-    return out;
+    return ready;
 }
 
 // Takes the desktop's clipboard when it changed since we last looked and
 // the clipboard is not open: the previous owner gets WM_DESTROYCLIPBOARD,
-// and the text (as CF_UNICODETEXT) and image (as CF_DIB) become the
-// contents, without an owner.  `force` skips the rate limit that keeps
+// and the desktop's forms (FormatsFromDesktop) become the contents,
+// without an owner.  `force` skips the rate limit that keeps
 // frequent availability checks (menu updates) cheap.
 void RefreshFromDesktop(bool force) {
     Clipboard& c = State();
@@ -163,13 +145,13 @@ void RefreshFromDesktop(bool force) {
         c.lastDesktopCheck = now;
         if (c.openThread != 0) return;
     }
-    DesktopContents now = ReadDesktop();
+    DesktopContents now = Backend().ImportClipboard();
     HWND previousOwner = nullptr;
     {
         std::lock_guard<std::mutex> guard(c.lock);
         if (c.desktopKnown && now == c.desktopSeen) return;
-        // What the desktop offers that we cannot read (nothing, or no text
-        // and no image) leaves our contents alone.
+        // What the desktop offers that we cannot read (nothing, or no form
+        // we know) leaves our contents alone.
         if (now.Empty() || c.openThread != 0) {
             c.desktopKnown = true;
             c.desktopSeen = std::move(now);
@@ -182,8 +164,7 @@ void RefreshFromDesktop(bool force) {
     if (c.openThread != 0) return;  // opened meanwhile: the next check takes it
     FreeAll(c);
     c.owner = nullptr;
-    if (now.text) c.placed.push_back(Entry{CF_UNICODETEXT, MakeUnicodeText(Utf8ToUtf16(*now.text)), false, 0});
-    if (now.image) c.placed.push_back(Entry{CF_DIB, MakeBytes(*now.image), false, 0});
+    for (const FormatData& f : FormatsFromDesktop(now)) c.placed.push_back(Entry{f.format, f.data, false, 0});
     ++c.sequence;
     c.desktopKnown = true;
     c.desktopSeen = std::move(now);
@@ -228,14 +209,13 @@ extern "C" BOOL WINAPI CloseClipboard(void) {
         c.changed = false;
         c.openThread = 0;
         c.openWindow = nullptr;
-        if (changed) out = CollectForDesktop(c);
+        if (changed) out = CollectForDesktop(ReadyFormats(c));
     }
     if (changed) {
-        // Without text of our own the desktop's old text must not stay
-        // pasteable elsewhere.
-        if (!out.text) out.text = std::string();
-        WriteDesktop(out);
-        DesktopContents seen = ReadDesktop();
+        // Even with nothing of ours to offer, the desktop's old contents
+        // must not stay pasteable elsewhere.
+        Backend().ExportClipboard(out);
+        DesktopContents seen = Backend().ImportClipboard();
         std::lock_guard<std::mutex> guard(c.lock);
         c.desktopKnown = true;
         c.desktopSeen = std::move(seen);

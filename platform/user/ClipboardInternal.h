@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <platform/user/DisplayBackend.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,15 +38,25 @@ HGLOBAL MakeUnicodeText(const std::u16string& text);
 std::vector<BYTE> ReadBytes(HANDLE data);
 HGLOBAL MakeBytes(const std::vector<BYTE>& bytes);
 
-// The desktop's clipboard through the display backend: what is on it now
-// (text as UTF-8, an image as a packed DIB).
-struct DesktopContents {
-    std::optional<std::string> text;
-    std::optional<std::vector<BYTE>> image;
-    bool Empty() const { return !text && !image; }
-    bool operator==(const DesktopContents&) const = default;
+// The registered format "Rich Text Format" (registered on first use): RTF,
+// 7-bit text ended by a zero byte.
+UINT RichTextFormat();
+
+// A format's data as it is on the clipboard now.
+struct FormatData {
+    UINT format = 0;
+    HANDLE data = nullptr;
 };
-DesktopContents ReadDesktop();
-void WriteDesktop(const DesktopContents& contents);
+// What goes to the desktop's clipboard from the formats whose data is there
+// (`ready`, in the order placed; data still to be rendered is not asked
+// for): the best text form as UTF-8, the image as a packed DIB (CF_DIB,
+// CF_DIBV5, else CF_BITMAP converted) and the rich text's bytes up to the
+// first zero byte.
+PLATFORM_API DesktopContents CollectForDesktop(const std::vector<FormatData>& ready);
+// The formats that show the desktop's contents on our clipboard, in the
+// order to place them: the rich text under RichTextFormat() (with its
+// terminating zero), the text as CF_UNICODETEXT and the image as CF_DIB.
+// The caller owns the memory.
+PLATFORM_API std::vector<FormatData> FormatsFromDesktop(const DesktopContents& contents);
 
 }  // namespace platform::user::clipboard

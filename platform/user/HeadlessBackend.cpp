@@ -30,10 +30,8 @@ public:
     void Beep(UINT) override {}
     // No desktop clipboard to exchange with: the layer's clipboard is the
     // only one.
-    bool ExportClipboardText(const std::string&) override { return false; }
-    std::optional<std::string> ImportClipboardText() override { return std::nullopt; }
-    bool ExportClipboardImage(const std::vector<BYTE>&) override { return false; }
-    std::optional<std::vector<BYTE>> ImportClipboardImage() override { return std::nullopt; }
+    bool ExportClipboard(const DesktopContents&) override { return false; }
+    DesktopContents ImportClipboard() override { return {}; }
 };
 
 }  // namespace

@@ -127,10 +127,11 @@ public:
             const gdi::DeviceCaps caps = gdi::DisplayCaps();
             screen_ = SIZE{caps.horzRes, caps.vertRes};
         }
-        // Images go to and from an X11 desktop's clipboard over a connection
-        // of our own; elsewhere (Wayland) they stay in the layer's clipboard.
+        // Images and rich text go to and from an X11 desktop's clipboard
+        // over a connection of our own; elsewhere (Wayland) they stay in the
+        // layer's clipboard.
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "x11") == 0) images_ = X11ImageClipboard::Open();
+        if (driver && std::strcmp(driver, "x11") == 0) x11Clipboard_ = X11Clipboard::Open();
     }
 
     const char* Name() const override { return "sdl"; }
@@ -232,44 +233,48 @@ public:
 
     void Beep(UINT type) override { beeper_.Beep(type); }
 
-    // The desktop clipboard: text through SDL, images (on X11) through our
-    // own connection.  SDL's X11 clipboard pumps the event queue while it
-    // waits for the selection owner, so both are used on the backend's
-    // thread only (or before there is one), which keeps them in step.
-    bool ExportClipboardText(const std::string& utf8) override {
+    // The desktop clipboard: text alone through SDL, images and rich text
+    // (on X11) through our own connection, whose window then serves the
+    // text too (one selection has one owner).  SDL's X11 clipboard pumps
+    // the event queue while it waits for the selection owner, so both are
+    // used on the backend's thread only (or before there is one), which
+    // keeps them in step.
+    bool ExportClipboard(const DesktopContents& contents) override {
         if (!OnClipboardThread()) return false;
-        // SDL takes the selection for the text; an image we offered is gone.
-        if (images_) images_->Withdraw();
-        exportedText_ = utf8;
-        const bool set = SDL_SetClipboardText(utf8.c_str()) == 0;
+        const std::string text = contents.text.value_or(std::string());
+        if (x11Clipboard_ && (contents.image || contents.rtf) &&
+            x11Clipboard_->Offer(contents.image.value_or(std::vector<BYTE>()), contents.rtf.value_or(std::string()),
+                                 text))
+            return true;
+        // SDL takes the selection for the text; what we offered is gone.
+        if (x11Clipboard_) x11Clipboard_->Withdraw();
+        const bool set = SDL_SetClipboardText(text.c_str()) == 0;
         // SDL's Xlib keeps the request in its buffer; asking for the text
-        // back is a round trip that sends it, so that an image offered next
-        // takes the selection after SDL, not before.
-        if (images_ && set) {
+        // back is a round trip that sends it, so that an offer of ours made
+        // next takes the selection after SDL, not before.
+        if (x11Clipboard_ && set) {
             SDL_HasClipboardText();
-            images_->TextOwnerTookOver();
+            x11Clipboard_->TextOwnerTookOver();
         }
         return set;
     }
-    std::optional<std::string> ImportClipboardText() override {
-        if (!OnClipboardThread() || (images_ && !images_->MayOfferText()) || !SDL_HasClipboardText())
-            return std::nullopt;
-        char* text = SDL_GetClipboardText();
-        if (!text) return std::nullopt;
-        std::string result(text);
-        SDL_free(text);
-        if (result.empty()) return std::nullopt;
-        return result;
-    }
-    // One selection has one owner: the image's owner serves the text just
-    // exported as well.
-    bool ExportClipboardImage(const std::vector<BYTE>& packedDib) override {
-        if (!images_ || !OnClipboardThread()) return false;
-        return images_->Offer(packedDib, exportedText_);
-    }
-    std::optional<std::vector<BYTE>> ImportClipboardImage() override {
-        if (!images_ || !OnClipboardThread()) return std::nullopt;
-        return images_->Read();
+    DesktopContents ImportClipboard() override {
+        DesktopContents contents;
+        if (!OnClipboardThread()) return contents;
+        bool mayHoldText = true;
+        if (x11Clipboard_) {
+            X11Selection selection = x11Clipboard_->Read();
+            mayHoldText = selection.mayHoldText;
+            contents.image = std::move(selection.image);
+            contents.rtf = std::move(selection.rtf);
+        }
+        if (mayHoldText && SDL_HasClipboardText()) {
+            if (char* text = SDL_GetClipboardText()) {
+                if (*text) contents.text = text;
+                SDL_free(text);
+            }
+        }
+        return contents;
     }
 
 private:
@@ -668,8 +673,7 @@ private:
     bool cursorDirty_ = false;
     SdlCursors cursors_;
     SdlBeeper beeper_;
-    std::unique_ptr<X11ImageClipboard> images_;
-    std::string exportedText_;  // UTF-8, the text last given to the desktop
+    std::unique_ptr<X11Clipboard> x11Clipboard_;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The image exchange with the X11 clipboard over a connection of our own
+// The exchange of images and rich text with the X11 clipboard over a
+// connection of our own
 // (two, in fact: the serving thread has one, and readers another, so that
 // Xlib is never used from two threads on one connection).
 #include "SdlBackendX11Clipboard.h"
@@ -29,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 // INCR transfer we serve may stall before we drop it.
 constexpr auto kAnswerTimeout = std::chrono::milliseconds(1000);
 constexpr auto kTransferTimeout = std::chrono::seconds(5);
-// The largest image file we take from another program.
+// The most we take from another program for one form.
 constexpr unsigned long kMaxReadBytes = 256ul << 20;
 
 // Xlib's default error handler ends the process; a requestor window that
@@ -65,7 +66,8 @@ void ReleaseDisplay(Display* display) {
 }
 
 struct Atoms {
-    Atom clipboard, targets, timestamp, incr, png, bmp, utf8, textPlainUtf8, property;
+    Atom clipboard, targets, timestamp, incr, png, bmp, rtf, applicationRtf, utf8, textPlainUtf8, text, textPlain,
+        property;
     explicit Atoms(Display* d)
         : clipboard(XInternAtom(d, "CLIPBOARD", False)),
           targets(XInternAtom(d, "TARGETS", False)),
@@ -73,8 +75,12 @@ struct Atoms {
           incr(XInternAtom(d, "INCR", False)),
           png(XInternAtom(d, "image/png", False)),
           bmp(XInternAtom(d, "image/bmp", False)),
+          rtf(XInternAtom(d, "text/rtf", False)),
+          applicationRtf(XInternAtom(d, "application/rtf", False)),
           utf8(XInternAtom(d, "UTF8_STRING", False)),
           textPlainUtf8(XInternAtom(d, "text/plain;charset=utf-8", False)),
+          text(XInternAtom(d, "TEXT", False)),
+          textPlain(XInternAtom(d, "text/plain", False)),
           property(XInternAtom(d, "CVDESK_CLIPBOARD", False)) {}
 };
 
@@ -85,11 +91,13 @@ Window MakeWindow(Display* d) {
                          CWEventMask, &attributes);
 }
 
-// What we offer: the files and the text, shared with transfers in flight.
+// What we offer: the image files, the rich text and the text (each empty
+// when not offered), shared with transfers in flight.
 struct OfferData {
     std::vector<BYTE> dib;
     std::vector<BYTE> png;
     std::vector<BYTE> bmp;
+    std::string rtf;
     std::string text;
 };
 
@@ -107,9 +115,9 @@ struct Transfer {
     Clock::time_point last;
 };
 
-class X11ImageClipboardImpl final : public X11ImageClipboard {
+class X11ClipboardImpl final : public X11Clipboard {
 public:
-    X11ImageClipboardImpl(Display* serve, Display* read)
+    X11ClipboardImpl(Display* serve, Display* read)
         : serve_(serve), read_(read), serveAtoms_(serve), readAtoms_(read) {
         AdoptDisplay(serve_);
         AdoptDisplay(read_);
@@ -124,7 +132,7 @@ public:
         thread_ = std::thread([this] { Serve(); });
     }
 
-    ~X11ImageClipboardImpl() override {
+    ~X11ClipboardImpl() override {
         {
             std::lock_guard<std::mutex> guard(lock_);
             stop_ = true;
@@ -141,16 +149,19 @@ public:
         if (wake_[1] >= 0) close(wake_[1]);
     }
 
-    bool Offer(const std::vector<BYTE>& packedDib, const std::string& utf8) override {
-        DesktopImageFiles files = EncodeDesktopImage(packedDib);
-        if (files.png.empty() && files.bmp.empty()) {
+    bool Offer(const std::vector<BYTE>& packedDib, const std::string& rtf, const std::string& utf8) override {
+        auto offer = std::make_shared<OfferData>();
+        if (!packedDib.empty()) {
+            DesktopImageFiles files = EncodeDesktopImage(packedDib);
+            if (!files.png.empty() || !files.bmp.empty()) offer->dib = packedDib;
+            offer->png = std::move(files.png);
+            offer->bmp = std::move(files.bmp);
+        }
+        if (offer->dib.empty() && rtf.empty()) {
             Withdraw();
             return false;
         }
-        auto offer = std::make_shared<OfferData>();
-        offer->dib = packedDib;
-        offer->png = std::move(files.png);
-        offer->bmp = std::move(files.bmp);
+        offer->rtf = rtf;
         offer->text = utf8;
         std::unique_lock<std::mutex> lock(lock_);
         wanted_ = std::move(offer);
@@ -170,42 +181,45 @@ public:
         done_.wait_for(lock, kAnswerTimeout, [&] { return applied_ >= request; });
     }
 
-    std::optional<std::vector<BYTE>> Read() override {
+    X11Selection Read() override {
         std::lock_guard<std::mutex> readGuard(readLock_);
+        X11Selection out;
         const Window owner = XGetSelectionOwner(read_, readAtoms_.clipboard);
-        if (owner == None) return std::nullopt;
+        if (owner == None) return out;
         if (owner == owner_) {
             std::lock_guard<std::mutex> guard(lock_);
-            if (current_) return current_->dib;
-            return std::nullopt;
+            out.mayHoldText = !current_ || !current_->text.empty();
+            if (current_ && !current_->dib.empty()) out.image = current_->dib;
+            if (current_ && !current_->rtf.empty()) out.rtf = current_->rtf;
+            return out;
         }
         std::vector<Atom> targets;
-        if (!ForeignTargets(owner, targets)) return std::nullopt;
-        bool hasPng = false, hasBmp = false;
-        for (Atom a : targets) {
-            hasPng = hasPng || a == readAtoms_.png;
-            hasBmp = hasBmp || a == readAtoms_.bmp;
+        if (!ForeignTargets(owner, targets)) {
+            out.mayHoldText = true;
+            return out;
         }
-        for (Atom target : {hasPng ? readAtoms_.png : Atom(None), hasBmp ? readAtoms_.bmp : Atom(None)}) {
-            if (target == None) continue;
+        const auto offers = [&](Atom a) { return std::find(targets.begin(), targets.end(), a) != targets.end(); };
+        out.mayHoldText = offers(readAtoms_.utf8) || offers(readAtoms_.textPlainUtf8) || offers(XA_STRING) ||
+                          offers(readAtoms_.text) || offers(readAtoms_.textPlain);
+        for (Atom target : {readAtoms_.png, readAtoms_.bmp}) {
+            if (!offers(target)) continue;
             std::vector<BYTE> file;
             Atom type = None;
             if (!Convert(target, file, type)) continue;
-            if (std::optional<std::vector<BYTE>> dib = DecodeDesktopImage(file)) return dib;
+            if ((out.image = DecodeDesktopImage(file))) break;
         }
-        return std::nullopt;
-    }
-
-    bool MayOfferText() override {
-        std::lock_guard<std::mutex> readGuard(readLock_);
-        const Window owner = XGetSelectionOwner(read_, readAtoms_.clipboard);
-        if (owner == None) return false;
-        std::vector<Atom> targets;
-        if (owner == owner_ || owner == textOwner_ || !ForeignTargets(owner, targets)) return true;
-        const Atom text[] = {readAtoms_.utf8, readAtoms_.textPlainUtf8, XA_STRING,
-                             XInternAtom(read_, "TEXT", False), XInternAtom(read_, "text/plain", False)};
-        return std::any_of(targets.begin(), targets.end(),
-                           [&](Atom a) { return std::find(std::begin(text), std::end(text), a) != std::end(text); });
+        for (Atom target : {readAtoms_.rtf, readAtoms_.applicationRtf}) {
+            if (!offers(target)) continue;
+            std::vector<BYTE> bytes;
+            Atom type = None;
+            if (!Convert(target, bytes, type)) continue;
+            // Some owners end the rich text with a zero byte as if in memory.
+            std::string rtf(bytes.begin(), std::find(bytes.begin(), bytes.end(), BYTE{0}));
+            if (rtf.empty()) continue;
+            out.rtf = std::move(rtf);
+            break;
+        }
+        return out;
     }
 
     void TextOwnerTookOver() override {
@@ -428,6 +442,10 @@ private:
                 std::vector<Atom> list = {serveAtoms_.targets, serveAtoms_.timestamp};
                 if (!offer->png.empty()) list.push_back(serveAtoms_.png);
                 if (!offer->bmp.empty()) list.push_back(serveAtoms_.bmp);
+                if (!offer->rtf.empty()) {
+                    list.push_back(serveAtoms_.rtf);
+                    list.push_back(serveAtoms_.applicationRtf);
+                }
                 if (!offer->text.empty()) {
                     list.push_back(serveAtoms_.utf8);
                     list.push_back(serveAtoms_.textPlainUtf8);
@@ -449,6 +467,10 @@ private:
                 } else if (target == serveAtoms_.bmp && !offer->bmp.empty()) {
                     raw = reinterpret_cast<const char*>(offer->bmp.data());
                     size = offer->bmp.size();
+                } else if ((target == serveAtoms_.rtf || target == serveAtoms_.applicationRtf) &&
+                           !offer->rtf.empty()) {
+                    raw = offer->rtf.data();
+                    size = offer->rtf.size();
                 } else if ((target == serveAtoms_.utf8 || target == serveAtoms_.textPlainUtf8) &&
                            !offer->text.empty()) {
                     raw = offer->text.data();
@@ -556,7 +578,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<X11ImageClipboard> X11ImageClipboard::Open() {
+std::unique_ptr<X11Clipboard> X11Clipboard::Open() {
     Display* serve = XOpenDisplay(nullptr);
     if (!serve) return nullptr;
     Display* read = XOpenDisplay(nullptr);
@@ -564,7 +586,7 @@ std::unique_ptr<X11ImageClipboard> X11ImageClipboard::Open() {
         XCloseDisplay(serve);
         return nullptr;
     }
-    return std::make_unique<X11ImageClipboardImpl>(serve, read);
+    return std::make_unique<X11ClipboardImpl>(serve, read);
 }
 
 }  // namespace platform::user

@@ -57,9 +57,11 @@ TEST(HeadlessBackend, IsTheTestBackendAndShowsNothing) {
     const SIZE screen = backend.ScreenSize();
     EXPECT_EQ(screen.cx, caps.horzRes);
     EXPECT_EQ(screen.cy, caps.vertRes);
-    EXPECT_FALSE(backend.ExportClipboardText("x"));
-    EXPECT_FALSE(backend.ImportClipboardText().has_value());
-    EXPECT_FALSE(backend.ImportClipboardImage().has_value());
+    platform::user::DesktopContents offered;
+    offered.text = "x";
+    offered.rtf = "{\\rtf1 x}";
+    EXPECT_FALSE(backend.ExportClipboard(offered));
+    EXPECT_TRUE(backend.ImportClipboard().Empty());
 }
 
 }  // namespace

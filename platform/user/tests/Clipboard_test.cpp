@@ -3,13 +3,17 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "../ClipboardInternal.h"
+
 #include <platform/gdi/ImageCodec.h>
 #include <platform/user/WindowObject.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -374,6 +378,83 @@ TEST_F(ClipboardTest, RegisteredFormatsHaveNumbersAndNames) {
     EXPECT_EQ(RegisterClipboardFormatA(""), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(RegisterClipboardFormatA(nullptr), 0u);
+}
+
+// A memory block holding exactly `bytes` (no terminating zero added).
+HGLOBAL Block(const std::string& bytes) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, std::max<size_t>(bytes.size(), 1));
+    std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+    GlobalUnlock(h);
+    return h;
+}
+
+std::string BlockBytes(HANDLE h) {
+    const auto* p = static_cast<const char*>(GlobalLock(h));
+    std::string s(p, GlobalSize(h));
+    GlobalUnlock(h);
+    return s;
+}
+
+TEST(ClipboardDesktop, RichTextGoesToTheDesktopUpToItsZeroByte) {
+    namespace cb = platform::user::clipboard;
+    const UINT rtf = RegisterClipboardFormatA("Rich Text Format");
+    struct Case {
+        const char* name;
+        std::string block;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"ended by its zero", std::string("{\\rtf1 a}\0", 10), "{\\rtf1 a}"},
+        {"bytes after the zero", std::string("{\\rtf1 b}\0{junk", 15), "{\\rtf1 b}"},
+        {"no zero: the whole block", "{\\rtf1 c}", "{\\rtf1 c}"},
+        {"only a zero", std::string("\0", 1), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        HGLOBAL text = Text("caf\xe9");
+        HGLOBAL rich = Block(c.block);
+        const platform::user::DesktopContents out = cb::CollectForDesktop({{CF_TEXT, text}, {rtf, rich}});
+        EXPECT_EQ(out.rtf, c.expected) << c.name;
+        EXPECT_EQ(out.text, std::optional<std::string>("caf\xc3\xa9")) << c.name;
+        EXPECT_FALSE(out.image) << c.name;
+        GlobalFree(text);
+        GlobalFree(rich);
+    }
+    // Another registered format's bytes are not rich text.
+    HGLOBAL other = Text("{\\rtf1 d}");
+    EXPECT_FALSE(cb::CollectForDesktop({{RegisterClipboardFormatA("Another format"), other}}).rtf);
+    GlobalFree(other);
+}
+
+TEST(ClipboardDesktop, DesktopFormsBecomeClipboardFormatsAndBack) {
+    namespace cb = platform::user::clipboard;
+    const UINT rtf = RegisterClipboardFormatA("Rich Text Format");
+    platform::gdi::Image image;
+    platform::gdi::AllocateImage(image, 2, 1);
+    std::vector<uint8_t> dib;
+    platform::gdi::WritePackedDib(image, platform::gdi::DibWriteOptions{}, dib);
+    platform::user::DesktopContents contents;
+    contents.rtf = "{\\rtf1\\ansi caf\\'e9}";
+    contents.text = "caf\xc3\xa9";
+    contents.image = std::vector<BYTE>(dib.begin(), dib.end());
+
+    const std::vector<cb::FormatData> formats = cb::FormatsFromDesktop(contents);
+    ASSERT_EQ(formats.size(), 3u);
+    EXPECT_EQ(formats[0].format, rtf);
+    EXPECT_EQ(BlockBytes(formats[0].data), std::string("{\\rtf1\\ansi caf\\'e9}\0", 21)) << "with its zero";
+    EXPECT_EQ(formats[1].format, static_cast<UINT>(CF_UNICODETEXT));
+    EXPECT_EQ(formats[2].format, static_cast<UINT>(CF_DIB));
+    // What came from the desktop goes back unchanged.
+    EXPECT_EQ(cb::CollectForDesktop(formats), contents);
+    for (const cb::FormatData& f : formats) GlobalFree(f.data);
+
+    // Empty rich text is no rich text; rich text alone comes alone.
+    platform::user::DesktopContents richOnly;
+    richOnly.rtf = "";
+    EXPECT_TRUE(cb::FormatsFromDesktop(richOnly).empty());
+    richOnly.rtf = "{\\rtf1 x}";
+    const std::vector<cb::FormatData> alone = cb::FormatsFromDesktop(richOnly);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0].format, rtf);
+    GlobalFree(alone[0].data);
 }
 
 TEST(DropFiles, BlockRoundTrip) {

@@ -17,6 +17,17 @@
 
 namespace platform::user {
 
+// What the desktop's clipboard holds, or is to hold: text (UTF-8), an
+// image (a packed DIB) and rich text (RTF, its bytes without the
+// terminating zero).  A missing form is one the desktop does not offer.
+struct DesktopContents {
+    std::optional<std::string> text;
+    std::optional<std::vector<BYTE>> image;
+    std::optional<std::string> rtf;
+    bool Empty() const { return !text && !image && !rtf; }
+    bool operator==(const DesktopContents&) const = default;
+};
+
 class PLATFORM_API DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
@@ -53,12 +64,13 @@ public:
     virtual void WarpPointer(POINT screen) = 0;
     virtual void Beep(UINT type) = 0;
 
-    // The desktop's clipboard: text (UTF-8) and images (a packed DIB).
-    // Headless and when the desktop has nothing: false / nullopt.
-    virtual bool ExportClipboardText(const std::string& utf8) = 0;
-    virtual std::optional<std::string> ImportClipboardText() = 0;
-    virtual bool ExportClipboardImage(const std::vector<BYTE>& packedDib) = 0;
-    virtual std::optional<std::vector<BYTE>> ImportClipboardImage() = 0;
+    // The desktop's clipboard.  Exporting replaces what it held with every
+    // form given, offered at once (empty text offers no text; with no form
+    // at all the desktop's clipboard is left without the old contents) and
+    // says whether the desktop took them; importing gives what it offers
+    // now, in the forms we read.  Headless: false and nothing.
+    virtual bool ExportClipboard(const DesktopContents& contents) = 0;
+    virtual DesktopContents ImportClipboard() = 0;
 };
 
 // The backend of this process, made on first use.
