@@ -1,5 +1,5 @@
 // The sdl display backend's image exchange with an X11 desktop's clipboard,
-// checked against xclip under a virtual X server (run_image_check.sh):
+// checked against xclip under a virtual X server (run_xclip_check.sh):
 //  - an image the program copies (as CF_DIB, CF_BITMAP or CF_DIBV5) is on
 //    the desktop's clipboard as image/png and image/bmp with its pixels,
 //    and the text copied with it is still there;
@@ -8,81 +8,21 @@
 //    and CF_BITMAP with its pixels;
 //  - a damaged or absurdly large image gives no image instead of a crash.
 // The large images go by INCR in both directions.  Exits 0 when all holds.
+#include "XclipSupport.h"
+
 #include <platform/gdi/ImageCodec.h>
 #include <platform/user/DisplayBackend.h>
 #include <windows.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace gdi = platform::gdi;
-
-int g_failures = 0;
-
-void Fail(const std::string& what) {
-    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
-    ++g_failures;
-}
-
-void PumpMessages() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    // This thread becomes the backend's, whose SDL answers for its text.
-    platform::user::Backend().PumpEvents(10);
-}
-
-// Runs a shell command and gives its standard output, pumping messages
-// meanwhile so that SDL can answer for the text it owns.
-std::string Run(const std::string& command) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    // Else xclip, staying in the background, would hold the pipe open.
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string result;
-    if (spawned == 0) {
-        fcntl(out[0], F_SETFL, O_NONBLOCK);
-        for (;;) {
-            char buffer[65536];
-            const ssize_t n = read(out[0], buffer, sizeof buffer);
-            if (n > 0) {
-                result.append(buffer, size_t(n));
-                continue;
-            }
-            if (n == 0) break;
-            PumpMessages();
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    close(out[0]);
-    return result;
-}
+using namespace xclip_check;
 
 // A width x height image of pseudo-random opaque pixels (which compress
 // badly, so that a large one needs INCR).
@@ -115,13 +55,6 @@ std::vector<BYTE> PackedDib(const gdi::Image& image, bool v5) {
     return dib;
 }
 
-HGLOBAL Global(const void* data, size_t size) {
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(GlobalLock(h), data, size);
-    GlobalUnlock(h);
-    return h;
-}
-
 HBITMAP Bitmap(const gdi::Image& image) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -147,36 +80,6 @@ void Copy(HWND owner, const gdi::Image& image, UINT format, const char* text) {
     }
     if (text) SetClipboardData(CF_TEXT, Global(text, std::strlen(text) + 1));
     CloseClipboard();
-}
-
-void CopyText(HWND owner, const char* text) {
-    OpenClipboard(owner);
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, Global(text, std::strlen(text) + 1));
-    CloseClipboard();
-}
-
-std::string XclipOut(const char* target) {
-    return Run(std::string("xclip -selection clipboard -o -t ") + target + " 2>/dev/null");
-}
-
-// Another program (xclip, in the background until it loses the
-// selection) offers `bytes` as `target`; waits until it owns CLIPBOARD.
-bool Offer(const std::vector<uint8_t>& bytes, const char* target) {
-    char path[] = "/tmp/cvdesk-image-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return false;
-    const bool written = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    close(fd);
-    if (!written) return false;
-    Run(std::string("xclip -selection clipboard -t ") + target + " -i " + path + " >/dev/null 2>&1");
-    bool owned = false;
-    for (int i = 0; i < 100 && !owned; ++i) {
-        owned = XclipOut("TARGETS").find(target) != std::string::npos;
-        if (!owned) Sleep(30);
-    }
-    unlink(path);
-    return owned;
 }
 
 // The image on the program's clipboard as CF_DIB and as CF_BITMAP; false
@@ -259,7 +162,7 @@ void CheckPaste(HWND owner) {
         const gdi::Image* image;
     } cases[] = {{"image/png", &png, &large}, {"image/bmp", &bmp, &small}};
     for (const Case& c : cases) {
-        if (!Offer(*c.file, c.target)) {
+        if (!Offer(c.file->data(), c.file->size(), c.target)) {
             Fail(std::string("xclip did not take the clipboard for ") + c.target);
             continue;
         }
@@ -285,7 +188,7 @@ void CheckPaste(HWND owner) {
     } damaged[] = {{"truncated", &truncated, "image/png"}, {"huge", &huge, "image/png"}, {"junk", &junk, "image/bmp"}};
     for (const Damaged& d : damaged) {
         CopyText(owner, "before");  // no image of ours left to paste
-        if (!Offer(*d.file, d.target)) {
+        if (!Offer(d.file->data(), d.file->size(), d.target)) {
             Fail(std::string("xclip did not take the clipboard for the ") + d.name + " image");
             continue;
         }

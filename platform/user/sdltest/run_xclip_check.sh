@@ -1,8 +1,8 @@
 #!/bin/sh
-# Runs the image clipboard check program under a virtual X server with the
-# sdl display backend and passes its exit status on.  77 (skipped) when
-# xvfb-run or xclip is missing.
-# usage: run_image_check.sh <program>
+# Runs a clipboard check program that works against xclip under a virtual X
+# server with the sdl display backend and passes its exit status on.  77
+# (skipped) when xvfb-run or xclip is missing.
+# usage: run_xclip_check.sh <program>
 set -u
 program="$1"
 if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v xclip >/dev/null 2>&1; then
