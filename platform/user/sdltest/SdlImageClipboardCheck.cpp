@@ -11,10 +11,8 @@
 #include "XclipSupport.h"
 
 #include <platform/gdi/ImageCodec.h>
-#include <platform/user/DisplayBackend.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,19 +196,4 @@ void CheckPaste(HWND owner) {
 
 }  // namespace
 
-int main() {
-    if (!platform::user::Backend().Name() || std::strcmp(platform::user::Backend().Name(), "sdl") != 0) {
-        std::fprintf(stderr, "the sdl display backend did not start\n");
-        return 1;
-    }
-    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    if (!owner) {
-        std::fprintf(stderr, "could not create the window\n");
-        return 1;
-    }
-    CheckCopy(owner);
-    CheckPaste(owner);
-    DestroyWindow(owner);
-    std::printf(g_failures ? "IMAGE CLIPBOARD FAILED\n" : "IMAGE CLIPBOARD OK\n");
-    return g_failures ? 1 : 0;
-}
+int main() { return xclip_check::RunChecks("IMAGE CLIPBOARD", CheckCopy, CheckPaste); }

@@ -1,6 +1,6 @@
 // What the clipboard checks against xclip share: reporting failures,
-// running xclip while the program keeps answering for what it owns, and
-// putting data on the program's clipboard and on the desktop's.
+// running xclip while the program keeps answering for what it owns,
+// putting data on the program's clipboard and on the desktop's, and main.
 #pragma once
 #include <platform/user/DisplayBackend.h>
 #include <windows.h>
@@ -108,6 +108,26 @@ inline void CopyText(HWND owner, const char* text) {
     EmptyClipboard();
     SetClipboardData(CF_TEXT, Global(text, std::strlen(text) + 1));
     CloseClipboard();
+}
+
+// The checks' main: with the sdl backend running, `copy` and then `paste`
+// run with a window that opens the clipboard; prints "<name> OK" or
+// "<name> FAILED" and gives the exit status.
+inline int RunChecks(const char* name, void (*copy)(HWND), void (*paste)(HWND)) {
+    if (!platform::user::Backend().Name() || std::strcmp(platform::user::Backend().Name(), "sdl") != 0) {
+        std::fprintf(stderr, "the sdl display backend did not start\n");
+        return 1;
+    }
+    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    if (!owner) {
+        std::fprintf(stderr, "could not create the window\n");
+        return 1;
+    }
+    copy(owner);
+    paste(owner);
+    DestroyWindow(owner);
+    std::printf("%s %s\n", name, g_failures ? "FAILED" : "OK");
+    return g_failures ? 1 : 0;
 }
 
 }  // namespace xclip_check
