@@ -1,7 +1,7 @@
 // The exchange of images and rich text with the X11 clipboard over a
-// connection of our own
-// (two, in fact: the serving thread has one, and readers another, so that
-// Xlib is never used from two threads on one connection).
+// connection of our own (two, in fact: the serving thread has one, and
+// readers another, so that Xlib is never used from two threads on one
+// connection).
 #include "SdlBackendX11Clipboard.h"
 #include "SdlBackendImageFormats.h"
 
