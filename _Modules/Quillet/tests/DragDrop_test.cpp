@@ -272,31 +272,23 @@ TEST_F(DragDropTest, TextFromAnotherProgramGoesInAtThePointAndTheSelectionStays)
     EXPECT_EQ(Texts(control_), "one two three");
 }
 
-TEST_F(DragDropTest, ADragFromOneControlToAnotherMovesTheTextWithItsFormat) {
+TEST_F(DragDropTest, AMoveToAnotherControlTakesTheFormatAndDeletesTheRightSource) {
     CQLT32Ctrl* other = MakeOther();
-    Build(control_, "one {\\b two} three");
+    Build(control_, "{\\b one} two three four");
     Build(other, "alpha beta");
-    Select(doc_, 0, 4, 0, 8);
-    DragSelection(control_, TEXTPOS{0, 5, nullptr}, other, TEXTPOS{0, 6, nullptr});
-    EXPECT_EQ(Texts(other), "alpha two beta");
-    EXPECT_TRUE(BoldAt(other, 0, 7));
-    EXPECT_EQ(Texts(control_), "one three");
-    // The target took the focus when the drag came in.
-    EXPECT_EQ(GetFocus(), other->GetWindow());
-}
-
-TEST_F(DragDropTest, AMoveToAnotherControlAfterAMoveInsideThisOneDeletesItsOwnSource) {
-    CQLT32Ctrl* other = MakeOther();
-    Build(control_, "one two three four");
-    Build(other, "alpha beta");
+    // First a move inside this control, whose drop this control keeps ...
     Select(doc_, 0, 4, 0, 8);
     DragSelection(control_, TEXTPOS{0, 5, nullptr}, control_, TEXTPOS{0, 14, nullptr});
     ASSERT_EQ(Texts(control_), "one three two four");
-    // What the drop inside this control left behind is not this drag's.
+    // ... which the next drag, to the other control, must not take for its own.
     Select(doc_, 0, 0, 0, 4);
     DragSelection(control_, TEXTPOS{0, 1, nullptr}, other, TEXTPOS{0, 6, nullptr});
     EXPECT_EQ(Texts(other), "alpha one beta");
+    EXPECT_TRUE(BoldAt(other, 0, 7));
+    EXPECT_FALSE(BoldAt(other, 0, 10));
     EXPECT_EQ(Texts(control_), "three two four");
+    // The target took the focus when the drag came in.
+    EXPECT_EQ(GetFocus(), other->GetWindow());
 }
 
 TEST_F(DragDropTest, APressInsideTheSelectionArmsADragThatMoreThanFivePixelsStart) {

@@ -1,6 +1,6 @@
 // The rich-text control's clipboard against an X11 desktop's, checked with
 // xclip under a virtual X server and the sdl display backend
-// (run_desktop_check.sh):
+// (platform/user/sdltest/run_image_check.sh runs it there):
 //  - what the control copies another program pastes;
 //  - what another program copies the control pastes at its cursor.
 // Each desktop format the control exchanges has its cases in one table;
