@@ -99,22 +99,26 @@ struct DesktopFormat {
 };
 
 // The control copies the selection of a document read from RTF; the
-// desktop holds `desktop`.
+// desktop holds `desktop` (with `within`: holds it somewhere in its data,
+// for formats whose whole text is not worth spelling out).
 struct CopyCase {
     const char* what;
     const char* rtf;
     TEXTPOS from, to;
     std::string desktop;
+    bool within = false;
 };
 
 // Another program offers `desktop`; the control pastes it at its cursor
-// and holds the paragraphs `pars` ('|' between them).
+// and holds the paragraphs `pars` ('|' between them), with character
+// `boldChar` of the first paragraph bold when it is not -1.
 struct PasteCase {
     const char* what;
     std::string desktop;
     const char* rtf;
     TEXTPOS at;
     const char* pars;
+    int32_t boldChar = -1;
 };
 
 struct FormatCases {
@@ -123,12 +127,16 @@ struct FormatCases {
     std::vector<PasteCase> pastes;
 };
 
+// Text only for now: the desktop's RTF (its text/rtf target) joins here as
+// one more format, with the control's FormatPaste on.
 std::vector<FormatCases> Table() {
     return {
         {{"text", "UTF8_STRING", 0},
          {
              {"a word range", "{\\rtf1 Hello desktop world}", {0, 6, nullptr}, {0, 19, nullptr}, "desktop world"},
              {"two paragraphs", "{\\rtf1 first\\par second}", {0, 0, nullptr}, {1, 6, nullptr}, "first\r\nsecond"},
+             {"a whole paragraph", "{\\rtf1 start \\b middle\\b0  end}", {0, 0, nullptr}, {0, 32000, nullptr},
+              "middle", true},
              {"Windows-1252 letters", "{\\rtf1 caf\\'e9 cr\\'e8me}", {0, 0, nullptr}, {0, 10, nullptr},
               "caf\xc3\xa9 cr\xc3\xa8me"},
          },
@@ -136,6 +144,7 @@ std::vector<FormatCases> Table() {
              {"into a word", "pasted ", "{\\rtf1 one two}", {0, 4, nullptr}, "one pasted two"},
              {"two lines", "first\nsecond", "{\\rtf1 ab}", {0, 1, nullptr}, "afirst|secondb"},
              {"UTF-8 letters", "caf\xc3\xa9", "{\\rtf1 x}", {0, 1, nullptr}, "xcaf\xe9"},
+             {"after bold text", "more", "{\\rtf1 {\\b bold}}", {0, 4, nullptr}, "boldmore", 5},
          }},
     };
 }
@@ -178,6 +187,10 @@ public:
         TEXTCTX ctx(&control_, window_);
         return ClipboardAction(&ctx, action);
     }
+    bool BoldAt(int32_t c) const {
+        const TEXTPAR* p = ParAt(doc_, 0);
+        return p && g_fontTable.records[RunValueAt(&p->fontRuns, c)].bold != 0;
+    }
     std::string Paragraphs() const {
         std::string out;
         for (int32_t i = 0; i < doc_->parCount; ++i) {
@@ -202,7 +215,8 @@ void CheckFormat(Control& control, const FormatCases& cases) {
         if (control.Action(2) != 0) Fail(name + ", copy of " + c.what + ": refused");
         const std::string got =
             Run(std::string("xclip -selection clipboard -o -t ") + cases.format.target + " 2>/dev/null");
-        if (got != c.desktop) Fail(name + ", copy of " + c.what + ": the desktop holds \"" + got + "\"");
+        if (c.within ? got.find(c.desktop) == std::string::npos : got != c.desktop)
+            Fail(name + ", copy of " + c.what + ": the desktop holds \"" + got + "\"");
     }
     for (const PasteCase& c : cases.pastes) {
         if (!Offer(c.desktop, cases.format.target)) {
@@ -214,6 +228,8 @@ void CheckFormat(Control& control, const FormatCases& cases) {
         if (control.Action(3) != 0) Fail(name + ", paste of " + c.what + ": refused");
         if (control.Paragraphs() != c.pars)
             Fail(name + ", paste of " + c.what + ": the control holds \"" + control.Paragraphs() + "\"");
+        if (c.boldChar >= 0 && !control.BoldAt(c.boldChar))
+            Fail(name + ", paste of " + c.what + ": character " + std::to_string(c.boldChar) + " is not bold");
     }
 }
 
