@@ -311,6 +311,18 @@ struct TEXT {
     char* extObjParam = nullptr;
     int32_t tagReadSelect = 0;
     int32_t settings[8] = {};
+
+    // --- drag and drop
+    // The context of a drag over this control, from its entry to the drop
+    // or the leave; its window device context stays acquired meanwhile.
+    TEXTCTX* dragCtx = nullptr;
+    TEXTPOS dropPos{};              // where the last drop was hit-tested
+    TEXTPOS dragStart{}, dragEnd{}; // the selection when the drop came
+    HWND dragFocusWindow = nullptr; // the focus holder when the drag entered
+    // Armed by a press inside the selection: the press point (client
+    // pixels) that a move must leave by more than 5 pixels to start a drag.
+    int32_t dragArmed = 0;
+    int32_t dragPressX = 0, dragPressY = 0;
 };
 
 // Frees the paragraphs, the page list, the saved ranges, the undo list and

@@ -8,6 +8,8 @@
 #include "model/HeadFoot.h"
 #include "model/Text.h"
 #include "shell/TextCtx.h"
+#include "shell/DragDrop.h"
+#include "shell/DragDropObjects.h"
 #include "shell/EngineState.h"
 
 #include <cstdlib>
@@ -18,13 +20,28 @@ CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
     m_data.changeEventMask = 3;
     m_data.formatPaste = -1;
     RegisterBuiltinModules();
+    m_renderData = new CQltRenderData();
+    m_dataSource = new CQltDataSource(this, m_renderData);
+    m_dropTarget = new CQltDropTarget(this);
 }
 
 CQLT32Ctrl::~CQLT32Ctrl() {
     RemoveLiveControl(this);
     DestroyControlDocument(this);
+    delete m_dropTarget;  // revoked from its window
+    delete m_dataSource;
+    delete m_renderData;
     SysFreeString(m_data.dpText);
     SysFreeString(m_data.fileName);
+}
+
+void CQLT32Ctrl::SetWindow(HWND window) {
+    if (m_dropTarget && m_dropTarget->m_hWnd != window) {
+        m_dropTarget->Revoke();
+        // Without OLE on the thread the window simply takes no drops.
+        if (window) RegisterDropTargetFor(m_dropTarget, window);
+    }
+    m_hWndEngine = window;
 }
 
 int32_t CQLT32Ctrl::GetSingleLineEdit() const {
@@ -49,6 +66,8 @@ void DestroyControlDocument(CQLT32Ctrl* control) {
     CONTROLDATA* data = control->GetControlData();
     TEXT* doc = data->doc;
     if (!doc) return;
+    // A drag over the control ends with it.
+    ReleaseDragContext(doc);
     // A print job still open on the document ends with it.
     ClosePrintJob(doc);
     // The window's teardown: the header and footer table goes, the font
@@ -260,4 +279,9 @@ void RequestResizeWidth(CQLT32Ctrl* control, int32_t width) {
     if (!doc || !control->GetWindow()) return;
     QLTNOTIFY record{control->GetWindow(), control->m_controlId, 0x701, 0, 0, width, doc->docHeight};
     if (control->GetEvents()) control->GetEvents()->NotifyEvent(record);
+}
+
+BOOL InvalidateWithChildren(HWND window) {
+    if (!window) return 0;
+    return ScrollWindowEx(window, 0, -5400, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_SCROLLCHILDREN);
 }

@@ -17,6 +17,9 @@
 
 struct TEXT;
 struct TEXTPAR;
+class CQltDropTarget;
+class CQltDataSource;
+class CQltRenderData;
 
 // The settings block of one control (numbered-property engine values).
 struct CONTROLDATA {
@@ -97,7 +100,13 @@ public:
 
     CONTROLDATA* GetControlData() { return &m_data; }
     HWND GetWindow() const { return m_hWndEngine; }
-    void SetWindow(HWND window) { m_hWndEngine = window; }
+    // The control's window; its drop target is registered for it (and
+    // revoked from the window before).
+    void SetWindow(HWND window);
+    // The drag-and-drop objects the control owns, made with it.
+    CQltDropTarget* DropTarget() const { return m_dropTarget; }
+    CQltDataSource* DataSource() const { return m_dataSource; }
+    CQltRenderData* RenderData() const { return m_renderData; }
     IQltEvents* GetEvents() const { return m_events; }
     void SetEvents(IQltEvents* events) { m_events = events; }
     // 2 at run time (the container's user mode), 1 at design time.
@@ -126,6 +135,9 @@ protected:
     IQltEvents* m_events = nullptr;
     int m_runMode = 2;
     BOOL m_modified = FALSE;
+    CQltDropTarget* m_dropTarget = nullptr;
+    CQltDataSource* m_dataSource = nullptr;
+    CQltRenderData* m_renderData = nullptr;
 };
 
 // The document of a control, created zero-filled and initialised on first
@@ -172,4 +184,7 @@ int FirePrintThisPage(CQLT32Ctrl* control, int16_t page, char* text90, int16_t* 
 // KeyPress: the key as the host left it.
 int16_t FireKeyPress(CQLT32Ctrl* control, int16_t key);
 void RequestResize(CQLT32Ctrl* control);
+// Repaints the whole client area: the window scrolled by -5400 with its
+// children and invalidated.  The scroll call's result, 0 for no window.
+BOOL InvalidateWithChildren(HWND window);
 void RequestResizeWidth(CQLT32Ctrl* control, int32_t width);

@@ -54,6 +54,8 @@ OBJMODULEENTRIES g_pictureModuleEntries = {};
 // read find the table.
 CompoundWordIntake g_compoundWordIntake = TakeModuleCompoundWord;
 
+int32_t g_dragContexts = 0;
+
 DiagnosticObserver g_diagnosticObserver = nullptr;
 
 int32_t g_rtfWidthSettled = 0;

@@ -152,5 +152,9 @@ extern int32_t g_rtfWidthSettled;
 extern DYNARR g_compoundTable;
 extern int32_t g_compoundSearchable;
 
+// Drag and drop: the number of drag contexts the documents hold (each made
+// when a drag enters a control and released when it drops or leaves).
+extern int32_t g_dragContexts;
+
 // The diagnostic trace's observer (tests only).
 extern DiagnosticObserver g_diagnosticObserver;

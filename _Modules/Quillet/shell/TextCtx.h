@@ -390,6 +390,18 @@ public:
     // (Ctrl+Enter), which away from a paragraph's start splits it behind it.
     void InsertSoftReturn();
     void InsertPageBreak();
+
+    // ---- clipboard, drag and drop (shell/Clipboard.cpp)
+
+    // Puts the selection on the clipboard: CF_TEXT, and "Rich Text Format"
+    // as well when the control's FormatPaste setting is on.  An empty
+    // selection leaves the clipboard as it was.
+    void CopyToClipboard();
+    // Replaces the selection by the clipboard's text: its RTF when
+    // FormatPaste is on and RTF is there, else its CF_TEXT.  0 (also when
+    // there was nothing to paste), or -1 when the control went away while
+    // the RTF was read.
+    int PasteFromClipboard();
 };
 
 // The settings block of a control (null for none).
