@@ -1,6 +1,6 @@
 // The rich-text control's clipboard against an X11 desktop's, checked with
 // xclip under a virtual X server and the sdl display backend
-// (platform/user/sdltest/run_image_check.sh runs it there):
+// (platform/user/sdltest/run_xclip_check.sh runs it there):
 //  - what the control copies another program pastes;
 //  - what another program copies the control pastes at its cursor.
 // Each desktop format the control exchanges has its cases in one table;
@@ -127,8 +127,8 @@ struct FormatCases {
     std::vector<PasteCase> pastes;
 };
 
-// Text only for now: the desktop's RTF (its text/rtf target) joins here as
-// one more format, with the control's FormatPaste on.
+// Text, and rich text as the desktop's text/rtf with the control's
+// FormatPaste on.
 std::vector<FormatCases> Table() {
     return {
         {{"text", "UTF8_STRING", 0},
@@ -145,6 +145,16 @@ std::vector<FormatCases> Table() {
              {"two lines", "first\nsecond", "{\\rtf1 ab}", {0, 1, nullptr}, "afirst|secondb"},
              {"UTF-8 letters", "caf\xc3\xa9", "{\\rtf1 x}", {0, 1, nullptr}, "xcaf\xe9"},
              {"after bold text", "more", "{\\rtf1 {\\b bold}}", {0, 4, nullptr}, "boldmore", 5},
+         }},
+        {{"rich text", "text/rtf", 1},
+         {
+             {"the frame", "{\\rtf1 plain {\\b strong} words}", {0, 0, nullptr}, {0, 18, nullptr}, "{\\rtf1", true},
+             {"a bold word", "{\\rtf1 plain {\\b strong} words}", {0, 6, nullptr}, {0, 12, nullptr}, "\\b strong",
+              true},
+         },
+         {
+             {"a bold word", "{\\rtf1 {\\b bold} plain}", "{\\rtf1 xy}", {0, 1, nullptr}, "xbold plainy", 1},
+             {"two paragraphs", "{\\rtf1 one\\par two}", "{\\rtf1 ab}", {0, 1, nullptr}, "aone|twob"},
          }},
     };
 }
