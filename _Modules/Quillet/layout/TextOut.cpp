@@ -20,7 +20,8 @@ namespace {
 
 constexpr UINT kBulletTypefaceString = 101;
 
-// The bullet typeface of the control's module ("VARMEL BULLETS").
+}  // namespace
+
 bool IsBulletTypeface(const FONTREC* rec) {
     if (!rec) return false;
     char name[64] = {};
@@ -30,6 +31,8 @@ bool IsBulletTypeface(const FONTREC* rec) {
     std::memcpy(face, rec->face, kFaceSize);
     return strcasecmp(face, name) == 0;
 }
+
+namespace {
 
 // The printable stand-in of a bullet character on a device that cannot show
 // the bullet face's pictures.

@@ -390,6 +390,30 @@ public:
     // (Ctrl+Enter), which away from a paragraph's start splits it behind it.
     void InsertSoftReturn();
     void InsertPageBreak();
+
+    // ---- export preparation
+    //
+    // Before the host saves text for use outside the program, the selected
+    // text is rewritten so that nothing in it depends on the symbol fonts or
+    // on the all-caps attribute.  Each step walks a paragraph range font run
+    // by font run; ranges are clamped to the paragraph.
+
+    // Kind 0 (plain text, spell checking), 2 (HTML) or 3 (RTF) over the
+    // selection; an empty selection changes nothing.  The selection is put
+    // back afterwards.
+    void PrepareSelectionForExport(int kind);
+    // Kind 0: every character of a symbol font that is not white space
+    // becomes the replacement byte, and all-caps text is upper-cased.
+    void ReplaceSymbolChars(char replacement, int32_t p, int32_t from, int32_t to);
+    // Kind 3: a bullet written in the bullet typeface becomes character 149
+    // in the font of the text that follows it (a run that starts with a
+    // blank right after the bullet does not count as that text).
+    void PrepareParBulletsForRtf(int32_t p, int32_t from, int32_t to);
+    // Applies the document's pending character format to characters
+    // [from, to) of paragraph n (par), leaving a leading bullet and its tab
+    // alone, and every symbol-font run when keepSymbolRuns is set.  The
+    // selection is put back and its range repainted; the repaint's result.
+    int ApplyFormatKeepBullet(int32_t n, TEXTPAR* par, int32_t from, int32_t to, int keepSymbolRuns);
 };
 
 // The settings block of a control (null for none).
