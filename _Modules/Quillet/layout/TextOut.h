@@ -10,6 +10,10 @@
 struct TEXT;
 struct FONTREC;
 
+// The bullet typeface of the control's module (string resource 101,
+// "VARMEL BULLETS"), at most size - 1 characters, into name.
+void LoadBulletTypefaceName(char* name, int size);
+
 // The fixed 16-colour table (red in the low byte); read-only.
 extern const COLORREF kFixedColourTable[16];
 

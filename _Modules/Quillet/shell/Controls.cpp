@@ -2,13 +2,17 @@
 // guarded event firers.
 #include "shell/Controls.h"
 
+#include "formats/HtmlBulletMap.h"
 #include "formats/ObjRegistry.h"
+#include "layout/TextOut.h"
 #include "layout/Printing.h"
 #include "model/Fonts.h"
 #include "model/HeadFoot.h"
 #include "model/Text.h"
 #include "shell/TextCtx.h"
 #include "shell/EngineState.h"
+
+#include <platform/text.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +22,11 @@ CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
     m_data.changeEventMask = 3;
     m_data.formatPaste = -1;
     RegisterBuiltinModules();
+    m_bulletMap = new CHtmlBulletMap();
+    m_htmlExport = new CHtmlExportState(this);
+    char face[64] = {};
+    LoadBulletTypefaceName(face, sizeof face);
+    m_bulletTypeface = face;
 }
 
 CQLT32Ctrl::~CQLT32Ctrl() {
@@ -25,6 +34,31 @@ CQLT32Ctrl::~CQLT32Ctrl() {
     DestroyControlDocument(this);
     SysFreeString(m_data.dpText);
     SysFreeString(m_data.fileName);
+    delete m_htmlExport;
+    delete m_bulletMap;
+}
+
+// ---- HTML export methods
+
+void CQLT32Ctrl::AddToBulletMap(int16_t key, const char* fileName) { m_bulletMap->AddToBulletMap(key, fileName); }
+
+int32_t CQLT32Ctrl::IsBulletUsed(int32_t character) { return m_bulletMap->IsBulletUsed(character); }
+
+void CQLT32Ctrl::ResetBulletMapUsedFlag() { m_bulletMap->ResetBulletMapUsedFlag(); }
+
+void CQLT32Ctrl::ClearBulletMap() { m_bulletMap->ClearBulletMap(); }
+
+void CQLT32Ctrl::SetHtmlUserDir(const char* folder) { m_htmlExport->SetHtmlUserDir(folder); }
+
+void CQLT32Ctrl::SetHtmlFilePrefix(const char* prefix) { m_htmlExport->SetHtmlFilePrefix(prefix); }
+
+void CQLT32Ctrl::SetBackgroundTile(const char* pictureFile) { m_htmlExport->SetBackgroundTile(pictureFile); }
+
+void CQLT32Ctrl::ResetHtmlFileNameCounter() { m_htmlExport->ResetHtmlFileNameCounter(); }
+
+BSTR CQLT32Ctrl::GetGeneratedAuxFileList() {
+    const std::u16string wide = platform::AnsiToUtf16(m_htmlExport->GetGeneratedAuxFileList());
+    return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
 }
 
 int32_t CQLT32Ctrl::GetSingleLineEdit() const {
