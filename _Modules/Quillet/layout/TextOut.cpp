@@ -26,10 +26,6 @@ void LoadBulletTypefaceName(char* name, int size) {
     }
 }
 
-namespace {
-
-}  // namespace
-
 bool IsBulletTypeface(const FONTREC* rec) {
     if (!rec) return false;
     char name[64] = {};

@@ -8,20 +8,32 @@
 //
 // Also here: applying the pending character format to a paragraph range
 // while leaving the paragraph's bullet alone.
+#include "formats/HtmlBulletMap.h"
 #include "layout/Chunks.h"
+#include "layout/Line.h"
 #include "layout/TextOut.h"
+#include "model/CharFormat.h"
 #include "model/Fonts.h"
 #include "model/Tags.h"
 #include "model/Text.h"
+#include "shell/Controls.h"
+#include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <strings.h>
 
 namespace {
 
 constexpr char kExportBulletChar = static_cast<char>(149);
+// The marker bytes around a stretch of raw HTML in the text.
+constexpr char kExportHtmlOpen = static_cast<char>(152);
+constexpr char kExportHtmlClose = static_cast<char>(153);
 
 // White space as the export steps see it: blank, tab, line feed, vertical
 // tab, form feed and carriage return.  Embedded objects (10 and 13) and the
@@ -115,6 +127,7 @@ void TEXTCTX::PrepareSelectionForExport(int kind) {
     const int32_t p2 = std::clamp(end.par, 0, doc->parCount - 1);
     auto step = [&](int32_t p, int32_t from, int32_t to) {
         if (kind == 0) ReplaceSymbolChars('*', p, from, to);
+        else if (kind == 2) PrepareParForHtml(p, from, to);
         else if (kind == 3) PrepareParBulletsForRtf(p, from, to);
     };
     for (int32_t p = p1; p <= p2; ++p) {
@@ -220,4 +233,195 @@ int TEXTCTX::ApplyFormatKeepBullet(int32_t n, TEXTPAR* par, int32_t from, int32_
     std::memcpy(&doc->pending, &saved, kFontKeySize);
     doc->cachedFontIndex = -1;
     return result;
+}
+
+// ---- HTML
+
+namespace {
+
+// Whether the record's face is the control's bullet typeface (the copy the
+// control loaded at construction), case ignored.
+bool ExportIsControlBulletFace(const CQLT32Ctrl* control, const FONTREC* rec) {
+    if (!control || !rec) return false;
+    char face[kFaceSize + 1] = {};
+    std::memcpy(face, rec->face, kFaceSize);
+    return strcasecmp(face, control->GetBulletTypeface()) == 0;
+}
+
+// The pixel size of a bullet image for a font of p points.
+int32_t ExportBulletPixels(int32_t points) {
+    if (points < 10) return 8;
+    if (points < 12) return 10;
+    if (points < 14) return 12;
+    if (points < 18) return 14;
+    if (points < 24) return 18;
+    if (points < 36) return 24;
+    return 36;
+}
+
+// The HTML font size of a character reference for a font of p points.
+int32_t ExportFontTagSize(int32_t points) {
+    if (points <= 10) return 1;
+    if (points <= 12) return 2;
+    if (points <= 14) return 3;
+    if (points <= 18) return 4;
+    if (points <= 24) return 5;
+    if (points <= 36) return 6;
+    return 7;
+}
+
+const char* ExportFamilyList(int32_t pitchFamily) {
+    switch (pitchFamily & 0xFF) {
+    case 0x10: return ", Times New Roman, Times";
+    case 0x30: return ", Courier New, Courier";
+    default: return ", Arial, Helvetica";
+    }
+}
+
+// A bullet image's side in pixels: s points at the screen's points per pixel,
+// three quarters of it.
+int32_t ExportImageSide(int32_t points, float pointsPerPixel) {
+    if (pointsPerPixel <= 0.0f) return 0;
+    return static_cast<int32_t>(std::fabs(points / static_cast<double>(pointsPerPixel)) * 3 / 4);
+}
+
+std::string ExportImageTag(const std::string& file, int32_t width, int32_t height) {
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "\" width=\"%d\" height=\"%d\" align=\"top\">", width, height);
+    return "<img src=\"" + file + tail;
+}
+
+}  // namespace
+
+std::string TEXTCTX::BulletCharToHtml(int32_t lineHeight, int32_t lineAscent, int32_t fontIndex, FONTTABLE* fonts,
+                                      COLORREF colour, unsigned char ch) {
+    if (!fonts || !fonts->records || fontIndex < 0 || fontIndex >= fonts->count) return std::string();
+    const FONTREC* rec = &fonts->records[fontIndex];
+    CHtmlBulletMap* map = control ? control->GetBulletMap() : nullptr;
+    std::string entry = map ? map->GetBulletFile(ExportIsControlBulletFace(control, rec) ? ch : -1) : std::string();
+    if (entry.empty()) {
+        CHtmlExportState* state = control ? control->GetHtmlExportState() : nullptr;
+        if (!state) return std::string();
+        int32_t width = 0, height = 0;
+        const std::string file = state->MakeSymbolImage(fonts, fontIndex, ch, colour, lineHeight, lineAscent, &width, &height);
+        return ExportImageTag(file, width, height);
+    }
+    const int32_t points = FontHeightToPoints(rec->height);
+    if (entry.rfind("&#", 0) != 0 && entry.rfind("<b>&#", 0) != 0) {
+        const int32_t side = ExportBulletPixels(points);
+        return ExportImageTag(entry, ExportImageSide(side, g_pointsPerPixelX), ExportImageSide(side, g_pointsPerPixelY));
+    }
+    const uint32_t rgb = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    char tag[160];
+    std::snprintf(tag, sizeof tag, "<font face=\"Arial%s\" size=\"%d\" color=\"#%06X\">", ExportFamilyList(rec->pitchFamily),
+                  ExportFontTagSize(points), rgb);
+    return tag + entry + "</font>";
+}
+
+namespace {
+
+// The record of the font without all caps (found or added) for upper-cased
+// text; the document's current format stays as it was.
+int32_t ExportCapslessFont(TEXT* doc, int32_t index) {
+    const FONTREC* rec = ExportFontRecord(doc, index);
+    if (!rec) return index;
+    FONTREC plain{};
+    std::memcpy(&plain, rec, kFontKeySize);
+    plain.allCaps = 0;
+    const int32_t cached = doc->cachedFontIndex;
+    ComputeDeviceRequest(doc, &plain);
+    const int32_t found = FindOrAddFont(doc, &plain, -1, -1);
+    doc->cachedFontIndex = cached;
+    return found;
+}
+
+// Raw HTML goes into the text as one stretch of characters: control bytes
+// (which the text would take as objects and breaks) become blanks.
+std::string ExportRawHtml(const std::string& html) {
+    std::string out;
+    out.reserve(html.size() + 2);
+    out += kExportHtmlOpen;
+    for (char c : html) out += static_cast<unsigned char>(c) < 32 ? ' ' : c;
+    out += kExportHtmlClose;
+    return out;
+}
+
+}  // namespace
+
+void TEXTCTX::PrepareParForHtml(int32_t p, int32_t from, int32_t to) {
+    TEXT* doc = text;
+    TEXTPAR* par = ParAt(doc, p);
+    if (!ExportClampRange(par, &from, &to)) return;
+    ExportSegment seg{};
+    int32_t pos = from;
+    bool capitals = false;  // runs took other records: the lines are laid out again
+    while (par && ExportSegmentAt(par, pos, to, &seg)) {
+        int32_t font = seg.font;
+        const FONTREC* rec = ExportFontRecord(doc, font);
+        if (rec && rec->allCaps > 0) {
+            // The text in capitals, in the same font without all caps: the
+            // record itself is shared by every document and by the text
+            // outside the range, which keep their all caps.
+            ExportUpperCase(par, seg.start, seg.end);
+            font = ExportCapslessFont(doc, font);
+            SetRunRange(&par->fontRuns, par->charCount, seg.start, seg.end, font);
+            capitals = true;
+            rec = ExportFontRecord(doc, font);
+        }
+        int32_t j = seg.start;
+        if (IsSymbolFont(rec))
+            while (j < seg.end && ExportIsWhite(par->text[j])) ++j;
+        if (!IsSymbolFont(rec) || j >= seg.end) {
+            pos = seg.end;
+            continue;
+        }
+        // The character alone selected: its colour and its line.
+        if (capitals) ExportRelayout(this, p);
+        capitals = false;
+        ExportSelect(this, p, j, j + 1);
+        const auto colour = static_cast<COLORREF>(doc->newColour == kNotGiven ? 0 : doc->newColour);
+        PARITER it{};
+        it.Init(doc, p);
+        if (!EnsureLayout(&it) || par->lines.count == 0) break;
+        const TEXTLINE* line = par->lines.At<TEXTLINE>(0);
+        for (unsigned i = 1; i < par->lines.count && par->lines.At<TEXTLINE>(i)->firstChar <= j; ++i)
+            line = par->lines.At<TEXTLINE>(i);
+        const std::string stretch = BulletCharToHtml(line->height, line->ascent, font, DocFontTable(doc), colour,
+                                                     static_cast<unsigned char>(par->text[j]));
+        if (stretch.empty()) {
+            // Without the control's map and export state the character stays.
+            pos = j + 1;
+            continue;
+        }
+        const std::string html = ExportRawHtml(stretch);
+        // The stretch replaces the character, in Arial.
+        const int32_t before = par->charCount;
+        SetFontName("Arial");
+        SetFontCharSet(0);
+        InsertString(html.c_str(), 15, 0, nullptr, 0);
+        par = ParAt(doc, p);
+        if (!par) break;
+        const int32_t growth = par->charCount - before;
+        to = std::min(to + growth, par->charCount);
+        // On after the stretch: it is not touched again.
+        pos = std::max(j + growth + 1, seg.start);
+    }
+    if (capitals) ExportRelayout(this, p);
+}
+
+std::string TEXTCTX::GetHtmlParBullet(int32_t p) {
+    TEXT* doc = text;
+    TEXTPAR* par = ParAt(doc, p);
+    if (!par) return std::string();
+    PARITER it{};
+    it.Init(doc, p);
+    if (!EnsureLayout(&it) || par->lines.count == 0 || BulletDescription(doc, par).empty()) return std::string();
+    // The bullet alone selected gives its colour.
+    ExportSelect(this, p, 0, 1);
+    par = ParAt(doc, p);
+    if (!par || par->lines.count == 0) return std::string();
+    const auto colour = static_cast<COLORREF>(doc->newColour == kNotGiven ? 0 : doc->newColour);
+    const TEXTLINE* line = par->lines.At<TEXTLINE>(0);
+    return BulletCharToHtml(line->height, line->ascent, RunValueAt(&par->fontRuns, line->firstChar),
+                            DocFontTable(doc), colour, static_cast<unsigned char>(par->text[0]));
 }

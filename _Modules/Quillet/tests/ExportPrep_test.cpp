@@ -1,40 +1,33 @@
 // Export preparation: symbol characters and all-caps text rewritten for
-// plain text, bullets in the bullet typeface for RTF, and a character format
-// applied to a paragraph while its bullet stays as it is.
+// plain text, bullets in the bullet typeface for RTF, symbol characters
+// replaced by raw HTML (a character reference, a named image or an image
+// drawn for the export), the HTML of a paragraph's bullet, and a character
+// format applied to a paragraph while its bullet stays as it is.
+#include "formats/HtmlBulletMap.h"
 #include "layout/Chunks.h"
+#include "layout/Units.h"
 #include "model/CharFormat.h"
+#include "tests/HtmlImageFolder.h"
 #include "tests/RtfTestSupport.h"
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-// f0 Arial, f1 a symbol font, f2 the bullet typeface, f3 Times.
+// f0 Arial, f1 a symbol font, f2 the bullet typeface, f3 Times; colour 1
+// red.
 const char kExportFonts[] =
     "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
-    "{\\f2\\fnil\\fcharset2 VARMEL BULLETS;}{\\f3\\froman Times New Roman;}}";
+    "{\\f2\\fnil\\fcharset2 VARMEL BULLETS;}{\\f3\\froman Times New Roman;}}"
+    "{\\colortbl;\\red255\\green0\\blue0;}";
 
-class ExportPrepTest : public RtfReadTest {
+class ExportPrepTest : public RtfLaidOutTest {
 protected:
-    void SetUp() override {
-        RtfReadTest::SetUp();
-        doc_->editScaleNum = doc_->editScaleDen = 1;
-    }
-    void Build(const std::string& body) {
-        ASSERT_EQ(Read(kExportFonts + body + "}"), 1);
-        for (int32_t p = 0; p < doc_->parCount; ++p) ASSERT_EQ(EnsureParLayout(doc_, ParAt(doc_, p)), 1);
-        doc_->undo.Clear();
-        Select(0, 0, 0, 0);
-    }
-    void Select(int32_t p1, int32_t c1, int32_t p2, int32_t c2) {
-        doc_->selStart = doc_->anchor = TEXTPOS{p1, c1, nullptr};
-        doc_->selEnd = doc_->cursor = TEXTPOS{p2, c2, nullptr};
-    }
-    int32_t FontIndexAt(int32_t p, int32_t c) const { return RunValueAt(&ParAt(doc_, p)->fontRuns, c); }
-    const FONTREC& FontAt(int32_t p, int32_t c) const { return g_fontTable.records[FontIndexAt(p, c)]; }
+    void Build(const std::string& body) { BuildLaidOut(kExportFonts + body + "}"); }
     // The face in capitals, as the RTF reader keeps faces.
     std::string FaceAt(int32_t p, int32_t c) const {
         std::string face = FontAt(p, c).face;
@@ -203,6 +196,144 @@ TEST_F(ExportPrepTest, FormatKeepingSymbolRunsLeavesEverySymbolRun) {
     EXPECT_EQ(FaceAt(0, 0), "COURIER NEW");
     // A paragraph index that does not match the record does nothing.
     EXPECT_EQ(ctx_->ApplyFormatKeepBullet(5, ParAt(doc_, 0), 0, 2, 0), 0);
+}
+
+// ---- HTML
+
+// The raw-HTML stretch as the text holds it.
+std::string Raw(const std::string& html) { return "\x98" + html + "\x99"; }
+
+const char kRedBulletTag[] = "<font face=\"Arial, Arial, Helvetica\" size=\"2\" color=\"#FF0000\">";
+
+TEST_F(ExportPrepTest, HtmlBulletWithACharacterReferenceBecomesAFontTagInArial) {
+    Build("{\\f2\\fs24\\cf1 l}\\tab Item\\par");
+    control_->AddToBulletMap('l', "&#149;");
+    Select(0, 0, 0, ParAt(doc_, 0)->charCount);
+    ctx_->PrepareSelectionForExport(2);
+    const std::string stretch = Raw(std::string(kRedBulletTag) + "&#149;</font>");
+    EXPECT_EQ(Text(0), stretch + "\tItem");
+    EXPECT_EQ(FaceAt(0, 0), "ARIAL");
+    EXPECT_EQ(FontAt(0, 0).charset, 0);
+    EXPECT_EQ(FaceAt(0, static_cast<int32_t>(stretch.size()) - 1), "ARIAL");
+    EXPECT_EQ(control_->IsBulletUsed('l'), 1);
+}
+
+TEST_F(ExportPrepTest, HtmlFontTagSizesFollowThePointSize) {
+    // A reference in bold counts as a reference too; any other character of
+    // a symbol font asks for the default entry.
+    Build("{\\f2\\fs20 l}\\par {\\f2\\fs24 l}\\par {\\f2\\fs28 l}\\par {\\f2\\fs36 l}\\par "
+          "{\\f2\\fs48 l}\\par {\\f2\\fs72 l}\\par {\\f2\\fs80 l}\\par {\\f1\\fs20\\cf1 q}");
+    control_->AddToBulletMap('l', "<b>&#8226;</b>");
+    control_->AddToBulletMap(-1, "&#9679;");
+    Select(0, 0, 7, 1);
+    ctx_->PrepareSelectionForExport(2);
+    for (int32_t p = 0; p < 7; ++p) {
+        char tag[96];
+        std::snprintf(tag, sizeof tag, "<font face=\"Arial, Arial, Helvetica\" size=\"%d\" color=\"#000000\">", p + 1);
+        EXPECT_EQ(Text(p), Raw(std::string(tag) + "<b>&#8226;</b></font>")) << p;
+    }
+    EXPECT_EQ(Text(7), Raw("<font face=\"Arial, Arial, Helvetica\" size=\"1\" color=\"#FF0000\">&#9679;</font>"));
+}
+
+TEST_F(ExportPrepTest, HtmlFontTagFacesFollowTheFamilyAndColoursReadRedFirst) {
+    FONTREC records[4] = {};
+    const int32_t families[] = {0x10, 0x20, 0x30, 0x50};
+    for (int i = 0; i < 4; ++i) {
+        std::strcpy(records[i].face, "Dings");
+        records[i].height = -240;
+        records[i].charset = SYMBOL_CHARSET;
+        records[i].pitchFamily = families[i];
+    }
+    FONTTABLE table{};
+    table.records = records;
+    table.count = 4;
+    control_->AddToBulletMap(-1, "&#149;");
+    const char* lists[] = {"Times New Roman, Times", "Arial, Helvetica", "Courier New, Courier", "Arial, Helvetica"};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ctx_->BulletCharToHtml(300, 200, i, &table, RGB(0x12, 0x34, 0x56), 'x'),
+                  "<font face=\"Arial, " + std::string(lists[i]) + "\" size=\"2\" color=\"#123456\">&#149;</font>")
+            << i;
+    }
+    EXPECT_EQ(ctx_->BulletCharToHtml(300, 200, 4, &table, 0, 'x'), "");
+    EXPECT_EQ(ctx_->BulletCharToHtml(300, 200, 0, nullptr, 0, 'x'), "");
+}
+
+TEST_F(ExportPrepTest, HtmlBulletWithAFileNameBecomesAnImageOfThePointSize) {
+    SetPixelFactors(96, 96);
+    Build("{\\f1\\fs24 x}\\par {\\f1\\fs18 x}\\par {\\f1\\fs40 x}\\par {\\f1\\fs80 x}");
+    control_->AddToBulletMap(-1, "dot.gif");
+    Select(0, 0, 3, 1);
+    ctx_->PrepareSelectionForExport(2);
+    EXPECT_EQ(Paragraphs(), Raw("<img src=\"dot.gif\" width=\"12\" height=\"12\" align=\"top\">") + "|" +
+                                Raw("<img src=\"dot.gif\" width=\"8\" height=\"8\" align=\"top\">") + "|" +
+                                Raw("<img src=\"dot.gif\" width=\"18\" height=\"18\" align=\"top\">") + "|" +
+                                Raw("<img src=\"dot.gif\" width=\"36\" height=\"36\" align=\"top\">"));
+    EXPECT_EQ(control_->IsBulletUsed(-1), 1);
+}
+
+TEST_F(ExportPrepTest, HtmlReplacesEverySymbolCharacterOfTheRangeAndNoMore) {
+    // The blank stays; the range grows with each stretch, so the character
+    // after it is still outside.  Control bytes of an entry are blanks.
+    Build("z{\\f1 a bc}\\par");
+    control_->AddToBulletMap(-1, "&#9679;\r\n");
+    Select(0, 1, 0, 4);
+    ctx_->PrepareSelectionForExport(2);
+    const std::string stretch = Raw("<font face=\"Arial, Arial, Helvetica\" size=\"2\" color=\"#000000\">&#9679;  </font>");
+    EXPECT_EQ(Text(0), "z" + stretch + " " + stretch + "c");
+    EXPECT_EQ(FontAt(0, ParAt(doc_, 0)->charCount - 1).charset, SYMBOL_CHARSET);
+}
+
+TEST_F(ExportPrepTest, HtmlWithoutAnEntryDrawsTheSymbolAsAnImage) {
+    HtmlImageFolder folder;
+    Build("{\\f1\\fs24\\cf1 x}\\par");
+    control_->SetHtmlUserDir(folder.Dir().c_str());
+    Select(0, 0, 0, 1);
+    ctx_->PrepareSelectionForExport(2);
+    const std::string text = Text(0);
+    const std::string head = "\x98<img src=\"";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    const std::string name = text.substr(head.size(), text.find('"', head.size()) - head.size());
+    EXPECT_EQ(name.rfind("Symbol_", 0), 0u);
+    EXPECT_NE(name.find("_78_"), std::string::npos);   // the character
+    EXPECT_NE(name.find("_0000FF"), std::string::npos);  // red as a colour value
+    EXPECT_TRUE(std::filesystem::exists(folder.File(name)));
+    EXPECT_EQ(control_->GetHtmlExportState()->GetGeneratedAuxFileList(), name);
+    const std::string tail = "\" align=\"top\">\x99";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST_F(ExportPrepTest, HtmlUpperCasesAllCapsRunsWithoutTouchingTheSharedRecord) {
+    Build("{\\caps ab} x {\\caps cd}\\par {\\caps ef}");
+    const int32_t caps = FontIndexAt(0, 0);
+    ASSERT_EQ(FontIndexAt(0, 5), caps);
+    ASSERT_EQ(FontIndexAt(1, 0), caps);
+    Select(0, 0, 0, 7);
+    ctx_->PrepareSelectionForExport(2);
+    EXPECT_EQ(Paragraphs(), "AB x CD|ef");
+    // Both runs in capitals, in one record without all caps.
+    EXPECT_EQ(FontAt(0, 0).allCaps, 0);
+    EXPECT_EQ(FontIndexAt(0, 5), FontIndexAt(0, 0));
+    EXPECT_EQ(FaceAt(0, 0), FaceAt(1, 0));
+    EXPECT_EQ(FontAt(0, 0).height, FontAt(1, 0).height);
+    // Text outside the range, and every other document, keep all caps.
+    EXPECT_EQ(FontIndexAt(1, 0), caps);
+    EXPECT_EQ(g_fontTable.records[caps].allCaps, 1);
+    EXPECT_TRUE(ParAt(doc_, 0)->layoutFlags & kParLinesValid);
+}
+
+TEST_F(ExportPrepTest, TheHtmlOfAParagraphBullet) {
+    Build("{\\f2\\fs24\\cf1 l}\\tab Item\\par Plain\\par {\\f2 l}x");
+    control_->AddToBulletMap('l', "&#149;");
+    EXPECT_EQ(ctx_->GetHtmlParBullet(0), std::string(kRedBulletTag) + "&#149;</font>");
+    EXPECT_EQ(Text(0), "l\tItem");
+    EXPECT_EQ(ctx_->GetHtmlParBullet(1), "");
+    EXPECT_EQ(ctx_->GetHtmlParBullet(2), "");
+    EXPECT_EQ(ctx_->GetHtmlParBullet(9), "");
+    // Without laid-out lines it lays the paragraph out first.
+    PARITER it{};
+    it.Init(doc_, 0);
+    DiscardParLayout(doc_, &it);
+    EXPECT_EQ(ctx_->GetHtmlParBullet(0), std::string(kRedBulletTag) + "&#149;</font>");
 }
 
 }  // namespace
