@@ -16,20 +16,26 @@ const COLORREF kFixedColourTable[16] = {
     RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
 };
 
-namespace {
+void LoadBulletTypefaceName(char* name, int size) {
+    constexpr UINT kBulletTypefaceString = 101;
+    constexpr char kBulletTypefaceDefault[] = "VARMEL BULLETS";
+    if (!name || size <= 0) return;
+    if (LoadStringA(ControlModuleHandle, kBulletTypefaceString, name, size) <= 0) {
+        std::strncpy(name, kBulletTypefaceDefault, static_cast<size_t>(size) - 1);
+        name[size - 1] = 0;
+    }
+}
 
-constexpr UINT kBulletTypefaceString = 101;
-
-// The bullet typeface of the control's module ("VARMEL BULLETS").
 bool IsBulletTypeface(const FONTREC* rec) {
     if (!rec) return false;
     char name[64] = {};
-    if (LoadStringA(ControlModuleHandle, kBulletTypefaceString, name, sizeof name) <= 0)
-        std::strcpy(name, "VARMEL BULLETS");
+    LoadBulletTypefaceName(name, sizeof name);
     char face[kFaceSize + 1] = {};
     std::memcpy(face, rec->face, kFaceSize);
     return strcasecmp(face, name) == 0;
 }
+
+namespace {
 
 // The printable stand-in of a bullet character on a device that cannot show
 // the bullet face's pictures.

@@ -10,6 +10,10 @@
 struct TEXT;
 struct FONTREC;
 
+// The bullet typeface of the control's module (string resource 101,
+// "VARMEL BULLETS"), at most size - 1 characters, into name.
+void LoadBulletTypefaceName(char* name, int size);
+
 // The fixed 16-colour table (red in the low byte); read-only.
 extern const COLORREF kFixedColourTable[16];
 
@@ -19,6 +23,9 @@ extern const COLORREF kFixedColourTable[16];
 // Answers 1.  The gap count is not used.
 int DrawTextRun(HDC draw, HDC measure, int32_t x, int32_t baseline, const char* chars, int32_t count,
                 int measureOnly, int32_t gapCount, const FONTREC* rec, int32_t* width);
+// Whether the record's face is the control's bullet typeface (string
+// resource 101 of the module, "VARMEL BULLETS"), case ignored.
+bool IsBulletTypeface(const FONTREC* rec);
 // A colour-run value as a GDI colour: 0 and palette indexes through the
 // document's 16-colour table, an RGB value as a palette-relative colour.
 COLORREF ResolveRunColour(const TEXT* doc, int32_t value);

@@ -72,8 +72,8 @@ Key MostFrequent(const std::map<Key, int64_t>& counts, Key none) {
 
 std::string FaceOf(const FONTREC& rec) { return std::string(rec.face, strnlen(rec.face, kFaceSize)); }
 
-// The bullet of a paragraph as the face of its first line's font, ":" and
-// the bullet character; empty for a paragraph without one.
+}  // namespace
+
 std::string BulletDescription(const TEXT* doc, const TEXTPAR* par) {
     if (!par || !par->text || par->lines.count == 0) return std::string();
     std::string text(par->text, static_cast<size_t>(par->StrLen()));
@@ -90,6 +90,8 @@ std::string BulletDescription(const TEXT* doc, const TEXTPAR* par) {
     if (IsBlank(text[0]) && !(text[0] == '\r' && decorative)) return std::string();
     return FaceOf(font) + ":" + text[0];
 }
+
+namespace {
 
 void CopyFaceField(char* dst, const std::string& face) {
     std::memset(dst, 0, kFaceSize);

@@ -6,6 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+struct TEXT;
+struct TEXTPAR;
 
 // dwMask and dwEffects bits (the all-caps bit is CHARFORMAT's protected bit).
 constexpr uint32_t kCharFormatBold = 0x1;
@@ -74,3 +78,8 @@ int32_t MakeUnderlineCode(int32_t style, int32_t isDouble, int32_t colour);
 // The parts of the low 16 bits of an underline code: -1 counts as a plain
 // single underline (1024); -4096 (0xF000) gives only the colour, 16.
 void SplitUnderlineCode(int32_t code, int16_t* style, int16_t* isDouble, int16_t* colour);
+
+// The bullet of a laid-out paragraph as the face of its first line's font,
+// ":" and the bullet character; empty for a paragraph without one (blank
+// text, or a second character that is not a tab).
+std::string BulletDescription(const TEXT* doc, const TEXTPAR* par);

@@ -2,7 +2,9 @@
 // guarded event firers.
 #include "shell/Controls.h"
 
+#include "formats/HtmlBulletMap.h"
 #include "formats/ObjRegistry.h"
+#include "layout/TextOut.h"
 #include "layout/Printing.h"
 #include "model/Fonts.h"
 #include "model/HeadFoot.h"
@@ -11,6 +13,8 @@
 #include "shell/DragDrop.h"
 #include "shell/DragDropObjects.h"
 #include "shell/EngineState.h"
+
+#include <platform/text.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +27,11 @@ CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
     m_renderData = new CQltRenderData();
     m_dataSource = new CQltDataSource(this, m_renderData);
     m_dropTarget = new CQltDropTarget(this);
+    m_bulletMap = new CHtmlBulletMap();
+    m_htmlExport = new CHtmlExportState(this);
+    char face[64] = {};
+    LoadBulletTypefaceName(face, sizeof face);
+    m_bulletTypeface = face;
 }
 
 CQLT32Ctrl::~CQLT32Ctrl() {
@@ -33,6 +42,31 @@ CQLT32Ctrl::~CQLT32Ctrl() {
     delete m_renderData;
     SysFreeString(m_data.dpText);
     SysFreeString(m_data.fileName);
+    delete m_htmlExport;
+    delete m_bulletMap;
+}
+
+// ---- HTML export methods
+
+void CQLT32Ctrl::AddToBulletMap(int16_t key, const char* fileName) { m_bulletMap->AddToBulletMap(key, fileName); }
+
+int32_t CQLT32Ctrl::IsBulletUsed(int32_t character) { return m_bulletMap->IsBulletUsed(character); }
+
+void CQLT32Ctrl::ResetBulletMapUsedFlag() { m_bulletMap->ResetBulletMapUsedFlag(); }
+
+void CQLT32Ctrl::ClearBulletMap() { m_bulletMap->ClearBulletMap(); }
+
+void CQLT32Ctrl::SetHtmlUserDir(const char* folder) { m_htmlExport->SetHtmlUserDir(folder); }
+
+void CQLT32Ctrl::SetHtmlFilePrefix(const char* prefix) { m_htmlExport->SetHtmlFilePrefix(prefix); }
+
+void CQLT32Ctrl::SetBackgroundTile(const char* pictureFile) { m_htmlExport->SetBackgroundTile(pictureFile); }
+
+void CQLT32Ctrl::ResetHtmlFileNameCounter() { m_htmlExport->ResetHtmlFileNameCounter(); }
+
+BSTR CQLT32Ctrl::GetGeneratedAuxFileList() {
+    const std::u16string wide = platform::AnsiToUtf16(m_htmlExport->GetGeneratedAuxFileList());
+    return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
 }
 
 void CQLT32Ctrl::SetWindow(HWND window) {

@@ -20,6 +20,8 @@ struct TEXTPAR;
 class CQltDropTarget;
 class CQltDataSource;
 class CQltRenderData;
+class CHtmlBulletMap;
+struct CHtmlExportState;
 
 // The settings block of one control (numbered-property engine values).
 struct CONTROLDATA {
@@ -129,6 +131,24 @@ public:
     // The EventMask property: bit 0x40000 asks for resize requests.
     int32_t m_eventMask = 0;
 
+    // ---- HTML export: the bullet-image map and the export state, made and
+    // destroyed with the control, and the bullet typeface name (string
+    // resource 101) loaded at construction.
+    CHtmlBulletMap* GetBulletMap() const { return m_bulletMap; }
+    CHtmlExportState* GetHtmlExportState() const { return m_htmlExport; }
+    const char* GetBulletTypeface() const { return m_bulletTypeface.c_str(); }
+    // The methods of the same names: each forwards to the map or the state.
+    void AddToBulletMap(int16_t key, const char* fileName);
+    int32_t IsBulletUsed(int32_t character);
+    void ResetBulletMapUsedFlag();
+    void ClearBulletMap();
+    void SetHtmlUserDir(const char* folder);
+    void SetHtmlFilePrefix(const char* prefix);
+    void SetBackgroundTile(const char* pictureFile);
+    void ResetHtmlFileNameCounter();
+    // A new string the caller frees.
+    BSTR GetGeneratedAuxFileList();
+
 protected:
     CONTROLDATA m_data;
     HWND m_hWndEngine = nullptr;
@@ -138,6 +158,9 @@ protected:
     CQltDropTarget* m_dropTarget = nullptr;
     CQltDataSource* m_dataSource = nullptr;
     CQltRenderData* m_renderData = nullptr;
+    CHtmlBulletMap* m_bulletMap = nullptr;
+    CHtmlExportState* m_htmlExport = nullptr;
+    std::string m_bulletTypeface;
 };
 
 // The document of a control, created zero-filled and initialised on first

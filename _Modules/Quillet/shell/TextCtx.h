@@ -13,6 +13,7 @@
 #include <wtypes.h>
 
 #include <cstdint>
+#include <string>
 
 struct TEXT;
 struct TEXTPAR;
@@ -21,6 +22,7 @@ struct TEXTRUN;
 struct PARITER;
 struct CONTROLDATA;
 struct FONTREC;
+struct FONTTABLE;
 struct EXTOBJ;
 struct LISTELEMENT;
 struct SAVEDRANGE;
@@ -402,6 +404,44 @@ public:
     // there was nothing to paste), or -1 when the control went away while
     // the RTF was read.
     int PasteFromClipboard();
+
+    // ---- export preparation
+    //
+    // Before the host saves text for use outside the program, the selected
+    // text is rewritten so that nothing in it depends on the symbol fonts or
+    // on the all-caps attribute.  Each step walks a paragraph range font run
+    // by font run; ranges are clamped to the paragraph.
+
+    // Kind 0 (plain text, spell checking), 2 (HTML) or 3 (RTF) over the
+    // selection; an empty selection changes nothing.  The selection is put
+    // back afterwards.
+    void PrepareSelectionForExport(int kind);
+    // Kind 0: every character of a symbol font that is not white space
+    // becomes the replacement byte, and all-caps text is upper-cased.
+    void ReplaceSymbolChars(char replacement, int32_t p, int32_t from, int32_t to);
+    // Kind 3: a bullet written in the bullet typeface becomes character 149
+    // in the font of the text that follows it (a run that starts with a
+    // blank right after the bullet does not count as that text).
+    void PrepareParBulletsForRtf(int32_t p, int32_t from, int32_t to);
+    // Kind 2: all-caps text is upper-cased (in the same font without all
+    // caps) and every symbol character that is not white space is replaced
+    // by its HTML between the marker bytes 152 and 153, in Arial.
+    void PrepareParForHtml(int32_t p, int32_t from, int32_t to);
+    // The HTML for one symbol character in a line of the height and ascent
+    // given (twips): the image file or character reference the control's
+    // bullet-image map names for it (the entry marked used), else an image
+    // of the character drawn for this export.  Empty without the map and
+    // the export state.
+    std::string BulletCharToHtml(int32_t lineHeight, int32_t lineAscent, int32_t fontIndex, FONTTABLE* fonts,
+                                 COLORREF colour, unsigned char ch);
+    // The HTML for the bullet of paragraph p (laid out first), or an empty
+    // text for a paragraph without one.  Leaves the bullet selected.
+    std::string GetHtmlParBullet(int32_t p);
+    // Applies the document's pending character format to characters
+    // [from, to) of paragraph n (par), leaving a leading bullet and its tab
+    // alone, and every symbol-font run when keepSymbolRuns is set.  The
+    // selection is put back and its range repainted; the repaint's result.
+    int ApplyFormatKeepBullet(int32_t n, TEXTPAR* par, int32_t from, int32_t to, int keepSymbolRuns);
 };
 
 // The settings block of a control (null for none).

@@ -20,25 +20,11 @@ const char kBulletRtf[] =
 const char kOtherBulletRtf[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Wingdings;}}\\f1 o\\f0\\tab }";
 
-class ParOpsTest : public RtfReadTest {
+class ParOpsTest : public RtfLaidOutTest {
 protected:
-    void SetUp() override {
-        RtfReadTest::SetUp();
-        doc_->editScaleNum = doc_->editScaleDen = 1;
-    }
     // The paragraphs read from RTF into the empty document.
     void Build(const std::string& body) {
-        ASSERT_EQ(Read("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}" + body + "}"), 1);
-        for (int32_t p = 0; p < doc_->parCount; ++p) ASSERT_EQ(EnsureParLayout(doc_, ParAt(doc_, p)), 1);
-        doc_->undo.Clear();
-        Select(0, 0, 0, 0);
-    }
-    void Select(int32_t p1, int32_t c1, int32_t p2, int32_t c2) {
-        doc_->selStart = doc_->anchor = TEXTPOS{p1, c1, nullptr};
-        doc_->selEnd = doc_->cursor = TEXTPOS{p2, c2, nullptr};
-    }
-    const FONTREC& FontAt(int32_t p, int32_t c) const {
-        return g_fontTable.records[RunValueAt(&ParAt(doc_, p)->fontRuns, c)];
+        BuildLaidOut("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}" + body + "}");
     }
     TEXTPAR* Par(int32_t p) const { return ParAt(doc_, p); }
     // The RTF \li of a paragraph: the body's indent.

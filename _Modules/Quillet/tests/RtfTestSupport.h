@@ -4,6 +4,7 @@
 
 #include "formats/RtfReader.h"
 #include "formats/Stream.h"
+#include "layout/Chunks.h"
 #include "tests/ParFixture.h"
 #include "tests/QltTestSupport.h"
 #include "tests/RtfStringRead.h"
@@ -54,4 +55,28 @@ protected:
     }
 
     RecordingEvents events_;
+};
+
+// A document read from RTF and laid out paragraph by paragraph at the
+// editing scale 1/1, for the operations that work through the selection.
+class RtfLaidOutTest : public RtfReadTest {
+protected:
+    void SetUp() override {
+        RtfReadTest::SetUp();
+        doc_->editScaleNum = doc_->editScaleDen = 1;
+    }
+    // The whole RTF read into the empty document and laid out; the undo
+    // list cleared and the selection collapsed at the start.
+    void BuildLaidOut(const std::string& rtf) {
+        ASSERT_EQ(Read(rtf), 1);
+        for (int32_t p = 0; p < doc_->parCount; ++p) ASSERT_EQ(EnsureParLayout(doc_, ParAt(doc_, p)), 1);
+        doc_->undo.Clear();
+        Select(0, 0, 0, 0);
+    }
+    void Select(int32_t p1, int32_t c1, int32_t p2, int32_t c2) {
+        doc_->selStart = doc_->anchor = TEXTPOS{p1, c1, nullptr};
+        doc_->selEnd = doc_->cursor = TEXTPOS{p2, c2, nullptr};
+    }
+    int32_t FontIndexAt(int32_t p, int32_t c) const { return RunValueAt(&ParAt(doc_, p)->fontRuns, c); }
+    const FONTREC& FontAt(int32_t p, int32_t c) const { return g_fontTable.records[FontIndexAt(p, c)]; }
 };
