@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -145,15 +144,14 @@ TEST_F(HtmlWriteTest, SizeClassesFollowTheRoundedPointSize) {
     } rows[] = {{180, "1"}, {190, "2"}, {-199, "2"}, {-229, "2"}, {-230, "3"}, {-240, "3"}, {-269, "3"},
                 {-270, "4"}, {349, "4"}, {350, "5"}, {469, "5"}, {470, "6"}, {709, "6"}, {710, "7"},
                 {720, "7"}, {4000, "7"}};
-    const std::regex size(" size=\"([0-9])\"");
     for (const auto& row : rows) {
         DeleteParagraphs(doc_, 0, doc_->parCount, 1);
         doc_->parCount = 0;
         AddPar("x", {{Font("Verdana", row.height), kParEnd}});
         const std::string html = Text();
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(html, m, size)) << html;
-        EXPECT_EQ(m[1].str(), row.size) << row.height;
+        const size_t at = html.find(" size=\"");
+        ASSERT_NE(at, std::string::npos) << html;
+        EXPECT_EQ(html.substr(at + 7, 2), std::string(row.size) + "\"") << row.height;
     }
 }
 
@@ -373,9 +371,11 @@ class HtmlDocumentTest : public RtfReadTest {};
 std::vector<std::string> HtmlParserErrors(const std::string& path) {
     std::vector<std::string> out;
     const std::string report = CommandOutput("(xmllint --html --noout '" + path + "' 2>&1)");
-    const std::regex message("HTML parser error : (.*)");
-    for (std::sregex_iterator it(report.begin(), report.end(), message), end; it != end; ++it)
-        out.push_back((*it)[1].str());
+    const std::string marker = "HTML parser error : ";
+    for (size_t at = report.find(marker); at != std::string::npos; at = report.find(marker, at + 1)) {
+        const size_t from = at + marker.size();
+        out.push_back(report.substr(from, report.find('\n', from) - from));
+    }
     return out;
 }
 
@@ -384,10 +384,12 @@ std::vector<std::string> HtmlParserErrors(const std::string& path) {
 // closed beneath it (a colour or size change inside a bold run).  Anything
 // else is an error of the writer.
 bool HtmlKnownMessage(const std::string& message) {
-    static const std::regex known(
-        "Tag tab invalid|Opening and ending tag mismatch: font and (b|i|u|strike|sup|sub)|"
-        "Unexpected end tag : (b|i|u|strike|sup|sub)");
-    return std::regex_match(message, known);
+    if (message == "Tag tab invalid") return true;
+    for (const char* tag : {"b", "i", "u", "strike", "sup", "sub"})
+        if (message == std::string("Opening and ending tag mismatch: font and ") + tag ||
+            message == std::string("Unexpected end tag : ") + tag)
+            return true;
+    return false;
 }
 
 size_t HtmlCount(const std::string& html, const std::string& what) {
