@@ -1,7 +1,8 @@
 // RTF in the rich-text engine: a resume is read from RTF, laid out into
 // pages at the print width and printed into PDF pages whenever the program
 // opens, shows or exports it; long documents are read at the reader's
-// throughput and written back as RTF at the writer's.
+// throughput and written back as RTF and exported as HTML at the writers'.
+#include "formats/HtmlWriter.h"
 #include "layout/Chunks.h"
 #include "layout/PagePaint.h"
 #include "model/Text.h"
@@ -192,5 +193,34 @@ void BM_QuilletRtfWriteHundredPages(benchmark::State& state) {
     d.Close();
 }
 BENCHMARK(BM_QuilletRtfWriteHundredPages)->Arg(kRtfFlagsForeign)->Arg(kRtfFlagsPrivate)->Unit(benchmark::kMillisecond);
+
+// The hundred pages exported as HTML (frame and text) into a memory stream;
+// the throughput is of the HTML written.
+void BM_QuilletHtmlWriteHundredPages(benchmark::State& state) {
+    QuilletRtfBenchDocument d;
+    if (!d.Open() || !d.Read(QuilletRtfResumeDocument(610))) {
+        state.SkipWithError("the hundred pages were not read");
+        d.Close();
+        return;
+    }
+    const int32_t pages = d.Pages();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        REAL2_QLTSTREAM stream(d.doc_, nullptr, nullptr, nullptr, nullptr, -1);
+        HTMLSTATE html;
+        TEXTPOS start{0, 0, nullptr}, end{kParEnd, kParEnd, nullptr};
+        if (PutHTML(&html, &stream, d.doc_, &start, &end, kHtmlPutFrame | kHtmlPutText) != 1)
+            state.SkipWithError("the HTML was not written");
+        const std::string text = MemoryStreamText(&stream);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["pages"] = pages;
+    state.counters["paragraphs"] = d.doc_->parCount;
+    state.counters["html_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    d.Close();
+}
+BENCHMARK(BM_QuilletHtmlWriteHundredPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

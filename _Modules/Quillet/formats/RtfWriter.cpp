@@ -13,6 +13,7 @@
 #include "formats/RtfColour.h"
 #include "formats/RtfFonts.h"
 #include "formats/Stream.h"
+#include "formats/TextWalk.h"
 #include "layout/Chunks.h"
 #include "model/CharFormat.h"
 #include "model/Fonts.h"
@@ -99,49 +100,6 @@ int RtfPutRunFormat(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, int kind, in
     }
 }
 
-// Where the text walk stands in each run array.
-struct RtfRunCursor {
-    const DYNARR* runs;
-    unsigned index;
-
-    bool Empty() const { return !runs || runs->count == 0 || !runs->storage; }
-    int32_t Value() const { return Empty() ? 0 : runs->At<TEXTRUN>(index)->value; }
-    // Moves to the run that holds character c; true when it changed runs.
-    bool MoveTo(int32_t c) {
-        if (Empty()) return false;
-        bool moved = false;
-        while (index + 1 < runs->count && runs->At<TEXTRUN>(index)->end <= c) {
-            ++index;
-            moved = true;
-        }
-        return moved;
-    }
-    // The first character at which MoveTo can change runs.
-    int32_t NextChange() const {
-        if (Empty() || index + 1 >= runs->count) return INT32_MAX;
-        return runs->At<TEXTRUN>(index)->end;
-    }
-};
-
-// The chunk that holds a character, found by walking the chunks forward.
-struct RtfChunkCursor {
-    const TEXTPAR* par;
-    unsigned index = 0;
-    int32_t start = 0;  // first character of the chunk at index
-
-    const TEXTCHUNK* At(int32_t c) {
-        if (!(par->layoutFlags & kParChunksValid) || !par->chunks.storage) return nullptr;
-        while (index < par->chunks.count) {
-            const TEXTCHUNK* chunk = par->chunks.At<TEXTCHUNK>(index);
-            const int32_t n = chunk->Kind() == kChunkText ? chunk->count : 1;
-            if (c < start + n) return chunk;
-            start += n;
-            ++index;
-        }
-        return nullptr;
-    }
-};
-
 int RtfPutHiddenGroup(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, LISTELEMENT* head, int flags,
                       PARFORMAT* prev) {
     bool first = true;
@@ -177,7 +135,7 @@ int RtfPutObject(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, EXTOBJ* object,
 // After a hidden group the character state of the reader is the group's
 // last text with its hidden level ended; the text that follows takes its
 // own formats again where they differ from that.
-void RtfResyncAfterGroup(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, RtfRunCursor* cursors, int flags,
+void RtfResyncAfterGroup(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, TextRunCursor* cursors, int flags,
                          PARFORMAT* prev) {
     FONTTABLE* table = DocFontTable(doc);
     const int32_t font = cursors[kRtfRunFont].Value();
@@ -483,8 +441,8 @@ int PutRTFParagraphRange(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, TEXTPAR
     snapshot.CopyTo(prev);
     snapshot.Free();
 
-    RtfRunCursor cursors[kRtfRunKinds];
-    for (int kind = 0; kind < kRtfRunKinds; ++kind) cursors[kind] = RtfRunCursor{RtfRunArray(par, kind), 0};
+    TextRunCursor cursors[kRtfRunKinds];
+    for (int kind = 0; kind < kRtfRunKinds; ++kind) cursors[kind] = TextRunCursor{RtfRunArray(par, kind), 0};
     const int32_t count = par->text ? par->charCount : 0;
     if (count > 0) {
         if (from > count) return 0;
@@ -494,12 +452,12 @@ int PutRTFParagraphRange(RTFCOLORMAP* map, QLTSTREAM* stream, TEXT* doc, TEXTPAR
             cursors[kind].MoveTo(from);
             RtfPutRunFormat(map, stream, doc, kind, cursors[kind].Value(), flags, prev);
         }
-        RtfChunkCursor chunks{par};
+        TextChunkCursor chunks{par};
         bool resync = false;
         // The runs are looked at again where one of them ends.
         auto nextChange = [&cursors]() {
             int32_t at = INT32_MAX;
-            for (const RtfRunCursor& cursor : cursors) at = std::min(at, cursor.NextChange());
+            for (const TextRunCursor& cursor : cursors) at = std::min(at, cursor.NextChange());
             return at;
         };
         int32_t change = nextChange();

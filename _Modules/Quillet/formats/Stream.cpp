@@ -199,6 +199,13 @@ int QLTSTREAM::Put(const char* data, int n) {
     return 0;
 }
 
+int QLTSTREAM::PutString(const char* text) { return Put(text ? text : "", -1); }
+
+int QLTSTREAM::PutByte(unsigned char byte) {
+    const char one = static_cast<char>(byte);
+    return Put(&one, 1);
+}
+
 int QLTSTREAM::Printf(const char* format, ...) {
     if (!buf) return 1;
     // The formatted text takes at most 1024 bytes with its terminator.

@@ -74,6 +74,10 @@ public:
     // slot 8: answers 0.
     virtual int Reserved();
 
+    // A zero-terminated text, resp. one byte, through Put: its result.
+    int PutString(const char* text);
+    int PutByte(unsigned char byte);
+
     int32_t raw = 0;       // non-zero: Put inserts no line breaks
     int32_t pos = 0;       // read position in the current chunk
     int32_t len = 0;       // length of the current chunk
