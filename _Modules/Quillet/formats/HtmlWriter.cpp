@@ -106,16 +106,7 @@ const char* HtmlFamilyList(int32_t pitchFamily) {
 }
 
 // The size class 1..7 of a record height.
-int HtmlSizeClass(int32_t height) {
-    const int32_t p = FontHeightToPoints(height);
-    if (p < 10) return 1;
-    if (p < 12) return 2;
-    if (p < 14) return 3;
-    if (p < 18) return 4;
-    if (p < 24) return 5;
-    if (p < 36) return 6;
-    return 7;
-}
+int HtmlSizeClass(int32_t height) { return HtmlPointSizeClass(FontHeightToPoints(height)); }
 
 // A colour-run value as six hexadecimal digits' worth, red first: a value
 // whose top byte is 0xFF names an entry of the control's 16-colour table.
@@ -373,4 +364,14 @@ int PutHTML(HTMLSTATE* state, QLTSTREAM* stream, TEXT* doc, const TEXTPOS* start
     const int ok = from.par <= to.par ? HtmlWriteBody(state, stream, doc, from, to, flags) : 0;
     doc->streamBusy = 0;
     return ok;
+}
+
+int HtmlPointSizeClass(int32_t points) {
+    static const int32_t limits[] = {10, 12, 14, 18, 24, 36};
+    int size = 1;
+    for (int32_t limit : limits) {
+        if (points < limit) return size;
+        ++size;
+    }
+    return size;
 }

@@ -35,6 +35,10 @@ constexpr int16_t kHtmlTagFont = 5;
 constexpr int16_t kHtmlTagSub = 7;
 constexpr int16_t kHtmlTagSup = 8;
 
+// The HTML size class 1..7 of a point size: 1 under 10 points, then 12,
+// 14, 18, 24 and 36 points start the next classes.
+int HtmlPointSizeClass(int32_t points);
+
 // The writer's state for one PutHTML call.
 struct HTMLSTATE {
     int32_t raw = 0;              // inside ready-made HTML: bytes go out unchanged

@@ -9,6 +9,7 @@
 // Also here: applying the pending character format to a paragraph range
 // while leaving the paragraph's bullet alone.
 #include "formats/HtmlBulletMap.h"
+#include "formats/HtmlWriter.h"
 #include "layout/Chunks.h"
 #include "layout/Line.h"
 #include "layout/TextOut.h"
@@ -248,15 +249,11 @@ bool ExportIsControlBulletFace(const CQLT32Ctrl* control, const FONTREC* rec) {
     return strcasecmp(face, control->GetBulletTypeface()) == 0;
 }
 
-// The pixel size of a bullet image for a font of p points.
+// The pixel size of a bullet image for a font of p points: the text size
+// of the HTML size class of p.
 int32_t ExportBulletPixels(int32_t points) {
-    if (points < 10) return 8;
-    if (points < 12) return 10;
-    if (points < 14) return 12;
-    if (points < 18) return 14;
-    if (points < 24) return 18;
-    if (points < 36) return 24;
-    return 36;
+    static const int32_t pixels[] = {8, 10, 12, 14, 18, 24, 36};
+    return pixels[HtmlPointSizeClass(points) - 1];
 }
 
 // The HTML font size of a character reference for a font of p points.
