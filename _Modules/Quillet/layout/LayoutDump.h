@@ -1,8 +1,8 @@
 // Layout diagnostics: light objects over a control's layout records that
 // describe a paragraph, its lines, its chunks ("words") and its fonts as
 // text, for inspecting layout results.  They read the layout exactly as
-// painting uses it and change nothing: a paragraph that is not laid out
-// describes no lines and no chunks.
+// painting uses it and change nothing: a paragraph is not laid out for
+// them, so one that isn't describes only the chunks and lines it holds.
 //
 // A switch selects the metrics: set, the reference metrics (line widths
 // with reference space widths, widths measured on the reference device
