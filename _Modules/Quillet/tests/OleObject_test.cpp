@@ -137,6 +137,9 @@ protected:
 
 TEST_F(OleObjectTest, TheModulesEntryPoints) {
     EXPECT_EQ(word_, nullptr);  // no RTF destination word
+    // The control's services, found by name in the control's module.
+    EXPECT_EQ(reinterpret_cast<void*>(g_oleModuleObjLocation), reinterpret_cast<void*>(&GETOBJ_LOCATION));
+    EXPECT_EQ(reinterpret_cast<void*>(g_oleModuleGetControl), reinterpret_cast<void*>(&QLT_GETHWNDCONTROL));
     EXPECT_EQ(OleModuleItsI("qltkvole.dll"), 1);
     EXPECT_EQ(OleModuleItsI("QLTKVOLE.DLL"), 1);
     EXPECT_EQ(OleModuleItsI("QLTKVOLE.DLL "), 0);
