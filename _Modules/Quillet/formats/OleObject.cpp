@@ -23,6 +23,11 @@
 class CQltOleClientItem : public COleClientItem {
 public:
     CQltOleClientItem(COleDocument* document, AOLE_OBJ* owner) : COleClientItem(document), m_owner(owner) {}
+    // An item the container document deletes (at shutdown) leaves its
+    // object without an item rather than with a dangling one.
+    ~CQltOleClientItem() override {
+        if (m_owner && m_owner->item == this) m_owner->item = nullptr;
+    }
 
     void OnChange(OLE_NOTIFICATION nCode, DWORD dwParam) override {
         COleClientItem::OnChange(nCode, dwParam);

@@ -310,6 +310,16 @@ TEST_F(OleObjectTest, EmbeddedDrawnPrintedWrittenAndReadBack) {
     EXPECT_EQ(rect.right, 96);
 }
 
+TEST_F(OleObjectTest, ObjectsOutlivingTheContainerLoseTheirItems) {
+    AOLE_OBJ* object = NewOle();
+    ASSERT_EQ(object->Create("QltTest.Swatch"), 1);
+    DestroyOleContainer();
+    EXPECT_EQ(object->item, nullptr);
+    EXPECT_EQ(g_swatch.live, 0);
+    EXPECT_EQ(object->Create("QltTest.Swatch"), 0);  // no container: no item
+    object->DeletingDtor(1);
+}
+
 TEST_F(OleObjectTest, TheHexadecimalFormOfTheStream) {
     // 100 bytes: two lines of 80 digits and one of 40.
     unsigned char bytes[100];
