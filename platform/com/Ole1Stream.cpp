@@ -55,6 +55,8 @@ HRESULT Ole1GetString(LPOLESTREAM stream, std::string* text) {
     DWORD length = 0;
     if (!Ole1GetWord(stream, &length)) return CONVERT10_E_OLESTREAM_GET;
     if (length > kOle1StringLimit) return CONVERT10_E_OLESTREAM_FMT;
+    text->clear();
+    if (length == 0) return S_OK;
     std::vector<char> bytes(length);
     if (!Ole1Get(stream, bytes.data(), length)) return CONVERT10_E_OLESTREAM_GET;
     text->assign(bytes.data(), strnlen(bytes.data(), length));
@@ -147,7 +149,7 @@ extern "C" HRESULT WINAPI OleConvertOLESTREAMToIStorage(LPOLESTREAM lpolestream,
     hr = Ole1MemoryStorage(&bytes, &unused, false);
     if (FAILED(hr)) return hr;
     ULONG written = 0;
-    hr = bytes->WriteAt(ULARGE_INTEGER{}, native.data(), size, &written);
+    if (size) hr = bytes->WriteAt(ULARGE_INTEGER{}, native.data(), size, &written);
     if (SUCCEEDED(hr) && StgIsStorageILockBytes(bytes) == S_OK) {
         IStorage* source = nullptr;
         hr = StgOpenStorageOnILockBytes(bytes, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &source);
