@@ -5,6 +5,7 @@
 #include "formats/ObjParams.h"
 #include "formats/ObjRegistry.h"
 #include "layout/Chunks.h"
+#include "model/Notify.h"
 #include "tests/RtfTestSupport.h"
 
 #include <cstdlib>
