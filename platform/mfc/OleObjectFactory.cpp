@@ -8,6 +8,8 @@
 #include <platform/text.h>
 
 #include <dlfcn.h>
+#include <link.h>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -47,13 +49,41 @@ bool SetKeyValue(const std::string& key, const char* name, const std::string& va
 }
 
 // The file of the module that holds address, and whether it is the program.
+// Whether the address lies in the program itself rather than in a shared
+// library: the program is the first object the dynamic loader lists.
+// (dladdr names the program by the path it was started with, which may be
+// relative to a folder the process has since left.)
+bool InProgram(const void* address) {
+    struct Search {
+        uintptr_t address;
+        bool inProgram = false;
+    } search{reinterpret_cast<uintptr_t>(address)};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            const bool program = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD) continue;
+                const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                if (s->address >= start && s->address < start + segment.p_memsz) {
+                    s->inProgram = program;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &search);
+    return search.inProgram;
+}
+
 std::string ModuleOf(const void* address, bool& isProgram) {
-    Dl_info info{};
-    std::string path;
-    if (dladdr(address, &info) != 0 && info.dli_fname != nullptr) path = info.dli_fname;
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     const std::string program = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
+    Dl_info info{};
+    std::string path;
+    if (!InProgram(address) && dladdr(address, &info) != 0 && info.dli_fname != nullptr) path = info.dli_fname;
     char resolved[4096];
     if (!path.empty() && realpath(path.c_str(), resolved) != nullptr) path = resolved;
     isProgram = path.empty() || path == program;
