@@ -325,6 +325,29 @@ TEST(MetafileFileTest, PlaceableAndPlainFilesGiveTheirExtentsInTwips) {
     DeleteMetaFile(r.metafile);
 }
 
+TEST(MetafileFileTest, TheEnumerationCallbackPlaysEveryRecord) {
+    HDC dc = CreateMetaFileA(nullptr);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, red);
+    Rectangle(dc, 2, 2, 8, 8);
+    HMETAFILE mf = CloseMetaFile(dc);
+    DeleteObject(red);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 10, 10);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    RECT all{0, 0, 10, 10};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(EnumMetaFile(mem, mf, EnumMetaFileProc, 0));
+    EXPECT_EQ(GetPixel(mem, 5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 0, 0), RGB(255, 255, 255));
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    DeleteMetaFile(mf);
+}
+
 TEST(MetafileFileTest, DamagedFilesAreRefusedAndLeaveTheRecordAlone) {
     const Bytes meta = MakeMetafileBytes(100, 100);
     Bytes badKey = MakePlaceable(meta, 0, 0, 100, 100, 1440);
