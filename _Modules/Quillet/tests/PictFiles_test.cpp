@@ -70,6 +70,29 @@ TEST(DibFileTest, EveryHeaderVersionDepthAndRowOrderReadsAsABottomUpInfoHeaderDi
     }
 }
 
+TEST(DibFileTest, ARunLengthFileIsDecodedInto24Bits) {
+    const Bytes file = MakeRunLengthBmp();
+    DibHolder d(ReadDIBFromBytes(file.data(), file.size()));
+    ASSERT_NE(d.dib, nullptr);
+    EXPECT_EQ(d.Header()->biBitCount, 24);
+    EXPECT_EQ(d.Header()->biCompression, static_cast<DWORD>(BI_RGB));
+    GlobalUnlock(d.dib);
+    const int top[4] = {3, 1, 2, 3}, bottom[4] = {1, 1, 2, 2};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(DibPixel(d.dib, x, 0), RGB(top[x], 2 * top[x], 3 * top[x]));
+        EXPECT_EQ(DibPixel(d.dib, x, 1), RGB(bottom[x], 2 * bottom[x], 3 * bottom[x]));
+    }
+    // Runs cut short leave the rest of the picture as it starts.
+    Bytes cut(file.begin(), file.end() - 8);
+    Set32(cut, 2, static_cast<uint32_t>(cut.size()));
+    DibHolder partial(ReadDIBFromBytes(cut.data(), cut.size()));
+    if (partial.dib) {
+        EXPECT_EQ(partial.Header()->biWidth, 4);
+        EXPECT_EQ(GlobalSize(partial.dib), 40u + 12 * 2);
+        GlobalUnlock(partial.dib);
+    }
+}
+
 TEST(DibFileTest, DamagedAndAbsurdFilesAreRefused) {
     const Bytes good = MakeBmp({40, 24, false, 0});
     Bytes notBm = good;
