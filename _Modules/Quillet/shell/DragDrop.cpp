@@ -11,6 +11,8 @@
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
+#include <oleidl.h>
+
 POINT ClientToDocument(TEXTCTX* ctx, POINT client) {
     POINT point = client;
     if (!ctx) return point;

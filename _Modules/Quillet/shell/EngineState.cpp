@@ -50,6 +50,8 @@ OBJREGISTRY g_objRegistry = {};
 int32_t g_builtinModulesRegistered = 0;
 OBJMODULEENTRIES g_oleModuleEntries = {};
 OBJMODULEENTRIES g_pictureModuleEntries = {};
+PICMODULESTATE g_picModule = {};
+int32_t g_pictureActionRunning = 0;
 // Set from the start, so that module words registered before the first
 // read find the table.
 CompoundWordIntake g_compoundWordIntake = TakeModuleCompoundWord;

@@ -9,6 +9,7 @@
 #include "model/Diagnostics.h"
 #include "model/FontRec.h"
 #include "formats/ObjRegistry.h"
+#include "formats/PictureModule.h"
 
 #include <windows.h>
 
@@ -136,6 +137,12 @@ extern int32_t g_builtinModulesRegistered;
 // makes no object.
 extern OBJMODULEENTRIES g_oleModuleEntries;
 extern OBJMODULEENTRIES g_pictureModuleEntries;
+// The built-in picture module (picture module): what its registration
+// looked up and the module registered before it; all null until then.
+extern PICMODULESTATE g_picModule;
+// Pictures: whether an external action of a picture runs
+// (PictureExternAction), during which pictures write nothing.
+extern int32_t g_pictureActionRunning;
 // The RTF destination table's intake of the words object modules register
 // (TakeModuleCompoundWord of the RTF destination table from the start; null
 // only when a test takes it away, and a module word then finds no table).
