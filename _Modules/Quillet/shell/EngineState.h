@@ -165,3 +165,9 @@ extern int32_t g_dragContexts;
 
 // The diagnostic trace's observer (tests only).
 extern DiagnosticObserver g_diagnosticObserver;
+
+// RTF pictures (formats/RtfPicture.cpp, ReadRtfPicture): the picture word
+// table, whose values one picture group leaves for the next and from which
+// the picture object takes its size, frame, descent and user strings.
+struct RTFPICTWORD;
+extern RTFPICTWORD g_rtfPictWords[];

@@ -1,5 +1,6 @@
 #include "shell/ModuleStartup.h"
 
+#include "formats/Dib.h"
 #include "layout/Units.h"
 #include "shell/EngineState.h"
 
@@ -14,6 +15,14 @@ void QltModuleStartup(HINSTANCE module) {
     g_nullPen = CreatePen(PS_NULL, 0, 0);
     g_rtfClipboardFormat = static_cast<uint16_t>(RegisterClipboardFormatA("Rich Text Format"));
     InitPixelFactors();
+    // The control-wide palette comes from the colour table of the module's
+    // bitmap resource "BITMAP_1", when the module has one.
+    if (HRSRC found = FindResourceA(module, "BITMAP_1", RT_BITMAP)) {
+        if (HGLOBAL copy = CopyResourceToGlobal(LoadResource(module, found), SizeofResource(module, found))) {
+            g_controlPalette = CreateDIBPalette(copy);
+            GlobalFree(copy);
+        }
+    }
     g_pointsPerTwipX = 0.05f;
     g_pointsPerTwipY = 0.05f;
     // A tab stop is found by position within 16 screen pixels.
