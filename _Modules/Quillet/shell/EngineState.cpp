@@ -49,8 +49,10 @@ std::string g_printSelection;
 OBJREGISTRY g_objRegistry = {};
 int32_t g_builtinModulesRegistered = 0;
 OBJMODULEENTRIES g_oleModuleEntries = {};
-OBJMODULEENTRIES g_pictureModuleEntries = {};
+OBJMODULEENTRIES g_pictureModuleEntries = {PictureNewExtObj, PictureSetOldCreator, PictureItsI, PictureExtObjVersion};
 PICMODULESTATE g_picModule = {};
+PICTUREDEFAULTS g_pictureDefaults = {0, 4, 30, 30};
+APIC_REGISTRY g_pictureRegistry;
 int32_t g_pictureActionRunning = 0;
 // Set from the start, so that module words registered before the first
 // read find the table.

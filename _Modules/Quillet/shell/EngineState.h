@@ -10,6 +10,7 @@
 #include "model/FontRec.h"
 #include "formats/ObjRegistry.h"
 #include "formats/PictureModule.h"
+#include "formats/PictureObject.h"
 
 #include <windows.h>
 
@@ -140,8 +141,12 @@ extern OBJMODULEENTRIES g_pictureModuleEntries;
 // The built-in picture module (picture module): what its registration
 // looked up and the module registered before it; all null until then.
 extern PICMODULESTATE g_picModule;
-// Pictures: whether an external action of a picture runs
-// (PictureExternAction), during which pictures write nothing.
+// Pictures (picture object): the defaults every new picture starts with
+// (frame 0, descent 4, 30 x 30 pixels), the registry of live pictures and
+// their numbers (freed at process exit), and whether an external action of
+// a picture runs (PictureExternAction), during which pictures write nothing.
+extern PICTUREDEFAULTS g_pictureDefaults;
+extern APIC_REGISTRY g_pictureRegistry;
 extern int32_t g_pictureActionRunning;
 // The RTF destination table's intake of the words object modules register
 // (TakeModuleCompoundWord of the RTF destination table from the start; null

@@ -89,4 +89,29 @@ TEST_F(ExternActionTest, TheEventCarriesTheArgumentsAndTheHostsCodeDecidesTheAns
     EXPECT_EQ(host_.fired.size(), 2u);
 }
 
+TEST_F(ExternActionTest, PictureActionsFlagTheirRunAndCopyTheAnswerOnlyOnZero) {
+    ASSERT_NE(g_picModule.externAction, nullptr) << "the picture module registered with the first control";
+    int32_t seenFlag = -1;
+    host_.answer = [&](int16_t&, std::string&, int32_t&, int32_t&, int16_t&, int32_t&, std::string& text) {
+        seenFlag = g_pictureActionRunning;
+        text = "answer";
+    };
+    int32_t a = 0, b = 0;
+    char* answer = nullptr;
+    EXPECT_EQ(PictureExternAction(control_, 6, "QLTpic", &a, &b, 1, nullptr, "desc", &answer), 0);
+    EXPECT_EQ(seenFlag, 1);
+    EXPECT_EQ(g_pictureActionRunning, 0);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_STREQ(answer, "answer");
+    std::free(answer);
+
+    host_.answer = [](int16_t& code, std::string&, int32_t&, int32_t&, int16_t&, int32_t&, std::string& text) {
+        code = -2;
+        text = "ignored";
+    };
+    answer = reinterpret_cast<char*>(1);
+    EXPECT_EQ(PictureExternAction(control_, 6, "QLTpic", &a, &b, 1, nullptr, nullptr, &answer), 1);
+    EXPECT_EQ(answer, nullptr);
+}
+
 }  // namespace
