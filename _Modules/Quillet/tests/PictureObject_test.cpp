@@ -5,6 +5,9 @@
 #include "formats/ExternAction.h"
 #include "formats/ParamType.h"
 #include "formats/Stream.h"
+#include "layout/Reconst.h"
+#include "model/Text.h"
+#include "tests/PictureBytes.h"
 #include "tests/PictureTestSupport.h"
 #include "tests/RtfStringWrite.h"
 
@@ -261,6 +264,90 @@ TEST_F(PictureObjectTest, AnHtmlImageNamesOnlyTheFile) {
         EXPECT_EQ(MemoryStreamText(&stream), "\n<img src=\"pic1.jpg\" width=\"100\" height=\"50\">\n") << format;
     }
     EXPECT_EQ(picture->Write(nullptr, "html:x.jpg"), 0);
+}
+
+TEST_F(PictureObjectTest, ADocumentWithAPictureRoundTripsThroughRtf) {
+    ASSERT_EQ(Read("{\\rtf1\\f0\\fs20 ab}"), 1);
+    APIC_OBJ* picture = NewPicture();
+    ASSERT_NE(picture, nullptr);
+    const std::string path = dir_ + "/pattern.bmp";
+    ASSERT_TRUE(WriteBmpFile(path, 7, 5, [](int x, int y) { return RGB(x * 30, y * 50, 200); }));
+    ASSERT_EQ(picture->Create(("qltpic:" + path).c_str()), 1);
+    picture->frameWord = kFrameShadow;
+    ASSERT_EQ(picture->SetParam(nullptr, 1, "7", 0), 0);
+    ASSERT_EQ(picture->SetParam(nullptr, 5, "AB", 0), 0);
+    ASSERT_EQ(picture->SetParam(nullptr, 7, "third one", 0), 0);
+    Forget(picture);
+    doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{0, 1, nullptr};
+    ctx_->InsertString("\r", 15, 0, picture, 0);
+
+    const std::string rtf = WriteRtfDocument(doc_, 127);
+    ASSERT_NE(rtf.find("{\\pict"), std::string::npos) << rtf;
+    DeleteParagraphs(doc_, 0, doc_->parCount, 1);
+    ASSERT_EQ(Read(rtf), 1);
+    ASSERT_EQ(EnsureParLayout(doc_, ParAt(doc_, 0)), 1);
+    int32_t par = -1, chunk = -1, flag = 0;
+    auto* back = dynamic_cast<APIC_OBJ*>(FindFirstObject(doc_, &par, &chunk, &flag));
+    ASSERT_NE(back, nullptr) << rtf;
+    EXPECT_EQ(par, 0);
+    EXPECT_EQ(Text(0).size(), 3u);
+    EXPECT_EQ(RectOf(back).right, 7);
+    EXPECT_EQ(RectOf(back).bottom, 5);
+    EXPECT_EQ(back->frameWord & kFrameTypeMask, kFrameShadow);
+    EXPECT_EQ(back->descent, 7);
+    EXPECT_EQ(back->baselineDescent, 7);
+    EXPECT_STREQ(back->userStrings[0], "AB");
+    EXPECT_EQ(back->userStrings[1], nullptr);
+    EXPECT_STREQ(back->userStrings[2], "third one");
+    EXPECT_GT(back->GetNumber(), 0);
+    ASSERT_EQ(back->picture->type, kPictDib);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(picture_bytes::DibPixel(back->picture->dib, x, y), RGB(x * 30, y * 50, 200)) << x << "," << y;
+
+    // And the same again: the picture group it writes is the one it read.
+    auto pictGroup = [](const std::string& text) {
+        const size_t at = text.find("{\\pict");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('}', at) + 1 - at);
+    };
+    EXPECT_EQ(pictGroup(WriteRtfDocument(doc_, 127)), pictGroup(rtf));
+
+    // Data for the host: the DIB block itself, cut to the buffer.
+    int w = 0, h = 0, isDib = -1;
+    const int size = back->GetData(0, nullptr, &w, &h, &isDib);
+    EXPECT_EQ(isDib, 1);
+    EXPECT_EQ(w, 105);
+    EXPECT_EQ(h, 75);
+    EXPECT_EQ(size, static_cast<int>(GlobalSize(back->picture->dib)));
+    std::vector<char> buffer(10);
+    EXPECT_EQ(back->GetData(10, buffer.data(), nullptr, nullptr, nullptr), 10);
+    EXPECT_EQ(buffer[0], 40) << "the header comes first";
+}
+
+TEST_F(PictureObjectTest, AMetafilePictureHandsItsDataAsAnEnhancedMetafile) {
+    const picture_bytes::Bytes file =
+        picture_bytes::MakePlaceable(picture_bytes::MakeMetafileBytes(100, 50), 0, 0, 1440, 720, 1440);
+    const std::string path = dir_ + "/drawing.WMF";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+    APIC_OBJ* picture = LoadedPicture(path);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->picture->type, kPictMetafile);
+    EXPECT_EQ(picture->width, 96);
+    EXPECT_EQ(picture->height, 48);
+    int w = 0, h = 0, isDib = -1;
+    const int size = picture->GetData(0, nullptr, &w, &h, &isDib);
+    EXPECT_EQ(isDib, 0);
+    EXPECT_EQ(w, 1440);
+    EXPECT_EQ(h, 720);
+    ASSERT_GT(size, 0);
+    std::vector<BYTE> bytes(static_cast<size_t>(size));
+    ASSERT_EQ(picture->GetData(size, bytes.data(), nullptr, nullptr, nullptr), size);
+    HENHMETAFILE emf = SetEnhMetaFileBits(static_cast<UINT>(size), bytes.data());
+    ASSERT_NE(emf, nullptr) << "the bytes are an enhanced metafile";
+    DeleteEnhMetaFile(emf);
 }
 
 TEST(PictureModuleTest, OwnershipAndCreation) {
