@@ -4,6 +4,7 @@
 #include "formats/Dib.h"
 #include "formats/ExternAction.h"
 #include "formats/ParamType.h"
+#include "formats/RtfReader.h"
 #include "formats/Stream.h"
 #include "layout/Reconst.h"
 #include "model/Text.h"
@@ -266,7 +267,18 @@ TEST_F(PictureObjectTest, AnHtmlImageNamesOnlyTheFile) {
     EXPECT_EQ(picture->Write(nullptr, "html:x.jpg"), 0);
 }
 
+// The picture module's word in the RTF destination table, where its
+// registration put it (tests of the table start it afresh).
+void EnsurePictureWord() {
+    for (unsigned i = 0; i < g_compoundTable.count; ++i) {
+        const RTFCOMPOUND* entry = g_compoundTable.At<RTFCOMPOUND>(i);
+        if (std::strcmp(entry->word, "\\pict") == 0 && entry->creator == &PictureNewExtObj) return;
+    }
+    ASSERT_GT(AppendCompoundToTable("\\pict", &PictureNewExtObj), 0);
+}
+
 TEST_F(PictureObjectTest, ADocumentWithAPictureRoundTripsThroughRtf) {
+    EnsurePictureWord();
     ASSERT_EQ(Read("{\\rtf1\\f0\\fs20 ab}"), 1);
     APIC_OBJ* picture = NewPicture();
     ASSERT_NE(picture, nullptr);
