@@ -8,6 +8,7 @@
 #include "formats/Stream.h"
 #include "layout/Reconst.h"
 #include "model/Text.h"
+#include "tests/HtmlImageFolder.h"
 #include "tests/PictureBytes.h"
 #include "tests/PictureTestSupport.h"
 #include "tests/RtfStringWrite.h"
@@ -360,6 +361,61 @@ TEST_F(PictureObjectTest, AMetafilePictureHandsItsDataAsAnEnhancedMetafile) {
     HENHMETAFILE emf = SetEnhMetaFileBits(static_cast<UINT>(size), bytes.data());
     ASSERT_NE(emf, nullptr) << "the bytes are an enhanced metafile";
     DeleteEnhMetaFile(emf);
+}
+
+TEST_F(PictureObjectTest, GifAndJpegFilesLoadAsDibs) {
+    picture_bytes::GifShape shape;
+    shape.width = 9;
+    shape.height = 6;
+    const picture_bytes::Bytes gif = picture_bytes::MakeGif(shape);
+    const std::string gifPath = dir_ + "/anim.gif";
+    std::FILE* out = std::fopen(gifPath.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(gif.data(), 1, gif.size(), out);
+    std::fclose(out);
+    APIC_OBJ* fromGif = LoadedPicture(gifPath);
+    ASSERT_NE(fromGif, nullptr);
+    EXPECT_EQ(fromGif->picture->type, kPictDib);
+    EXPECT_NE(fromGif->picture->palette, nullptr);
+    EXPECT_EQ(RectOf(fromGif).right, 9);
+    EXPECT_EQ(RectOf(fromGif).bottom, 6);
+
+    // A picture's HTML image is a JPEG side file that loads back at its
+    // size (through the image compressor).
+    HtmlImageFolder folder;
+    APIC_OBJ* red = LoadedPicture(RedBmp(100, 50));
+    ASSERT_NE(red, nullptr);
+    const std::string jpeg = folder.File("pic1.jpg");
+    REAL2_QLTSTREAM stream(nullptr, nullptr, nullptr, nullptr, nullptr, -1);
+    EXPECT_EQ(red->Write(&stream, ("html:" + jpeg).c_str()), 0);
+    ASSERT_TRUE(std::filesystem::exists(jpeg)) << "the image compressor is registered by the build";
+    APIC_OBJ* fromJpeg = LoadedPicture(jpeg);
+    ASSERT_NE(fromJpeg, nullptr);
+    EXPECT_EQ(fromJpeg->picture->type, kPictDib);
+    EXPECT_EQ(RectOf(fromJpeg).right, 100);
+    EXPECT_EQ(RectOf(fromJpeg).bottom, 50);
+    const COLORREF c = picture_bytes::DibPixel(fromJpeg->picture->dib, 50, 25);
+    EXPECT_GT(GetRValue(c), 200);
+    EXPECT_LT(GetGValue(c), 60);
+}
+
+TEST_F(PictureObjectTest, OtherDescriptionsAndNamesGoToTheModuleBefore) {
+    const std::string path = std::string(QLT_TEST_MODULE_DIR) + "/libQltObjModA.so";
+    HINSTANCE previous = LoadLibraryA(path.c_str());
+    ASSERT_NE(previous, nullptr);
+    const PICMODULESTATE saved = g_picModule;
+    const char* word = nullptr;
+    ASSERT_EQ(PictureSetOldCreator(ControlModuleHandle, previous, &word), 1);
+    EXPECT_EQ(PictureItsI("libQltObjModA.so"), 1);
+    EXPECT_EQ(PictureItsI("QLTKVPIC.DLL"), 1);
+    EXPECT_EQ(PictureItsI("other.dll"), 0);
+    EXTOBJ* passed = PictureNewExtObj(window_, "a:1", kNewObjectMode);
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(dynamic_cast<APIC_OBJ*>(passed), nullptr);
+    passed->DeletingDtor(1);
+    EXPECT_EQ(PictureNewExtObj(window_, "z:1", kNewObjectMode), nullptr);
+    g_picModule = saved;
+    FreeLibrary(previous);
 }
 
 TEST(PictureModuleTest, OwnershipAndCreation) {
