@@ -33,7 +33,7 @@ struct ActionHost : RecordingEvents {
     }
 };
 
-std::string ByteText(BSTR text) {
+std::string ActionByteText(BSTR text) {
     return text ? std::string(reinterpret_cast<const char*>(text), SysStringByteLen(text)) : std::string("<null>");
 }
 
@@ -77,7 +77,7 @@ TEST_F(ExternActionTest, TheEventCarriesTheArgumentsAndTheHostsCodeDecidesTheAns
     BSTR out = nullptr;
     EXPECT_EQ(QLT_EXTERNOLEACTION(control_, 6, "QLTpic", &first, &second, 0, nullptr, nullptr, &out), 1);
     EXPECT_EQ(first, 99);
-    EXPECT_EQ(ByteText(out), "host text");
+    EXPECT_EQ(ActionByteText(out), "host text");
     EXPECT_EQ(SysStringByteLen(out), 9u) << "single-byte characters";
     SysFreeString(out);
     EXPECT_EQ(host_.fired[1].text, "") << "a null text goes as an empty one";

@@ -118,6 +118,51 @@ TEST_F(PictureDrawTest, FramesLieInDevicePixelsAroundThePictureOnATwipsContext) 
     EXPECT_EQ(frameOnly.At(11, 11), kPaper);
 }
 
+// A 32 x 32 icon file whose left half is opaque blue and whose right half
+// is transparent.
+bool WriteHalfBlueIcon(const std::string& path) {
+    constexpr int kSide = 32;
+    std::vector<uint8_t> file;
+    auto put16 = [&](uint32_t v) {
+        file.push_back(static_cast<uint8_t>(v));
+        file.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const uint32_t imageBytes = 40 + kSide * kSide * 4 + kSide * 4;
+    put16(0), put16(1), put16(1);                                   // icon directory, one image
+    file.push_back(kSide), file.push_back(kSide), file.push_back(0), file.push_back(0);
+    put16(1), put16(32), put32(imageBytes), put32(22);              // the entry
+    put32(40), put32(kSide), put32(kSide * 2), put16(1), put16(32); // the image's header
+    for (int i = 0; i < 6; ++i) put32(0);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) put32(x < kSide / 2 ? 0xFF0000FFu : 0u);  // BGRA rows
+    for (int y = 0; y < kSide; ++y) put32(0xFFFF0000u);  // mask bytes: right half transparent
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && ok;
+}
+
+TEST_F(PictureDrawTest, AnIconIsDrawnOnAWhiteSquareStretchedToThePicture) {
+    const std::string path = dir_ + "/half.ico";
+    ASSERT_TRUE(WriteHalfBlueIcon(path));
+    APIC_OBJ* icon = LoadedPicture(path);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->picture->type, kPictIcon);
+    EXPECT_EQ(PictureRect(icon).right, 30) << "an icon keeps the picture's size";
+    PictureCanvas canvas;
+    RECT all{0, 0, 1800, 1200};
+    FillRectWithColour(canvas.Dc(), &all, kGreen);
+    icon->DrawAt(canvas.Dc(), 0, 0, nullptr);
+    EXPECT_EQ(canvas.At(5, 15), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.At(25, 15), kPaper);
+    EXPECT_EQ(canvas.At(29, 29), kPaper);
+    EXPECT_EQ(canvas.At(31, 15), kGreen);
+}
+
 TEST_F(PictureDrawTest, PrintingDrawsUppAsSingleThreePixelsIn) {
     APIC_OBJ* picture = LoadedPicture(RedBmp(40, 20));
     ASSERT_NE(picture, nullptr);

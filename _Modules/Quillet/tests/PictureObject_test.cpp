@@ -25,12 +25,6 @@ std::string ByteText(BSTR text) {
     return text ? std::string(reinterpret_cast<const char*>(text), SysStringByteLen(text)) : std::string("<null>");
 }
 
-RECT RectOf(EXTOBJ* object) {
-    RECT r{-1, -1, -1, -1};
-    object->GetRect(&r);
-    return r;
-}
-
 std::string ParamText(APIC_OBJ* picture, int index, const char* filter = nullptr, int kind = kParamKindAny) {
     BSTR value = nullptr;
     const int result = picture->GetParam(filter, index, &value, kind);
@@ -45,7 +39,7 @@ TEST_F(PictureObjectTest, ANewPictureIsThirtyPixelsSquareAndABmpGivesItsSize) {
     APIC_OBJ* picture = NewPicture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->x, kExtObjNotPlaced);
-    RECT r = RectOf(picture);
+    RECT r = PictureRect(picture);
     EXPECT_EQ((std::vector<long>{r.left, r.top, r.right, r.bottom}), (std::vector<long>{0, 0, 30, 30}));
     EXPECT_EQ(picture->GetNumber(), 0);
     EXPECT_EQ(picture->baselineDescent, 4);
@@ -54,7 +48,7 @@ TEST_F(PictureObjectTest, ANewPictureIsThirtyPixelsSquareAndABmpGivesItsSize) {
     // A folder with a dot in its name: the extension is the file's.
     const std::string path = RedBmp(100, 50, "dotted.folder/pic.BMP");
     ASSERT_EQ(picture->Create(("qltpic:" + path).c_str()), 1);
-    r = RectOf(picture);
+    r = PictureRect(picture);
     EXPECT_EQ((std::vector<long>{r.left, r.top, r.right, r.bottom}), (std::vector<long>{0, 0, 100, 50}));
     EXPECT_EQ(picture->picture->type, kPictDib);
     EXPECT_EQ(picture->GetNumber(), 1);
@@ -63,13 +57,13 @@ TEST_F(PictureObjectTest, ANewPictureIsThirtyPixelsSquareAndABmpGivesItsSize) {
     // Loading again keeps the number.
     ASSERT_EQ(picture->Create(("qltpic:" + RedBmp(20, 10, "small.bmp")).c_str()), 1);
     EXPECT_EQ(picture->GetNumber(), 1);
-    EXPECT_EQ(RectOf(picture).right, 20);
+    EXPECT_EQ(PictureRect(picture).right, 20);
 
     // Files that load nothing leave the picture as it was.
     for (const std::string& bad : {dir_ + "/missing.bmp", dir_ + "/pic.png", dir_ + "/noextension",
                                    RedBmp(5, 5, "notdib.txt"), std::string("")}) {
         EXPECT_EQ(picture->Create(("qltpic:" + bad).c_str()), 0) << bad;
-        EXPECT_EQ(RectOf(picture).right, 20) << bad;
+        EXPECT_EQ(PictureRect(picture).right, 20) << bad;
         EXPECT_EQ(picture->picture->type, kPictDib) << bad;
     }
     EXPECT_EQ(picture->Create("qltpic"), 0);
@@ -304,8 +298,8 @@ TEST_F(PictureObjectTest, ADocumentWithAPictureRoundTripsThroughRtf) {
     ASSERT_NE(back, nullptr) << rtf;
     EXPECT_EQ(par, 0);
     EXPECT_EQ(Text(0).size(), 3u);
-    EXPECT_EQ(RectOf(back).right, 7);
-    EXPECT_EQ(RectOf(back).bottom, 5);
+    EXPECT_EQ(PictureRect(back).right, 7);
+    EXPECT_EQ(PictureRect(back).bottom, 5);
     EXPECT_EQ(back->frameWord & kFrameTypeMask, kFrameShadow);
     EXPECT_EQ(back->descent, 7);
     EXPECT_EQ(back->baselineDescent, 7);
@@ -377,8 +371,8 @@ TEST_F(PictureObjectTest, GifAndJpegFilesLoadAsDibs) {
     ASSERT_NE(fromGif, nullptr);
     EXPECT_EQ(fromGif->picture->type, kPictDib);
     EXPECT_NE(fromGif->picture->palette, nullptr);
-    EXPECT_EQ(RectOf(fromGif).right, 9);
-    EXPECT_EQ(RectOf(fromGif).bottom, 6);
+    EXPECT_EQ(PictureRect(fromGif).right, 9);
+    EXPECT_EQ(PictureRect(fromGif).bottom, 6);
 
     // A picture's HTML image is a JPEG side file that loads back at its
     // size (through the image compressor).
@@ -392,8 +386,8 @@ TEST_F(PictureObjectTest, GifAndJpegFilesLoadAsDibs) {
     APIC_OBJ* fromJpeg = LoadedPicture(jpeg);
     ASSERT_NE(fromJpeg, nullptr);
     EXPECT_EQ(fromJpeg->picture->type, kPictDib);
-    EXPECT_EQ(RectOf(fromJpeg).right, 100);
-    EXPECT_EQ(RectOf(fromJpeg).bottom, 50);
+    EXPECT_EQ(PictureRect(fromJpeg).right, 100);
+    EXPECT_EQ(PictureRect(fromJpeg).bottom, 50);
     const COLORREF c = picture_bytes::DibPixel(fromJpeg->picture->dib, 50, 25);
     EXPECT_GT(GetRValue(c), 200);
     EXPECT_LT(GetGValue(c), 60);

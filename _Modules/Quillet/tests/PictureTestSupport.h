@@ -60,6 +60,13 @@ inline bool WriteBmpFile(const std::string& path, int width, int height,
     return std::fclose(out) == 0 && ok;
 }
 
+// The object's rectangle (-1 everywhere when it leaves it alone).
+inline RECT PictureRect(EXTOBJ* object) {
+    RECT r{-1, -1, -1, -1};
+    object->GetRect(&r);
+    return r;
+}
+
 class PictureTest : public WindowPaintTest {
 protected:
     static constexpr COLORREF kRed = RGB(255, 0, 0);
