@@ -135,7 +135,8 @@ uint8_t* StartPackedDib(HGLOBAL block, const DibHeaderFacts& f, int bits, size_t
     if (!out) return nullptr;
     auto* h = reinterpret_cast<BITMAPINFOHEADER*>(out);
     InitBitmapInfoHeader(h, static_cast<int32_t>(f.width), static_cast<int32_t>(f.height), bits);
-    h->biClrUsed = static_cast<DWORD>(tableEntries);
+    // A full table is left implicit, as BitmapToDIB leaves it.
+    h->biClrUsed = bits <= 8 && tableEntries == (size_t(1) << bits) ? 0 : static_cast<DWORD>(tableEntries);
     h->biXPelsPerMeter = f.xPelsPerMeter;
     h->biYPelsPerMeter = f.yPelsPerMeter;
     return out;

@@ -4,7 +4,47 @@
 #include "formats/PictRec.h"
 #include "layout/Units.h"
 
+#include "formats/Dib.h"
+
 #include <afxdisp.h>
+
+#include <fstream>
+
+namespace {
+
+// Whether the image size that a JPEG file's frame header declares stays
+// within the largest picture, so that the decoder is never asked for an
+// absurd allocation.  A file whose frame header cannot be found is left to
+// the decoder, which refuses it.
+bool JpegDeclaredSizeFits(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;
+    auto byte = [&]() { return in.get(); };
+    if (byte() != 0xFF || byte() != 0xD8) return true;
+    for (;;) {
+        int c = byte();
+        if (c != 0xFF) return true;
+        while (c == 0xFF) c = byte();
+        if (c < 0) return true;
+        if (c == 0x01 || (c >= 0xD0 && c <= 0xD7)) continue;  // markers without a length
+        const int high = byte(), low = byte();
+        if (high < 0 || low < 0) return true;
+        const int length = (high << 8) | low;
+        if (length < 2) return true;
+        const bool frame = c >= 0xC0 && c <= 0xCF && c != 0xC4 && c != 0xC8 && c != 0xCC;
+        if (frame) {
+            byte();  // sample precision
+            const int h1 = byte(), h0 = byte(), w1 = byte(), w0 = byte();
+            if (w0 < 0) return true;
+            const uint64_t height = (uint64_t(h1) << 8) | uint64_t(h0), width = (uint64_t(w1) << 8) | uint64_t(w0);
+            return (width * 24 + 31) / 32 * 4 * height <= kMaxPictureBytes && width * 3 * height <= kMaxPictureBytes;
+        }
+        in.seekg(length - 2, std::ios::cur);
+        if (!in) return true;
+    }
+}
+
+}  // namespace
 
 BOOL CImageCompressorDriver::Encode(HANDLE picture, const char* fileName, short sourceType, short destinationType,
                                     long width, long height, short quality) {
@@ -26,6 +66,7 @@ BOOL CImageCompressorDriver::Encode(HANDLE picture, const char* fileName, short 
 
 HGLOBAL CImageCompressorDriver::Decode(const char* fileName, short outputType) {
     if (!fileName) return nullptr;
+    if (outputType == kImgDecodeFileName && !JpegDeclaredSizeFits(fileName)) return nullptr;
     COleDispatchDriver compressor;
     if (!compressor.CreateDispatch(kImageCompressorProgId)) return nullptr;
     LONGLONG handle = 0;

@@ -3,6 +3,7 @@
 // files, read into a picture record of type 2 with extents in twips.
 #pragma once
 
+#include <platform/export.h>
 #include <windows.h>
 
 #include <cstddef>
@@ -28,4 +29,5 @@ bool ReadPictureFileBytes(const char* path, std::vector<uint8_t>* out);
 
 // Metafile enumeration callback: plays the one record and asks for the
 // next.
-extern "C" int CALLBACK EnumMetaFileProc(HDC dc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM data);
+extern "C" PLATFORM_EXPORT int CALLBACK EnumMetaFileProc(HDC dc, HANDLETABLE* table, METARECORD* record,
+                                                         int objects, LPARAM data);

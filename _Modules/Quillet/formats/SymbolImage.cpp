@@ -5,6 +5,7 @@
 
 #include "KvImg/KvImg.h"
 #include "formats/ExtObj.h"
+#include "formats/ImageClient.h"
 #include "formats/ObjRegistry.h"
 #include "layout/Units.h"
 #include "model/FontRec.h"
@@ -57,24 +58,6 @@ void SymbolBackground(HDC dc, const CHtmlExportState& state, int32_t width, int3
     SetBkMode(dc, TRANSPARENT);
 }
 
-// The area (0, 0)-(width, height) pixels of the context as a JPEG file,
-// through the image compressor created by its ProgID.  The compressor
-// reports its own failures; nothing is answered here.
-void SymbolEncode(HDC dc, const std::string& path, int32_t width, int32_t height) {
-    COleDispatchDriver compressor;
-    if (!compressor.CreateDispatch(kImageCompressorProgId)) return;
-    try {
-        BOOL written = FALSE;
-        static const BYTE params[] = VTS_I8 VTS_BSTR VTS_I2 VTS_I2 VTS_I4 VTS_I4 VTS_I2;
-        compressor.InvokeHelper(kDispidEncode, DISPATCH_METHOD, VT_BOOL, &written, params,
-                                static_cast<LONGLONG>(reinterpret_cast<INT_PTR>(dc)), path.c_str(),
-                                static_cast<int>(kImgSourceDC), 0, static_cast<LONG>(width),
-                                static_cast<LONG>(height), 100);
-    } catch (CException* e) {
-        e->Delete();
-    }
-}
-
 }  // namespace
 
 std::string CHtmlExportState::MakeSymbolImage(FONTTABLE* table, int32_t fontIndex, unsigned char character,
@@ -114,7 +97,9 @@ std::string CHtmlExportState::MakeSymbolImage(FONTTABLE* table, int32_t fontInde
         if (oldFont) SelectObject(dc, oldFont);
         SetMapMode(dc, MM_TEXT);
 
-        SymbolEncode(dc, userDir + "\\" + base + ".jpg", pixelsWide, pixelsHigh);
+        // The compressor reports its own failures; nothing is answered here.
+        CImageCompressorDriver::Encode(dc, (userDir + "\\" + base + ".jpg").c_str(), kImgSourceDC, 0, pixelsWide,
+                                       pixelsHigh, 100);
         if (oldBitmap) SelectObject(dc, oldBitmap);
         DeleteDC(dc);
     }

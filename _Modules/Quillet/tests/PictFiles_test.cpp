@@ -70,6 +70,29 @@ TEST(DibFileTest, EveryHeaderVersionDepthAndRowOrderReadsAsABottomUpInfoHeaderDi
     }
 }
 
+TEST(DibFileTest, ARunLengthFileIsDecodedInto24Bits) {
+    const Bytes file = MakeRunLengthBmp();
+    DibHolder d(ReadDIBFromBytes(file.data(), file.size()));
+    ASSERT_NE(d.dib, nullptr);
+    EXPECT_EQ(d.Header()->biBitCount, 24);
+    EXPECT_EQ(d.Header()->biCompression, static_cast<DWORD>(BI_RGB));
+    GlobalUnlock(d.dib);
+    const int top[4] = {3, 1, 2, 3}, bottom[4] = {1, 1, 2, 2};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(DibPixel(d.dib, x, 0), RGB(top[x], 2 * top[x], 3 * top[x]));
+        EXPECT_EQ(DibPixel(d.dib, x, 1), RGB(bottom[x], 2 * bottom[x], 3 * bottom[x]));
+    }
+    // Runs cut short leave the rest of the picture as it starts.
+    Bytes cut(file.begin(), file.end() - 8);
+    Set32(cut, 2, static_cast<uint32_t>(cut.size()));
+    DibHolder partial(ReadDIBFromBytes(cut.data(), cut.size()));
+    if (partial.dib) {
+        EXPECT_EQ(partial.Header()->biWidth, 4);
+        EXPECT_EQ(GlobalSize(partial.dib), 40u + 12 * 2);
+        GlobalUnlock(partial.dib);
+    }
+}
+
 TEST(DibFileTest, DamagedAndAbsurdFilesAreRefused) {
     const Bytes good = MakeBmp({40, 24, false, 0});
     Bytes notBm = good;
@@ -323,6 +346,29 @@ TEST(MetafileFileTest, PlaceableAndPlainFilesGiveTheirExtentsInTwips) {
     std::remove(path.c_str());
     EXPECT_EQ(r.extent.cx, 1440);
     DeleteMetaFile(r.metafile);
+}
+
+TEST(MetafileFileTest, TheEnumerationCallbackPlaysEveryRecord) {
+    HDC dc = CreateMetaFileA(nullptr);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, red);
+    Rectangle(dc, 2, 2, 8, 8);
+    HMETAFILE mf = CloseMetaFile(dc);
+    DeleteObject(red);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 10, 10);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    RECT all{0, 0, 10, 10};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(EnumMetaFile(mem, mf, EnumMetaFileProc, 0));
+    EXPECT_EQ(GetPixel(mem, 5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 0, 0), RGB(255, 255, 255));
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    DeleteMetaFile(mf);
 }
 
 TEST(MetafileFileTest, DamagedFilesAreRefusedAndLeaveTheRecordAlone) {

@@ -140,6 +140,30 @@ inline Bytes MakeBmp(const BmpShape& s) {
     return file;
 }
 
+// A 4 x 2 run-length file of 8 bits: encoded runs, the end of a line, an
+// absolute run and the end of the picture.  Colour i of its table is
+// RGB(i, 2i, 3i); the bottom row is 1 1 2 2, the top row 3 1 2 3.
+inline Bytes MakeRunLengthBmp() {
+    const Bytes runs = {2, 1, 2, 2, 0, 0, 0, 4, 3, 1, 2, 3, 0, 1};
+    Bytes info;
+    Put32(info, 40);
+    Put32(info, 4);
+    Put32(info, 2);
+    Put16(info, 1);
+    Put16(info, 8);
+    Put32(info, BI_RLE8);
+    Put32(info, static_cast<uint32_t>(runs.size()));
+    for (int i = 0; i < 4; ++i) Put32(info, 0);
+    for (uint32_t i = 0; i < 256; ++i) Put32(info, i * 0x010203);
+    Bytes file = {'B', 'M'};
+    Put32(file, static_cast<uint32_t>(14 + info.size() + runs.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<uint32_t>(14 + info.size()));
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), runs.begin(), runs.end());
+    return file;
+}
+
 // The colour of pixel (x, y), y = 0 the top row, of a packed DIB with a
 // 40-byte header, bottom-up rows and 1, 4, 8 or 24 bits.
 inline COLORREF DibPixel(HGLOBAL dib, int x, int y) {

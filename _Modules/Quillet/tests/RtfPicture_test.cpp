@@ -342,6 +342,16 @@ TEST_F(ImageClientTest, AJpegPictureIsDecodedThroughTheCompressorAtItsSize) {
     EXPECT_EQ(Word(kPictWordQltwidth).value, 40);
     Free(r);
     EXPECT_EQ(Read("\\jpegblip ffd8ffe000}", &r), 0);
+
+    // A frame header that declares 60000 x 60000 pixels is refused before
+    // the decoder allocates anything.
+    Bytes huge = jpeg;
+    size_t sof = 2;
+    while (sof + 9 < huge.size() && !(huge[sof] == 0xFF && huge[sof + 1] >= 0xC0 && huge[sof + 1] <= 0xC2)) ++sof;
+    ASSERT_LT(sof + 9, huge.size());
+    huge[sof + 5] = huge[sof + 7] = 0xEA;
+    huge[sof + 6] = huge[sof + 8] = 0x60;
+    EXPECT_EQ(Read("\\jpegblip " + Hex(huge) + "}", &r), 0);
 }
 
 TEST(ImageClientNoServerTest, WithoutTheCompressorNothingIsWrittenOrLoaded) {
