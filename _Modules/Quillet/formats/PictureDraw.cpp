@@ -10,6 +10,7 @@
 #include "formats/PictureObject.h"
 
 #include "formats/Dib.h"
+#include "formats/PictFiles.h"
 #include "formats/PictRec.h"
 #include "layout/Units.h"
 
@@ -21,8 +22,9 @@ namespace {
 
 // Plays the metafile into the logical rectangle r: the viewport is moved
 // to r's top-left corner and scaled to r's size, the metafile sets its own
-// window.
-void PicPlayMetafile(HDC dc, HMETAFILE metafile, const RECT& r) {
+// window.  byRecords plays it record by record through the enumeration
+// callback.
+void PicPlayMetafile(HDC dc, HMETAFILE metafile, const RECT& r, bool byRecords) {
     SIZE windowExt{}, viewportExt{};
     GetWindowExtEx(dc, &windowExt);
     GetViewportExtEx(dc, &viewportExt);
@@ -35,7 +37,10 @@ void PicPlayMetafile(HDC dc, HMETAFILE metafile, const RECT& r) {
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetViewportOrgEx(dc, corner.x, corner.y, nullptr);
     SetViewportExtEx(dc, w, h, nullptr);
-    PlayMetaFile(dc, metafile);
+    if (byRecords)
+        EnumMetaFile(dc, metafile, EnumMetaFileProc, 0);
+    else
+        PlayMetaFile(dc, metafile);
 }
 
 // The icon on a white square of the system icon size, stretched onto r.
@@ -96,7 +101,7 @@ void DrawPicture(HDC dc, const PICTREC* record, const RECT* rect) {
     case kPictMetafile: {
         if (!record->metafile) break;
         const int saved = SaveDC(dc);
-        PicPlayMetafile(dc, record->metafile, *rect);
+        PicPlayMetafile(dc, record->metafile, *rect, false);
         RestoreDC(dc, saved);
         break;
     }
@@ -125,7 +130,7 @@ void DrawPictureScaled(HDC dc, const PICTREC* record, const RECT* rect) {
     case kPictMetafile: {
         if (!record->metafile) break;
         const int saved = SaveDC(dc);
-        PicPlayMetafile(dc, record->metafile, r);
+        PicPlayMetafile(dc, record->metafile, r, true);
         RestoreDC(dc, saved);
         break;
     }

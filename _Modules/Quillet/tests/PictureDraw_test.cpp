@@ -5,6 +5,7 @@
 #include "tests/BitmapPixels.h"
 #include "tests/CommandOutput.h"
 #include "tests/LetterPdfPrint.h"
+#include "tests/PictureBytes.h"
 #include "tests/PictureTestSupport.h"
 #include "tests/PrinterDocFixture.h"
 
@@ -161,6 +162,37 @@ TEST_F(PictureDrawTest, AnIconIsDrawnOnAWhiteSquareStretchedToThePicture) {
     EXPECT_EQ(canvas.At(25, 15), kPaper);
     EXPECT_EQ(canvas.At(29, 29), kPaper);
     EXPECT_EQ(canvas.At(31, 15), kGreen);
+}
+
+TEST_F(PictureDrawTest, AMetafileIsPlayedIntoThePicturesRectangle) {
+    // A rectangle over the whole window of 100 x 50 units, an inch by half
+    // an inch: 96 x 48 pixels.
+    const picture_bytes::Bytes file =
+        picture_bytes::MakePlaceable(picture_bytes::MakeMetafileBytes(100, 50), 0, 0, 1440, 720, 1440);
+    const std::string path = dir_ + "/box.wmf";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+    APIC_OBJ* picture = LoadedPicture(path);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->picture->type, kPictMetafile);
+    RECT all{0, 0, 1800, 1200};
+    for (bool printed : {false, true}) {
+        PictureCanvas canvas;
+        FillRectWithColour(canvas.Dc(), &all, kGreen);
+        const int in = printed ? 3 : 0;
+        if (printed)
+            picture->PrintAt(canvas.Dc(), 0, 0);
+        else
+            picture->DrawAt(canvas.Dc(), 0, 0, nullptr);
+        EXPECT_EQ(canvas.At(in, in + 24), kBlack) << printed;
+        EXPECT_EQ(canvas.At(in + 95, in + 24), kBlack) << printed;
+        EXPECT_EQ(canvas.At(in + 48, in + 47), kBlack) << printed;
+        EXPECT_EQ(canvas.At(in + 48, in + 24), kPaper) << printed;
+        EXPECT_EQ(canvas.At(in + 48, in + 50), kGreen) << printed;
+        EXPECT_EQ(canvas.At(in + 98, in + 24), kGreen) << printed;
+    }
 }
 
 TEST_F(PictureDrawTest, PrintingDrawsUppAsSingleThreePixelsIn) {
