@@ -5,7 +5,6 @@
 #include "tests/BitmapPixels.h"
 #include "tests/CommandOutput.h"
 #include "tests/LetterPdfPrint.h"
-#include "tests/PictureBytes.h"
 #include "tests/PictureTestSupport.h"
 #include "tests/PrinterDocFixture.h"
 
@@ -167,14 +166,7 @@ TEST_F(PictureDrawTest, AnIconIsDrawnOnAWhiteSquareStretchedToThePicture) {
 TEST_F(PictureDrawTest, AMetafileIsPlayedIntoThePicturesRectangle) {
     // A rectangle over the whole window of 100 x 50 units, an inch by half
     // an inch: 96 x 48 pixels.
-    const picture_bytes::Bytes file =
-        picture_bytes::MakePlaceable(picture_bytes::MakeMetafileBytes(100, 50), 0, 0, 1440, 720, 1440);
-    const std::string path = dir_ + "/box.wmf";
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
-    APIC_OBJ* picture = LoadedPicture(path);
+    APIC_OBJ* picture = LoadedPicture(BoxMetafile("box.wmf"));
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->picture->type, kPictMetafile);
     RECT all{0, 0, 1800, 1200};

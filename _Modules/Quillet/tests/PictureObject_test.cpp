@@ -332,14 +332,7 @@ TEST_F(PictureObjectTest, ADocumentWithAPictureRoundTripsThroughRtf) {
 }
 
 TEST_F(PictureObjectTest, AMetafilePictureHandsItsDataAsAnEnhancedMetafile) {
-    const picture_bytes::Bytes file =
-        picture_bytes::MakePlaceable(picture_bytes::MakeMetafileBytes(100, 50), 0, 0, 1440, 720, 1440);
-    const std::string path = dir_ + "/drawing.WMF";
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
-    APIC_OBJ* picture = LoadedPicture(path);
+    APIC_OBJ* picture = LoadedPicture(BoxMetafile("drawing.WMF"));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->picture->type, kPictMetafile);
     EXPECT_EQ(picture->width, 96);
@@ -361,13 +354,7 @@ TEST_F(PictureObjectTest, GifAndJpegFilesLoadAsDibs) {
     picture_bytes::GifShape shape;
     shape.width = 9;
     shape.height = 6;
-    const picture_bytes::Bytes gif = picture_bytes::MakeGif(shape);
-    const std::string gifPath = dir_ + "/anim.gif";
-    std::FILE* out = std::fopen(gifPath.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(gif.data(), 1, gif.size(), out);
-    std::fclose(out);
-    APIC_OBJ* fromGif = LoadedPicture(gifPath);
+    APIC_OBJ* fromGif = LoadedPicture(BytesFile("anim.gif", picture_bytes::MakeGif(shape)));
     ASSERT_NE(fromGif, nullptr);
     EXPECT_EQ(fromGif->picture->type, kPictDib);
     EXPECT_NE(fromGif->picture->palette, nullptr);

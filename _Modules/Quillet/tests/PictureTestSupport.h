@@ -8,6 +8,7 @@
 #include "formats/PictureModule.h"
 #include "formats/PictureObject.h"
 #include "shell/EngineState.h"
+#include "tests/PictureBytes.h"
 #include "tests/WindowPaintFixture.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,23 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         EXPECT_TRUE(WriteBmpFile(path, width, height, [](int, int) { return kRed; }));
         return path;
+    }
+    // The bytes as a file of the test's folder; its path.
+    std::string BytesFile(const std::string& name, const picture_bytes::Bytes& bytes) {
+        const std::string path = dir_ + "/" + name;
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(out, nullptr) << path;
+        if (out) {
+            EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+            std::fclose(out);
+        }
+        return path;
+    }
+    // A placeable metafile of an inch by half an inch whose window of
+    // 100 x 50 units a rectangle fills.
+    std::string BoxMetafile(const std::string& name) {
+        return BytesFile(name, picture_bytes::MakePlaceable(picture_bytes::MakeMetafileBytes(100, 50), 0, 0, 1440,
+                                                            720, 1440));
     }
     // A picture made by the picture module for the control's window, kept
     // until the test ends (Forget hands it over).
