@@ -5,9 +5,11 @@
 // device-dependent bitmaps into them and stretch them onto a device context.
 //
 // Blocks made by the readers here (ReadDIBFromFile, PackDib) always have a
-// 40-byte BITMAPINFOHEADER, bottom-up rows and 1, 4, 8 or 24 bits per pixel
-// (every other depth, compression and header version is converted to 24
-// bits), which is the form the image compressor and the RTF writer take.
+// 40-byte BITMAPINFOHEADER, an RGBQUAD colour table, bottom-up rows and 1,
+// 4, 8 or 24 bits per pixel: every header version is rewritten as that
+// header, top-down rows are turned over, and 16- and 32-bit pixels (with
+// any bit fields) and run-length data become 24 bits.  That is the form the
+// image compressor and the RTF writer take.
 // The measuring functions also read blocks with a 12-byte core header.
 #pragma once
 
