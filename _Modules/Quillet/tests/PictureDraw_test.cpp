@@ -1,9 +1,17 @@
 // Picture drawing: the picture and its frame on a twips-mapped device
-// context, a picture of a document painted in its window, and the same
-// picture printed into a PDF page with its frame around it.
+// context, pictures of a document painted in its window, and a picture
+// printed into a PDF page with its frame around it.
+//
+// The golden pictures_in_text.png was checked by eye, whole and enlarged six
+// times: "Photo:" then the red 40 x 20 picture standing on the baseline with
+// its black single outline two pixels in at the left and top and one pixel
+// past its right and bottom edges, "after it" starting right after it, then
+// the 24 x 24 blue picture with its yellow diagonal from the top-left
+// corner, raised: light edges above and left, dark grey below and right.
 #include "layout/PagePaint.h"
 #include "tests/BitmapPixels.h"
 #include "tests/CommandOutput.h"
+#include "tests/GoldenImage.h"
 #include "tests/LetterPdfPrint.h"
 #include "tests/PictureTestSupport.h"
 #include "tests/PrinterDocFixture.h"
@@ -206,13 +214,23 @@ TEST_F(PictureDrawTest, PrintingDrawsUppAsSingleThreePixelsIn) {
 }
 
 TEST_F(PictureDrawTest, APictureInTheTextIsPaintedFramedInTheWindow) {
-    ASSERT_EQ(Read("{\\rtf1\\f0\\fs20 ab}"), 1);
+    ASSERT_EQ(Read("{\\rtf1\\f0\\fs28 Photo: after it}"), 1);
     APIC_OBJ* picture = LoadedPicture(RedBmp(40, 20));
     ASSERT_NE(picture, nullptr);
     picture->frameWord = kFrameSingle;
-    Forget(picture);  // the paragraph owns it
-    doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{0, 1, nullptr};
-    ctx_->InsertString("\r", 15, 0, picture, 0);
+    // A second one, raised, with a pattern: blue with a yellow diagonal.
+    const std::string patterned = dir_ + "/pattern.bmp";
+    ASSERT_TRUE(WriteBmpFile(patterned, 24, 24, [](int x, int y) {
+        return x == y || x + 1 == y ? RGB(255, 255, 0) : RGB(0, 0, 255);
+    }));
+    APIC_OBJ* raised = LoadedPicture(patterned);
+    ASSERT_NE(raised, nullptr);
+    raised->frameWord = kFrameUpp;
+    for (auto [object, at] : {std::pair{raised, 15}, std::pair{picture, 7}}) {
+        Forget(object);  // the paragraph owns it
+        doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{0, at, nullptr};
+        ctx_->InsertString("\r", 15, 0, object, 0);
+    }
     PARITER it{doc_, 0, ParAt(doc_, 0)};
     ctx_->EnsureLayout(&it);
     RecalcParPositions(doc_, 0, 0);
@@ -237,6 +255,7 @@ TEST_F(PictureDrawTest, APictureInTheTextIsPaintedFramedInTheWindow) {
     EXPECT_EQ(at(left + 40, top + 10), kBlack);
     EXPECT_EQ(at(left + 20, top + 2), kBlack);
     EXPECT_EQ(at(left + 20, top + 20), kBlack);
+    golden::ExpectGolden(golden::ImageFromPixels(pixels, kWindowW, kWindowH), "pictures_in_text");
     // It stands on the baseline: the text's line holds it.
     const TEXTLINE* line = ParAt(doc_, 0)->lines.At<TEXTLINE>(0);
     EXPECT_GE(line->ascent, PixelsToTwipsY(20) - picture->baselineDescent);
