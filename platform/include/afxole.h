@@ -8,3 +8,4 @@
 
 #include <platform/mfc/afx_oledata.h>
 #include <platform/mfc/afx_olestreamfile.h>
+#include <platform/mfc/afx_oleclient.h>

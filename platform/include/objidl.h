@@ -518,3 +518,21 @@ protected:
     ~IPersistStorage() = default;
 };
 typedef IPersistStorage* LPPERSISTSTORAGE;
+
+// {0000010b-0000-0000-C000-000000000046}
+inline constexpr IID IID_IPersistFile = {0x0000010b, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// An object loaded from and saved to a file by name.  Load opens the file
+// in the STGM mode given; Save with a NULL name saves to the file it was
+// loaded from; GetCurFile answers the name (task memory the caller frees).
+struct IPersistFile : public IPersist {
+    virtual HRESULT STDMETHODCALLTYPE IsDirty() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Load(LPCOLESTR pszFileName, DWORD dwMode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Save(LPCOLESTR pszFileName, BOOL fRemember) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR pszFileName) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* ppszFileName) = 0;
+
+protected:
+    ~IPersistFile() = default;
+};
+typedef IPersistFile* LPPERSISTFILE;

@@ -86,3 +86,69 @@ PLATFORM_API HRESULT WINAPI OleSaveToStream(LPPERSISTSTREAM pPStm, LPSTREAM pStm
 // from what follows (IPersistStream::Load) and answers iidInterface.
 PLATFORM_API HRESULT WINAPI OleLoadFromStream(LPSTREAM pStm, REFIID iidInterface, LPVOID* ppvObj);
 }
+
+// ---- Embedded objects: creation, drawing and the OLE 1 stream form ----
+
+// What a new object caches for its container to draw (OleCreate and
+// OleCreateFromFile).  Objects of in-process servers draw themselves, so
+// every option makes the same object; OLERENDER_FORMAT requires a format.
+typedef enum tagOLERENDER {
+    OLERENDER_NONE = 0,
+    OLERENDER_DRAW = 1,
+    OLERENDER_FORMAT = 2,
+    OLERENDER_ASIS = 3
+} OLERENDER;
+typedef OLERENDER* LPOLERENDER;
+
+// The errors of the OLE 1 stream conversions.
+#define CONVERT10_E_OLESTREAM_GET ((HRESULT)0x800401C0L)
+#define CONVERT10_E_OLESTREAM_PUT ((HRESULT)0x800401C1L)
+#define CONVERT10_E_OLESTREAM_FMT ((HRESULT)0x800401C2L)
+#define CONVERT10_E_OLESTREAM_BITMAP_TO_DIB ((HRESULT)0x800401C3L)
+#define CONVERT10_E_STG_FMT ((HRESULT)0x800401C4L)
+#define CONVERT10_E_STG_NO_STD_STREAM ((HRESULT)0x800401C5L)
+#define CONVERT10_E_STG_DIB_TO_BITMAP ((HRESULT)0x800401C6L)
+
+// An OLE 1 stream: the caller's get and put operations, each answering the
+// number of bytes it moved.
+struct _OLESTREAM;
+typedef struct _OLESTREAMVTBL {
+    DWORD(CALLBACK* Get)(struct _OLESTREAM* lpoleStr, void* pv, DWORD cb);
+    DWORD(CALLBACK* Put)(struct _OLESTREAM* lpoleStr, const void* pv, DWORD cb);
+} OLESTREAMVTBL, *LPOLESTREAMVTBL;
+typedef struct _OLESTREAM {
+    LPOLESTREAMVTBL lpstbl;
+} OLESTREAM, *LPOLESTREAM;
+
+extern "C" {
+// A new object of the class (an in-process server or handler), initialised
+// on the storage (IPersistStorage::InitNew), told its client site, and
+// answered as riid.  REGDB_E_CLASSNOTREG for an unknown class,
+// CO_E_SERVER_EXEC_FAILURE for a class that only a server in another
+// process implements, E_INVALIDARG for OLERENDER_FORMAT without a format.
+PLATFORM_API HRESULT WINAPI OleCreate(REFCLSID rclsid, REFIID riid, DWORD renderopt, LPFORMATETC pFormatEtc,
+                                      LPOLECLIENTSITE pClientSite, LPSTORAGE pStg, LPVOID* ppvObj);
+// The same, with the new object then loading the file (IPersistFile::Load,
+// read-only).  An object that cannot load files answers E_NOINTERFACE;
+// CLSID_NULL is refused with REGDB_E_CLASSNOTREG (the layer does not guess
+// a class from the file's contents).
+PLATFORM_API HRESULT WINAPI OleCreateFromFile(REFCLSID rclsid, LPCOLESTR lpszFileName, REFIID riid, DWORD renderopt,
+                                              LPFORMATETC lpFormatEtc, LPOLECLIENTSITE pClientSite, LPSTORAGE pStg,
+                                              LPVOID* ppvObj);
+// Draws the object's aspect into the rectangle (logical units of the device
+// context) through its IViewObject; E_NOINTERFACE when it has none,
+// VIEW_E_DRAW when drawing failed.
+PLATFORM_API HRESULT WINAPI OleDraw(LPUNKNOWN pUnk, DWORD dwAspect, HDC hdcDraw, LPCRECT lprcBounds);
+
+// The OLE 1 form of an embedded object's storage: the header (version
+// 0x0501, format 2 "embedded"), the class name (the class's ProgID, else its
+// CLSID text), empty topic and item names, and as native data the whole
+// storage as a compound file; no presentation follows.
+PLATFORM_API HRESULT WINAPI OleConvertIStorageToOLESTREAM(LPSTORAGE pstg, LPOLESTREAM lpolestream);
+// The reverse: an OLE 1 embedded object whose native data is a compound
+// file becomes the contents of the storage; other native data is kept in
+// the stream "\1Ole10Native" (its length first) under the class the class
+// name gives.  A presentation after the native data is read over.
+PLATFORM_API HRESULT WINAPI OleConvertOLESTREAMToIStorage(LPOLESTREAM lpolestream, LPSTORAGE pstg,
+                                                          const DVTARGETDEVICE* ptd);
+}

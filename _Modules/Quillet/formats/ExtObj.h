@@ -22,6 +22,9 @@ struct QLT_PARAMTYPE;
 constexpr int kExtObjKindObject = 1000;   // ordinary embedded object
 constexpr int kExtObjKindHidden = 1;      // hidden-text group
 constexpr int kExtObjNotPlaced = -32000;  // x or y before the first paint
+// The control window's private message that inserts the object given as
+// its long parameter at the cursor (a null object is ignored).
+constexpr UINT kInsertObjectMessage = 1361;
 
 struct EXTOBJ {
     EXTOBJ();

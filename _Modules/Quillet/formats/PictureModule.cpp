@@ -1,8 +1,7 @@
 #include "formats/PictureModule.h"
 
-#include "formats/ExternAction.h"
 #include "formats/PictureObject.h"
-#include "model/Diagnostics.h"
+#include "model/Notify.h"
 #include "shell/EngineState.h"
 
 #include <cstring>
@@ -13,9 +12,20 @@ namespace {
 constexpr char kPicModuleFile[] = "QLTKVPIC.DLL";
 constexpr char kPicModuleWord[] = "\\pict";
 
+constexpr char kPicModuleControl[] = "QLT40h";
+
 template <typename Fn>
 Fn PicModuleEntry(HINSTANCE module, const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// A service of the control found by name in the control's module; a
+// missing one is traced and stays null.
+template <typename Fn>
+Fn PicControlService(HINSTANCE controlModule, const char* name, const char* missing) {
+    Fn found = PicModuleEntry<Fn>(controlModule, name);
+    if (!found) TraceError(missing, kPicModuleControl, nullptr);
+    return found;
 }
 
 }  // namespace
@@ -36,13 +46,10 @@ EXTOBJ* WINAPI PictureNewExtObj(HWND window, const char* description, int mode) 
 
 int WINAPI PictureSetOldCreator(HINSTANCE controlModule, HINSTANCE previousModule, const char** word) {
     PICMODULESTATE& m = g_picModule;
-    // The module is built into the control, so the control's entries are
-    // the engine's own functions; a control module that exports them
-    // answers them by name.
-    m.externAction = controlModule ? PicModuleEntry<ExternActionFn>(controlModule, "QLT_EXTERNOLEACTION") : nullptr;
-    if (!m.externAction) m.externAction = &QLT_EXTERNOLEACTION;
-    m.controlOfWindow = controlModule ? PicModuleEntry<ControlOfWindowFn>(controlModule, "QLT_GETHWNDCONTROL") : nullptr;
-    if (!m.controlOfWindow) m.controlOfWindow = &QLT_GETHWNDCONTROL;
+    m.externAction =
+        PicControlService<ExternActionFn>(controlModule, "QLT_EXTERNOLEACTION", "No found QLT_EXTERNOLEACTION in");
+    m.controlOfWindow =
+        PicControlService<ControlOfWindowFn>(controlModule, "QLT_GETHWNDCONTROL", "No found QLT_GETHWNDCONTROL in");
     m.prevNewObject = nullptr;
     m.prevItsI = nullptr;
     if (previousModule) {

@@ -5,7 +5,7 @@
 
 #include "formats/Dib.h"
 #include "formats/ExternAction.h"
-#include "formats/ParamType.h"
+#include "formats/ObjParams.h"
 #include "formats/PictRec.h"
 #include "layout/Units.h"
 #include "shell/DispatchPtr.h"
@@ -40,14 +40,14 @@ struct PicParamInfo {
     const char* values;
 };
 constexpr PicParamInfo kPicParams[] = {
-    {"Frame Type", kParamKindChoice, "005=None007=Single007=Shadow004=Upp005=Down"},
-    {"Base Line Descent", kParamKindNumber, ""},
-    {"Width", kParamKindNumber, ""},
-    {"Height", kParamKindNumber, ""},
-    {"PictureHandler", kParamKindPicture, "*.bmp;*.dib;*.ico;*.wmf"},
-    {"UserStr1", kParamKindText, ""},
-    {"UserStr2", kParamKindText, ""},
-    {"UserStr3", kParamKindText, ""},
+    {"Frame Type", kParamChoice, "005=None007=Single007=Shadow004=Upp005=Down"},
+    {"Base Line Descent", kParamNumber, ""},
+    {"Width", kParamNumber, ""},
+    {"Height", kParamNumber, ""},
+    {"PictureHandler", kParamPicture, "*.bmp;*.dib;*.ico;*.wmf"},
+    {"UserStr1", kParamText, ""},
+    {"UserStr2", kParamText, ""},
+    {"UserStr3", kParamText, ""},
 };
 constexpr int kPicParamCount = static_cast<int>(sizeof kPicParams / sizeof kPicParams[0]);
 constexpr int kPicFirstUserString = 5;
@@ -60,7 +60,7 @@ bool PicKindAccepted(const char* kindFilter) {
 // A parameter request with this index and value kind may go ahead.
 bool PicParamAccepted(const char* kindFilter, int index, int valueKind) {
     if (!PicKindAccepted(kindFilter) || index < 0 || index >= kPicParamCount) return false;
-    return index >= kPicFirstUserString || valueKind == kParamKindAny || valueKind == kPicParams[index].valueKind;
+    return index >= kPicFirstUserString || valueKind == kParamAnyKind || valueKind == kPicParams[index].valueKind;
 }
 
 }  // namespace

@@ -15,9 +15,6 @@ class CPictureHolder;
 class CQLT32Ctrl;
 
 constexpr char kPictureKindName[] = "QLTpic";
-// The control window's message that inserts the object given as the long
-// parameter at the cursor.
-constexpr UINT kInsertObjectMessage = 1361;
 
 // Frame types (bits 0-5 of the frame word).
 constexpr int kFrameNone = 0;

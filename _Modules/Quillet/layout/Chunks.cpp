@@ -190,13 +190,16 @@ int TextExtentCDC(CDC* dc, const char* text, int count, int allCaps) {
     return dc->GetTextExtent(CasedText(text, count, allCaps, &upper), count).cx;
 }
 
-int32_t ReferenceTextExtent(const TEXT* doc, HGDIOBJ refFont, const char* text, int count, int allCaps) {
-    HDC dc = doc ? doc->refDC : nullptr;
-    if (!dc || !refFont || count <= 0) return 0;
-    HGDIOBJ before = SelectObject(dc, refFont);
+int32_t FontTextExtent(HDC dc, HGDIOBJ font, const char* text, int count, int allCaps) {
+    if (!dc || !font || count <= 0) return 0;
+    HGDIOBJ before = SelectObject(dc, font);
     int32_t w = TextExtent(dc, text, count, allCaps);
     if (before) SelectObject(dc, before);
     return w;
+}
+
+int32_t ReferenceTextExtent(const TEXT* doc, HGDIOBJ refFont, const char* text, int count, int allCaps) {
+    return FontTextExtent(doc ? doc->refDC : nullptr, refFont, text, count, allCaps);
 }
 
 int FitChars(HDC dc, const char* text, int* count, int limit, int allCaps) {

@@ -36,6 +36,9 @@ int32_t MeasureLiteral(TEXTCTX* ctx, const TEXTRUN* run, const char* literal, in
 // maps twips, in which the layer measures every length at the font's exact
 // size, so the width is the same on every reference device.
 int32_t ReferenceTextExtent(const TEXT* doc, HGDIOBJ refFont, const char* text, int count, int allCaps);
+// The same for any font on any device context: the font is selected for
+// the measure and the one before it put back (0 without either).
+int32_t FontTextExtent(HDC dc, HGDIOBJ font, const char* text, int count, int allCaps);
 
 // Width of count characters (an upper-cased copy with allCaps).
 int TextExtent(HDC dc, const char* text, int count, int allCaps);

@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <string>
 
+class COleDocument;
+class CQLT32Ctrl;
+
 // Module start-up (CQLT32App::InitInstance): the module's instance handle,
 // the null pen, the control palette built from "BITMAP_1", and the clipboard
 // format registered as "Rich Text Format".
@@ -148,6 +151,20 @@ extern PICMODULESTATE g_picModule;
 extern PICTUREDEFAULTS g_pictureDefaults;
 extern APIC_REGISTRY g_pictureRegistry;
 extern int32_t g_pictureActionRunning;
+// OLE objects (the OLE object code): the serial counter of the objects
+// made (the last number given, from 1), the buffer every object's name is
+// written into, and the process-wide container document of their items
+// (made by module start-up, destroyed at shutdown; null between).
+extern int32_t g_oleObjectCounter;
+extern char g_oleNameBuffer[32];
+extern COleDocument* g_oleContainer;
+// The built-in OLE module (the OLE module code): the control's services it
+// looked up at registration (null when missing) and the previous module's
+// handle it was given (null at first).
+extern FARPROC g_oleModuleExternAction;
+extern FARPROC g_oleModuleObjLocation;
+extern CQLT32Ctrl*(WINAPI* g_oleModuleGetControl)(HWND window);
+extern HINSTANCE g_oleModulePrevHandle;
 // The RTF destination table's intake of the words object modules register
 // (TakeModuleCompoundWord of the RTF destination table from the start; null
 // only when a test takes it away, and a module word then finds no table).

@@ -1,6 +1,7 @@
 #include "shell/ModuleStartup.h"
 
 #include "formats/Dib.h"
+#include "formats/OleObject.h"
 #include "layout/Units.h"
 #include "shell/EngineState.h"
 
@@ -29,6 +30,8 @@ void QltModuleStartup(HINSTANCE module) {
     g_tabTolerance = PixelsToTwipsX(16);
     if (g_liveControls.sizeLess1 == 0 && g_liveControls.growExact == 0)
         DAConstruct__(kPtrElemSize, &g_liveControls, 2, 0, "Controls", __LINE__);
+    // The container document of every control's OLE items.
+    CreateOleContainer();
 }
 
 void QltModuleShutdown() {
@@ -38,6 +41,7 @@ void QltModuleShutdown() {
         g_liveTimer = 0;
     }
     DADestruct__(&g_liveControls);
+    DestroyOleContainer();
     if (g_controlPalette) DeleteObject(g_controlPalette);
     g_controlPalette = nullptr;
     if (g_nullPen) DeleteObject(g_nullPen);

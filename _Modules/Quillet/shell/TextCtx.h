@@ -142,6 +142,11 @@ struct TEXTCTX {
                         int32_t* oldChunkCount, int32_t* chunkDelta, int32_t* charDelta, EXTOBJ* object,
                         int32_t bindMode, TEXTPAR* source, EXTOBJ** objectList, int32_t objectCount);
     void SetDocWidth(int32_t width);
+    // Appends the print scale and every chunk of the document (characters,
+    // stored width, width correction, kind and flags) to "DumpWord.txt" in
+    // the current folder (layout/LayoutDump.cpp).  1 written, 0 when there
+    // is no document or the file can't be opened.
+    int DumpWord();
 
     // ---- streams, notification and error state
 

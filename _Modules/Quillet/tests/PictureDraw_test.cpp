@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kPaper = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kPicBlack = RGB(0, 0, 0);
+constexpr COLORREF kPicPaper = RGB(255, 255, 255);
+constexpr COLORREF kPicRed = RGB(255, 0, 0);
 
 // A white 120 x 80 pixel canvas mapped in twips at 96 dots per inch.
 class PictureCanvas {
@@ -38,7 +38,7 @@ public:
     PictureCanvas() {
         HDC screen = GetDC(nullptr);
         dc_ = CreateCompatibleDC(screen);
-        bitmap_ = SolidBitmap(screen, kW, kH, kPaper);
+        bitmap_ = SolidBitmap(screen, kW, kH, kPicPaper);
         ReleaseDC(nullptr, screen);
         old_ = SelectObject(dc_, bitmap_);
         SetMap(dc_, 1, 1);
@@ -78,16 +78,16 @@ TEST_F(PictureDrawTest, FramesLieInDevicePixelsAroundThePictureOnATwipsContext) 
     };
     const std::vector<Case> cases = {
         // No frame: only the picture.
-        {kFrameNone, {{{0, 0}, kRed}, {{39, 19}, kRed}, {{40, 10}, kPaper}, {{20, 20}, kPaper}, {{2, 10}, kRed}}},
+        {kFrameNone, {{{0, 0}, kPicRed}, {{39, 19}, kPicRed}, {{40, 10}, kPicPaper}, {{20, 20}, kPicPaper}, {{2, 10}, kPicRed}}},
         // Single: the black outline two pixels in at the left and top, just
         // past the picture at the right and bottom.
         {kFrameSingle,
-         {{{2, 10}, kBlack}, {{20, 2}, kBlack}, {{40, 10}, kBlack}, {{20, 20}, kBlack}, {{1, 1}, kRed},
-          {{39, 19}, kRed}, {{41, 10}, kPaper}, {{20, 21}, kPaper}}},
+         {{{2, 10}, kPicBlack}, {{20, 2}, kPicBlack}, {{40, 10}, kPicBlack}, {{20, 20}, kPicBlack}, {{1, 1}, kPicRed},
+          {{39, 19}, kPicRed}, {{41, 10}, kPicPaper}, {{20, 21}, kPicPaper}}},
         // Shadow: the light grey outline and a black shadow right and below.
         {kFrameShadow,
-         {{{2, 10}, RGB(0xC0, 0xC0, 0xC0)}, {{41, 10}, kBlack}, {{42, 21}, kBlack}, {{20, 21}, kBlack},
-          {{41, 2}, kPaper}, {{3, 21}, kPaper}}},
+         {{{2, 10}, RGB(0xC0, 0xC0, 0xC0)}, {{41, 10}, kPicBlack}, {{42, 21}, kPicBlack}, {{20, 21}, kPicBlack},
+          {{41, 2}, kPicPaper}, {{3, 21}, kPicPaper}}},
         // Upp: white above and left, dark grey below and right.
         {kFrameUpp,
          {{{20, 0}, RGB(255, 255, 255)}, {{0, 10}, RGB(255, 255, 255)}, {{42, 10}, RGB(0x80, 0x80, 0x80)},
@@ -111,9 +111,9 @@ TEST_F(PictureDrawTest, FramesLieInDevicePixelsAroundThePictureOnATwipsContext) 
     picture->frameWord = kFrameSingle;
     const RECT target{0, 0, 1500, 900};
     picture->DrawAt(stretched.Dc(), 0, 0, &target);
-    EXPECT_EQ(stretched.At(99, 59), kRed);
-    EXPECT_EQ(stretched.At(100, 30), kBlack);
-    EXPECT_EQ(stretched.At(50, 60), kBlack);
+    EXPECT_EQ(stretched.At(99, 59), kPicRed);
+    EXPECT_EQ(stretched.At(100, 30), kPicBlack);
+    EXPECT_EQ(stretched.At(50, 60), kPicBlack);
 
     // A picture without a picture draws only its frame.
     APIC_OBJ* empty = NewPicture();
@@ -121,9 +121,9 @@ TEST_F(PictureDrawTest, FramesLieInDevicePixelsAroundThePictureOnATwipsContext) 
     empty->frameWord = kFrameSingle;
     PictureCanvas frameOnly;
     empty->DrawAt(frameOnly.Dc(), 150, 150, nullptr);
-    EXPECT_EQ(frameOnly.At(12, 20), kBlack);
-    EXPECT_EQ(frameOnly.At(40, 20), kBlack);
-    EXPECT_EQ(frameOnly.At(11, 11), kPaper);
+    EXPECT_EQ(frameOnly.At(12, 20), kPicBlack);
+    EXPECT_EQ(frameOnly.At(40, 20), kPicBlack);
+    EXPECT_EQ(frameOnly.At(11, 11), kPicPaper);
 }
 
 // A 32 x 32 icon file whose left half is opaque blue and whose right half
@@ -166,8 +166,8 @@ TEST_F(PictureDrawTest, AnIconIsDrawnOnAWhiteSquareStretchedToThePicture) {
     FillRectWithColour(canvas.Dc(), &all, kGreen);
     icon->DrawAt(canvas.Dc(), 0, 0, nullptr);
     EXPECT_EQ(canvas.At(5, 15), RGB(0, 0, 255));
-    EXPECT_EQ(canvas.At(25, 15), kPaper);
-    EXPECT_EQ(canvas.At(29, 29), kPaper);
+    EXPECT_EQ(canvas.At(25, 15), kPicPaper);
+    EXPECT_EQ(canvas.At(29, 29), kPicPaper);
     EXPECT_EQ(canvas.At(31, 15), kGreen);
 }
 
@@ -186,10 +186,10 @@ TEST_F(PictureDrawTest, AMetafileIsPlayedIntoThePicturesRectangle) {
             picture->PrintAt(canvas.Dc(), 0, 0);
         else
             picture->DrawAt(canvas.Dc(), 0, 0, nullptr);
-        EXPECT_EQ(canvas.At(in, in + 24), kBlack) << printed;
-        EXPECT_EQ(canvas.At(in + 95, in + 24), kBlack) << printed;
-        EXPECT_EQ(canvas.At(in + 48, in + 47), kBlack) << printed;
-        EXPECT_EQ(canvas.At(in + 48, in + 24), kPaper) << printed;
+        EXPECT_EQ(canvas.At(in, in + 24), kPicBlack) << printed;
+        EXPECT_EQ(canvas.At(in + 95, in + 24), kPicBlack) << printed;
+        EXPECT_EQ(canvas.At(in + 48, in + 47), kPicBlack) << printed;
+        EXPECT_EQ(canvas.At(in + 48, in + 24), kPicPaper) << printed;
         EXPECT_EQ(canvas.At(in + 48, in + 50), kGreen) << printed;
         EXPECT_EQ(canvas.At(in + 98, in + 24), kGreen) << printed;
     }
@@ -203,14 +203,14 @@ TEST_F(PictureDrawTest, PrintingDrawsUppAsSingleThreePixelsIn) {
     picture->PrintAt(canvas.Dc(), 150, 150);
     // The picture from (13, 13), 40 x 20 pixels; the outline at 12 and 53,
     // 12 and 33, black.
-    EXPECT_EQ(canvas.At(13, 13), kRed);
-    EXPECT_EQ(canvas.At(52, 32), kRed);
-    EXPECT_EQ(canvas.At(12, 20), kBlack);
-    EXPECT_EQ(canvas.At(53, 20), kBlack);
-    EXPECT_EQ(canvas.At(30, 12), kBlack);
-    EXPECT_EQ(canvas.At(30, 33), kBlack);
-    EXPECT_EQ(canvas.At(10, 20), kPaper) << "no white Upp edge";
-    EXPECT_EQ(canvas.At(55, 20), kPaper);
+    EXPECT_EQ(canvas.At(13, 13), kPicRed);
+    EXPECT_EQ(canvas.At(52, 32), kPicRed);
+    EXPECT_EQ(canvas.At(12, 20), kPicBlack);
+    EXPECT_EQ(canvas.At(53, 20), kPicBlack);
+    EXPECT_EQ(canvas.At(30, 12), kPicBlack);
+    EXPECT_EQ(canvas.At(30, 33), kPicBlack);
+    EXPECT_EQ(canvas.At(10, 20), kPicPaper) << "no white Upp edge";
+    EXPECT_EQ(canvas.At(55, 20), kPicPaper);
 }
 
 TEST_F(PictureDrawTest, APictureInTheTextIsPaintedFramedInTheWindow) {
@@ -241,7 +241,7 @@ TEST_F(PictureDrawTest, APictureInTheTextIsPaintedFramedInTheWindow) {
     int left = kWindowW, top = kWindowH, right = -1, bottom = -1;
     for (int y = 0; y < kWindowH; ++y)
         for (int x = 0; x < kWindowW; ++x)
-            if (pixels[static_cast<size_t>(y) * kWindowW + x] == kRed) {
+            if (pixels[static_cast<size_t>(y) * kWindowW + x] == kPicRed) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -251,10 +251,10 @@ TEST_F(PictureDrawTest, APictureInTheTextIsPaintedFramedInTheWindow) {
     EXPECT_EQ(right - left + 1, 40);
     EXPECT_EQ(bottom - top + 1, 20);
     auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWindowW + x]; };
-    EXPECT_EQ(at(left + 2, top + 10), kBlack);
-    EXPECT_EQ(at(left + 40, top + 10), kBlack);
-    EXPECT_EQ(at(left + 20, top + 2), kBlack);
-    EXPECT_EQ(at(left + 20, top + 20), kBlack);
+    EXPECT_EQ(at(left + 2, top + 10), kPicBlack);
+    EXPECT_EQ(at(left + 40, top + 10), kPicBlack);
+    EXPECT_EQ(at(left + 20, top + 2), kPicBlack);
+    EXPECT_EQ(at(left + 20, top + 20), kPicBlack);
     golden::ExpectGolden(golden::ImageFromPixels(pixels, kWindowW, kWindowH), "pictures_in_text");
     // It stands on the baseline: the text's line holds it.
     const TEXTLINE* line = ParAt(doc_, 0)->lines.At<TEXTLINE>(0);
@@ -299,7 +299,7 @@ protected:
 
 TEST_F(PicturePdfTest, APrintedPictureHasItsFrameAroundIt) {
     const std::string bmp = dir_ + "/red.bmp";
-    ASSERT_TRUE(WriteBmpFile(bmp, 40, 20, [](int, int) { return kRed; }));
+    ASSERT_TRUE(WriteBmpFile(bmp, 40, 20, [](int, int) { return kPicRed; }));
     auto* picture = new APIC_OBJ(nullptr);
     ASSERT_EQ(picture->Create(("qltpic:" + bmp).c_str()), 1);
     picture->frameWord = kFrameSingle;

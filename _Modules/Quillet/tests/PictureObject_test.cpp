@@ -3,7 +3,7 @@
 // built-in picture module's entry points.
 #include "formats/Dib.h"
 #include "formats/ExternAction.h"
-#include "formats/ParamType.h"
+#include "formats/ObjParams.h"
 #include "formats/RtfReader.h"
 #include "formats/Stream.h"
 #include "layout/Reconst.h"
@@ -25,7 +25,7 @@ std::string ByteText(BSTR text) {
     return text ? std::string(reinterpret_cast<const char*>(text), SysStringByteLen(text)) : std::string("<null>");
 }
 
-std::string ParamText(APIC_OBJ* picture, int index, const char* filter = nullptr, int kind = kParamKindAny) {
+std::string ParamText(APIC_OBJ* picture, int index, const char* filter = nullptr, int kind = kParamAnyKind) {
     BSTR value = nullptr;
     const int result = picture->GetParam(filter, index, &value, kind);
     std::string text = result == 0 ? ByteText(value) : "<" + std::to_string(result) + ">";
@@ -111,26 +111,26 @@ TEST_F(PictureObjectTest, SizeParametersAreTwipsOfScreenPixels) {
     ASSERT_NE(picture, nullptr);
     picture->width = 96;
     EXPECT_EQ(ParamText(picture, 2), "1440");
-    EXPECT_EQ(picture->SetParam(nullptr, 2, "720", kParamKindNumber), 0);
+    EXPECT_EQ(picture->SetParam(nullptr, 2, "720", kParamNumber), 0);
     EXPECT_EQ(picture->width, 48);
-    EXPECT_EQ(picture->SetParam("", 3, "29", kParamKindAny), 0);
+    EXPECT_EQ(picture->SetParam("", 3, "29", kParamAnyKind), 0);
     EXPECT_EQ(picture->height, 1) << "29 twips are one pixel, truncated";
     EXPECT_EQ(ParamText(picture, 3), "15");
 
-    EXPECT_EQ(picture->SetParam("qltPIC", 1, "-12", kParamKindNumber), 0);
+    EXPECT_EQ(picture->SetParam("qltPIC", 1, "-12", kParamNumber), 0);
     EXPECT_EQ(picture->descent, -12);
     EXPECT_EQ(picture->baselineDescent, -12);
 
     // The frame type keeps the frame word's other bits.
     picture->frameWord = 0x0140;
-    EXPECT_EQ(picture->SetParam(nullptr, 0, "67", kParamKindChoice), 0);
+    EXPECT_EQ(picture->SetParam(nullptr, 0, "67", kParamChoice), 0);
     EXPECT_EQ(picture->frameWord, 0x0143);
     EXPECT_EQ(ParamText(picture, 0), "3");
 
     // User strings take any value kind; null unsets.
-    EXPECT_EQ(picture->SetParam(nullptr, 5, "first", kParamKindNumber), 0);
+    EXPECT_EQ(picture->SetParam(nullptr, 5, "first", kParamNumber), 0);
     EXPECT_EQ(ParamText(picture, 5), "first");
-    EXPECT_EQ(picture->SetParam(nullptr, 5, nullptr, kParamKindText), 0);
+    EXPECT_EQ(picture->SetParam(nullptr, 5, nullptr, kParamText), 0);
     EXPECT_EQ(picture->userStrings[0], nullptr);
     EXPECT_EQ(ParamText(picture, 5), "");
     EXPECT_EQ(picture->SetParam(nullptr, 7, "third", 99), 0);
@@ -141,8 +141,8 @@ TEST_F(PictureObjectTest, SizeParametersAreTwipsOfScreenPixels) {
         const char* filter;
         int index, kind;
     };
-    for (const Refused& c : {Refused{"QLTole", 2, 0}, Refused{"QLTpi", 2, 0}, Refused{nullptr, 2, kParamKindText},
-                             Refused{nullptr, 0, kParamKindNumber}, Refused{nullptr, 4, kParamKindNumber},
+    for (const Refused& c : {Refused{"QLTole", 2, 0}, Refused{"QLTpi", 2, 0}, Refused{nullptr, 2, kParamText},
+                             Refused{nullptr, 0, kParamNumber}, Refused{nullptr, 4, kParamNumber},
                              Refused{nullptr, 8, 0}, Refused{nullptr, -1, 0}}) {
         EXPECT_EQ(picture->SetParam(c.filter, c.index, "1", c.kind), -1) << c.index << " " << c.kind;
         EXPECT_EQ(ParamText(picture, c.index, c.filter, c.kind), "<-1>") << c.index << " " << c.kind;
@@ -168,15 +168,15 @@ TEST_F(PictureObjectTest, ParameterNamesAndTypes) {
 
     QLT_PARAMTYPE type{-1, -1, nullptr};
     ASSERT_EQ(picture->GetParamType(nullptr, "frame type", &type), 0);
-    EXPECT_EQ(type.valueKind, kParamKindChoice);
+    EXPECT_EQ(type.valueKind, kParamChoice);
     EXPECT_EQ(type.index, 0);
     EXPECT_EQ(ByteText(type.info), "005=None007=Single007=Shadow004=Upp005=Down");
     ASSERT_EQ(picture->GetParamType("QLTPIC", "PICTUREHANDLER", &type), 0);
-    EXPECT_EQ(type.valueKind, kParamKindPicture);
+    EXPECT_EQ(type.valueKind, kParamPicture);
     EXPECT_EQ(type.index, 4);
     EXPECT_EQ(ByteText(type.info), "*.bmp;*.dib;*.ico;*.wmf");
     ASSERT_EQ(picture->GetParamType(nullptr, "UserStr2", &type), 0);
-    EXPECT_EQ(type.valueKind, kParamKindText);
+    EXPECT_EQ(type.valueKind, kParamText);
     EXPECT_EQ(type.index, 6);
     EXPECT_EQ(ByteText(type.info), "");
     for (const char* name : {" Width", "", "Widths", "Frame"})
@@ -196,7 +196,7 @@ TEST_F(PictureObjectTest, APictureHandlerPassesThePictureToAnotherObject) {
 
     APIC_OBJ* target = NewPicture();
     ASSERT_NE(target, nullptr);
-    ASSERT_EQ(target->SetParam(nullptr, 4, pointer.c_str(), kParamKindPicture), 0);
+    ASSERT_EQ(target->SetParam(nullptr, 4, pointer.c_str(), kParamPicture), 0);
     EXPECT_EQ(target->picture->type, kPictDib);
     EXPECT_NE(target->picture->dib, source->picture->dib) << "a DIB of its own";
     EXPECT_EQ(target->width, 40);
@@ -213,7 +213,7 @@ TEST_F(PictureObjectTest, APictureHandlerPassesThePictureToAnotherObject) {
 
     // What is not a picture changes nothing.
     for (const char* bad : {"0", "", "junk"})
-        EXPECT_EQ(target->SetParam(nullptr, 4, bad, kParamKindPicture), -1) << bad;
+        EXPECT_EQ(target->SetParam(nullptr, 4, bad, kParamPicture), -1) << bad;
     EXPECT_EQ(target->width, 40);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,17 +28,27 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "registry");
         std::filesystem::create_directories(folder / "windows");
+        for (int i = 0; i < 2; ++i) {
+            const char* value = std::getenv(kFolderVariables[i]);
+            saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
+        }
         setenv("CVDESK_REGISTRY_DIR", (folder / "registry").c_str(), 1);
         setenv("CVDESK_WINDOWS_DIR", (folder / "windows").c_str(), 1);
         ASSERT_TRUE(AfxWinInit(::GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL));
     }
     void TearDown() override {
-        unsetenv("CVDESK_REGISTRY_DIR");
-        unsetenv("CVDESK_WINDOWS_DIR");
+        // The folders the process had before: the tests after this one
+        // keep using the registry they were given.
+        for (int i = 0; i < 2; ++i) {
+            if (saved[i]) setenv(kFolderVariables[i], saved[i]->c_str(), 1);
+            else unsetenv(kFolderVariables[i]);
+        }
         std::filesystem::remove_all(folder);
     }
+    static constexpr const char* kFolderVariables[2] = {"CVDESK_REGISTRY_DIR", "CVDESK_WINDOWS_DIR"};
     CSettingsApp app;
     std::filesystem::path folder;
+    std::optional<std::string> saved[2];
 };
 
 TEST_F(WinAppSettingsTest, SettingsRoundTripInTheRegistryAndInTheIniFile) {

@@ -52,3 +52,5 @@ template <> struct PlatformInterfaceId<IPersistStream> { static constexpr const 
 template <> struct PlatformInterfaceId<IPersistStorage> { static constexpr const IID& value = IID_IPersistStorage; };
 template <> struct PlatformInterfaceBase<IPersistStream> { using type = IPersist; };
 template <> struct PlatformInterfaceBase<IPersistStorage> { using type = IPersist; };
+template <> struct PlatformInterfaceId<IPersistFile> { static constexpr const IID& value = IID_IPersistFile; };
+template <> struct PlatformInterfaceBase<IPersistFile> { using type = IPersist; };
