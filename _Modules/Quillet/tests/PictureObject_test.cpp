@@ -77,6 +77,31 @@ TEST_F(PictureObjectTest, ANewPictureIsThirtyPixelsSquareAndABmpGivesItsSize) {
     EXPECT_EQ(picture->GetNumber(), 1);
 }
 
+// The objects the window was asked to insert (the control's insert-object
+// message), in order.
+std::vector<LPARAM> g_picInsertRequests;
+WNDPROC g_picWindowProc = nullptr;
+LRESULT CALLBACK PicInsertRecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kInsertObjectMessage) {
+        g_picInsertRequests.push_back(lp);
+        return 0;
+    }
+    return CallWindowProcA(g_picWindowProc, hwnd, msg, wp, lp);
+}
+
+TEST_F(PictureObjectTest, InsertAsksTheWindowToInsertALoadedPictureOnly) {
+    g_picInsertRequests.clear();
+    g_picWindowProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PicInsertRecordingProc)));
+    APIC_OBJ* picture = NewPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Insert(("qltpic:" + dir_ + "/missing.bmp").c_str()), 0);
+    EXPECT_TRUE(g_picInsertRequests.empty());
+    EXPECT_EQ(picture->Insert(("qltpic:" + RedBmp(8, 8)).c_str()), 1);
+    EXPECT_EQ(g_picInsertRequests, std::vector<LPARAM>{reinterpret_cast<LPARAM>(static_cast<EXTOBJ*>(picture))});
+    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_picWindowProc));
+}
+
 TEST_F(PictureObjectTest, NumbersCountUpAndAReleasedNumberIsTakenAgain) {
     const std::string path = RedBmp(4, 4);
     APIC_OBJ* one = LoadedPicture(path);
