@@ -282,6 +282,24 @@ int FirePrintThisPage(CQLT32Ctrl* control, int16_t page, char* text90, int16_t* 
     return gone;
 }
 
+int FireExternOleAction(CQLT32Ctrl* control, int16_t* action, const char* kind, int32_t* value1, int32_t* value2,
+                        int16_t* verb, int32_t* extra, std::string* text) {
+    if (!control || !control->GetEvents()) return 0;
+    int16_t a = action ? *action : 0, e = verb ? *verb : 0;
+    int32_t c = value1 ? *value1 : 0, d = value2 ? *value2 : 0, f = extra ? *extra : 0;
+    std::string b = kind ? kind : "";
+    std::string g = text ? *text : std::string();
+    int gone = Guarded(control, [&] { control->GetEvents()->ExternOleAction(a, b, c, d, e, f, g); });
+    if (gone) return 1;
+    if (action) *action = a;
+    if (value1) *value1 = c;
+    if (value2) *value2 = d;
+    if (verb) *verb = e;
+    if (extra) *extra = f;
+    if (text) *text = std::move(g);
+    return 0;
+}
+
 int16_t FireKeyPress(CQLT32Ctrl* control, int16_t key) {
     if (control && control->GetEvents()) control->GetEvents()->KeyPress(key);
     return key;

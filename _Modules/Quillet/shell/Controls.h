@@ -204,6 +204,10 @@ void FireQLTHScrollClick(CQLT32Ctrl* control, int32_t value);
 int FirePrintEndPage(CQLT32Ctrl* control, int16_t page, int16_t* last);
 int FirePrintStartPage(CQLT32Ctrl* control, int16_t page, int32_t* y, int32_t* x);
 int FirePrintThisPage(CQLT32Ctrl* control, int16_t page, char* text90, int16_t* skip);
+// ExternOleAction: the values the host left go back through the pointers
+// (a null pointer passes a local zero; the kind's changes are dropped).
+int FireExternOleAction(CQLT32Ctrl* control, int16_t* action, const char* kind, int32_t* value1, int32_t* value2,
+                        int16_t* verb, int32_t* extra, std::string* text);
 // KeyPress: the key as the host left it.
 int16_t FireKeyPress(CQLT32Ctrl* control, int16_t key);
 void RequestResize(CQLT32Ctrl* control);

@@ -49,6 +49,11 @@ std::string g_printSelection;
 
 OBJREGISTRY g_objRegistry = {};
 int32_t g_builtinModulesRegistered = 0;
+OBJMODULEENTRIES g_pictureModuleEntries = {PictureNewExtObj, PictureSetOldCreator, PictureItsI, PictureExtObjVersion};
+PICMODULESTATE g_picModule = {};
+PICTUREDEFAULTS g_pictureDefaults = {0, 4, 30, 30};
+APIC_REGISTRY g_pictureRegistry;
+int32_t g_pictureActionRunning = 0;
 OBJMODULEENTRIES g_oleModuleEntries = {OleModuleNewObject, OleModuleSetOldCreator, OleModuleItsI, OleModuleVersion};
 int32_t g_oleObjectCounter = 0;
 char g_oleNameBuffer[32] = {};
@@ -57,7 +62,6 @@ FARPROC g_oleModuleExternAction = nullptr;
 FARPROC g_oleModuleObjLocation = nullptr;
 CQLT32Ctrl*(WINAPI* g_oleModuleGetControl)(HWND window) = nullptr;
 HINSTANCE g_oleModulePrevHandle = nullptr;
-OBJMODULEENTRIES g_pictureModuleEntries = {};
 // Set from the start, so that module words registered before the first
 // read find the table.
 CompoundWordIntake g_compoundWordIntake = TakeModuleCompoundWord;

@@ -9,6 +9,8 @@
 #include "model/Diagnostics.h"
 #include "model/FontRec.h"
 #include "formats/ObjRegistry.h"
+#include "formats/PictureModule.h"
+#include "formats/PictureObject.h"
 
 #include <windows.h>
 
@@ -139,6 +141,16 @@ extern int32_t g_builtinModulesRegistered;
 // makes no object.
 extern OBJMODULEENTRIES g_oleModuleEntries;
 extern OBJMODULEENTRIES g_pictureModuleEntries;
+// The built-in picture module (picture module): what its registration
+// looked up and the module registered before it; all null until then.
+extern PICMODULESTATE g_picModule;
+// Pictures (picture object): the defaults every new picture starts with
+// (frame 0, descent 4, 30 x 30 pixels), the registry of live pictures and
+// their numbers (freed at process exit), and whether an external action of
+// a picture runs (PictureExternAction), during which pictures write nothing.
+extern PICTUREDEFAULTS g_pictureDefaults;
+extern APIC_REGISTRY g_pictureRegistry;
+extern int32_t g_pictureActionRunning;
 // OLE objects (the OLE object code): the serial counter of the objects
 // made (the last number given, from 1), the buffer every object's name is
 // written into, and the process-wide container document of their items
