@@ -7,10 +7,12 @@
 #include "formats/RtfReader.h"
 #include "formats/Stream.h"
 #include "layout/Reconst.h"
+#include "model/Notify.h"
 #include "model/Text.h"
 #include "tests/HtmlImageFolder.h"
 #include "tests/PictureBytes.h"
 #include "tests/PictureTestSupport.h"
+#include "tests/QltTestSupport.h"
 #include "tests/RtfStringWrite.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -456,6 +459,56 @@ TEST_F(PictureObjectTest, TheModuleMakesPicturesForItsKindOnly) {
     HWND other = MakeWindow(0, 0, 10, 10);
     EXPECT_EQ(PictureNewExtObj(other, "qltpic:", kNewObjectMode), nullptr);
     DestroyWindow(other);
+}
+
+// The host reaches the parameters of the selected pictures through the
+// exported entry points, by the control's dispatch pointer.
+TEST_F(PictureObjectTest, TheSelectedPicturesParametersThroughTheExportedEntries) {
+    ASSERT_EQ(Read("{\\rtf1\\f0\\fs24 one two}"), 1);
+    APIC_OBJ* wide = LoadedPicture(RedBmp(96, 48, "wide.bmp"));
+    APIC_OBJ* small = LoadedPicture(RedBmp(48, 24, "small.bmp"));
+    ASSERT_TRUE(wide && small);
+    for (auto [object, at] : {std::pair{small, 7}, std::pair{wide, 3}}) {
+        Forget(object);  // the paragraph owns it
+        doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{0, at, nullptr};
+        ctx_->InsertString("\r", 15, 0, object, 0);
+    }
+    PARITER it{doc_, 0, ParAt(doc_, 0)};
+    ctx_->EnsureLayout(&it);
+    doc_->selStart = doc_->anchor = TEXTPOS{0, 0, nullptr};
+    doc_->selEnd = doc_->cursor = TEXTPOS{0, ParAt(doc_, 0)->charCount, nullptr};
+
+    FakeDispatch host;
+    host.SetI4(u"QltStruct", ControlStructValue(control_));
+    BSTR out = nullptr;
+    ASSERT_EQ(QLT_GETOBJ_NAMES(&host, "QLTpic", &out), 0);
+    EXPECT_EQ(ByteText(out),
+              "011=Frame Type018=Base Line Descent006=Width007=Height015=PictureHandler009=UserStr1009=UserStr2"
+              "009=UserStr3");
+    SysFreeString(out);
+    out = nullptr;
+    ASSERT_EQ(QLT_GETOBJ_PARAM(&host, nullptr, "Width", &out), 0);
+    EXPECT_EQ(ByteText(out), "1440") << "the first selected picture answers";
+    SysFreeString(out);
+
+    // Writing reaches every selected picture.
+    EXPECT_EQ(QLT_SETOBJ_PARAM(&host, "QLTpic", "Height", "360"), 0);
+    EXPECT_EQ(QLT_SETOBJ_PARAM(&host, nullptr, "Frame Type", "2"), 0);
+    for (APIC_OBJ* picture : {wide, small}) {
+        EXPECT_EQ(picture->height, 24);
+        EXPECT_EQ(picture->frameWord & kFrameTypeMask, kFrameShadow);
+    }
+    EXPECT_EQ(wide->width, 96);
+
+    QLT_PARAMTYPE type{-1, -1, nullptr};
+    ASSERT_EQ(QLT_GETOBJ_PARAMTYPE(&host, nullptr, "picturehandler", &type), 0);
+    EXPECT_EQ(type.valueKind, kParamPicture);
+    EXPECT_EQ(type.index, 4);
+    EXPECT_EQ(ByteText(type.info), "*.bmp;*.dib;*.ico;*.wmf");
+    SysFreeString(type.info);
+    // Another kind's filter reaches none of them.
+    EXPECT_EQ(QLT_SETOBJ_PARAM(&host, "QLTole", "Height", "720"), 0);
+    EXPECT_EQ(small->height, 24);
 }
 
 }  // namespace
