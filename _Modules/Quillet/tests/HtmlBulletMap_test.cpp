@@ -5,15 +5,14 @@
 #include "formats/HtmlBulletMap.h"
 #include "layout/Units.h"
 #include "tests/CommandOutput.h"
+#include "tests/HtmlImageFolder.h"
 #include "tests/ParFixture.h"
-
-#include <ole2.h>
-#include <platform/registry_testing.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace qlt_html_bullet_map_test {
@@ -201,37 +200,23 @@ protected:
     void SetUp() override {
         ControlDocTest::SetUp();
         SetPixelFactors(96, 96);
-        std::string pattern = (std::filesystem::temp_directory_path() / "qlthtml-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        const char* old = std::getenv("CVDESK_REGISTRY_DIR");
-        hadRegistry_ = old != nullptr;
-        if (old) oldRegistry_ = old;
-        std::filesystem::create_directories(dir_ + "/registry");
-        setenv("CVDESK_REGISTRY_DIR", (dir_ + "/registry").c_str(), 1);
-        PlatformRegistryReset();
-        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        folder_.emplace();
+        ASSERT_FALSE(folder_->Dir().empty());
         state_ = control_->GetHtmlExportState();
-        state_->SetHtmlUserDir(dir_.c_str());
+        state_->SetHtmlUserDir(folder_->Dir().c_str());
         state_->SetHtmlFilePrefix("cv_");
         font_ = AddFont("Arial", -480, 0, ANSI_CHARSET, FF_SWISS);
     }
     void TearDown() override {
-        OleUninitialize();
-        if (hadRegistry_) setenv("CVDESK_REGISTRY_DIR", oldRegistry_.c_str(), 1);
-        else unsetenv("CVDESK_REGISTRY_DIR");
-        PlatformRegistryReset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        folder_.reset();
         ControlDocTest::TearDown();
     }
     std::string Make(unsigned char c, COLORREF colour, int32_t lineHeight, int32_t baseline) {
         return state_->MakeSymbolImage(&g_fontTable, font_, c, colour, lineHeight, baseline, &width_, &height_);
     }
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+    std::string File(const std::string& name) const { return folder_->File(name); }
 
-    std::string dir_, oldRegistry_;
-    bool hadRegistry_ = false;
+    std::optional<HtmlImageFolder> folder_;
     CHtmlExportState* state_ = nullptr;
     int32_t font_ = 0;
     int32_t width_ = 0, height_ = 0;

@@ -49,36 +49,8 @@ struct ImageObject : EXTOBJ {
     void GetRect(RECT* out) override { *out = RECT{0, 0, 10, 10}; }
 };
 
-class HtmlWriteTest : public ControlDocTest {
+class HtmlWriteTest : public WriterDocTest {
 public:
-    void SetUp() override {
-        ControlDocTest::SetUp();
-        doc_->docWidth = 8640;
-    }
-    TEXTPAR* AddPar(const char* text, std::vector<TEXTRUN> fonts = {{0, kParEnd}},
-                    std::vector<TEXTRUN> colours = {{0, kParEnd}}) {
-        TestParRuns runs;
-        runs.fonts = std::move(fonts);
-        runs.colours = std::move(colours);
-        runs.hTags = {{0, kParEnd}};
-        runs.nTags = {{0, kParEnd}};
-        TEXTPAR* p = AppendTestPar(doc_, text, runs);
-        p->leftEdge = p->leftIndent = kTextXOffset;
-        p->textWidth = doc_->docWidth - kTextXOffset;
-        p->spaceBefore = 1;
-        return p;
-    }
-    int32_t Font(const char* face, int32_t height, int32_t family = FF_SWISS,
-                 std::function<void(FONTREC&)> more = nullptr) {
-        FONTREC rec{};
-        std::strncpy(rec.face, face, kFaceSize - 1);
-        rec.height = height;
-        rec.charset = DEFAULT_CHARSET;
-        rec.pitchFamily = family;
-        if (more) more(rec);
-        ComputeDeviceRequest(doc_, &rec);
-        return FindOrAddFont(doc_, &rec, -1, -1);
-    }
     std::string Text(int flags = kHtmlPutText) {
         return WriteHtml(doc_, TEXTPOS{0, 0, nullptr}, TEXTPOS{kParEnd, kParEnd, nullptr}, flags);
     }

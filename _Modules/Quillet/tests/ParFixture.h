@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 struct TestParRuns {
@@ -86,4 +88,45 @@ protected:
     CQLT32Ctrl* control_ = nullptr;
     TEXT* doc_ = nullptr;
     TEXTCTX* ctx_ = nullptr;
+};
+
+// A control's document 8640 twips wide for the writers' tests: paragraphs
+// and font records made directly.
+class WriterDocTest : public ControlDocTest {
+public:
+    void SetUp() override {
+        ControlDocTest::SetUp();
+        doc_->docWidth = 8640;
+    }
+    // A paragraph of the document's width without indents, in the runs
+    // given (none: font 0 throughout).
+    TEXTPAR* AddPar(const char* text, std::vector<TEXTRUN> fonts = {{0, kParEnd}},
+                    std::vector<TEXTRUN> colours = {{0, kParEnd}}) {
+        TestParRuns runs;
+        runs.fonts = std::move(fonts);
+        runs.colours = std::move(colours);
+        runs.hTags = {{0, kParEnd}};
+        runs.nTags = {{0, kParEnd}};
+        TEXTPAR* p = AppendTestPar(doc_, text, runs);
+        p->leftEdge = p->leftIndent = kTextXOffset;
+        p->textWidth = doc_->docWidth - kTextXOffset;
+        p->spaceBefore = 1;
+        return p;
+    }
+    // The index of a font record of the face and height, changed further by
+    // `more` when given.
+    int32_t Font(const char* face, int32_t height, int32_t family = FF_SWISS, int32_t charset = DEFAULT_CHARSET,
+                 std::function<void(FONTREC&)> more = nullptr) {
+        FONTREC rec{};
+        std::strncpy(rec.face, face, kFaceSize - 1);
+        rec.height = height;
+        rec.charset = charset;
+        rec.pitchFamily = family;
+        if (more) more(rec);
+        ComputeDeviceRequest(doc_, &rec);
+        return FindOrAddFont(doc_, &rec, -1, -1);
+    }
+    int32_t Font(const char* face, int32_t height, int32_t family, std::function<void(FONTREC&)> more) {
+        return Font(face, height, family, DEFAULT_CHARSET, std::move(more));
+    }
 };

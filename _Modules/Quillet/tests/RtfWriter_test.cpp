@@ -40,43 +40,16 @@ struct WrittenObject : EXTOBJ {
     void GetRect(RECT* out) override { *out = RECT{0, 0, 10, 10}; }
 };
 
-class RtfWriteTest : public ControlDocTest {
+class RtfWriteTest : public WriterDocTest {
 public:
     void SetUp() override {
-        ControlDocTest::SetUp();
-        doc_->docWidth = 8640;
+        WriterDocTest::SetUp();
         doc_->pageHeight = 0;
         if (!doc_->headFoot) doc_->headFoot = new HEADFOOTTEXT();
-    }
-    // A paragraph of the document's width without indents, in the runs
-    // given (none: font 0 throughout).
-    TEXTPAR* AddPar(const char* text, std::vector<TEXTRUN> fonts = {{0, kParEnd}},
-                    std::vector<TEXTRUN> colours = {{0, kParEnd}}) {
-        TestParRuns runs;
-        runs.fonts = std::move(fonts);
-        runs.colours = std::move(colours);
-        runs.hTags = {{0, kParEnd}};
-        runs.nTags = {{0, kParEnd}};
-        TEXTPAR* p = AppendTestPar(doc_, text, runs);
-        p->leftEdge = p->leftIndent = kTextXOffset;
-        p->textWidth = doc_->docWidth - kTextXOffset;
-        p->spaceBefore = 1;
-        return p;
     }
     void Clear() {
         DeleteParagraphs(doc_, 0, doc_->parCount, 1);
         doc_->parCount = 0;
-    }
-    int32_t Font(const char* face, int32_t height, int32_t family = FF_SWISS, int32_t charset = DEFAULT_CHARSET,
-                 std::function<void(FONTREC&)> more = nullptr) {
-        FONTREC rec{};
-        std::strncpy(rec.face, face, kFaceSize - 1);
-        rec.height = height;
-        rec.charset = charset;
-        rec.pitchFamily = family;
-        if (more) more(rec);
-        ComputeDeviceRequest(doc_, &rec);
-        return FindOrAddFont(doc_, &rec, -1, -1);
     }
     template <class Write>
     std::string Capture(Write write) {
