@@ -143,6 +143,9 @@ int GetTXT(CQLT32Ctrl* control, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM*
     r->ownerWasLive = control && FindLiveControl(control) >= 0;
     r->destroyedAtStart = g_destroyedWindows;
     ClampTextPos(doc, &local);
+    // The insertion is recorded for undo from where it goes in, as the RTF
+    // reader records it: a drop goes in away from the selection.
+    const TEXTPOS insertedFrom = local;
 
     InitParagraph(doc, &r->par, 0);
     r->width = doc->docWidth;
@@ -169,7 +172,6 @@ int GetTXT(CQLT32Ctrl* control, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM*
     doc = r->doc;
     TEXTCTX ctx(doc, dc);
     ctx.RecordReplacedRange(0);
-    const TEXTPOS selectionStart = doc->selStart;
     if (r->status == kRtfStop) {
         doc->streamBusy = 0;
         ClampSelectionAfterRead(doc);
@@ -185,7 +187,7 @@ int GetTXT(CQLT32Ctrl* control, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM*
         r->par = TEXTPAR{};
     }
     ctx.SetUndoEntryEnd(&doc->afterLastAdded);
-    doc->undo.RecordInsertion(&ctx, selectionStart.par, doc->afterLastAdded.par, selectionStart.chr,
+    doc->undo.RecordInsertion(&ctx, insertedFrom.par, doc->afterLastAdded.par, insertedFrom.chr,
                               doc->afterLastAdded.chr);
     RecalcParPositions(doc, position ? std::max(0, std::min(position->par, doc->parCount - 1)) : 0, 0);
     doc->streamBusy = 0;

@@ -35,9 +35,6 @@ int IsPointInSelection(TEXT* doc, int32_t x, int32_t y, TEXTPOS* out) {
 int InsertDropData(TEXTCTX* ctx, UINT format, HGLOBAL memory) {
     TEXT* doc = ctx ? ctx->text : nullptr;
     if (!doc) return 1;
-    // The selection stays where it is, but the readers record the insertion
-    // from the selection's start: it starts at the drop point instead.
-    doc->selStart = doc->selEnd = doc->anchor = doc->cursor;
     CQLT32Ctrl* owner = ctx->control;
     if (!ReadBlockAtCursor(ctx, format, memory)) return 0;
     if (format != CF_TEXT) {
