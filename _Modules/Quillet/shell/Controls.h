@@ -93,6 +93,18 @@ public:
                                  int32_t& f, std::string& g) = 0;
     virtual void NotifyEvent(QLTNOTIFY& record) = 0;
     virtual void KeyPress(int16_t& key) = 0;
+    // The stock KeyDown event (key code and Shift/Ctrl/Alt mask, both
+    // changeable), the file-drop events, the width request and the focus
+    // event.  A sink that does not override one of them ignores it.
+    virtual void KeyDown(int16_t& /*key*/, int16_t& /*shift*/) {}
+    virtual void DropFileStart(int32_t& /*x*/, int32_t& /*y*/, int16_t& /*count*/) {}
+    virtual void DropFile(int32_t& /*x*/, int32_t& /*y*/, std::string& /*name*/, int16_t& /*index*/) {}
+    virtual void RequestWidthResize(int16_t /*id*/, QLTNOTIFY& /*record*/, int32_t& /*result*/) {}
+    virtual void FocusChanged(VARIANT_BOOL /*receive*/, VARIANT_BOOL /*lastWasQuillet*/, int32_t /*window*/,
+                              int32_t /*id*/) {}
+    // The host message filter record (code 0x700) of NotifyEvent: the host
+    // may change message, wParam and lParam.
+    virtual void MessageFilter(int16_t /*id*/, UINT& /*message*/, WPARAM& /*wParam*/, LPARAM& /*lParam*/) {}
 };
 
 class CQLT32Ctrl {
@@ -130,6 +142,46 @@ public:
     int32_t m_regionPrint = 0;
     // The EventMask property: bit 0x40000 asks for resize requests.
     int32_t m_eventMask = 0;
+
+    // ---- the control's own property values (defaults of the control
+    // object's member table; the dispatch properties keep and persist them,
+    // the engine reads the ones it acts on)
+    int16_t m_objectRefreshMethod = 1;
+    BOOL m_dataChanged = FALSE;
+    int16_t m_writeProtect = 0;
+    int32_t m_docWidth = 6000;
+    int32_t m_backPictureX = 0, m_backPictureY = 0;
+    int16_t m_dpAlignment = 0;
+    std::string m_dpText;
+    int32_t m_DPtoParP = 0, m_DPtoParF = 0, m_ParToDPP = 0, m_ParToDPF = 0, m_ParToDP = 0, m_DPAdd = 0;
+    int16_t m_scrollBarV = 0, m_scrollBarH = 0;
+    BOOL m_F2ON = FALSE, m_formatPaste = TRUE, m_overtype = FALSE;
+    int16_t m_backStyle = 1;
+    std::string m_fileName;
+    int32_t m_DPBottomIndent = 0;
+    int16_t m_DPLineSpacing = 0, m_DPFirstLineIndent = 0;
+    int16_t m_caretWidth = 1;
+    BOOL m_tabEnabled = TRUE;
+    int16_t m_mouseHPointer = 0, m_dataType = 0, m_oleCode = 64;
+    int32_t m_changeEventMask = 3;
+    int16_t m_dropFileMode = 0;
+    BOOL m_printerDC = FALSE;
+    int16_t m_oleVerb = 0, m_selFType = 4;
+    BOOL m_F3ON = FALSE, m_showHidden = TRUE;
+    int16_t m_mousePointer = 0, m_borderStyle = 0;
+    // The container's BackColor as a COLORREF (the stock property; 0 until
+    // the container sets one).
+    virtual COLORREF GetBackColorRef() { return 0; }
+    // The background picture's dispatch interface (not counted), or null.
+    virtual IDispatch* GetBackPictureDispatch() { return nullptr; }
+
+    // ---- [ctl] the ActiveX control (shell/QltCtrl*.cpp)
+
+    // ---- [wndproc] window procedure, input and scrolling
+
+    // ---- [props] numbered properties
+
+    // ---- [cexports] C interface
 
     // ---- HTML export: the bullet-image map and the export state, made and
     // destroyed with the control, and the bullet typeface name (string

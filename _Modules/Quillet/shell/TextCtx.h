@@ -398,6 +398,37 @@ public:
     void InsertSoftReturn();
     void InsertPageBreak();
 
+    // ---- numbered properties (shell/PropertyEngine.cpp dispatches by
+    // number to the two groups).  SetProperty: 0 applied, nonzero refused;
+    // GetProperty writes through the result pointer (16-bit, 32-bit, BSTR,
+    // INDEXEDVALUE or the 128-byte record by number).
+    int32_t SetProperty(int32_t number, LPARAM value);
+    int32_t GetProperty(int32_t number, LPARAM result);
+    // The selection, text, character-format, tag and switch numbers
+    // (shell/PropText*.cpp): 1 when the number is theirs, with the result
+    // in *result.
+    int SetTextGroupProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetTextGroupProperty(int32_t number, LPARAM out, int32_t* result);
+    // The paragraph-format, tab, border, staging-paragraph and file numbers
+    // (shell/PropPar*.cpp, shell/Staging*.cpp, shell/FileTransfer.cpp).
+    int SetParGroupProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetParGroupProperty(int32_t number, LPARAM out, int32_t* result);
+
+    // ---- [props] numbered properties: helpers
+
+    // ---- [wndproc] window procedure, input and scrolling (shell/WindowProc*.cpp,
+    // shell/Keyboard.cpp, shell/Mouse.cpp, shell/Scrolling.cpp)
+
+    // The engine's window procedure (private messages 4096, 4099, 4101, ...).
+    int32_t WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The document reset (ClearAll and window initialisation).
+    void ResetDocument(int createDefaultFont);
+    // The scroll handler: message WM_HSCROLL or WM_VSCROLL, scroll code,
+    // position (pixels), direct thumb request.
+    void Scroll(UINT message, int32_t code, int32_t position, int direct);
+
+    // ---- [cexports] C interface helpers
+
     // ---- clipboard, drag and drop (shell/Clipboard.cpp)
 
     // Puts the selection on the clipboard: CF_TEXT, and "Rich Text Format"
