@@ -59,3 +59,6 @@ void TEXTCTX::UpdateScrollBars(int) {
     info.nPos = data ? data->hOrigin : 0;
     SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
 }
+
+// PROVISIONAL (replaced by the scroll handler).
+void TEXTCTX::Scroll(UINT, int32_t, int32_t, int) {}

@@ -427,6 +427,26 @@ public:
     // position (pixels), direct thumb request.
     void Scroll(UINT message, int32_t code, int32_t position, int direct);
 
+    // ---- [input] keyboard, mouse and scrolling (shell/Keyboard.cpp,
+    // shell/Mouse.cpp, shell/Scrolling.cpp)
+
+    // Key and character messages (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP,
+    // WM_CHAR): 0, or the engine error kind when a memory probe fails.
+    // With overrideModifiers the Shift, Ctrl and Alt given stand for the
+    // keyboard's.
+    int32_t OnKey(UINT message, WPARAM key, LPARAM keyData, int overrideModifiers, int shift, int ctrl, int alt);
+    // Button and move messages (WM_MOUSEMOVE .. WM_RBUTTONUP), point in
+    // client pixels: 0.
+    int32_t OnMouse(UINT message, WPARAM keys, POINT point);
+    // The H tag under the point (client pixels; useCursorPos: the mouse's
+    // current position instead), kept as the document's mouse H tag; the
+    // hover cursor shown or not.
+    int32_t HoverCheck(POINT point, int useCursorPos);
+    // The H tag at document point (x, y) in twips, the cursor state kept.
+    int32_t TagAtPoint(int32_t x, int32_t y);
+    // One pass of the mouse-selection drag loop at the last mouse point.
+    void DragStep();
+
     // ---- [cexports] C interface helpers
 
     // ---- clipboard, drag and drop (shell/Clipboard.cpp)

@@ -11,8 +11,6 @@ int32_t TEXTCTX::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TEXTCTX::ResetDocument(int createDefaultFont) { ::ResetDocument(control, createDefaultFont); }
 
-void TEXTCTX::Scroll(UINT, int32_t, int32_t, int) {}
-
 extern "C" int32_t WINAPI MCTRCtlProc(CQLT32Ctrl* control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TEXTCTX ctx(control, window);
     return ctx.WindowProc(message, wParam, lParam);

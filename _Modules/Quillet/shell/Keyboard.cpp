@@ -1,0 +1,3 @@
+// PROVISIONAL (replaced by the keyboard handler).
+#include "shell/TextCtx.h"
+int32_t TEXTCTX::OnKey(UINT, WPARAM, LPARAM, int, int, int, int) { return 0; }
