@@ -179,7 +179,15 @@ public:
 
     // ---- [wndproc] window procedure, input and scrolling
 
-    // ---- [props] numbered properties
+    // ---- [props-text] numbered properties: selection, text, positions
+
+    // ---- [props-format] numbered properties: formats, fonts, switches
+
+    // ---- [props-par] numbered properties: paragraphs, staging, files
+
+    // ---- [input] keyboard, mouse and scrolling
+
+    // ---- [dispatch] dispatch properties and methods
 
     // ---- [cexports] C interface
 

@@ -409,12 +409,20 @@ public:
     // in *result.
     int SetTextGroupProperty(int32_t number, LPARAM value, int32_t* result);
     int GetTextGroupProperty(int32_t number, LPARAM out, int32_t* result);
+    // The character-format, font, colour, picture, object and switch
+    // numbers (shell/PropFormat*.cpp).
+    int SetFormatGroupProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetFormatGroupProperty(int32_t number, LPARAM out, int32_t* result);
     // The paragraph-format, tab, border, staging-paragraph and file numbers
     // (shell/PropPar*.cpp, shell/Staging*.cpp, shell/FileTransfer.cpp).
     int SetParGroupProperty(int32_t number, LPARAM value, int32_t* result);
     int GetParGroupProperty(int32_t number, LPARAM out, int32_t* result);
 
-    // ---- [props] numbered properties: helpers
+    // ---- [props-text] numbered properties: selection, text, positions
+
+    // ---- [props-format] numbered properties: formats, fonts, switches
+
+    // ---- [props-par] numbered properties: paragraphs, staging, files
 
     // ---- [wndproc] window procedure, input and scrolling (shell/WindowProc*.cpp,
     // shell/Keyboard.cpp, shell/Mouse.cpp, shell/Scrolling.cpp)
