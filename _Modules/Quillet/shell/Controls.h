@@ -102,7 +102,7 @@ public:
     virtual void DropFileStart(int32_t& /*x*/, int32_t& /*y*/, int16_t& /*count*/) {}
     virtual void DropFile(int32_t& /*x*/, int32_t& /*y*/, std::string& /*name*/, int16_t& /*index*/) {}
     virtual void RequestWidthResize(int16_t /*id*/, QLTNOTIFY& /*record*/, int32_t& /*result*/) {}
-    virtual void FocusChanged(VARIANT_BOOL /*receive*/, VARIANT_BOOL /*lastWasQuillet*/, int32_t /*window*/,
+    virtual void FocusChanged(VARIANT_BOOL /*receive*/, VARIANT_BOOL /*lastWasQuillet*/, HWND /*window*/,
                               int32_t /*id*/) {}
     // The host message filter record (code 0x700) of NotifyEvent: the host
     // may change message, wParam and lParam.
@@ -173,13 +173,97 @@ public:
     int16_t m_oleVerb = 0, m_selFType = 4;
     BOOL m_F3ON = FALSE, m_showHidden = TRUE;
     int16_t m_mousePointer = 0, m_borderStyle = 0;
-    // The container's BackColor as a COLORREF (the stock property; 0 until
-    // the container sets one).
-    virtual COLORREF GetBackColorRef() { return 0; }
+    // The container's BackColor as a COLORREF (the stock property).
+    virtual COLORREF GetBackColorRef();
     // The background picture's dispatch interface (not counted), or null.
-    virtual IDispatch* GetBackPictureDispatch() { return nullptr; }
+    virtual IDispatch* GetBackPictureDispatch();
 
     // ---- [ctl] the ActiveX control (shell/QltCtrl*.cpp)
+    // Re-reads the run mode from the container's ambient UserMode.
+    void ReadRunMode();
+    // The defaults of the control's own property values.
+    void ResetPropertyDefaults();
+    // Repaints the whole control: nothing without a window; in design mode
+    // the client area is invalidated without erasing; in run mode the
+    // window is scrolled with its children so that everything is redrawn.
+    void RepaintControl();
+    // A message to the engine's control procedure for this control.
+    LRESULT ToEngine(UINT message, WPARAM wParam, LPARAM lParam);
+    // The firing wrappers of the events the control itself raises.
+    void FireDropFileStart(int32_t* x, int32_t* y, int16_t* count);
+    // 1 when the control went away during the event; the host's file name
+    // goes back into the 256-byte buffer.
+    int FireDropFile(int32_t x, int32_t y, char* name, int16_t* limit);
+    void FireFocusChanged(BOOL receive, BOOL lastWasQuillet, HWND other, int32_t id);
+    // For every other live control whose window is not this one, whose
+    // document has no drag pending and whose selection is not empty: the
+    // selection collapsed and the view scrolled back to its top-left corner.
+    static void DeselectOtherControls(HWND window);
+    // The picture holders: the background picture, the palette picture and
+    // the embedded-object picture.
+    CPictureHolder m_backPicture;
+    CPictureHolder m_palettePicture;
+    CPictureHolder m_extObjPicture;
+    // The event sink the control installs at construction: it fires the
+    // engine's events to the container's event connections.
+    IQltEvents* m_containerEvents = nullptr;
+
+    void DoPropExchange(CPropExchange* pPX) override;
+    void OnResetState() override;
+    void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnBorderStyleChanged() override;
+    HRESULT OnActivateInPlace(BOOL bUIActivate, LPMSG pMsg) override;
+
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg int OnCreate(LPCREATESTRUCTA lpcs);
+    afx_msg void OnDropFiles(HDROP drop);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKillFocus(CWnd* newWnd);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMove(int x, int y);
+    afx_msg void OnPaletteChanged(CWnd* focusWnd);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnDeadChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysDeadChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short delta, CPoint point);
+    afx_msg void OnDestroy();
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg LRESULT OnRefreshMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnModalLoopMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDragLoopMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReleaseObjectMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInsertObjectMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetTextMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetTextMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetTextLengthMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCutMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCopyMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPasteMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnClearMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnUndoMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetSelMessage(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_OLECREATE_EX(CQLT32Ctrl)
+    DECLARE_OLETYPELIB(CQLT32Ctrl)
+    DECLARE_OLECTLTYPE(CQLT32Ctrl)
+    DECLARE_PROPPAGEIDS(CQLT32Ctrl)
+public:
 
     // ---- [wndproc] window procedure, input and scrolling
 

@@ -1,0 +1,146 @@
+// The control's persistent properties: exchanged with a stream, a storage
+// or a property bag under their names, in a fixed order; loaded values are
+// applied through the dispatch setters so that the engine receives them.
+// Data that cannot be read is refused whole and the defaults stay.
+#include "shell/Controls.h"
+
+#include "shell/CtlProc.h"
+
+namespace {
+
+// The persistent values in the order of the exchange.
+struct PersistedValues {
+    short borderStyle;
+    short objectRefreshMethod;
+    short writeProtect;
+    LONG docWidth;
+    LONG backPictureX, backPictureY;
+    short scrollBarV, scrollBarH;
+    BOOL f2on, formatPaste, overtype;
+    short backStyle;
+    CString fileName;
+    short caretWidth;
+    BOOL tabEnabled;
+    short mouseHPointer, mousePointer, oleVerb, dataType;
+    BOOL f3on;
+    short oleCode;
+    LONG changeEventMask;
+    short dropFileMode;
+    BOOL printerDC;
+    short selFType;
+};
+
+// Exchanges every value but the background picture, which goes between
+// "DocWidth" and "BackPictureX" (the caller passes it as a step).
+template <class Picture>
+void ExchangeValues(CPropExchange* pPX, PersistedValues& v, Picture&& picture) {
+    PX_Short(pPX, "BorderStyle", v.borderStyle, 0);
+    PX_Short(pPX, "ObjectRefreshMethod", v.objectRefreshMethod);
+    PX_Short(pPX, "WriteProtect", v.writeProtect);
+    PX_Long(pPX, "DocWidth", v.docWidth);
+    picture();
+    PX_Long(pPX, "BackPictureX", v.backPictureX);
+    PX_Long(pPX, "BackPictureY", v.backPictureY);
+    PX_Short(pPX, "ScrollBarV", v.scrollBarV);
+    PX_Short(pPX, "ScrollBarH", v.scrollBarH);
+    PX_Bool(pPX, "F2ON", v.f2on);
+    PX_Bool(pPX, "FormatPaste", v.formatPaste);
+    PX_Bool(pPX, "Overtype", v.overtype);
+    PX_Short(pPX, "BackStyle", v.backStyle);
+    PX_String(pPX, "FileName", v.fileName);
+    PX_Short(pPX, "CaretWidth", v.caretWidth);
+    PX_Bool(pPX, "TabEnabled", v.tabEnabled);
+    PX_Short(pPX, "MouseHPointer", v.mouseHPointer);
+    PX_Short(pPX, "MousePointer", v.mousePointer);
+    PX_Short(pPX, "OleVerb", v.oleVerb);
+    PX_Short(pPX, "DataType", v.dataType);
+    PX_Bool(pPX, "F3ON", v.f3on);
+    PX_Short(pPX, "OleCode", v.oleCode);
+    PX_Long(pPX, "ChangeEventMask", v.changeEventMask);
+    PX_Short(pPX, "DropFileMode", v.dropFileMode);
+    PX_Bool(pPX, "PrinterDC", v.printerDC);
+    PX_Short(pPX, "SelFType", v.selFType);
+}
+
+bool ScrollBarModeValid(short mode) { return mode >= 0 && mode <= 2; }
+
+}  // namespace
+
+void CQLT32Ctrl::DoPropExchange(CPropExchange* pPX) {
+    ExchangeVersion(pPX, MAKELONG(0, 1));
+    COleControl::DoPropExchange(pPX);
+    ReadRunMode();
+    PersistedValues v{m_borderStyle,  m_objectRefreshMethod, m_writeProtect, m_docWidth,     m_backPictureX,
+                      m_backPictureY, m_scrollBarV,          m_scrollBarH,   m_F2ON,         m_formatPaste,
+                      m_overtype,     m_backStyle,           CString(m_fileName.c_str()), m_caretWidth,
+                      m_tabEnabled,   m_mouseHPointer,       m_mousePointer, m_oleVerb,      m_dataType,
+                      m_F3ON,         m_oleCode,             m_changeEventMask, m_dropFileMode, m_printerDC,
+                      m_selFType};
+
+    if (dynamic_cast<CResetPropExchange*>(pPX)) {
+        // A reset: only BorderStyle has a default; OnResetState restores the
+        // rest.
+        PX_Short(pPX, "BorderStyle", v.borderStyle, 0);
+        m_borderStyle = v.borderStyle;
+        return;
+    }
+    if (!pPX->IsLoading()) {
+        // An empty or uninitialised background picture is saved as an
+        // empty picture.
+        if (m_backPicture.GetType() == PICTYPE_UNINITIALIZED || m_backPicture.GetType() == PICTYPE_NONE)
+            m_backPicture.CreateEmpty();
+        ExchangeValues(pPX, v, [&] { PX_Picture(pPX, "BackPicture", m_backPicture); });
+        return;
+    }
+
+    // Loading: everything is read before anything is applied, so that data
+    // that breaks off part way leaves the defaults in place.
+    CPictureHolder picture;
+    BOOL pictureRead = FALSE;
+    try {
+        ExchangeValues(pPX, v, [&] { pictureRead = PX_Picture(pPX, "BackPicture", picture); });
+    } catch (CException*) {
+        OnResetState();
+        throw;
+    }
+
+    m_borderStyle = v.borderStyle;
+    OnBorderStyleChanged();
+    m_objectRefreshMethod = v.objectRefreshMethod;
+    m_writeProtect = v.writeProtect;
+    m_docWidth = v.docWidth;
+    if (pictureRead && picture.m_pPict) {
+        LPPICTUREDISP disp = picture.GetPictureDispatch();
+        m_backPicture.SetPictureDispatch(disp);
+        if (disp) disp->Release();
+    }
+    // The engine takes the background picture.
+    ToEngine(QLTM_SETPROPERTY, 22, 0);
+    m_backPictureX = v.backPictureX;
+    m_backPictureY = v.backPictureY;
+    if (ScrollBarModeValid(v.scrollBarV)) m_scrollBarV = v.scrollBarV;
+    if (ScrollBarModeValid(v.scrollBarH)) m_scrollBarH = v.scrollBarH;
+    m_F2ON = v.f2on;
+    m_formatPaste = v.formatPaste;
+    m_overtype = v.overtype;
+    m_backStyle = v.backStyle;
+    m_fileName = static_cast<const char*>(v.fileName);
+    m_caretWidth = v.caretWidth;
+    m_tabEnabled = v.tabEnabled;
+    m_mouseHPointer = v.mouseHPointer;
+    m_mousePointer = v.mousePointer;
+    m_oleVerb = v.oleVerb;
+    m_dataType = v.dataType;
+    m_F3ON = v.f3on;
+    m_oleCode = v.oleCode;
+    m_changeEventMask = v.changeEventMask;
+    m_dropFileMode = v.dropFileMode;
+    m_printerDC = v.printerDC;
+    m_selFType = v.selFType;
+}
+
+void CQLT32Ctrl::OnResetState() {
+    COleControl::OnResetState();
+    ReadRunMode();
+    ResetPropertyDefaults();
+}
