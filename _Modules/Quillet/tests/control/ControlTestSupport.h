@@ -98,18 +98,20 @@ public:
     DECLARE_EVENTSINK_MAP()
 };
 
-// Counts the messages a window receives, by message, in order, with
-// their wParam; the window's procedure runs as before.
+// Records the messages a window receives (sent ones as they are
+// delivered, posted ones as they are taken from the queue), in order, with
+// their wParam; the window's procedure is not touched.
 class MessageRecorder {
 public:
     explicit MessageRecorder(HWND window) : m_window(window) {
-        Recorders()[window] = this;
-        m_previous = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageRecorder::Proc)));
+        Current() = this;
+        m_sent = ::SetWindowsHookExA(WH_CALLWNDPROC, &MessageRecorder::SentProc, nullptr, ::GetCurrentThreadId());
+        m_posted = ::SetWindowsHookExA(WH_GETMESSAGE, &MessageRecorder::PostedProc, nullptr, ::GetCurrentThreadId());
     }
     ~MessageRecorder() {
-        if (::IsWindow(m_window)) ::SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previous));
-        Recorders().erase(m_window);
+        ::UnhookWindowsHookEx(m_sent);
+        ::UnhookWindowsHookEx(m_posted);
+        Current() = nullptr;
     }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
@@ -124,22 +126,58 @@ public:
     void Clear() { m_seen.clear(); }
 
 private:
-    static std::map<HWND, MessageRecorder*>& Recorders() {
-        static std::map<HWND, MessageRecorder*> recorders;
-        return recorders;
+    static MessageRecorder*& Current() {
+        static MessageRecorder* current = nullptr;
+        return current;
     }
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto it = Recorders().find(window);
-        if (it == Recorders().end()) return ::DefWindowProcA(window, message, wParam, lParam);
-        MessageRecorder* self = it->second;
-        self->m_seen.emplace_back(message, wParam);
-        return ::CallWindowProcA(self->m_previous, window, message, wParam, lParam);
+    static LRESULT CALLBACK SentProc(int code, WPARAM wParam, LPARAM lParam) {
+        MessageRecorder* self = Current();
+        if (code == HC_ACTION && self) {
+            const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            if (cwp->hwnd == self->m_window) self->m_seen.emplace_back(cwp->message, cwp->wParam);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK PostedProc(int code, WPARAM wParam, LPARAM lParam) {
+        MessageRecorder* self = Current();
+        if (code == HC_ACTION && wParam == PM_REMOVE && self) {
+            const auto* msg = reinterpret_cast<const MSG*>(lParam);
+            if (msg->hwnd == self->m_window) self->m_seen.emplace_back(msg->message, msg->wParam);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
     HWND m_window;
-    WNDPROC m_previous = nullptr;
+    HHOOK m_sent = nullptr;
+    HHOOK m_posted = nullptr;
     std::vector<std::pair<UINT, WPARAM>> m_seen;
 };
+
+// Runs the thread's messages the way a host's message loop does: each is
+// first offered to PreTranslateMessage of the window objects from its
+// window up to `top` (the dialog's keyboard navigation, the control's key
+// routing), and only then translated and dispatched.
+inline void HostPump(HWND top) {
+    for (int round = 0; round < 1000; ++round) {
+        MSG msg;
+        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) break;
+        if (msg.message == WM_QUIT) break;
+        if (!CWnd::WalkPreTranslateTree(top, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+}
+
+// A key press posted to the focus window and run through the host's loop.
+inline void HostKey(HWND top, UINT vk) {
+    const HWND focus = ::GetFocus();
+    const UINT scan = ::MapVirtualKeyA(vk, 0);
+    ::PostMessageA(focus, WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (scan << 16)));
+    HostPump(top);
+    ::PostMessageA(::GetFocus(), WM_KEYUP, vk, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
+    HostPump(top);
+}
 
 // A property bag: values by name.
 class Bag final : public IPropertyBag {
