@@ -6,9 +6,18 @@
 #include "shell/Controls.h"
 #include "shell/TextCtx.h"
 
+#include <afx.h>
+
 #include <cstdint>
 
 namespace {
+
+// Whether the host's buffer may be read (and written): the class library's
+// address check, which here refuses a null pointer; any other address is
+// taken as given.
+bool BufferUsable(const QLTCURSORREC* buffer, BOOL write) {
+    return AfxIsValidAddress(buffer, sizeof *buffer, write) != FALSE;
+}
 
 // The index of the position's cached chunk in its paragraph's chunk array,
 // -1 when the position caches none or the cache is not one of them.
@@ -29,7 +38,7 @@ QLTCURSORPOS SavedPosition(const TEXT* doc, const TEXTPOS& pos) {
 }  // namespace
 
 int32_t WINAPI QLT_SAVECURSOR(IUnknown* host, QLTCURSORREC* buffer) {
-    if (!buffer) return 1;
+    if (!BufferUsable(buffer, TRUE)) return 1;
     CQLT32Ctrl* control = ResolveControlFromDispatch(host);
     if (!control) return 1;
     TEXTCTX ctx(control);
@@ -43,7 +52,7 @@ int32_t WINAPI QLT_SAVECURSOR(IUnknown* host, QLTCURSORREC* buffer) {
 }
 
 int32_t WINAPI QLT_RESTORECURSOR(IUnknown* host, const QLTCURSORREC* buffer) {
-    if (!buffer) return 1;
+    if (!BufferUsable(buffer, FALSE)) return 1;
     CQLT32Ctrl* control = ResolveControlFromDispatch(host);
     if (!control) return 1;
     TEXTCTX ctx(control);

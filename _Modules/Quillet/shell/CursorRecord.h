@@ -11,8 +11,9 @@
 struct IUnknown;
 
 // One text position as a host keeps it: paragraph, character and a word
-// only the control reads (the index of the cached chunk in its paragraph,
-// -1 for none).  No pointer crosses into the host's buffer.
+// that is the control's own (the index of the position's cached chunk in
+// its paragraph, -1 for none; restoring finds the chunk again from the
+// position).  No pointer crosses into the host's buffer.
 struct QLTCURSORPOS {
     int32_t par;
     int32_t chr;
@@ -31,7 +32,8 @@ static_assert(sizeof(QLTCURSORREC) == 48, "the host's cursor buffer is 48 bytes"
 
 extern "C" {
 // Fills the buffer with the four positions of the host's control: 0, or 1
-// when the buffer is null or the control can't be resolved.
+// when the buffer fails the address check (a null pointer) or the control
+// can't be resolved.
 PLATFORM_EXPORT int32_t WINAPI QLT_SAVECURSOR(IUnknown* host, QLTCURSORREC* buffer);
 // Moves the cursor to the saved anchor collapsing the selection, then to
 // the saved cursor extending it (caret placed, view scrolled each time): 0,
