@@ -620,6 +620,18 @@ public:
 
     // ---- [cexports] C interface
 
+    // The control's 32-bit number for hosts (what its QltStruct method
+    // answers): given by the platform layer's table of live objects when
+    // the control is made and forgotten when it is destroyed, so that a
+    // stale number finds nothing.
+    int32_t StructNumber() const;
+    // The control with that number, or null for a stale or foreign number.
+    static CQLT32Ctrl* FromStructNumber(int32_t number);
+    // Registration in the table (the constructor) and leaving it (the
+    // destructor).
+    void RegisterStructNumber();
+    void ForgetStructNumber();
+
     // ---- HTML export: the bullet-image map and the export state, made and
     // destroyed with the control, and the bullet typeface name (string
     // resource 101) loaded at construction.
