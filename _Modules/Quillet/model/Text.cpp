@@ -17,6 +17,9 @@ TEXT::TEXT() {
 
 void TEXT::DeletingDtor(unsigned flags) {
     undo.Clear();
+    // The document's own 16-colour table (from the C heap) goes with it.
+    std::free(colourTable);
+    colourTable = nullptr;
     if (flags & 1) delete this;
 }
 

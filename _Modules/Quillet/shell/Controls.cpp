@@ -23,6 +23,7 @@
 #include <cstring>
 
 CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
+    RegisterStructNumber();
     m_bulletMap = new CHtmlBulletMap();
     m_htmlExport = new CHtmlExportState(this);
     InitializeIIDs(&DIID__DQLT32, &DIID__DQLT32Events);
@@ -53,6 +54,7 @@ CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
 
 CQLT32Ctrl::~CQLT32Ctrl() {
     ReadRunMode();
+    ForgetStructNumber();
     RemoveLiveControl(this);
     // A control that never had a window still owns its document.
     DestroyControlDocument(this);

@@ -53,6 +53,15 @@ ON_MESSAGE(QLTM_RELEASEOBJECT, &CQLT32Ctrl::OnReleaseObjectMessage)
 ON_MESSAGE(QLTM_REFRESH, &CQLT32Ctrl::OnRefreshMessage)
 ON_MESSAGE(QLTM_MODALLOOP, &CQLT32Ctrl::OnModalLoopMessage)
 ON_MESSAGE(QLTM_DRAGLOOP, &CQLT32Ctrl::OnDragLoopMessage)
+ON_MESSAGE(WM_SETTEXT, &CQLT32Ctrl::OnSetTextMessage)
+ON_MESSAGE(WM_GETTEXT, &CQLT32Ctrl::OnGetTextMessage)
+ON_MESSAGE(WM_GETTEXTLENGTH, &CQLT32Ctrl::OnGetTextLengthMessage)
+ON_MESSAGE(WM_CUT, &CQLT32Ctrl::OnCutMessage)
+ON_MESSAGE(WM_COPY, &CQLT32Ctrl::OnCopyMessage)
+ON_MESSAGE(WM_PASTE, &CQLT32Ctrl::OnPasteMessage)
+ON_MESSAGE(WM_CLEAR, &CQLT32Ctrl::OnClearMessage)
+ON_MESSAGE(WM_UNDO, &CQLT32Ctrl::OnUndoMessage)
+ON_MESSAGE(EM_SETSEL, &CQLT32Ctrl::OnSetSelMessage)
 END_MESSAGE_MAP()
 
 // ---- class factory, type library, type and property pages
@@ -107,14 +116,6 @@ HWND HandleOf(CWnd* wnd) { return wnd ? wnd->m_hWnd : nullptr; }
 }  // namespace
 
 void CQLT32Ctrl::ReadRunMode() { m_runMode = AmbientUserMode() ? 2 : 1; }
-
-void CQLT32Ctrl::RepaintControl() {
-    if (!m_hWnd) return;
-    if (m_runMode != 2)
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    else
-        InvalidateWithChildren(m_hWnd);
-}
 
 COLORREF CQLT32Ctrl::GetBackColorRef() { return TranslateColor(GetBackColor()); }
 
@@ -173,9 +174,10 @@ void CQLT32Ctrl::DeselectOtherControls(HWND window) {
         if (FindLiveControl(other) < 0) continue;
         TEXT* doc = other->GetControlData()->doc;
         if (doc && doc->dragArmed) continue;
-        other->ToEngine(QLTM_SETPROPERTY, 67, 0);
-        other->ToEngine(QLTM_SETPROPERTY, 21, 0);
-        other->ToEngine(QLTM_SETPROPERTY, 20, 0);
+        if (other->GetSelLength() == 0) continue;
+        other->SetSelLength(0);
+        other->SetScrollVert(0);
+        other->SetScrollHorz(0);
     }
 }
 
@@ -436,8 +438,7 @@ BOOL CQLT32Ctrl::OnMouseWheel(UINT, short delta, CPoint) {
 
 void CQLT32Ctrl::OnDestroy() {
     // No notification goes out during the teardown.
-    m_eventMask = 0;
-    SetModifiedFlag();
+    SetEventMask(0);
     COleControl::OnDestroy();
     ReadRunMode();
     ToEngine(WM_DESTROY, 0, 0);

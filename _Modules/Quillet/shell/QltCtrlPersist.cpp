@@ -104,11 +104,13 @@ void CQLT32Ctrl::DoPropExchange(CPropExchange* pPX) {
         throw;
     }
 
+    // Each value goes to the engine through its setter, in the order of
+    // the exchange.  The scroll-bar modes are applied only when valid.
     m_borderStyle = v.borderStyle;
     OnBorderStyleChanged();
-    m_objectRefreshMethod = v.objectRefreshMethod;
-    m_writeProtect = v.writeProtect;
-    m_docWidth = v.docWidth;
+    SetObjectRefreshMethod(v.objectRefreshMethod);
+    SetWriteProtect(v.writeProtect);
+    SetDocWidth(v.docWidth);
     if (pictureRead && picture.m_pPict) {
         LPPICTUREDISP disp = picture.GetPictureDispatch();
         m_backPicture.SetPictureDispatch(disp);
@@ -116,26 +118,26 @@ void CQLT32Ctrl::DoPropExchange(CPropExchange* pPX) {
     }
     // The engine takes the background picture.
     ToEngine(QLTM_SETPROPERTY, 22, 0);
-    m_backPictureX = v.backPictureX;
-    m_backPictureY = v.backPictureY;
-    if (ScrollBarModeValid(v.scrollBarV)) m_scrollBarV = v.scrollBarV;
-    if (ScrollBarModeValid(v.scrollBarH)) m_scrollBarH = v.scrollBarH;
-    m_F2ON = v.f2on;
-    m_formatPaste = v.formatPaste;
-    m_overtype = v.overtype;
-    m_backStyle = v.backStyle;
-    m_fileName = static_cast<const char*>(v.fileName);
-    m_caretWidth = v.caretWidth;
-    m_tabEnabled = v.tabEnabled;
-    m_mouseHPointer = v.mouseHPointer;
+    SetBackPictureX(v.backPictureX);
+    SetBackPictureY(v.backPictureY);
+    if (ScrollBarModeValid(v.scrollBarV)) SetScrollBarV(v.scrollBarV);
+    if (ScrollBarModeValid(v.scrollBarH)) SetScrollBarH(v.scrollBarH);
+    SetF2ON(v.f2on);
+    SetFormatPaste(v.formatPaste);
+    SetOvertype(v.overtype);
+    SetBackStyle(v.backStyle);
+    SetFileName(static_cast<LPCSTR>(v.fileName));
+    SetCaretWidth(v.caretWidth);
+    SetTabEnabled(v.tabEnabled);
+    SetMouseHPointer(v.mouseHPointer);
     m_mousePointer = v.mousePointer;
     m_oleVerb = v.oleVerb;
-    m_dataType = v.dataType;
+    SetDataType(v.dataType);
     m_F3ON = v.f3on;
-    m_oleCode = v.oleCode;
-    m_changeEventMask = v.changeEventMask;
-    m_dropFileMode = v.dropFileMode;
-    m_printerDC = v.printerDC;
+    SetOleCode(v.oleCode);
+    SetChangeEventMask(v.changeEventMask);
+    SetDropFileMode(v.dropFileMode);
+    SetPrinterDC(v.printerDC);
     m_selFType = v.selFType;
 }
 

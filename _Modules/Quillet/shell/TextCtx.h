@@ -457,6 +457,9 @@ public:
 
     // ---- [cexports] C interface helpers
 
+    // Bound to nothing: every reference empty.
+    TEXTCTX();
+
     // ---- clipboard, drag and drop (shell/Clipboard.cpp)
 
     // Puts the selection on the clipboard: CF_TEXT, and "Rich Text Format"
