@@ -32,34 +32,39 @@ struct PersistedValues {
 
 // Exchanges every value but the background picture, which goes between
 // "DocWidth" and "BackPictureX" (the caller passes it as a step).
+// Whether every value was exchanged (a bag answers FALSE for a key it
+// lacks; an archive for data that broke off).
 template <class Picture>
-void ExchangeValues(CPropExchange* pPX, PersistedValues& v, Picture&& picture) {
-    PX_Short(pPX, "BorderStyle", v.borderStyle, 0);
-    PX_Short(pPX, "ObjectRefreshMethod", v.objectRefreshMethod);
-    PX_Short(pPX, "WriteProtect", v.writeProtect);
-    PX_Long(pPX, "DocWidth", v.docWidth);
-    picture();
-    PX_Long(pPX, "BackPictureX", v.backPictureX);
-    PX_Long(pPX, "BackPictureY", v.backPictureY);
-    PX_Short(pPX, "ScrollBarV", v.scrollBarV);
-    PX_Short(pPX, "ScrollBarH", v.scrollBarH);
-    PX_Bool(pPX, "F2ON", v.f2on);
-    PX_Bool(pPX, "FormatPaste", v.formatPaste);
-    PX_Bool(pPX, "Overtype", v.overtype);
-    PX_Short(pPX, "BackStyle", v.backStyle);
-    PX_String(pPX, "FileName", v.fileName);
-    PX_Short(pPX, "CaretWidth", v.caretWidth);
-    PX_Bool(pPX, "TabEnabled", v.tabEnabled);
-    PX_Short(pPX, "MouseHPointer", v.mouseHPointer);
-    PX_Short(pPX, "MousePointer", v.mousePointer);
-    PX_Short(pPX, "OleVerb", v.oleVerb);
-    PX_Short(pPX, "DataType", v.dataType);
-    PX_Bool(pPX, "F3ON", v.f3on);
-    PX_Short(pPX, "OleCode", v.oleCode);
-    PX_Long(pPX, "ChangeEventMask", v.changeEventMask);
-    PX_Short(pPX, "DropFileMode", v.dropFileMode);
-    PX_Bool(pPX, "PrinterDC", v.printerDC);
-    PX_Short(pPX, "SelFType", v.selFType);
+bool ExchangeValues(CPropExchange* pPX, PersistedValues& v, Picture&& picture) {
+    bool all = true;
+    auto note = [&all](BOOL ok) { all = all && ok; };
+    note(PX_Short(pPX, "BorderStyle", v.borderStyle, 0));
+    note(PX_Short(pPX, "ObjectRefreshMethod", v.objectRefreshMethod));
+    note(PX_Short(pPX, "WriteProtect", v.writeProtect));
+    note(PX_Long(pPX, "DocWidth", v.docWidth));
+    note(picture());
+    note(PX_Long(pPX, "BackPictureX", v.backPictureX));
+    note(PX_Long(pPX, "BackPictureY", v.backPictureY));
+    note(PX_Short(pPX, "ScrollBarV", v.scrollBarV));
+    note(PX_Short(pPX, "ScrollBarH", v.scrollBarH));
+    note(PX_Bool(pPX, "F2ON", v.f2on));
+    note(PX_Bool(pPX, "FormatPaste", v.formatPaste));
+    note(PX_Bool(pPX, "Overtype", v.overtype));
+    note(PX_Short(pPX, "BackStyle", v.backStyle));
+    note(PX_String(pPX, "FileName", v.fileName));
+    note(PX_Short(pPX, "CaretWidth", v.caretWidth));
+    note(PX_Bool(pPX, "TabEnabled", v.tabEnabled));
+    note(PX_Short(pPX, "MouseHPointer", v.mouseHPointer));
+    note(PX_Short(pPX, "MousePointer", v.mousePointer));
+    note(PX_Short(pPX, "OleVerb", v.oleVerb));
+    note(PX_Short(pPX, "DataType", v.dataType));
+    note(PX_Bool(pPX, "F3ON", v.f3on));
+    note(PX_Short(pPX, "OleCode", v.oleCode));
+    note(PX_Long(pPX, "ChangeEventMask", v.changeEventMask));
+    note(PX_Short(pPX, "DropFileMode", v.dropFileMode));
+    note(PX_Bool(pPX, "PrinterDC", v.printerDC));
+    note(PX_Short(pPX, "SelFType", v.selFType));
+    return all;
 }
 
 bool ScrollBarModeValid(short mode) { return mode >= 0 && mode <= 2; }
@@ -89,7 +94,7 @@ void CQLT32Ctrl::DoPropExchange(CPropExchange* pPX) {
         // empty picture.
         if (m_backPicture.GetType() == PICTYPE_UNINITIALIZED || m_backPicture.GetType() == PICTYPE_NONE)
             m_backPicture.CreateEmpty();
-        ExchangeValues(pPX, v, [&] { PX_Picture(pPX, "BackPicture", m_backPicture); });
+        ExchangeValues(pPX, v, [&] { return PX_Picture(pPX, "BackPicture", m_backPicture); });
         return;
     }
 
@@ -97,11 +102,17 @@ void CQLT32Ctrl::DoPropExchange(CPropExchange* pPX) {
     // that breaks off part way leaves the defaults in place.
     CPictureHolder picture;
     BOOL pictureRead = FALSE;
+    bool complete = false;
     try {
-        ExchangeValues(pPX, v, [&] { pictureRead = PX_Picture(pPX, "BackPicture", picture); });
+        complete = ExchangeValues(pPX, v, [&] { return pictureRead = PX_Picture(pPX, "BackPicture", picture); });
     } catch (CException*) {
         OnResetState();
         throw;
+    }
+    // Binary data holds every value; one missing means it broke off.
+    if (!complete && dynamic_cast<CArchivePropExchange*>(pPX)) {
+        OnResetState();
+        AfxThrowArchiveException(CArchiveException::endOfFile);
     }
 
     // Each value goes to the engine through its setter, in the order of
