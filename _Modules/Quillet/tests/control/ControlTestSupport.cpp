@@ -10,6 +10,7 @@ ON_EVENT(CHostDialog, IDC_QLT2, kEvFireFocusChanged, OnFocus2, VTS_BOOL VTS_BOOL
 ON_EVENT(CHostDialog, IDC_QLT1, kEvDropFileStart, OnDropFileStart, VTS_PI4 VTS_PI4 VTS_PI2)
 ON_EVENT(CHostDialog, IDC_QLT1, kEvDropFile, OnDropFile, VTS_PI4 VTS_PI4 VTS_PBSTR VTS_PI2)
 ON_EVENT(CHostDialog, IDC_QLT1, kEvQLTChange, OnChange, VTS_PI4 VTS_PI4 VTS_PI4)
+ON_EVENT(CHostDialog, IDC_QLT1, kEvNotifyEvent, OnNotify, VTS_I2 VTS_I8 VTS_PI4)
 END_EVENTSINK_MAP()
 
 }  // namespace qlt_control_test

@@ -95,6 +95,20 @@ public:
         m_drops.push_back({*x, *y, Ansi(*name), *index});
     }
     void OnChange(LONG* mask, LONG*, LONG*) { m_changes.push_back(*mask); }
+    // NotifyEvent: the record's window, identifier and code as the
+    // address in lParam shows them.
+    struct Notice {
+        short wParam;
+        HWND window;
+        int32_t id;
+        int32_t code;
+    };
+    std::vector<Notice> m_notices;
+    void OnNotify(short wParam, LONGLONG lParam, LONG* result) {
+        const auto* record = reinterpret_cast<const QLTMSGFILTER*>(static_cast<INT_PTR>(lParam));
+        if (record) m_notices.push_back({wParam, record->window, record->id, record->code});
+        *result = 0;
+    }
     DECLARE_EVENTSINK_MAP()
 };
 
