@@ -17,6 +17,9 @@ TEXT::TEXT() {
 
 void TEXT::DeletingDtor(unsigned flags) {
     undo.Clear();
+    // The ExtObjParam text the control set goes with the document.
+    std::free(extObjParam);
+    extObjParam = nullptr;
     if (flags & 1) delete this;
 }
 
