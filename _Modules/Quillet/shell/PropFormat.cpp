@@ -69,6 +69,12 @@ int TEXTCTX::GetFormatGroupProperty(int32_t number, LPARAM out, int32_t* result)
            GetDeviceProperty(number, out, result) || GetSwitchProperty(number, out, result);
 }
 
+int TEXTCTX::ClaimFormatNumber(int32_t number, const int32_t* numbers, int count, bool usable, int32_t* result) {
+    if (std::find(numbers, numbers + count, number) == numbers + count) return 0;
+    *result = text && usable ? 0 : 1;
+    return 1;
+}
+
 void TEXTCTX::PutProp16(LPARAM out, int32_t value) {
     if (out) *reinterpret_cast<int16_t*>(out) = static_cast<int16_t>(value);
 }
@@ -144,19 +150,10 @@ void TEXTCTX::SetFontCharFormatKeepBullet(tagDatCharFormatEx* rec) {
 // ---- setters
 
 int TEXTCTX::SetCharFormatProperty(int32_t number, LPARAM value, int32_t* result) {
-    switch (number) {
-        case 28: case 33: case 34: case 35: case 36: case 37: case 38: case 40: case 41: case 42: case 43:
-        case 44: case 47: case 48: case 71: case 113: case 143:
-            break;
-        default:
-            return 0;
-    }
-    *result = 0;
+    static const int32_t kNumbers[] = {28, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43, 44, 47, 48, 71, 113, 143};
+    if (!ClaimFormatNumber(number, kNumbers, text && !text->streamBusy, result)) return 0;
+    if (*result) return 1;
     TEXT* doc = text;
-    if (!doc || doc->streamBusy) {
-        *result = 1;
-        return 1;
-    }
     const int32_t v = Int(value);
     switch (number) {
         case 28: {
@@ -285,19 +282,11 @@ int TEXTCTX::SetCharFormatProperty(int32_t number, LPARAM value, int32_t* result
 // ---- readers
 
 int TEXTCTX::GetCharFormatProperty(int32_t number, LPARAM out, int32_t* result) {
-    switch (number) {
-        case 28: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 41: case 42:
-        case 43: case 44: case 47: case 48: case 71: case 113: case 143:
-            break;
-        default:
-            return 0;
-    }
+    static const int32_t kNumbers[] = {28, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 47, 48, 71, 113,
+                                       143};
+    if (!ClaimFormatNumber(number, kNumbers, out != 0, result)) return 0;
+    if (*result) return 1;
     TEXT* doc = text;
-    if (!doc || !out) {
-        *result = 1;
-        return 1;
-    }
-    *result = 0;
     switch (number) {
         case 28:
             PutProp32(out, ReportedFontColour(doc->newColour));

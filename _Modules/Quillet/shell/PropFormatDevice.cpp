@@ -37,11 +37,13 @@ void TEXTCTX::SetFormatDevice(HDC dc) {
     const HDC previous = doc->refDC;
     HDC own = control ? control->m_formatMemoryDC.dc : nullptr;
     if (!dc) {
+        // The control keeps the memory device context it makes.
+        if (!control) return;
         if (!own) {
             HDC screen = GetDC(nullptr);
             own = CreateCompatibleDC(screen);
             ::ReleaseDC(nullptr, screen);
-            if (control) control->m_formatMemoryDC.dc = own;
+            control->m_formatMemoryDC.dc = own;
         }
         dc = own;
         if (!dc) return;
@@ -70,18 +72,10 @@ void TEXTCTX::SetFormatDevice(HDC dc) {
 }
 
 int TEXTCTX::SetDeviceProperty(int32_t number, LPARAM value, int32_t* result) {
-    switch (number) {
-        case 90: case 127: case 130:
-            break;
-        default:
-            return 0;
-    }
-    *result = 0;
+    static const int32_t kNumbers[] = {90, 127, 130};
+    if (!ClaimFormatNumber(number, kNumbers, true, result)) return 0;
+    if (*result) return 1;
     TEXT* doc = text;
-    if (!doc) {
-        *result = 1;
-        return 1;
-    }
     const auto v = static_cast<int32_t>(value);
     switch (number) {
         case 90:
@@ -108,18 +102,10 @@ int TEXTCTX::SetDeviceProperty(int32_t number, LPARAM value, int32_t* result) {
 }
 
 int TEXTCTX::GetDeviceProperty(int32_t number, LPARAM out, int32_t* result) {
-    switch (number) {
-        case 90: case 126: case 127: case 130:
-            break;
-        default:
-            return 0;
-    }
-    *result = 0;
+    static const int32_t kNumbers[] = {90, 126, 127, 130};
+    if (!ClaimFormatNumber(number, kNumbers, out != 0, result)) return 0;
+    if (*result) return 1;
     TEXT* doc = text;
-    if (!doc || !out) {
-        *result = 1;
-        return 1;
-    }
     switch (number) {
         case 90: PutProp16(out, doc->caret.width); break;
         case 126: {

@@ -66,18 +66,10 @@ void RefreshPictureArea(TEXTCTX* ctx) {
 }  // namespace
 
 int TEXTCTX::SetPictureProperty(int32_t number, LPARAM value, int32_t* result) {
-    switch (number) {
-        case 22: case 23: case 24: case 66: case 72: case 146:
-            break;
-        default:
-            return 0;
-    }
-    *result = 0;
+    static const int32_t kNumbers[] = {22, 23, 24, 66, 72, 146};
+    if (!ClaimFormatNumber(number, kNumbers, true, result)) return 0;
+    if (*result) return 1;
     TEXT* doc = text;
-    if (!doc) {
-        *result = 1;
-        return 1;
-    }
     const auto v = static_cast<int32_t>(value);
     const bool runMode = control && control->RunMode() == 2;
     switch (number) {
@@ -134,18 +126,10 @@ int TEXTCTX::SetPictureProperty(int32_t number, LPARAM value, int32_t* result) {
 }
 
 int TEXTCTX::GetPictureProperty(int32_t number, LPARAM out, int32_t* result) {
-    switch (number) {
-        case 23: case 24: case 66: case 72:
-            break;
-        default:
-            return 0;
-    }
-    *result = 0;
+    static const int32_t kNumbers[] = {23, 24, 66, 72};
+    if (!ClaimFormatNumber(number, kNumbers, out != 0, result)) return 0;
+    if (*result) return 1;
     TEXT* doc = text;
-    if (!doc || !out) {
-        *result = 1;
-        return 1;
-    }
     switch (number) {
         case 23: PutProp32(out, data ? data->backgroundX : doc->backgroundX); break;
         case 24: PutProp32(out, data ? data->backgroundY : doc->backgroundY); break;

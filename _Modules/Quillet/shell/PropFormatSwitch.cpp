@@ -68,19 +68,10 @@ EXTOBJ* ObjectAtCaret(TEXTCTX* ctx) {
 }  // namespace
 
 int TEXTCTX::SetSwitchProperty(int32_t number, LPARAM value, int32_t* result) {
-    switch (number) {
-        case 91: case 106: case 107: case 116: case 124: case 125: case 132: case 133: case 134: case 138:
-        case 144: case 147: case 148: case 149:
-            break;
-        default:
-            return 0;
-    }
-    *result = 0;
+    static const int32_t kNumbers[] = {91, 106, 107, 116, 124, 125, 132, 133, 134, 138, 144, 147, 148, 149};
+    if (!ClaimFormatNumber(number, kNumbers, true, result)) return 0;
+    if (*result) return 1;
     TEXT* doc = text;
-    if (!doc) {
-        *result = 1;
-        return 1;
-    }
     const auto v = static_cast<int32_t>(value);
     const bool runMode = control && control->RunMode() == 2;
     switch (number) {
@@ -191,19 +182,10 @@ int TEXTCTX::SetSwitchProperty(int32_t number, LPARAM value, int32_t* result) {
 }
 
 int TEXTCTX::GetSwitchProperty(int32_t number, LPARAM out, int32_t* result) {
-    switch (number) {
-        case 91: case 106: case 107: case 115: case 116: case 132: case 133: case 134: case 138: case 144:
-        case 145: case 147: case 148: case 149:
-            break;
-        default:
-            return 0;
-    }
-    *result = 0;
+    static const int32_t kNumbers[] = {91, 106, 107, 115, 116, 132, 133, 134, 138, 144, 145, 147, 148, 149};
+    if (!ClaimFormatNumber(number, kNumbers, out != 0, result)) return 0;
+    if (*result) return 1;
     TEXT* doc = text;
-    if (!doc || !out) {
-        *result = 1;
-        return 1;
-    }
     switch (number) {
         case 91: PutProp16(out, data && data->tabKeyEnabled ? -1 : 0); break;
         case 106: PutProp16(out, data ? data->hoverPointer : 0); break;

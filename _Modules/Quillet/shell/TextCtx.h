@@ -451,6 +451,14 @@ public:
     // text and the about text (shell/PropFormatSwitch.cpp).
     int SetSwitchProperty(int32_t number, LPARAM value, int32_t* result);
     int GetSwitchProperty(int32_t number, LPARAM out, int32_t* result);
+    // The opening of each part's entries: 0 when the number is not among
+    // the part's numbers; else 1, with *result 0 when the number can be
+    // served (usable) and a document is bound, or 1 (refused).
+    int ClaimFormatNumber(int32_t number, const int32_t* numbers, int count, bool usable, int32_t* result);
+    template <int N>
+    int ClaimFormatNumber(int32_t number, const int32_t (&numbers)[N], bool usable, int32_t* result) {
+        return ClaimFormatNumber(number, numbers, N, usable, result);
+    }
     // Repaints the control: the whole window, with its child windows in
     // run mode.
     void RepaintFormatGroup();
