@@ -244,6 +244,25 @@ TEST_F(PropFormatTest, ShowHiddenRecordsTheChangeAndKeepsTheModifiedFlag) {
     EXPECT_EQ(Get16(145), 0);   // hidden text shown
 }
 
+TEST_F(PropFormatTest, HiddenTextFoldsAndComesBackThroughTheNumbers) {
+    BuildLaidOut(kPropFormatRtf);
+    Select(0, 2, 0, 5);
+    EXPECT_EQ(Set(143, 1), 0);
+    EXPECT_EQ(Text(0), "hello world");  // shown: the text stays
+    EXPECT_EQ(Set(144, 0), 0);
+    EXPECT_EQ(Text(0), std::string("he") + static_cast<char>(kChObject) + " world");
+    // The caret on the block: IsHidden; with hidden text shown never.
+    ctx_->SetCursor(0, 2, 0, 1, 0);
+    EXPECT_EQ(Get16(145), -1);
+    ctx_->SetCursor(0, 5, 0, 1, 0);
+    EXPECT_EQ(Get16(145), 0);
+    Select(0, 0, 0, 6);
+    EXPECT_EQ(Get16(145), -1);  // the selection holds the block
+    EXPECT_EQ(Set(144, 1), 0);
+    EXPECT_EQ(Text(0), "hello world");
+    EXPECT_EQ(Get16(145), 0);
+}
+
 // ---- the colour, the index and the table
 
 TEST_F(PropFormatTest, FontColorWithAndWithoutTheColourLimit) {
@@ -265,6 +284,15 @@ TEST_F(PropFormatTest, FontColorWithAndWithoutTheColourLimit) {
     EXPECT_EQ(Get32(28), static_cast<int32_t>(kFixedColourTable[index] & 0xFFFFFF));
     doc_->newColour = kNotGiven;
     EXPECT_EQ(Get32(28), kNotGiven);
+
+    // Select-all mode colours the whole document without a selection.
+    EXPECT_EQ(Set(148, 0), 0);
+    Select(0, 1, 0, 1);
+    doc_->unifontMode = 1;
+    EXPECT_EQ(Set(28, static_cast<LPARAM>(RGB(0, 0, 200))), 0);
+    doc_->unifontMode = 0;
+    EXPECT_EQ(RunValueAt(&ParAt(doc_, 0)->colourRuns, 0), static_cast<int32_t>(RGB(0, 0, 200)));
+    EXPECT_EQ(RunValueAt(&ParAt(doc_, 1)->colourRuns, 3), static_cast<int32_t>(RGB(0, 0, 200)));
 }
 
 TEST_F(PropFormatTest, FontIndexIsClampedAndBecomesCurrent) {
