@@ -12,10 +12,12 @@
 
 #include <ocidl.h>
 #include <olectl.h>
+#include <platform/resource_table.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -559,6 +561,50 @@ TEST_F(PropFormatTest, HoverCursorFollowsThePointerValue) {
     EXPECT_EQ(Set(106, -4), 0);
     EXPECT_EQ(Get16(106), 0);
     EXPECT_EQ(control_->m_hoverCursor, nullptr);
+}
+
+// The bytes of a 32 x 32 cursor resource (hot spot, then a 32-bit DIB of
+// doubled height with its AND mask) and of the group that names it.
+std::vector<unsigned char> CursorResourceBytes() {
+    std::vector<unsigned char> b;
+    auto put16 = [&](uint32_t v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); };
+    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
+    put16(1), put16(1);  // hot spot
+    put32(40), put32(32), put32(64), put16(1), put16(32), put32(0), put32(0), put32(0), put32(0), put32(0),
+        put32(0);
+    for (int i = 0; i < 32 * 32; ++i) put32(0xFF000000u);
+    for (int i = 0; i < 32 * 4; ++i) b.push_back(0);
+    return b;
+}
+
+std::vector<unsigned char> CursorGroupBytes(uint32_t cursorBytes, uint16_t id) {
+    std::vector<unsigned char> b;
+    auto put16 = [&](uint32_t v) { b.push_back(v & 0xFF), b.push_back((v >> 8) & 0xFF); };
+    put16(0), put16(2), put16(1);
+    put16(32), put16(64), put16(1), put16(32), put16(cursorBytes & 0xFFFF), put16(cursorBytes >> 16), put16(id);
+    return b;
+}
+
+TEST_F(PropFormatTest, HoverCursorResourcesComeFromTheControlModule) {
+    static const char anchor = 0;
+    const std::vector<unsigned char> cursor = CursorResourceBytes();
+    const std::vector<unsigned char> group = CursorGroupBytes(static_cast<uint32_t>(cursor.size()), 200);
+    const PlatformResource table[] = {
+        {nullptr, 1, nullptr, 200, 0, cursor.data(), static_cast<DWORD>(cursor.size())},
+        {nullptr, 12, nullptr, 12, 0, group.data(), static_cast<DWORD>(group.size())},
+    };
+    PlatformRegisterResources(&anchor, table, 2);
+    const HINSTANCE savedModule = ControlModuleHandle;
+    ControlModuleHandle = GetModuleHandleA(nullptr);
+    control_->SetRunMode(2);
+    EXPECT_EQ(Set(106, 12), 0);
+    EXPECT_NE(control_->m_hoverCursor, nullptr);
+    EXPECT_EQ(control_->m_hoverCursor, LoadCursorA(ControlModuleHandle, MAKEINTRESOURCEA(12)));
+    EXPECT_EQ(Set(106, 14), 0);  // not in this module
+    EXPECT_EQ(control_->m_hoverCursor, nullptr);
+    EXPECT_EQ(Set(106, 0), 0);
+    ControlModuleHandle = savedModule;
+    PlatformUnregisterResources(&anchor);
 }
 
 TEST_F(PropFormatTest, AboutTextNamesTheEdition) {
