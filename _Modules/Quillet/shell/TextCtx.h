@@ -424,7 +424,9 @@ public:
 
     // The character-format numbers (shell/PropFormat.cpp): the font
     // setters and readers, the colour, the font index and table, and the
-    // 128-byte record.  1 when the number is theirs.
+    // 128-byte record.  1 when the number is theirs.  Of the group's
+    // readers, 127 (the format DC) and 133 (the picture's dispatch pointer)
+    // write a pointer-sized value whole; the others 16 or 32 bits or a BSTR.
     int SetCharFormatProperty(int32_t number, LPARAM value, int32_t* result);
     int GetCharFormatProperty(int32_t number, LPARAM out, int32_t* result);
     // The record applied with the bullets of the selected paragraphs left
