@@ -422,6 +422,56 @@ public:
 
     // ---- [props-format] numbered properties: formats, fonts, switches
 
+    // The character-format numbers (shell/PropFormat.cpp): the font
+    // setters and readers, the colour, the font index and table, and the
+    // 128-byte record.  1 when the number is theirs.  Of the group's
+    // readers, 127 (the format DC) and 133 (the picture's dispatch pointer)
+    // write a pointer-sized value whole; the others 16 or 32 bits or a BSTR.
+    int SetCharFormatProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetCharFormatProperty(int32_t number, LPARAM out, int32_t* result);
+    // The record applied with the bullets of the selected paragraphs left
+    // alone: the colour reaches the whole selection, the rest is applied
+    // paragraph by paragraph (symbol-font runs kept when the record asks),
+    // and the selection is put back and repainted.  A selection in a symbol
+    // font with the record's symbol-selection flag takes the plain way.
+    void SetFontCharFormatKeepBullet(tagDatCharFormatEx* rec);
+    // The background picture, the back style and the palette
+    // (shell/PropFormatPicture.cpp).
+    int SetPictureProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetPictureProperty(int32_t number, LPARAM out, int32_t* result);
+    // The device the document is formatted for, the page height and the
+    // caret (shell/PropFormatDevice.cpp).
+    int SetDeviceProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetDeviceProperty(int32_t number, LPARAM out, int32_t* result);
+    // The dc becomes the document's format (measuring) device context; null
+    // stands for the control's own memory device context compatible with
+    // the screen.  A new device lowers the page height to what it can print
+    // (unless a scaled rendering runs); the fonts are made again for it and
+    // the whole document is laid out afresh.
+    void SetFormatDevice(HDC dc);
+    // The switches, the hover cursor, the embedded-object numbers, hidden
+    // text and the about text (shell/PropFormatSwitch.cpp).
+    int SetSwitchProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetSwitchProperty(int32_t number, LPARAM out, int32_t* result);
+    // The opening of each part's entries: 0 when the number is not among
+    // the part's numbers; else 1, with *result 0 when the number can be
+    // served (usable) and a document is bound, or 1 (refused).
+    int ClaimFormatNumber(int32_t number, const int32_t* numbers, int count, bool usable, int32_t* result);
+    template <int N>
+    int ClaimFormatNumber(int32_t number, const int32_t (&numbers)[N], bool usable, int32_t* result) {
+        return ClaimFormatNumber(number, numbers, N, usable, result);
+    }
+    // Repaints the control: the whole window, with its child windows in
+    // run mode.
+    void RepaintFormatGroup();
+    // Marks a change of the current format for the next notification pass.
+    void MarkFormatChangePending();
+    // The results of the readers, written through the caller's pointer.
+    static void PutProp16(LPARAM out, int32_t value);
+    static void PutProp32(LPARAM out, int32_t value);
+    // A new string of the 8-bit text (null: empty) through the pointer.
+    static void PutPropText(LPARAM out, const char* text);
+
     // ---- [props-par] numbered properties: paragraphs, staging, files
 
     // ---- [wndproc] window procedure, input and scrolling (shell/WindowProc*.cpp,
