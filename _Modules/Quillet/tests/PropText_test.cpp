@@ -257,6 +257,17 @@ TEST_F(PropTextTest, FormattedTextRoundTripsAsRtfWhenSelFTypeIsSet) {
     EXPECT_EQ(Paragraphs(), "bold it|next");
     EXPECT_EQ(Selection(), "0,5-0,7");
     EXPECT_NE(GetText(30).find("it"), std::string::npos);
+    // A reader failure: the selection is gone; the engine answers 10, which
+    // the control procedure passes on as 1.
+    Select(0, 0, 0, 5);
+    {
+        TEXTCTX ctx(control_, window_);
+        EXPECT_EQ(ctx.SetProperty(30, reinterpret_cast<LPARAM>("{\\rtf1{\\header x")), 10);
+    }
+    Select(0, 0, 0, 0);
+    EXPECT_EQ(SetText(30, "{\\rtf1{\\header x"), 1);
+    EXPECT_EQ(Text(1), "next");
+    EXPECT_EQ(doc_->streamBusy, 0);
 }
 
 TEST_F(PropTextTest, SelFTypeChoosesPlainTextAndHtml) {
