@@ -7,7 +7,6 @@
 // bits through the caller's pointer, texts as new strings the caller frees,
 // and the indexed numbers into the value slot of the caller's record.
 #include "layout/Caret.h"
-#include "layout/Chunks.h"
 #include "layout/Units.h"
 #include "model/HeadFoot.h"
 #include "model/Fonts.h"
@@ -22,11 +21,9 @@
 #include "shell/CtlProc.h"
 #include "shell/TextCtx.h"
 
-#include <platform/text.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -39,9 +36,9 @@ void Put32(LPARAM out, int32_t value) { *reinterpret_cast<int32_t*>(out) = value
 
 // A new wide string of a heap text, which is freed; empty for none.
 BSTR TakeHeapText(char* bytes) {
-    const std::u16string wide = platform::AnsiToUtf16(bytes ? bytes : "");
+    BSTR out = TEXTCTX::NewTextString(bytes, bytes ? std::strlen(bytes) : 0);
     std::free(bytes);
-    return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
+    return out;
 }
 
 }  // namespace

@@ -38,12 +38,6 @@ void SelectWholeDocument(TEXT* doc) {
     doc->selEnd = doc->cursor = end;
 }
 
-// A new wide string of the 8-bit text.
-BSTR NewTextString(std::string_view bytes) {
-    const std::u16string wide = platform::AnsiToUtf16(bytes);
-    return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
-}
-
 // The text of a block of global memory (size bytes), freed afterwards; an
 // empty text when it can't be locked.
 std::string TakeGlobalText(HGLOBAL memory, int32_t size) {
@@ -59,6 +53,11 @@ std::string TakeGlobalText(HGLOBAL memory, int32_t size) {
 }
 
 }  // namespace
+
+BSTR TEXTCTX::NewTextString(const char* bytes, size_t n) {
+    const std::u16string wide = platform::AnsiToUtf16(std::string_view(bytes ? bytes : "", bytes ? n : 0));
+    return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
+}
 
 int32_t TEXTCTX::ReplaceTextByNumber(int32_t number, const char* value) {
     TEXT* doc = text;
@@ -157,9 +156,9 @@ int32_t TEXTCTX::ReadTextByNumber(int32_t number, BSTR* out) {
     const std::string bytes = TakeGlobalText(memory, size);
     if (!written || !memory) {
         if (number == 30) return 1;
-        *out = NewTextString("");
+        *out = NewTextString("", 0);
         return 0;
     }
-    *out = NewTextString(bytes);
+    *out = NewTextString(bytes.data(), bytes.size());
     return 0;
 }

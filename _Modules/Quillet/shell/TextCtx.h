@@ -453,6 +453,8 @@ public:
     int32_t LayoutPendingParagraphs(int32_t limit);
     // The first paragraph still awaiting layout, -1 when none.
     int32_t FirstPendingParagraph() const;
+    // A new wide string of n bytes of the engine's 8-bit text, for the host.
+    static BSTR NewTextString(const char* bytes, size_t n);
     // The control's repaint rule: nothing without a window; in run mode the
     // window with its children, else the client area without erasing.
     void RepaintControl();
