@@ -3,8 +3,10 @@
 // procedure with the private messages 4101 (set) and 4099 (get).  Values
 // are engine numbers and engine values, not dispatch property values.
 #include "layout/Chunks.h"
+#include "layout/PageBreaks.h"
 #include "layout/Units.h"
 #include "model/HeadFoot.h"
+#include "model/Paragraph.h"
 #include "model/Selection.h"
 #include "shell/CtlProc.h"
 #include "shell/TextCtx.h"
@@ -406,6 +408,29 @@ TEST_F(PropTextTest, LineNumbersMoveTheCursorAndCollapseTheSelection) {
     EXPECT_EQ(Set(128, -1), 0);  // negative: the last page, here the only one
     EXPECT_EQ(Get16(128), 0);
     EXPECT_EQ(doc_->cursor.par, 3);
+}
+
+TEST_F(PropTextTest, PageNumbersMoveTheCursorToTheSameLineOfAnotherPage) {
+    Build("p0\\par p1\\par p2\\par p3\\par p4\\par p5");
+    doc_->refDC = dc_;
+    SetDocPageHeight(doc_, 2 * ParAt(doc_, 0)->height);
+    RecalcParPositions(doc_, 0, 0);
+    ASSERT_EQ(doc_->pageList.count, 3);
+    Select(1, 0, 1, 1);  // the second line of page 0
+    EXPECT_EQ(Set(128, 2), 0);
+    EXPECT_EQ(Selection(), "5,0-5,0");
+    EXPECT_EQ(Get16(128), 2);
+    EXPECT_EQ(Get32(129), 1);
+    EXPECT_EQ(Get32(131), 5);
+    EXPECT_EQ(Set(129, 0), 0);  // the first line of the cursor's page
+    EXPECT_EQ(doc_->cursor.par, 4);
+    EXPECT_EQ(Set(128, 0), 0);
+    EXPECT_EQ(doc_->cursor.par, 0);
+    EXPECT_EQ(Set(128, -1), 0);  // negative: the last page
+    EXPECT_EQ(Get16(128), 2);
+    EXPECT_EQ(Set(128, 99), 0);  // clamped to the pages there are
+    EXPECT_EQ(Get16(128), 2);
+    doc_->refDC = nullptr;
 }
 
 TEST_F(PropTextTest, DocWidthTakesOnlyWidthsFrom720) {
