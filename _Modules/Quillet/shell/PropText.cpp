@@ -275,6 +275,9 @@ int TEXTCTX::GetTextGroupProperty(int32_t number, LPARAM out, int32_t* result) {
         FreeText(doc);
         ResetDocument(0);
         if (control) text = doc = EnsureControlDocument(control);
+        // The positions of the freed text mean nothing in the empty one.
+        doc->selStart = doc->selEnd = doc->anchor = doc->cursor = TEXTPOS{0, 0, nullptr};
+        doc->lastCaretPos.par = -1;
         doc->cachedFontIndex = fontIndex;
         doc->vScroll = doc->hScroll = 0;
         d->hOrigin = d->vPosition = 0;

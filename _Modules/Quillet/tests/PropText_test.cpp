@@ -305,6 +305,7 @@ TEST_F(PropTextTest, ClearAllEmptiesTheDocumentAndTextCanBeSetAgain) {
     EXPECT_EQ(Get32(73), 0);
     EXPECT_EQ(Get32(21), 0);
     EXPECT_EQ(data_->selMode, 0);
+    EXPECT_EQ(Selection(), "0,0-0,0");
     EXPECT_NE(doc_->headFoot, nullptr);
     EXPECT_EQ(SetText(75, "new"), 0);
     EXPECT_EQ(Paragraphs(), "new");
