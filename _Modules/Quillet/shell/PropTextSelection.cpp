@@ -14,6 +14,14 @@
 #include <algorithm>
 #include <climits>
 
+namespace {
+
+// A cursor move of the selection numbers: the caret placed and scrolled
+// into view, so that the view follows the cursor the host moved.
+void MoveCursorInView(TEXTCTX* ctx, int32_t par, int32_t chr, int32_t mode) { ctx->SetCursor(par, chr, mode, 1, 1); }
+
+}  // namespace
+
 int32_t TEXTCTX::ComparePositions(int32_t p1, int32_t c1, int32_t p2, int32_t c2) {
     // The difference of two numbers far apart is held to 32 bits.
     const int64_t d = p1 != p2 ? static_cast<int64_t>(p1) - p2 : static_cast<int64_t>(c1) - c2;
@@ -39,8 +47,8 @@ void TEXTCTX::ClearSelectionCache() {
 void TEXTCTX::ApplySelectionCache() {
     if (!data || !text) return;
     AcquireDC();
-    SetCursor(data->selStartPar, data->selStartChar, 0, 1, 1);
-    if (data->selMode == -1) SetCursor(data->selEndPar, data->selEndChar, 1, 1, 1);
+    MoveCursorInView(this, data->selStartPar, data->selStartChar, 0);
+    if (data->selMode == -1) MoveCursorInView(this, data->selEndPar, data->selEndChar, 1);
 }
 
 int32_t TEXTCTX::SetSelectionNumber(int32_t number, int32_t value) {
@@ -101,7 +109,7 @@ int32_t TEXTCTX::PositionCursorByNumber(int32_t number, int32_t value) {
     if (value < 0) value = number == 128 ? INT_MAX : 0;
     AcquireDC();
     // A selection gives way to the cursor at its start.
-    if (!TextPosEqual(text->selStart, text->selEnd)) SetCursor(text->selStart.par, text->selStart.chr, 0, 1, 1);
+    if (!TextPosEqual(text->selStart, text->selEnd)) MoveCursorInView(this, text->selStart.par, text->selStart.chr, 0);
     if (text->parCount <= 0) return 0;
     TEXTPOS pos = text->cursor;
     if (number == 128)
