@@ -104,4 +104,13 @@ TEST_F(ControlWindowTest, TabStaysInTheControlAndShiftTabMovesTheFocus) {
     HostKey(host.m_hWnd, VK_TAB);
     platform::testing::KeyUp(VK_SHIFT);
     EXPECT_NE(::GetFocus(), host.m_ctl1.m_hWnd) << "Shift+Tab is the dialog's";
+
+    // With TabEnabled off, Tab is the dialog's too.
+    constexpr DISPID kDispTabEnabled = 88;
+    host.m_ctl1.SetProperty(kDispTabEnabled, VT_BOOL, FALSE);
+    host.m_ctl1.SetFocus();
+    HostPump(host.m_hWnd);
+    ASSERT_EQ(::GetFocus(), host.m_ctl1.m_hWnd);
+    HostKey(host.m_hWnd, VK_TAB);
+    EXPECT_NE(::GetFocus(), host.m_ctl1.m_hWnd);
 }
