@@ -182,14 +182,16 @@ int TEXTCTX::AddParagraphWithText(int32_t index, const char* str, const TEXTPAR*
         REAL1_QLTSTREAM stream(doc, nullptr, copy.data());
         TEXTPOS at{index, 0, nullptr};
         const uint32_t before = g_destroyedWindows;
+        const int32_t countBefore = doc->parCount;
         GetRTF(control, hdc ? hdc : doc->screenDC, doc, &at, &stream, 0);
         if (control && ControlGoneSince(control, before)) return -1;
-        last = std::clamp(doc->afterLastAdded.par, index, doc->parCount - 1);
-        // The text keeps the format given: a paragraph of the text does not
-        // bring its own.
-        if (TEXTPAR* filled = ParAt(doc, last)) CopyParProperties(doc, filled, record, 0);
+        // The text fills the new paragraph and the ones it brought.
+        last = std::clamp(index + doc->parCount - countBefore, index, doc->parCount - 1);
     }
     for (int32_t p = index; p <= last; ++p) {
+        // The text takes the format given: its paragraphs do not bring
+        // their own.
+        if (p > index || (str && *str)) CopyParProperties(doc, ParAt(doc, p), record, 0);
         PARITER it{};
         it.Init(doc, p);
         DiscardParLines(doc, &it);
