@@ -52,6 +52,8 @@ int ReaderFor(const CONTROLDATA* data) {
 }
 
 // The RTF writer's flags of the data type, 0 for plain text, -1 for none.
+// User defined without an external data type is plain text, as it is when
+// loading: the writer's flags 0 would write none of the text.
 int32_t WriterFlagsFor(const CONTROLDATA* data) {
     switch (data->dataType) {
     case 0: return 0;
@@ -157,7 +159,7 @@ int32_t TEXTCTX::SaveFile(int32_t mode) {
         }
         data->lastSaveResult = mode;
         HideCaretCounted();
-        if (data->dataType == 0)
+        if (flags == 0)
             written = PutTXT(&stream, text);
         else
             written = PutRTF(&stream, text, &text->selStart, &text->selEnd, flags, 0);

@@ -76,11 +76,13 @@ TEST_F(FileTransferTest, EachDataTypeRoundTripsThroughAFile) {
                 {1, 0, "[]", false},
                 {2, 0, "[Hello bold|World]", true},
                 {3, 0, "[Hello bold|World]", true},
-                {4, kRtfFlagsForeign, "[Hello bold|World]", true}};
+                {4, kRtfFlagsForeign, "[Hello bold|World]", true},
+                // User defined without an external data type: plain text both ways.
+                {4, 0, "[Hello bold|World]", false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.dataType);
         Build("Hello {\\b bold}\\par World");
-        const std::string path = PathOf(("out" + std::to_string(r.dataType)).c_str());
+        const std::string path = PathOf(("out" + std::to_string(r.dataType) + "-" + std::to_string(r.external)).c_str());
         EXPECT_EQ(SetName(path), 0);
         EXPECT_EQ(Set(kDataType, r.dataType), 0);
         EXPECT_EQ(Set(kExtDataType, r.external), 0);
@@ -88,7 +90,7 @@ TEST_F(FileTransferTest, EachDataTypeRoundTripsThroughAFile) {
         EXPECT_EQ(Set(kFileSave, 1), 0);
         EXPECT_EQ(Get16(kFileSave), 0);
         const std::string saved = ReadAll(path);
-        if (r.dataType == 0) {
+        if (r.dataType == 0 || (r.dataType == 4 && r.external == 0)) {
             EXPECT_EQ(saved, "Hello bold\r\nWorld");
         } else if (r.dataType == 1) {
             EXPECT_EQ(saved.find("Hello"), std::string::npos) << saved;
