@@ -46,6 +46,7 @@ constexpr int32_t kMinFirstLine = -4046;
 constexpr int32_t kMinTabStep = 16, kMaxTabStep = 10000;
 constexpr long kStagingTextLimit = 320000;
 constexpr int32_t kWholeParagraph = 32100;
+constexpr int32_t kMinTextWidth = 40;
 
 bool IsStagingNumber(int32_t n) {
     return (n >= kDpAlignment && n <= kDelPar) || n == kDpTabStep || (n >= kDpBottomIndent && n <= kDpFirstLineIndent) ||
@@ -78,7 +79,7 @@ void CollapseAtStart(TEXTCTX* ctx) {
         return;
     }
     ctx->SetCursor(doc->selStart.par, doc->selStart.chr, 0, 1, 0);
-    doc->selEnd = doc->anchor = doc->cursor = doc->selStart;
+    doc->selStart = doc->selEnd = doc->anchor = doc->cursor;
 }
 
 // After paragraphs went away the selection stays inside the document.
@@ -129,14 +130,19 @@ void TEXTCTX::LoadStagingParagraph(TEXTPAR* record) {
     if (!record || !data || !text) return;
     TEXTPAR* staging = control ? control->StagingParagraph() : data->staging;
     record->align = (record->align & ~7) | (data->dpAlign & 7);
-    int32_t left = data->dpLeftIndent;
-    int32_t width = text->docWidth - left - data->dpRightIndent;
+    const int32_t body = data->dpLeftIndent;
+    int32_t left = body;
+    int32_t width = text->docWidth - body - data->dpRightIndent;
     record->firstIndent = data->dpFirstIndent;
     if (record->firstIndent < 0) {
-        // A hanging first line starts left of the body.
-        left += record->firstIndent;
-        width -= record->firstIndent;
+        // A hanging first line starts left of the body, but not left of
+        // the text's origin, as with the paragraph setters.
+        left = std::max(body + record->firstIndent, std::min(body, kTextXOffset));
+        width += body - left;
     }
+    // Indents that leave (almost) no room keep a narrow column inside the
+    // document rather than a width of nothing or less.
+    if (width < kMinTextWidth) width = std::max(std::min(kMinTextWidth, text->docWidth - left), 1);
     record->leftEdge = record->leftIndent = left;
     record->textWidth = width;
     record->top = 0;
@@ -184,7 +190,7 @@ int TEXTCTX::AddParagraphWithText(int32_t index, const char* str, const TEXTPAR*
         const uint32_t before = g_destroyedWindows;
         const int32_t countBefore = doc->parCount;
         GetRTF(control, hdc ? hdc : doc->screenDC, doc, &at, &stream, 0);
-        if (control && ControlGoneSince(control, before)) return -1;
+        if (control && ControlGoneSince(control, before)) return 1;
         // The text fills the new paragraph and the ones it brought.
         last = std::clamp(index + doc->parCount - countBefore, index, doc->parCount - 1);
     }
@@ -365,7 +371,12 @@ int TEXTCTX::SetStagingProperty(int32_t number, LPARAM value, int32_t* result) {
         CollapseAtStart(this);
         LoadStagingParagraph(staging);
         const std::string str = TEXTCTX::AnsiFromBStr(data->dpText);
-        AddParagraphWithText(at, str.c_str(), staging);
+        const int added = AddParagraphWithText(at, str.c_str(), staging);
+        if (added != 0) {
+            // Not made, or the control went away while the text was read.
+            *result = 1;
+            break;
+        }
         data->lastDPAdd = at;
         RepaintWhole();
         break;

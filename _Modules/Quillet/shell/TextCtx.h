@@ -437,8 +437,9 @@ public:
     void StoreStagingParagraph(const TEXTPAR* record);
     // A new paragraph at index (0 .. count; the count appends) made by
     // splitting, with the record's properties and the text read into it
-    // (RTF reader; nothing for an empty text).  0, or -1 when the paragraph
-    // could not be made.
+    // (RTF reader; nothing for an empty text).  0; -1 when the paragraph
+    // could not be made; 1 when the control went away while the text was
+    // read (nothing of it may be touched then).
     int AddParagraphWithText(int32_t index, const char* str, const TEXTPAR* record);
     // The staging-paragraph numbers and the file numbers: 1 when the number
     // is theirs, with the result in *result.

@@ -275,6 +275,26 @@ TEST_F(StagingTest, DelParOfTheOnlyParagraphLeavesAnEmptyStagingParagraph) {
     EXPECT_TRUE(TextPosEqual(doc_->cursor, TEXTPOS{0, 0, nullptr}));
 }
 
+TEST_F(StagingTest, StagingIndentsThatLeaveNoRoomKeepANarrowColumn) {
+    Build("one\\par two");
+    const int32_t w = doc_->docWidth;
+    EXPECT_EQ(Set(50, w - 100), 0);
+    EXPECT_EQ(Set(51, w - 100), 0);
+    EXPECT_EQ(Set(53, reinterpret_cast<LPARAM>("some words here")), 0);
+    EXPECT_EQ(Set(59, 1), 0);
+    EXPECT_EQ(Text(1), "some words here");
+    EXPECT_EQ(Par(1)->leftEdge, w - 85);
+    EXPECT_EQ(Par(1)->textWidth, 40);
+    // A hanging first line further left than the text's origin starts there.
+    EXPECT_EQ(Set(50, 100), 0);
+    EXPECT_EQ(Set(51, 0), 0);
+    EXPECT_EQ(Set(81, -4000), 0);
+    EXPECT_EQ(Set(54, 0), 0);
+    EXPECT_EQ(Par(0)->leftEdge, kTextXOffset);
+    EXPECT_EQ(Par(0)->textWidth, w - kTextXOffset);
+    EXPECT_EQ(Text(0), "one");
+}
+
 TEST_F(StagingTest, ABusyDocumentRefusesTheParagraphCopies) {
     Build("one\\par two");
     doc_->streamBusy = 1;
