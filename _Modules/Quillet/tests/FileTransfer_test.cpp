@@ -183,6 +183,21 @@ TEST_F(FileTransferTest, SavingNeedsASelectionUnlessTheDocumentIsEmpty) {
     EXPECT_EQ(Set(kFileSave, 1), 0);
     EXPECT_EQ(Get16(kFileSave), 0);
     EXPECT_EQ(ReadAll(path).rfind("{\\rtf", 0), 0u);
+
+    // Without any paragraph, too.
+    FreeText(doc_);
+    ASSERT_EQ(doc_->parCount, 0);
+    for (int32_t type : {3, 0}) {
+        EXPECT_EQ(Set(kDataType, type), 0);
+        EXPECT_EQ(Set(kFileSave, 1), 0);
+        EXPECT_EQ(Get16(kFileSave), 0) << type;
+    }
+    EXPECT_EQ(ReadAll(path), "");
+    WriteAll(path, "loaded");
+    EXPECT_EQ(Set(kDataType, 0), 0);
+    EXPECT_EQ(Set(kFileLoad, 1), 0);
+    EXPECT_EQ(Get16(kFileLoad), 0);
+    EXPECT_EQ(Paragraphs(), "loaded");
 }
 
 TEST_F(FileTransferTest, NamesThatCannotBeAPathFailCleanly) {
