@@ -121,7 +121,8 @@ TEXTPAR* CQLT32Ctrl::StagingParagraph() {
 
 void CQLT32Ctrl::FreeStagingParagraph() {
     if (!m_data.staging) return;
-    CopyParagraph(m_data.staging, nullptr);
+    // The record may hold tabs without a text: its arrays go in any case.
+    FreeParagraphContents(m_data.staging);
     std::free(m_data.staging);
     m_data.staging = nullptr;
 }
