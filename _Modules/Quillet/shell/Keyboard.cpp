@@ -89,8 +89,8 @@ void InsertTyping(TEXTCTX* ctx, bool replaceSelection) {
 // Enter (13), a page break (12) or a line break (11) at the cursor, after
 // what was typed before it: the current format and tags stay what they
 // were, a new paragraph asks the host for a resize, and the window repaints
-// with the caret in view.
-void TypeBreak(TEXTCTX* ctx, int ch) {
+// with the caret in view.  False when the control went away meanwhile.
+bool TypeBreak(TEXTCTX* ctx, int ch) {
     TEXT* doc = ctx->text;
     InsertTyping(ctx, false);
     CURSORFORMAT kept{};
@@ -113,12 +113,16 @@ void TypeBreak(TEXTCTX* ctx, int ch) {
             doc->cursor = next;
         }
     }
-    if (doc->parCount != parsBefore && ctx->control && (ctx->control->m_eventMask & 0x40000))
+    if (doc->parCount != parsBefore && ctx->control && (ctx->control->m_eventMask & 0x40000)) {
+        const uint32_t before = g_destroyedWindows;
         RequestResize(ctx->control);
+        if (ControlGoneSince(ctx->control, before)) return false;
+    }
     InvalidateWithChildren(ctx->hwnd);
     ctx->SetCursor(doc->cursor.par, doc->cursor.chr, 0, 1, 1);
     ctx->ScrollToCursor();
     CopyCursorState(doc, 0, nullptr, &kept);
+    return true;
 }
 
 // The visible height in document twips, for the page moves.
@@ -404,8 +408,7 @@ int32_t TEXTCTX::OnKey(UINT message, WPARAM key, LPARAM keyData, int overrideMod
     }
     if (ch == 13 || ch == kChLineBreak || ch == kChPageBreak) {
         // A break goes in at once, after what was typed before it.
-        TypeBreak(this, ch);
-        NotifyChanges(0);
+        if (TypeBreak(this, ch)) NotifyChanges(0);
         return 0;
     }
     if (JoinsTypingBuffer(ch, m)) {

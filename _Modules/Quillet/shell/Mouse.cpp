@@ -183,7 +183,9 @@ int32_t TEXTCTX::OnMouse(UINT message, WPARAM keys, POINT point) {
             // cursor.
             g_scrollSuppressed = 1;
             ClickAt(at.x, at.y, shift ? 1 : 0);
+            const uint32_t before = g_destroyedWindows;
             NotifyChanges(0);
+            if (ControlGoneSince(control, before)) return 0;
             data->mouseDrag = 1;
             if (hwnd) PostMessageA(hwnd, QLTM_DRAGLOOP, 0, 0);
             return 0;

@@ -263,4 +263,33 @@ TEST_F(KeyboardTest, PageDownMovesTheCursorAClientHeightAndKeepsItsColumn) {
     EXPECT_EQ(VPixels(), 0);
 }
 
+TEST_F(KeyboardTest, F2OpensTheFontDialogWhenSwitchedOnAndTheLevelEdits) {
+    using namespace platform::testing;
+    ClearRecordedCommonDialogs();
+    Build("\\pard plain words");
+    Select(0, 0, 0, 5);
+    FontDialogAnswer answer;
+    answer.face = "Courier New";
+    answer.style = "Bold";
+    answer.pointSize = 12;
+    control_->m_F2ON = FALSE;
+    Key(WM_KEYDOWN, VK_F2);
+    EXPECT_TRUE(RecordedCommonDialogs().empty());
+    control_->m_F2ON = TRUE;
+    doc_->writeProtect = 1;
+    Key(WM_KEYDOWN, VK_F2);
+    EXPECT_TRUE(RecordedCommonDialogs().empty());
+    doc_->writeProtect = 0;
+    PushFontDialogAnswer(answer);
+    Key(WM_KEYDOWN, VK_F2);
+    EXPECT_EQ(RecordedCommonDialogs().size(), 1u);
+    const FONTREC& chosen = g_fontTable.records[RunValueAt(&ParAt(doc_, 0)->fontRuns, 2)];
+    EXPECT_STREQ(chosen.face, "Courier New");
+    EXPECT_EQ(chosen.bold, 1);
+    const FONTREC& rest = g_fontTable.records[RunValueAt(&ParAt(doc_, 0)->fontRuns, 8)];
+    EXPECT_EQ(rest.bold, 0);
+    ClearRecordedCommonDialogs();
+    ClearCommonDialogAnswers();
+}
+
 }  // namespace
