@@ -20,6 +20,7 @@
 #include <cstring>
 
 CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
+    RegisterStructNumber();
     m_data.showHidden = 1;
     m_data.changeEventMask = 3;
     m_data.formatPaste = -1;
@@ -35,6 +36,7 @@ CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
 }
 
 CQLT32Ctrl::~CQLT32Ctrl() {
+    ForgetStructNumber();
     RemoveLiveControl(this);
     DestroyControlDocument(this);
     delete m_dropTarget;  // revoked from its window
