@@ -215,12 +215,11 @@ public:
     void InsertSoftReturn();
     // The mouse: where the last selection drag started (client pixels),
     // the message time of the last double click and whether one came, and
-    // the H tag under the mouse with whether the hover cursor is shown.
+    // the H tag under the mouse (the hover check's).
     POINT m_dragStart{};
     DWORD m_lastDoubleClick = 0;
     BOOL m_doubleClickSeen = FALSE;
     int32_t m_mouseHTag = 0;
-    BOOL m_hoverShown = FALSE;
 
     // ---- [dispatch] dispatch properties and methods
 

@@ -75,14 +75,6 @@ private:
 
 }  // namespace
 
-HCURSOR TEXTCTX::PointerCursor(int32_t value) {
-    static const LPCSTR kSystem[] = {IDC_ARROW,  IDC_CROSS,  IDC_IBEAM,  IDC_ARROW, IDC_SIZEALL, IDC_SIZENESW,
-                                     IDC_SIZENS, IDC_SIZENWSE, IDC_SIZEWE, IDC_UPARROW, IDC_WAIT};
-    if (value <= 0) return nullptr;
-    if (value <= 11) return LoadCursorA(nullptr, kSystem[value - 1]);
-    return LoadCursorA(ControlModuleHandle, MAKEINTRESOURCEA(value));
-}
-
 int32_t TEXTCTX::TagAtPoint(int32_t x, int32_t y) {
     TEXT* doc = text;
     if (!doc || doc->parCount <= 0) return 0;
@@ -104,11 +96,10 @@ int32_t TEXTCTX::HoverCheck(POINT point, int useCursorPos) {
     const int32_t tag = TagAtPoint(at.x, at.y);
     control->m_mouseHTag = tag;
     if (tag) {
-        if (!control->m_hoverShown)
-            if (HCURSOR cursor = PointerCursor(data->hoverPointer)) ::SetCursor(cursor);
-        control->m_hoverShown = TRUE;
+        if (!control->m_hoverCursorShown && control->m_hoverCursor) ::SetCursor(control->m_hoverCursor);
+        control->m_hoverCursorShown = TRUE;
     } else {
-        control->m_hoverShown = FALSE;
+        control->m_hoverCursorShown = FALSE;
     }
     return tag;
 }

@@ -531,12 +531,6 @@ public:
     // part painting left when input was waiting) through the off-screen
     // buffer and shows the caret again; nothing without a mark.
     void PaintPendingParagraph();
-    // The cursor of a pointer value (MousePointer, MouseHPointer): 1-11 the
-    // system's arrow, cross, I-beam, arrow, size-all, size NE-SW, size N-S,
-    // size NW-SE, size W-E, up-arrow and wait cursors, 12 and above the
-    // control module's cursor resource of that number; null for 0, a
-    // negative value or a missing resource.
-    static HCURSOR PointerCursor(int32_t value);
 
     // Key and character messages (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP,
     // WM_CHAR): 0, or the engine error kind when a memory probe fails.

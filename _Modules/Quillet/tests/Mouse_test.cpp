@@ -146,16 +146,17 @@ TEST_F(MouseTest, TheHoverCheckFindsTheHTagUnderTheMouse) {
     // Without a hover pointer nothing is looked at.
     EXPECT_EQ(ctx.HoverCheck(linked, 0), 0);
     data_->hoverPointer = 3;
+    control_->m_hoverCursor = LoadCursorA(nullptr, IDC_IBEAM);
     const CARETREC caret = doc_->caret;
     EXPECT_EQ(ctx.HoverCheck(linked, 0), 77);
     EXPECT_EQ(control_->m_mouseHTag, 77);
-    EXPECT_TRUE(control_->m_hoverShown);
+    EXPECT_TRUE(control_->m_hoverCursorShown);
+    EXPECT_EQ(GetCursor(), control_->m_hoverCursor);
     // The cursor state is the cursor's again.
     EXPECT_EQ(doc_->caret.x, caret.x);
     EXPECT_EQ(ctx.HoverCheck(plain, 0), 0);
-    EXPECT_FALSE(control_->m_hoverShown);
-    EXPECT_NE(TEXTCTX::PointerCursor(3), nullptr);
-    EXPECT_EQ(TEXTCTX::PointerCursor(0), nullptr);
+    EXPECT_FALSE(control_->m_hoverCursorShown);
+    control_->m_hoverCursor = nullptr;
 }
 
 TEST_F(MouseTest, PointInSelectionCountsTheSelectionsEnds) {
