@@ -399,10 +399,12 @@ int32_t TEXTCTX::OnKey(UINT message, WPARAM key, LPARAM keyData, int overrideMod
     int ch = static_cast<int>(key & 0xFF);
     if (ch == 255 && keyData == 1) return 0;
     if (ch == 13) {
-        if (doc->singleLineEdit || m.shift)
+        if (doc->singleLineEdit)
             ch = kChLineBreak;
         else if (m.ctrl)
             ch = kChPageBreak;
+        else if (m.shift)
+            ch = kChLineBreak;
     } else if (ch == 10 && ((keyData >> 16) & 0xFF)) {
         ch = kChPageBreak;  // Ctrl+Enter on keyboards that give a line feed
     }

@@ -139,11 +139,14 @@ bool IsThumbCode(int32_t code) {
 }
 
 // Shows or hides a bar and records it; in design mode the recorded flag
-// stands unless forced.
+// stands unless forced.  The window is touched only when the bar changes,
+// since showing or hiding it resizes the client area.
 void ApplyBar(TEXTCTX* ctx, int bar, int32_t* shown, bool wanted, int force) {
     const bool runMode = ctx->control && ctx->control->RunMode() == 2;
     if (runMode || force) *shown = wanted ? 1 : 0;
-    ShowScrollBar(ctx->hwnd, bar, *shown ? TRUE : FALSE);
+    const LONG style = GetWindowLongA(ctx->hwnd, GWL_STYLE);
+    const bool showing = (style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0;
+    if (showing != (*shown != 0)) ShowScrollBar(ctx->hwnd, bar, *shown ? TRUE : FALSE);
 }
 
 // The target of a line, page or end step (pixels): limited to 0 and, going
