@@ -198,4 +198,37 @@ TEST_F(ScrollingTest, ScrollToCursorBringsTheCaretIntoViewUnlessAClickHoldsTheVi
     EXPECT_EQ(HPixels(), 0);
 }
 
+TEST_F(ScrollingTest, ALineStepMovesTheWindowsContentsAndATransparentOneRepaintsAll) {
+    BuildLong();
+    UpdateWindow(window_);
+    SetVPixels(100);
+    ScrollBy(WM_VSCROLL, SB_LINEDOWN);
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(window_, &update, FALSE));
+    // Only the strip that came into view waits for painting.
+    EXPECT_EQ(update.top, kWindowH - 10);
+    EXPECT_EQ(update.bottom, kWindowH);
+    UpdateWindow(window_);
+    // A page step repaints everything.
+    ScrollBy(WM_VSCROLL, SB_PAGEDOWN);
+    ASSERT_TRUE(GetUpdateRect(window_, &update, FALSE));
+    EXPECT_EQ(update.top, 0);
+    EXPECT_EQ(update.bottom, kWindowH);
+    UpdateWindow(window_);
+    // With a transparent background a line step repaints all of it too.
+    data_->transparent = -1;
+    ScrollBy(WM_VSCROLL, SB_LINEUP);
+    ASSERT_TRUE(GetUpdateRect(window_, &update, FALSE));
+    EXPECT_EQ(update.top, 0);
+    EXPECT_EQ(update.bottom, kWindowH);
+    data_->transparent = 0;
+    UpdateWindow(window_);
+    // The frozen level moves the position and leaves the window alone.
+    doc_->writeProtect = 2;
+    const int32_t before = VPixels();
+    ScrollBy(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(VPixels(), before + 10);
+    EXPECT_FALSE(GetUpdateRect(window_, &update, FALSE));
+}
+
 }  // namespace
