@@ -206,6 +206,10 @@ public:
     FormatMemoryDC m_formatMemoryDC;
 
     // ---- [props-par] numbered properties: paragraphs, staging, files
+    // The staging paragraph of the settings block, created empty when there
+    // is none yet (null only when memory runs out); freed with the control.
+    TEXTPAR* StagingParagraph();
+    void FreeStagingParagraph();
 
     // ---- [input] keyboard, mouse and scrolling
     // The dispatch methods InsertPageBreak and InsertSoftReturn: a carriage
