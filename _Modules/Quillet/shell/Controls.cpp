@@ -64,6 +64,7 @@ CQLT32Ctrl::~CQLT32Ctrl() {
     m_dropTarget = nullptr;
     delete m_dataSource;
     m_dataSource = nullptr;
+    FreeStagingParagraph();
     SysFreeString(m_data.dpText);
     SysFreeString(m_data.fileName);
     if (m_events == m_containerEvents) m_events = nullptr;
