@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 TEST(WinHelpTest, AMissingFileFailsWithFileNotFound) {
