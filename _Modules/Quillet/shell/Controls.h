@@ -1,14 +1,16 @@
-// The control as the engine sees it: the control object, its settings block,
-// the list of live controls and the guarded event firers.
+// The control object (the ActiveX control: it owns the settings block and
+// the document and carries the events to its container), its settings
+// block, the list of live controls and the guarded event firers.
 //
-// The ActiveX control class builds on this: it owns the settings block and
-// the document, and it carries the events to the container.  Until a
-// container is connected, events go to the sink installed with SetEvents
-// (none: an event reaches nobody, as with a control that has no sink).
+// The engine fires events through the sink installed with SetEvents; the
+// control installs its own, which fires them to the container's event
+// connections (none: an event reaches nobody, as with a control that has
+// no sink).
 #pragma once
 
 #include "model/DynArr.h"
 
+#include <afxctl.h>
 #include <windows.h>
 #include <oleauto.h>
 
@@ -107,10 +109,11 @@ public:
     virtual void MessageFilter(int16_t /*id*/, UINT& /*message*/, WPARAM& /*wParam*/, LPARAM& /*lParam*/) {}
 };
 
-class CQLT32Ctrl {
+class CQLT32Ctrl : public COleControl {
+    DECLARE_DYNCREATE(CQLT32Ctrl)
 public:
     CQLT32Ctrl();
-    virtual ~CQLT32Ctrl();
+    ~CQLT32Ctrl() override;
 
     CONTROLDATA* GetControlData() { return &m_data; }
     HWND GetWindow() const { return m_hWndEngine; }
@@ -130,10 +133,11 @@ public:
     // The container's extended control (its own properties of the control,
     // such as "DataChanged"), counted for the caller; null without a
     // container site.
-    virtual IDispatch* GetExtendedControl() { return nullptr; }
-    // The control's modified flag.
-    virtual BOOL IsModified() { return m_modified; }
-    virtual void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified; }
+    virtual IDispatch* GetExtendedControl() { return COleControl::GetExtendedControl(); }
+    // The control's modified flag (the one containers read to decide
+    // whether to save).
+    virtual BOOL IsModified() { return COleControl::IsModified(); }
+    virtual void SetModifiedFlag(BOOL modified = TRUE) { COleControl::SetModifiedFlag(modified); }
     // The control identifier reported in notify records.
     int32_t m_controlId = 0;
     // The scaled-format-range invalidation switch (InvalidateControl).
@@ -227,13 +231,16 @@ protected:
     HWND m_hWndEngine = nullptr;
     IQltEvents* m_events = nullptr;
     int m_runMode = 2;
-    BOOL m_modified = FALSE;
     CQltDropTarget* m_dropTarget = nullptr;
     CQltDataSource* m_dataSource = nullptr;
     CQltRenderData* m_renderData = nullptr;
     CHtmlBulletMap* m_bulletMap = nullptr;
     CHtmlExportState* m_htmlExport = nullptr;
     std::string m_bulletTypeface;
+
+    DECLARE_MESSAGE_MAP()
+    DECLARE_DISPATCH_MAP()
+    DECLARE_EVENT_MAP()
 };
 
 // The document of a control, created zero-filled and initialised on first
