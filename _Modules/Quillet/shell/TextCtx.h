@@ -438,6 +438,9 @@ public:
     void OnSetCursorMessage(LPARAM lParam);
     void OnScrollMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnHelpRequest(WPARAM request);
+    // The help call for a request: low byte 1 gives context 1000 and 2
+    // context 2000 plus the high byte; anything else the contents.
+    static void HelpTopic(WPARAM request, UINT* command, ULONG_PTR* context);
     // 1324: the scroll bars shown as recorded and updated; startTimer also
     // starts the live-control timer when none runs.
     void OnRefresh(WPARAM startTimer);

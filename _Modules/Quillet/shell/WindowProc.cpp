@@ -127,14 +127,30 @@ void TEXTCTX::OnScrollMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void TEXTCTX::OnHelpRequest(WPARAM request) {
-    if (control->RunMode() == 2) return;
+void TEXTCTX::HelpTopic(WPARAM request, UINT* command, ULONG_PTR* context) {
     const ULONG_PTR topic = (request >> 8) & 0xFF;
     switch (request & 0xFF) {
-        case 1: WinHelpA(hwnd, kHelpFile, HELP_CONTEXT, 1000 + topic); break;
-        case 2: WinHelpA(hwnd, kHelpFile, HELP_CONTEXT, 2000 + topic); break;
-        default: WinHelpA(hwnd, kHelpFile, HELP_CONTENTS, 0); break;
+        case 1:
+            *command = HELP_CONTEXT;
+            *context = 1000 + topic;
+            break;
+        case 2:
+            *command = HELP_CONTEXT;
+            *context = 2000 + topic;
+            break;
+        default:
+            *command = HELP_CONTENTS;
+            *context = 0;
+            break;
     }
+}
+
+void TEXTCTX::OnHelpRequest(WPARAM request) {
+    if (control->RunMode() == 2) return;
+    UINT command = HELP_CONTENTS;
+    ULONG_PTR context = 0;
+    HelpTopic(request, &command, &context);
+    WinHelpA(hwnd, kHelpFile, command, context);
 }
 
 int32_t TEXTCTX::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
