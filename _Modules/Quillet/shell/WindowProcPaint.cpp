@@ -129,7 +129,12 @@ void TEXTCTX::OnPaintMessage(HDC dc) {
                     DeleteObject(area);
                 }
                 // The parent paints what lies under the box; this window's
-                // own paint then copies it from the screen.
+                // next paint copies it from the screen.  The capture is
+                // marked first: a parent whose repaint takes its children
+                // along paints this window right after itself, and that
+                // paint must take the parent's pixels before any text goes
+                // over them.
+                control->m_capturePending = 1;
                 if (HWND parent = GetParent(hwnd)) {
                     RECT under = box;
                     MapWindowPoints(hwnd, parent, reinterpret_cast<POINT*>(&under), 2);
@@ -137,7 +142,6 @@ void TEXTCTX::OnPaintMessage(HDC dc) {
                     UpdateWindow(parent);
                 }
                 InvalidateRect(hwnd, &box, FALSE);
-                control->m_capturePending = 1;
                 SendMessageA(hwnd, WM_PAINT, 0, 0);
                 return;
             }
