@@ -328,3 +328,112 @@ TEST_F(WindowProcTest, InsertingAnObjectPutsOneObjectCharacterAtTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+using WindowProcLoopTest = WindowProcFixture;
+
+TEST_F(WindowProcLoopTest, TheDragLoopFollowsTheMouseUntilTheButtonIsReleased) {
+    RelayedControlWindow& w = Make();
+    SetFocus(w.hwnd);
+    w.Data()->mouseDrag = 1;
+    PostMessageA(w.hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 12));
+    PostMessageA(w.hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-5, 40));
+    PostMessageA(w.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(-5, 40));
+    PostMessageA(w.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90));  // after the release: not the loop's
+    w.Send(QLTM_DRAGLOOP);
+    EXPECT_EQ(w.Data()->mouseDrag, 0);
+    EXPECT_EQ(w.control->m_dragPoint.x, -5);
+    EXPECT_EQ(w.control->m_dragPoint.y, 40);
+    MSG left{};
+    EXPECT_TRUE(PeekMessageA(&left, w.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    // Without the drag flag there is no loop.
+    PostMessageA(w.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+    w.Send(QLTM_DRAGLOOP);
+    EXPECT_TRUE(PeekMessageA(&left, w.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+}
+
+TEST_F(WindowProcLoopTest, TheDragLoopEndsWhenTheFocusIsElsewhere) {
+    RelayedControlWindow& w = Make();
+    RelayedControlWindow& other = Make(2, {40, 200, 240, 260});
+    SetFocus(other.hwnd);
+    w.Data()->mouseDrag = 1;
+    PostMessageA(w.hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(3, 4));
+    w.Send(QLTM_DRAGLOOP);
+    EXPECT_EQ(w.Data()->mouseDrag, 0);
+}
+
+TEST_F(WindowProcLoopTest, TheModalLoopDispatchesUntilTheFocusGoesAndRunsOnceAtATime) {
+    RelayedControlWindow& w = Make();
+    SetFocus(w.hwnd);
+    PostMessageA(w.hwnd, WM_CHAR, 'q', 1);
+    PostMessageA(w.hwnd, WM_KILLFOCUS, 0, 0);
+    PostMessageA(w.hwnd, WM_CHAR, 'r', 1);  // after the loop
+    w.Send(QLTM_MODALLOOP);
+    ASSERT_EQ(events_.keyPresses.size(), 1u);
+    EXPECT_EQ(events_.keyPresses[0], 'q');
+    EXPECT_EQ(g_modalLoopRunning, 0);
+    // While one loop runs another does not start.
+    g_modalLoopRunning = 1;
+    w.Send(QLTM_MODALLOOP);
+    EXPECT_EQ(events_.keyPresses.size(), 1u);
+    g_modalLoopRunning = 0;
+    platform::testing::PumpUntilIdle(200);
+    EXPECT_EQ(events_.keyPresses.size(), 2u);
+}
+
+struct ReleaseRecordingObject : EXTOBJ {
+    int* releases;
+    explicit ReleaseRecordingObject(int* count) : releases(count) {}
+    void Release() override { ++*releases; }
+};
+
+TEST_F(WindowProcLoopTest, TheDeferredReleaseRunsOnTheObjectGiven) {
+    RelayedControlWindow& w = Make();
+    int releases = 0;
+    ReleaseRecordingObject object(&releases);
+    EXPECT_EQ(w.Send(QLTM_RELEASEOBJECT, 0, reinterpret_cast<LPARAM>(&object)), 0);
+    EXPECT_EQ(releases, 1);
+    w.Send(QLTM_RELEASEOBJECT, 0, 0);
+    EXPECT_EQ(releases, 1);
+}
+
+TEST_F(WindowProcLoopTest, RefreshShowsTheScrollBarsAsRecordedUnlessBusy) {
+    RelayedControlWindow& w = Make();
+    ShowScrollBar(w.hwnd, SB_VERT, TRUE);
+    w.Doc()->streamBusy = 1;
+    w.Send(QLTM_REFRESH, 0);
+    EXPECT_NE(GetWindowLongA(w.hwnd, GWL_STYLE) & WS_VSCROLL, 0) << "busy: nothing happens";
+    w.Doc()->streamBusy = 0;
+    w.Send(QLTM_REFRESH, 0);
+    EXPECT_EQ(GetWindowLongA(w.hwnd, GWL_STYLE) & WS_VSCROLL, 0);
+    // 1 also starts the timer when none runs.
+    StopLiveTimer();
+    w.Send(QLTM_REFRESH, 1);
+    EXPECT_NE(g_liveTimer, 0u);
+}
+
+TEST_F(WindowProcLoopTest, TheCursorFollowsMousePointerInRunModeOverTheClientArea) {
+    RelayedControlWindow& w = Make();
+    struct Case {
+        int16_t pointer;
+        LPCSTR cursor;
+    } cases[] = {{0, IDC_ARROW}, {1, IDC_ARROW}, {2, IDC_CROSS},     {3, IDC_IBEAM},    {4, IDC_ARROW},
+                 {5, IDC_SIZEALL}, {6, IDC_SIZENESW}, {7, IDC_SIZENS}, {8, IDC_SIZENWSE}, {9, IDC_SIZEWE},
+                 {10, IDC_UPARROW}, {11, IDC_WAIT}, {40, IDC_ARROW}};
+    for (const Case& c : cases) {
+        w.control->m_mousePointer = c.pointer;
+        SetCursor(nullptr);
+        w.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, c.cursor)) << c.pointer;
+    }
+    // Outside the client area, or in design mode, the engine leaves it.
+    SetCursor(nullptr);
+    w.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.hwnd), MAKELPARAM(HTCAPTION, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), nullptr);
+    w.control->SetRunMode(1);
+    w.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), nullptr);
+}
+
+}  // namespace
