@@ -2,7 +2,6 @@
 // document, the document reset that initialisation and ClearAll run, what
 // window destruction releases, and the focus messages.
 #include "layout/Caret.h"
-#include "layout/Offscreen.h"
 #include "layout/TextOut.h"
 #include "layout/Units.h"
 #include "model/Fonts.h"
@@ -177,27 +176,16 @@ void TEXTCTX::OnDestroyWindow() {
     for (HDC dc : {doc->screenDC, doc->refDC})
         if (dc) SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     ReleaseDC();
-    std::free(doc->colourTable);
-    doc->colourTable = nullptr;
     g_modalLoopRunning = 0;
-    if (doc->headFoot) {
-        doc->headFoot->Delete(1);
-        doc->headFoot = nullptr;
-    }
     doc->refDC = nullptr;
     doc->streamBusy = 0;
-    if (doc->backgroundSnapshot) DeleteObject(doc->backgroundSnapshot);
-    doc->backgroundSnapshot = nullptr;
-    if (control->m_capturedRegion) DeleteObject(control->m_capturedRegion);
-    control->m_capturedRegion = nullptr;
     control->m_capturePending = 0;
-    ReleaseMemoryDC(doc);
-    FreeNotifyRecord(doc->lastNotified);
-    doc->lastNotified = nullptr;
     ClearStagingTabs(data->staging);
     RemoveLiveControl(control);
-    // The font table is compacted and the contents, the document and the
-    // staging paragraph are freed with it.
+    // The rest goes with the document: the colour table, the header and
+    // footer table, the saved background and its region, the memory DC,
+    // the change-notification record, the font table's records of this
+    // document, the contents, the record and the staging paragraph.
     DestroyControlDocument(control);
     text = nullptr;
 }
