@@ -72,6 +72,9 @@ int32_t TEXTCTX::OnKeyMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CHAR) {
         const int16_t key = FireKeyPress(control, static_cast<int16_t>(wParam));
         if (key == 9 && ShiftDown()) return 0;
+        // A host that answers 0 takes the character back; a zero byte in
+        // the text would end the paragraph's string early.
+        if (key == 0) return 0;
         wParam = static_cast<WPARAM>(static_cast<uint16_t>(key));
     }
     const uint32_t before = g_destroyedWindows;

@@ -81,6 +81,11 @@ TEST_F(WindowProcTest, KeyPressSeesTheFilteredCharacterAndShiftTabIsDropped) {
     w.Data()->selMode = -1;
     w.Send(WM_CHAR, 'x', 1);
     EXPECT_EQ(w.Data()->selMode, 0) << "Tab without Shift goes on";
+    // A host that answers 0 takes the character back.
+    events_.onKeyPress = [](int16_t& key) { key = 0; };
+    w.Data()->selMode = -1;
+    w.Send(WM_CHAR, 'x', 1);
+    EXPECT_EQ(w.Data()->selMode, -1) << "dropped";
 }
 
 TEST_F(WindowProcTest, TheFilterCanTurnTheMessageIntoAnother) {
