@@ -235,6 +235,6 @@ BSTR TEST001(BSTR* text) {
     return fresh;
 }
 
-void QLT_UNREGOLE() { UnregisterModule(); }
+void WINAPI QLT_UNREGOLE() { UnregisterModule(); }
 
-int16_t QLT_QLTOLELOADED() { return static_cast<int16_t>(g_objRegistry.objectsEnabled); }
+int16_t WINAPI QLT_QLTOLELOADED() { return static_cast<int16_t>(g_objRegistry.objectsEnabled); }

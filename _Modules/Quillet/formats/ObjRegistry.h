@@ -87,7 +87,7 @@ PLATFORM_EXPORT int32_t _OCXVBX_CALLABLE(int32_t n);
 // Frees *text and leaves a new "1234" in its place; answers that string.
 PLATFORM_EXPORT BSTR TEST001(BSTR* text);
 // UnregisterModule for the host.
-PLATFORM_EXPORT void QLT_UNREGOLE();
+PLATFORM_EXPORT void WINAPI QLT_UNREGOLE();
 // Whether objects are enabled (-1) or not (0).
-PLATFORM_EXPORT int16_t QLT_QLTOLELOADED();
+PLATFORM_EXPORT int16_t WINAPI QLT_QLTOLELOADED();
 }

@@ -171,9 +171,7 @@ int SetDataChangedOfControl(CQLT32Ctrl* control, VARIANT_BOOL value) {
 
 // ---- host access
 
-int32_t ControlStructValue(const CQLT32Ctrl* control) {
-    return static_cast<int32_t>(reinterpret_cast<uintptr_t>(control));
-}
+int32_t ControlStructValue(const CQLT32Ctrl* control) { return control ? control->StructNumber() : 0; }
 
 CQLT32Ctrl* ResolveControlFromDispatch(IUnknown* host) {
     if (!IsValidDispatchPtr(host)) return nullptr;
@@ -190,16 +188,9 @@ CQLT32Ctrl* ResolveControlFromDispatch(IUnknown* host) {
         VariantInit(&result);
         HRESULT hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, nullptr,
                                       nullptr);
-        if (SUCCEEDED(hr) && result.vt == VT_I4) {
-            // The number stands for a live control of this process.
-            for (int i = 0; i < LiveControlCount(); ++i) {
-                CQLT32Ctrl* candidate = LiveControlAt(i);
-                if (candidate && ControlStructValue(candidate) == result.lVal) {
-                    control = candidate;
-                    break;
-                }
-            }
-        }
+        // The number stands for a control of this process that still
+        // exists, in design mode as well as at run time.
+        if (SUCCEEDED(hr) && result.vt == VT_I4) control = CQLT32Ctrl::FromStructNumber(result.lVal);
         VariantClear(&result);
     }
     dispatch->Release();

@@ -88,8 +88,9 @@ int SetHostDataChanged(IDispatch* host, VARIANT_BOOL value);
 // The control behind a host's dispatch pointer (its QltStruct method), or
 // null.
 CQLT32Ctrl* ResolveControlFromDispatch(IUnknown* host);
-// The 32-bit number that the control's QltStruct method answers for it:
-// ResolveControlFromDispatch finds the live control that has it.
+// The 32-bit number that the control's QltStruct method answers for it
+// (0 for none): ResolveControlFromDispatch finds the control that has it
+// while the control exists.
 int32_t ControlStructValue(const CQLT32Ctrl* control);
 // The class name registered for a file extension (without the dot), as a
 // new heap string the caller frees; empty when none is registered.

@@ -304,7 +304,7 @@ int32_t find_phraseEX(IUnknown* host, const char* phrase, int32_t direction, int
 
 int32_t find_phrase(IUnknown* host, const char* phrase, int32_t direction, int32_t matchCase) {
     QLTCURSORREC saved{};
-    const int32_t haveSaved = QLT_SAVECURSOR(host, &saved);
+    const bool haveSaved = QLT_SAVECURSOR(host, &saved) == 0;
     int32_t start = kFindNone, length = 0;
     find_phraseEX(host, phrase, direction, matchCase, "", kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven,
                   kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, &start, &length);

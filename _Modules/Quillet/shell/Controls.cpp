@@ -24,6 +24,7 @@
 #include <cstring>
 
 CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
+    RegisterStructNumber();
     m_data.showHidden = 1;
     m_data.changeEventMask = 3;
     m_data.formatPaste = -1;
@@ -39,11 +40,13 @@ CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
 }
 
 CQLT32Ctrl::~CQLT32Ctrl() {
+    ForgetStructNumber();
     RemoveLiveControl(this);
     DestroyControlDocument(this);
     delete m_dropTarget;  // revoked from its window
     delete m_dataSource;
     delete m_renderData;
+    FreeStagingParagraph();
     SysFreeString(m_data.dpText);
     SysFreeString(m_data.fileName);
     delete m_htmlExport;

@@ -200,13 +200,47 @@ public:
 
     // ---- [props-format] numbered properties: formats, fonts, switches
 
+    // The hover cursor shown over H-tagged text (MouseHPointer; null for
+    // none) and whether it is on screen now.
+    HCURSOR m_hoverCursor = nullptr;
+    BOOL m_hoverCursorShown = FALSE;
+    // The picture last given to ExtObjPicture, handed over with its
+    // reference (the caller releases it; the control forgets it), or null.
+    virtual IDispatch* TakeExtObjPicture() { return nullptr; }
+    // The memory device context the control made to format its document
+    // for the screen (SetFormatDC with 0), deleted with the control.
+    struct FormatMemoryDC {
+        HDC dc = nullptr;
+        FormatMemoryDC() = default;
+        FormatMemoryDC(const FormatMemoryDC&) = delete;
+        FormatMemoryDC& operator=(const FormatMemoryDC&) = delete;
+        ~FormatMemoryDC();
+    };
+    FormatMemoryDC m_formatMemoryDC;
+
     // ---- [props-par] numbered properties: paragraphs, staging, files
+    // The staging paragraph of the settings block, created empty when there
+    // is none yet (null only when memory runs out); freed with the control.
+    TEXTPAR* StagingParagraph();
+    void FreeStagingParagraph();
 
     // ---- [input] keyboard, mouse and scrolling
 
     // ---- [dispatch] dispatch properties and methods
 
     // ---- [cexports] C interface
+
+    // The control's 32-bit number for hosts (what its QltStruct method
+    // answers): given by the platform layer's table of live objects when
+    // the control is made and forgotten when it is destroyed, so that a
+    // stale number finds nothing.
+    int32_t StructNumber() const;
+    // The control with that number, or null for a stale or foreign number.
+    static CQLT32Ctrl* FromStructNumber(int32_t number);
+    // Registration in the table (the constructor) and leaving it (the
+    // destructor).
+    void RegisterStructNumber();
+    void ForgetStructNumber();
 
     // ---- HTML export: the bullet-image map and the export state, made and
     // destroyed with the control, and the bullet typeface name (string

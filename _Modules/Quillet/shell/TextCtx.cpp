@@ -11,6 +11,8 @@ void TEXTCTX::Clear() {
     errorFlag = 0;
 }
 
+TEXTCTX::TEXTCTX() { Clear(); }
+
 TEXTCTX::TEXTCTX(CQLT32Ctrl* ctrl, HWND window) : control(ctrl), hwnd(window) {
     Clear();
     if (control) {

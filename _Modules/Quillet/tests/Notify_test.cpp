@@ -160,7 +160,7 @@ TEST(NotifyHostTest, TheControlIsFoundBehindTheHostsDispatchPointer) {
     EXPECT_EQ(host.calls.back().second, DISPATCH_METHOD);
 
     FakeDispatch stranger;
-    stranger.SetI4(u"QltStruct", ControlStructValue(&control) + 8);  // no live control has it
+    stranger.SetI4(u"QltStruct", ControlStructValue(&control) + 8);  // no control has it
     EXPECT_EQ(ResolveControlFromDispatch(&stranger), nullptr);
     FakeDispatch wrongType;
     wrongType.SetBool(u"QltStruct", true);
@@ -168,8 +168,9 @@ TEST(NotifyHostTest, TheControlIsFoundBehindTheHostsDispatchPointer) {
     FakeDispatch nameless;
     EXPECT_EQ(ResolveControlFromDispatch(&nameless), nullptr);
     EXPECT_EQ(ResolveControlFromDispatch(nullptr), nullptr);
+    // A control off the live list (in design mode) is found as well.
     RemoveLiveControl(&control);
-    EXPECT_EQ(ResolveControlFromDispatch(&host), nullptr);
+    EXPECT_EQ(ResolveControlFromDispatch(&host), &control);
 }
 
 TEST(NotifyHostTest, TheClassOfAnExtensionComesFromTheClassesRoot) {

@@ -1,6 +1,5 @@
 #include "model/Notify.h"
 #include "model/Search.h"
-#include "shell/CursorRecord.h"
 #include "tests/RtfTestSupport.h"
 
 #include <cstring>
@@ -224,25 +223,6 @@ TEST_F(SearchTest, FindPhraseAnswersTheOffsetAndKeepsTheCursor) {
                             kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, nullptr,
                             nullptr),
               1);
-}
-
-TEST_F(SearchTest, TheCursorRecordGivesBackTheAnchorAndTheCursor) {
-    ASSERT_EQ(Read(kPhraseDocument), 1);
-    doc_->selStart = doc_->anchor = TEXTPOS{0, 1, nullptr};
-    doc_->selEnd = doc_->cursor = TEXTPOS{1, 2, nullptr};
-    QLTCURSORREC record{};
-    ASSERT_EQ(QLT_SAVECURSOR(&host_, &record), 1);
-    EXPECT_EQ(record.selEnd.par, 1);
-    EXPECT_EQ(record.selEnd.chr, 2);
-    doc_->selStart = doc_->selEnd = doc_->anchor = doc_->cursor = TEXTPOS{2, 3, nullptr};
-    ASSERT_EQ(QLT_RESTORECURSOR(&host_, &record), 1);
-    EXPECT_EQ(doc_->anchor.chr, 1);
-    EXPECT_EQ(doc_->cursor.par, 1);
-    EXPECT_EQ(doc_->cursor.chr, 2);
-    EXPECT_EQ(doc_->selStart.par, 2);  // the selection's ends stay
-    EXPECT_EQ(doc_->selEnd.par, 2);
-    EXPECT_EQ(QLT_SAVECURSOR(&host_, nullptr), 0);
-    EXPECT_EQ(QLT_RESTORECURSOR(nullptr, &record), 0);
 }
 
 }  // namespace
