@@ -105,11 +105,7 @@ TEXT* EnsureControlDocument(CQLT32Ctrl* control) {
 void DestroyControlDocument(CQLT32Ctrl* control) {
     if (!control) return;
     CONTROLDATA* data = control->GetControlData();
-    if (data->staging) {
-        FreeParagraphContents(data->staging);
-        std::free(data->staging);
-        data->staging = nullptr;
-    }
+    control->FreeStagingParagraph();
     if (control->m_capturedRegion) DeleteObject(control->m_capturedRegion);
     control->m_capturedRegion = nullptr;
     TEXT* doc = data->doc;
