@@ -41,6 +41,13 @@ TEST_F(WindowProcTest, ResultsOfTheMessagesAnsweredAtOnce) {
         {QLTM_SETPROPERTY, 9999, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(w.Send(c.message, c.wParam), c.result) << c.message;
+    // A nonzero engine result answers 1: ClearAll (19) refused while a
+    // stream runs.
+    int32_t value = 0;
+    w.Doc()->streamBusy = 1;
+    EXPECT_EQ(w.Send(QLTM_GETPROPERTY, 19, reinterpret_cast<LPARAM>(&value)), 1);
+    w.Doc()->streamBusy = 0;
+    EXPECT_EQ(w.Send(QLTM_GETPROPERTY, 19, reinterpret_cast<LPARAM>(&value)), 0);
     {
         ShiftHeld shift;
         EXPECT_EQ(w.Send(QLTM_WANTTAB, 9), 0) << "Shift+Tab is left to the dialog";
