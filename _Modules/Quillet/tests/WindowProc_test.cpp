@@ -318,6 +318,8 @@ TEST_F(WindowProcTest, SizeRecordsTheClientArea) {
     GetClientRect(w.hwnd, &client);
     EXPECT_EQ(w.Data()->clientWidth, client.right);
     EXPECT_EQ(w.Data()->clientHeight, client.bottom);
+    EXPECT_EQ(w.Doc()->clientWidth, client.right);
+    EXPECT_EQ(w.Doc()->clientHeight, client.bottom);
     EXPECT_EQ(w.control->m_resized, 1);
 }
 
