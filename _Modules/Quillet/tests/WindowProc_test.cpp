@@ -377,6 +377,17 @@ TEST_F(WindowProcLoopTest, TheDragLoopEndsWhenTheFocusIsElsewhere) {
     EXPECT_EQ(w.Data()->mouseDrag, 0);
 }
 
+TEST_F(WindowProcLoopTest, TheDragLoopStopsTouchingAControlWhoseWindowWentAway) {
+    RelayedControlWindow& w = Make();
+    SetFocus(w.hwnd);
+    w.Data()->mouseDrag = 1;
+    PostMessageA(w.hwnd, WM_CLOSE, 0, 0);  // the default handling destroys the window
+    w.Send(QLTM_DRAGLOOP);
+    EXPECT_FALSE(IsWindow(w.hwnd));
+    EXPECT_EQ(w.Data()->doc, nullptr);
+    EXPECT_EQ(w.Data()->mouseDrag, 1) << "left alone once the control was gone";
+}
+
 TEST_F(WindowProcLoopTest, TheModalLoopDispatchesUntilTheFocusGoesAndRunsOnceAtATime) {
     RelayedControlWindow& w = Make();
     SetFocus(w.hwnd);
