@@ -8,6 +8,7 @@
 #include "layout/TextOut.h"
 #include "model/HeadFoot.h"
 #include "model/Notify.h"
+#include "shell/EngineState.h"
 
 #include <climits>
 #include <cstring>
@@ -357,8 +358,8 @@ TEST_F(WindowProcLoopTest, TheDragLoopFollowsTheMouseUntilTheButtonIsReleased) {
     PostMessageA(w.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90));  // after the release: not the loop's
     w.Send(QLTM_DRAGLOOP);
     EXPECT_EQ(w.Data()->mouseDrag, 0);
-    EXPECT_EQ(w.control->m_dragPoint.x, -5);
-    EXPECT_EQ(w.control->m_dragPoint.y, 40);
+    EXPECT_EQ(GET_X_LPARAM(g_lastDragPoint), -5);
+    EXPECT_EQ(GET_Y_LPARAM(g_lastDragPoint), 40);
     MSG left{};
     EXPECT_TRUE(PeekMessageA(&left, w.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
     // Without the drag flag there is no loop.
