@@ -286,7 +286,7 @@ TEST_F(OffscreenTest, TheSharedBitmapHoldsTheLargestLiveControlAndIsFreedAfterUs
     CQLT32Ctrl other;
     HWND otherWindow = MakeWindow(0, 0, 500, 100);
     other.SetWindow(otherWindow);
-    EnsureControlDocument(&other);
+    BareControlDocument(&other);
     AddLiveControl(&other);
     HBITMAP shared = GetOffscreenBitmap(windowDC);
     ASSERT_NE(shared, nullptr);

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         RtfReadTest::SetUp();
         copy_ = new CQLT32Ctrl();
-        copyDoc_ = EnsureControlDocument(copy_);
+        copyDoc_ = BareControlDocument(copy_);
         copyDoc_->fontTable = &g_fontTable;
         copyDoc_->screenDC = dc_;
         copyDoc_->cachedFontIndex = 0;
