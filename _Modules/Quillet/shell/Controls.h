@@ -590,9 +590,6 @@ public:
     // Reformats the whole text for a resize request; false without a
     // document or a window.
     bool ReformatForResize();
-    // The caret point (twips) of a position, the cursor state left as it
-    // was; the character code there, -1 past the text.
-    short CaretPointOf(int32_t par, int32_t chr, LONG* x, LONG* y);
     // Repaints the whole control window (nothing without a window).
     void RepaintControl();
     // The export preparations: kind 0, 2, 3, or -1 for the bullets of plain

@@ -7,6 +7,7 @@
 // ignore the engine's answer.
 #include "shell/Controls.h"
 
+#include "model/Text.h"
 #include "shell/CtlProc.h"
 
 #include <platform/text.h>

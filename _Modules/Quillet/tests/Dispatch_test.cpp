@@ -457,7 +457,8 @@ TEST_F(DispatchTest, AddressesCrossWhole) {
     // A record far above 4 GiB would be cut by a 32-bit value: the
     // dispatch takes the whole address.
     RECT rect{-1, -1, -1, -1};
-    AddPar("one");
+    AddPar("one")->parTag = 6;
+    ASSERT_EQ(control_->GetPageCount(), 1);  // lays the page out
     const LONGLONG address = reinterpret_cast<LONGLONG>(&rect);
     VARIANT arg;
     VariantInit(&arg);
@@ -465,8 +466,9 @@ TEST_F(DispatchTest, AddressesCrossWhole) {
     arg.llVal = address;
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(Call(133, {VariantI4(1), VariantI4(1), VariantI4(0), arg}, &result), S_OK);
+    ASSERT_EQ(Call(133, {VariantI4(6), VariantI4(6), VariantI4(0), arg}, &result), S_OK);
     EXPECT_EQ(result.vt, VT_BOOL);
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.right, doc_->docWidth);
 }

@@ -4,6 +4,7 @@
 // that page's paragraphs appear, from the top of the target.
 #include "formats/ExtObj.h"
 #include "layout/Line.h"
+#include "layout/PageBreaks.h"
 #include "layout/PagePaint.h"
 #include "layout/SegmentWalk.h"
 #include "layout/TextOut.h"
