@@ -79,15 +79,17 @@ int32_t PageAtY(const TEXT* doc, int32_t y) {
     int m = doc ? doc->pageList.count : 0;
     if (m == 0 || y == 0) return 0;
     const PAGEENTRY* pages = doc->pageList.At<PAGEENTRY>(0);
+    // The first page that ends below y: a y where a page ends lies on the
+    // next page, past the last page on the last.
     int lo = 0, hi = m - 1;
-    while (hi - lo > 1) {
+    while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (pages[mid].endY < y)
-            lo = mid;
+        if (pages[mid].endY <= y)
+            lo = mid + 1;
         else
             hi = mid;
     }
-    return y < pages[lo].endY ? lo : hi;
+    return lo;
 }
 
 int32_t FindParByLine(const TEXT* doc, int32_t line) {

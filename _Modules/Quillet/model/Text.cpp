@@ -17,9 +17,12 @@ TEXT::TEXT() {
 
 void TEXT::DeletingDtor(unsigned flags) {
     undo.Clear();
-    // The document's own 16-colour table (from the C heap) goes with it.
+    // The document's own 16-colour table (from the C heap) and the
+    // ExtObjParam text the control set go with it.
     std::free(colourTable);
     colourTable = nullptr;
+    std::free(extObjParam);
+    extObjParam = nullptr;
     if (flags & 1) delete this;
 }
 

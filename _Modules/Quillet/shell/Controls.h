@@ -188,6 +188,24 @@ public:
 
     // ---- [props-format] numbered properties: formats, fonts, switches
 
+    // The hover cursor shown over H-tagged text (MouseHPointer; null for
+    // none) and whether it is on screen now.
+    HCURSOR m_hoverCursor = nullptr;
+    BOOL m_hoverCursorShown = FALSE;
+    // The picture last given to ExtObjPicture, handed over with its
+    // reference (the caller releases it; the control forgets it), or null.
+    virtual IDispatch* TakeExtObjPicture() { return nullptr; }
+    // The memory device context the control made to format its document
+    // for the screen (SetFormatDC with 0), deleted with the control.
+    struct FormatMemoryDC {
+        HDC dc = nullptr;
+        FormatMemoryDC() = default;
+        FormatMemoryDC(const FormatMemoryDC&) = delete;
+        FormatMemoryDC& operator=(const FormatMemoryDC&) = delete;
+        ~FormatMemoryDC();
+    };
+    FormatMemoryDC m_formatMemoryDC;
+
     // ---- [props-par] numbered properties: paragraphs, staging, files
 
     // ---- [input] keyboard, mouse and scrolling

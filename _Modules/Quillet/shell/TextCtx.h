@@ -420,7 +420,96 @@ public:
 
     // ---- [props-text] numbered properties: selection, text, positions
 
+    // The order of two positions: the paragraph difference when the
+    // paragraphs differ, else the character difference (held to 32 bits).
+    static int32_t ComparePositions(int32_t p1, int32_t c1, int32_t p2, int32_t c2);
+    // The document's selection into the settings block's selection cache:
+    // mode 0 without a selection (the end then is the start), else -1.
+    void SyncSelectionCache();
+    // The cache set to mode 0 at (0, 0).
+    void ClearSelectionCache();
+    // The selection setters' tail: the cursor to the cached start
+    // collapsing, then, in mode -1, to the cached end extending; each move
+    // places the caret and scrolls it into view.
+    void ApplySelectionCache();
+    // Select (25), CurPar (26), CurChar (27), SelToPar (31), SelToChar
+    // (32), SelLength (67) and SelStart (74): 0 applied, 1 refused.
+    int32_t SetSelectionNumber(int32_t number, int32_t value);
+    // PageNumber (128), PageLineNumber (129) and LineNumber (131): the
+    // cursor moved to page, page line or document line value.
+    int32_t PositionCursorByNumber(int32_t number, int32_t value);
+    // SelText (29), SelFText (30), Text (75) and FText (136): the selection
+    // (75, 136: the whole document) replaced by the text, read as RTF for 30
+    // and 136 when the control's SelFType is nonzero.  0, 1 while the
+    // document is busy, 10 when the reader failed.
+    int32_t ReplaceTextByNumber(int32_t number, const char* value);
+    // The same numbers read: the selection (the whole document) as a new
+    // string in *out.  0, or 1 while busy or, for 30, when nothing was
+    // written.
+    int32_t ReadTextByNumber(int32_t number, BSTR* out);
+    // TextFormatted (135): the paragraphs awaiting layout laid out up to
+    // (not including) paragraph limit (negative or past the count: all), and
+    // their positions recomputed; answers how many were laid out.
+    int32_t LayoutPendingParagraphs(int32_t limit);
+    // The first paragraph still awaiting layout, -1 when none.
+    int32_t FirstPendingParagraph() const;
+    // A new wide string of n bytes of the engine's 8-bit text, for the host.
+    static BSTR NewTextString(const char* bytes, size_t n);
+    // The control's repaint rule: nothing without a window; in run mode the
+    // window with its children, else the client area without erasing.
+    void RepaintControl();
+
     // ---- [props-format] numbered properties: formats, fonts, switches
+
+    // The character-format numbers (shell/PropFormat.cpp): the font
+    // setters and readers, the colour, the font index and table, and the
+    // 128-byte record.  1 when the number is theirs.  Of the group's
+    // readers, 127 (the format DC) and 133 (the picture's dispatch pointer)
+    // write a pointer-sized value whole; the others 16 or 32 bits or a BSTR.
+    int SetCharFormatProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetCharFormatProperty(int32_t number, LPARAM out, int32_t* result);
+    // The record applied with the bullets of the selected paragraphs left
+    // alone: the colour reaches the whole selection, the rest is applied
+    // paragraph by paragraph (symbol-font runs kept when the record asks),
+    // and the selection is put back and repainted.  A selection in a symbol
+    // font with the record's symbol-selection flag takes the plain way.
+    void SetFontCharFormatKeepBullet(tagDatCharFormatEx* rec);
+    // The background picture, the back style and the palette
+    // (shell/PropFormatPicture.cpp).
+    int SetPictureProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetPictureProperty(int32_t number, LPARAM out, int32_t* result);
+    // The device the document is formatted for, the page height and the
+    // caret (shell/PropFormatDevice.cpp).
+    int SetDeviceProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetDeviceProperty(int32_t number, LPARAM out, int32_t* result);
+    // The dc becomes the document's format (measuring) device context; null
+    // stands for the control's own memory device context compatible with
+    // the screen.  A new device lowers the page height to what it can print
+    // (unless a scaled rendering runs); the fonts are made again for it and
+    // the whole document is laid out afresh.
+    void SetFormatDevice(HDC dc);
+    // The switches, the hover cursor, the embedded-object numbers, hidden
+    // text and the about text (shell/PropFormatSwitch.cpp).
+    int SetSwitchProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetSwitchProperty(int32_t number, LPARAM out, int32_t* result);
+    // The opening of each part's entries: 0 when the number is not among
+    // the part's numbers; else 1, with *result 0 when the number can be
+    // served (usable) and a document is bound, or 1 (refused).
+    int ClaimFormatNumber(int32_t number, const int32_t* numbers, int count, bool usable, int32_t* result);
+    template <int N>
+    int ClaimFormatNumber(int32_t number, const int32_t (&numbers)[N], bool usable, int32_t* result) {
+        return ClaimFormatNumber(number, numbers, N, usable, result);
+    }
+    // Repaints the control: the whole window, with its child windows in
+    // run mode.
+    void RepaintFormatGroup();
+    // Marks a change of the current format for the next notification pass.
+    void MarkFormatChangePending();
+    // The results of the readers, written through the caller's pointer.
+    static void PutProp16(LPARAM out, int32_t value);
+    static void PutProp32(LPARAM out, int32_t value);
+    // A new string of the 8-bit text (null: empty) through the pointer.
+    static void PutPropText(LPARAM out, const char* text);
 
     // ---- [props-par] numbered properties: paragraphs, staging, files
 
