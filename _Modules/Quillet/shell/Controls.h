@@ -194,7 +194,7 @@ public:
     BOOL m_hoverCursorShown = FALSE;
     // The picture last given to ExtObjPicture, handed over with its
     // reference (the caller releases it; the control forgets it), or null.
-    virtual IDispatch* TakeExtObjPicture() { return nullptr; }
+    virtual IDispatch* TakeExtObjPicture();
     // The memory device context the control made to format its document
     // for the screen (SetFormatDC with 0), deleted with the control.
     struct FormatMemoryDC {
@@ -564,6 +564,8 @@ public:
         CEmptyPictureHolder() { CreateEmpty(); }
     };
     CEmptyPictureHolder m_backPicture, m_palette, m_extObjPicture;
+    // An ExtObjPicture assignment the engine has not taken yet.
+    bool m_extObjPicturePending = false;
 
     // The engine calls of the dispatch handlers.  kRun: the value can't be
     // read in design mode (the base class's error, no engine call).

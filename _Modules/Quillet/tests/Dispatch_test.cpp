@@ -267,7 +267,7 @@ TEST_F(DispatchTest, RunPropertiesRefuseReadsAtDesignTimeOnly) {
     SysFreeString(info.bstrHelpFile);
     // Writing is always allowed; cached values read at design time.
     EXPECT_EQ(Put(14, VariantI4(3)), S_OK);
-    EXPECT_EQ(GetI4(26), 6000);  // DocWidth
+    EXPECT_EQ(GetI4(26), doc_->docWidth);  // DocWidth, cached
     // The method that answers the control reference is a run member too.
     VARIANT result;
     VariantInit(&result);
@@ -389,9 +389,15 @@ TEST_F(DispatchTest, PicturesAreHeldEmptyAndReplaced) {
         EXPECT_EQ(Put(id, v), S_OK);
         EXPECT_TRUE(control_->IsModified());
     }
-    // The palette holder's first member is the picture's interface.
-    EXPECT_EQ(*reinterpret_cast<IPicture**>(static_cast<CPictureHolder*>(&control_->m_palette)),
-              control_->m_palette.m_pPict);
+    // An ExtObjPicture assignment is handed to the engine once.
+    VARIANT picture;
+    VariantInit(&picture);
+    ASSERT_EQ(Get(72, &picture, nullptr), S_OK);
+    ASSERT_EQ(Put(30, picture), S_OK);
+    IDispatch* taken = control_->TakeExtObjPicture();
+    EXPECT_NE(taken, nullptr);
+    if (taken) taken->Release();
+    EXPECT_EQ(control_->TakeExtObjPicture(), nullptr);
 }
 
 TEST_F(DispatchTest, DocumentSwitchesByDispid) {
