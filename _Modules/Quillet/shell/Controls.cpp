@@ -42,6 +42,7 @@ CQLT32Ctrl::~CQLT32Ctrl() {
     delete m_dropTarget;  // revoked from its window
     delete m_dataSource;
     delete m_renderData;
+    FreeStagingParagraph();
     SysFreeString(m_data.dpText);
     SysFreeString(m_data.fileName);
     delete m_htmlExport;

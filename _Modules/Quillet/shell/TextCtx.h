@@ -513,6 +513,47 @@ public:
 
     // ---- [props-par] numbered properties: paragraphs, staging, files
 
+    // Paragraph values (-4096: unchanged) given to every selected paragraph,
+    // each laid out again; the data marked changed and the control repainted
+    // when the document has paragraphs.  0.
+    int ApplyParagraphFormat(int32_t align, int32_t left, int32_t right, int32_t top, int32_t tabStep,
+                             int32_t bottom, int32_t spacing, int32_t firstLine);
+    // The staging values of the settings block into a paragraph record
+    // (alignment, indents, hanging first line, space before, tab step, and
+    // the staging paragraph's tabs and border), and a paragraph's format
+    // back into the staging values.
+    void LoadStagingParagraph(TEXTPAR* record);
+    void StoreStagingParagraph(const TEXTPAR* record);
+    // A new paragraph at index (0 .. count; the count appends) made by
+    // splitting, with the record's properties and the text read into it
+    // (RTF reader; nothing for an empty text).  0; -1 when the paragraph
+    // could not be made; 1 when the control went away while the text was
+    // read (nothing of it may be touched then).
+    int AddParagraphWithText(int32_t index, const char* str, const TEXTPAR* record);
+    // The staging-paragraph numbers and the file numbers: 1 when the number
+    // is theirs, with the result in *result.
+    int SetStagingProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetStagingProperty(int32_t number, LPARAM out, int32_t* result);
+    int SetFileProperty(int32_t number, LPARAM value, int32_t* result);
+    int GetFileProperty(int32_t number, LPARAM out, int32_t* result);
+    // FileLoad and FileSave with mode 1-3 (0 nothing): 0, or 1 refused.
+    int32_t LoadFile(int32_t mode);
+    int32_t SaveFile(int32_t mode);
+    // The whole control repainted: nothing without a window, the client
+    // area invalidated in design mode, scrolled with its children in run
+    // mode.
+    void RepaintWhole();
+    // Results of the reading side: 16 and 32 bits through the pointer (a
+    // null pointer takes nothing); a paragraph value that differs across
+    // the selection (-4096) is reported as -32000.
+    static void PutResult16(LPARAM out, int32_t value);
+    static void PutResult32(LPARAM out, int32_t value);
+    static int32_t ReportedParValue(int32_t value) { return value == -4096 ? -32000 : value; }
+    // Texts between the engine's 8-bit characters and BSTRs (a new string
+    // the caller frees; null makes an empty text).
+    static BSTR NewBStrFromAnsi(const char* bytes, size_t length);
+    static std::string AnsiFromBStr(BSTR text);
+
     // ---- [wndproc] window procedure, input and scrolling (shell/WindowProc*.cpp,
     // shell/Keyboard.cpp, shell/Mouse.cpp, shell/Scrolling.cpp)
 
@@ -526,6 +567,11 @@ public:
 
     // ---- [input] keyboard, mouse and scrolling (shell/Keyboard.cpp,
     // shell/Mouse.cpp, shell/Scrolling.cpp)
+
+    // Paints the rest of the paragraph marked for immediate repaint (the
+    // part painting left when input was waiting) through the off-screen
+    // buffer and shows the caret again; nothing without a mark.
+    void PaintPendingParagraph();
 
     // Key and character messages (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP,
     // WM_CHAR): 0, or the engine error kind when a memory probe fails.
