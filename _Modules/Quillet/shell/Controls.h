@@ -535,8 +535,6 @@ public:
     BOOL ReplaceSelectedParagraphBullet(LPCSTR szBullet, BOOL bForceBullet);
     void PrepareFontForSpellCheckExport();
     void InsertSymbol(LPCSTR szSymbol, LPCSTR szFontName, short nCharSet);
-    void InsertPageBreak();
-    void InsertSoftReturn();
     LONG GetMinimalDocHeight();
     void SetUnifontMode(BOOL bUnifont);
     BOOL GetUnifontMode();

@@ -1,0 +1,112 @@
+// The dispatch methods that work through the paragraph properties (engine
+// paragraph and tab numbers behind them): the ruler's origin moved, the
+// alignments in use, the export preparations' selection, and narrowing a
+// one-paragraph text.
+#include "DispatchFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace dispatch_test;
+
+class DispatchParTest : public DispatchTest {
+protected:
+    // The engine changes the document width only for a control with a
+    // window: the control gets a plain one.
+    void SetUp() override {
+        DispatchTest::SetUp();
+        window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        control_->SetWindow(window_);
+        AddPar("");
+    }
+    void TearDown() override {
+        control_->SetWindow(nullptr);
+        EnsureControlDocument(control_)->window = nullptr;
+        DispatchTest::TearDown();
+        DestroyWindow(window_);
+    }
+    void LoadRtf(const std::string& body) {
+        ASSERT_EQ(Put(24, VariantI4(3)), S_OK);
+        const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 " + body + "}";
+        ASSERT_EQ(Put(55, VariantText(rtf.c_str())), S_OK);
+        doc_ = EnsureControlDocument(control_);
+    }
+    // Left indent and tab stops of paragraph i through the properties.
+    std::string ParStops(int32_t i) {
+        control_->SetSelLength(0);
+        control_->SetCurPar(i);
+        std::string s = std::to_string(control_->GetLeftIndent()) + ":";
+        for (short j = 0; j < control_->GetTabCount(); ++j) s += " " + std::to_string(control_->GetTabLocations(j));
+        return s;
+    }
+
+    HWND window_ = nullptr;
+};
+
+TEST_F(DispatchParTest, IndentRulerShiftsIndentsAndTabStops) {
+    LoadRtf("\\pard\\tx720\\tx1440 one\\par two\\par");
+    ASSERT_EQ(doc_->parCount, 3);
+    for (int32_t i = 0; i < 3; ++i) ASSERT_EQ(ParStops(i), "0: 720 1440") << i;
+    const int32_t width = control_->GetDocWidth();
+    control_->IndentRuler(360, FALSE);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(ParStops(i), "360: 1080 1800") << i;
+    EXPECT_EQ(control_->GetDocWidth(), width + 360);
+}
+
+TEST_F(DispatchParTest, IndentRulerWithTextToTheLeftKeepsTheFirstLine) {
+    LoadRtf("\\pard\\fi360 one\\par\\pard two\\par");
+    control_->IndentRuler(720, TRUE);
+    control_->SetSelLength(0);
+    control_->SetCurPar(0);
+    // The first paragraph hangs from the new left edge; its first line
+    // starts at the new edge.
+    EXPECT_EQ(control_->GetLeftIndent(), 720);
+    EXPECT_EQ(control_->GetFirstLineIndent(), -720);
+    EXPECT_EQ(ParStops(1), "720:");
+}
+
+TEST_F(DispatchParTest, TextAlignmentSetsABitPerAlignmentInUse) {
+    EXPECT_EQ(control_->GetTextAlignment(), 1);  // the one empty left-aligned paragraph
+    LoadRtf("\\pard\\qc centred\\par\\pard\\qj justified\\par\\qj more");
+    doc_->selStart = doc_->selEnd = TEXTPOS{1, 2, nullptr};
+    EXPECT_EQ(CallI4(181), (1 << 2) | (1 << 3));
+    EXPECT_TRUE(TextPosEqual(doc_->selStart, (TEXTPOS{1, 2, nullptr})));
+    control_->SetRunMode(1);
+    EXPECT_EQ(Call(181, {}), DISP_E_EXCEPTION);
+    control_->SetRunMode(2);
+}
+
+TEST_F(DispatchParTest, ExportPreparationSelectsTheParagraphsWhole) {
+    LoadRtf("first\\par second\\par third");
+    doc_->selStart = doc_->anchor = TEXTPOS{0, 2, nullptr};
+    doc_->selEnd = doc_->cursor = TEXTPOS{1, 3, nullptr};
+    for (DISPID id : {157, 158, 159, 180, 185}) {
+        ASSERT_EQ(Call(id, {}), S_OK) << id;
+        doc_ = EnsureControlDocument(control_);
+        EXPECT_TRUE(TextPosEqual(doc_->selStart, (TEXTPOS{0, 0, nullptr}))) << id;
+        EXPECT_EQ(doc_->selEnd.par, 1) << id;
+        EXPECT_EQ(doc_->selEnd.chr, ParAt(doc_, 1)->charCount) << id;
+    }
+}
+
+TEST_F(DispatchParTest, BalanceTextNarrowsOneParagraphAndRestoresTheLastWidthTried) {
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += "balanced ";
+    LoadRtf(words);
+    const int32_t width = control_->GetDocWidth();
+    const int32_t lines = control_->GetLineCount();
+    ASSERT_GE(lines, 2);
+    const int32_t result = control_->BalanceText();
+    EXPECT_EQ(control_->GetDocWidth(), result);
+    // The last of three lines was short: the text is narrower and keeps
+    // its line count.
+    EXPECT_LT(result, width);
+    EXPECT_EQ(control_->GetLineCount(), lines);
+}
+
+}  // namespace
