@@ -3,6 +3,7 @@
 // alignments in use, the export preparations' selection, and narrowing a
 // one-paragraph text.
 #include "DispatchFixture.h"
+#include "QltTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,52 @@ TEST_F(DispatchParTest, BalanceTextNarrowsOneParagraphAndRestoresTheLastWidthTri
     // its line count.
     EXPECT_LT(result, width);
     EXPECT_EQ(control_->GetLineCount(), lines);
+}
+
+const char kBulletRtf[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f1 \\'b7\\f0\\tab }";
+
+TEST_F(DispatchParTest, BulletingTheSelectionSelectsItsParagraphsWhole) {
+    LoadRtf("one\\par two\\par three");
+    doc_->selStart = doc_->anchor = TEXTPOS{0, 1, nullptr};
+    doc_->selEnd = doc_->cursor = TEXTPOS{1, 1, nullptr};
+    EXPECT_EQ(CallI4(183, {VariantText(kBulletRtf), VariantI4(0)}), -1);
+    doc_ = EnsureControlDocument(control_);
+    EXPECT_EQ(std::string(ParAt(doc_, 0)->text), "\xb7\tone");
+    EXPECT_EQ(std::string(ParAt(doc_, 1)->text), "\xb7\ttwo");
+    EXPECT_EQ(std::string(ParAt(doc_, 2)->text), "three");
+    EXPECT_TRUE(TextPosEqual(doc_->selStart, (TEXTPOS{0, 0, nullptr})));
+    EXPECT_EQ(doc_->selEnd.par, 1);
+    EXPECT_EQ(doc_->selEnd.chr, ParAt(doc_, 1)->charCount);
+    // An empty bullet takes them away again; a cursor without selection
+    // stays in its paragraph.
+    doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{1, 3, nullptr};
+    EXPECT_EQ(CallI4(183, {VariantText(""), VariantI4(0)}), -1);
+    doc_ = EnsureControlDocument(control_);
+    EXPECT_EQ(std::string(ParAt(doc_, 1)->text), "two");
+    EXPECT_EQ(doc_->selStart.par, 1);
+    EXPECT_TRUE(TextPosEqual(doc_->selStart, doc_->selEnd));
+}
+
+TEST_F(DispatchParTest, ResizeRequestsAnnounceTheDocumentSize) {
+    RecordingEvents events;
+    control_->SetEvents(&events);
+    LoadRtf("one\\par two");
+    control_->m_controlId = 7;
+    control_->m_eventMask = 0x40000;
+    control_->RequestResize();
+    ASSERT_EQ(events.notifies.size(), 1u);
+    EXPECT_EQ(events.notifies[0].code, 0x701);
+    EXPECT_EQ(events.notifies[0].id, 7);
+    EXPECT_EQ(events.notifies[0].window, window_);
+    EXPECT_EQ(control_->m_eventMask, 0x40000);
+    // Pending: only when the height changed since the last notice.
+    control_->RequestPendingResize();
+    EXPECT_EQ(events.notifies.size(), 1u);
+    EnsureControlDocument(control_)->reportedHeight = -1;
+    control_->RequestPendingResize();
+    EXPECT_EQ(events.notifies.size(), 2u);
+    control_->SetEvents(nullptr);
 }
 
 }  // namespace
