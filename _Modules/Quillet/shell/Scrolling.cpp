@@ -257,12 +257,16 @@ void TEXTCTX::UpdateScrollBars(int force) {
     } else {
         const bool wanted = data->scrollBarV == 2 || vPos > 0 || v.factor > 1 || clientHeight < v.maximum;
         ApplyBar(this, SB_VERT, &data->vBarShown, wanted, force);
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMin = 0;
-        info.nMax = v.maximum;
-        info.nPage = static_cast<UINT>(std::max(v.page, 0));
-        info.nPos = vPos / v.factor;
-        SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+        // Setting a scrollable range shows a hidden bar again, so a bar
+        // left hidden keeps its old range.
+        if (data->vBarShown) {
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMin = 0;
+            info.nMax = v.maximum;
+            info.nPage = static_cast<UINT>(std::max(v.page, 0));
+            info.nPos = vPos / v.factor;
+            SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+        }
     }
 
     const HORZRANGE h = HorizontalRange(this, clientWidth);
@@ -274,12 +278,14 @@ void TEXTCTX::UpdateScrollBars(int force) {
         const int32_t visible = docWidth >= clientWidth ? clientWidth / 2 : clientWidth;
         const bool wanted = data->scrollBarH == 2 || h.minimum < 0 || docWidth > visible || hPos > 0;
         ApplyBar(this, SB_HORZ, &data->hBarShown, wanted, force);
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMin = h.minimum;
-        info.nMax = h.maximum;
-        info.nPage = static_cast<UINT>(std::max(h.page, 0));
-        info.nPos = hPos;
-        SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+        if (data->hBarShown) {
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMin = h.minimum;
+            info.nMax = h.maximum;
+            info.nPage = static_cast<UINT>(std::max(h.page, 0));
+            info.nPos = hPos;
+            SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+        }
     }
 }
 
