@@ -135,6 +135,28 @@ TEST_F(DispatchParTest, BulletingTheSelectionSelectsItsParagraphsWhole) {
     EXPECT_TRUE(TextPosEqual(doc_->selStart, doc_->selEnd));
 }
 
+TEST_F(DispatchParTest, TaggedBlocksBySelectionAndColourMarkers) {
+    LoadRtf("a<!@AutoColor@!>1\\par b<!@AutoColor@!>2\\par c<!@AutoColor@!>3\\par d");
+    const int32_t tags[] = {2, 3, 4, 5};
+    for (int32_t i = 0; i < 4; ++i) ParAt(doc_, i)->parTag = tags[i];
+    // The markers go from the paragraph tagged 2 through the one tagged 3.
+    ASSERT_EQ(Call(149, {VariantI4(2), VariantI4(3)}), S_OK);
+    doc_ = EnsureControlDocument(control_);
+    EXPECT_EQ(std::string(ParAt(doc_, 0)->text), "a1");
+    EXPECT_EQ(std::string(ParAt(doc_, 1)->text), "b2");
+    EXPECT_EQ(std::string(ParAt(doc_, 2)->text), "c<!@AutoColor@!>3");
+    EXPECT_EQ(CallI4(155, {VariantI4(2)}), 0);
+    doc_ = EnsureControlDocument(control_);
+    EXPECT_EQ(std::string(ParAt(doc_, 2)->text), "c3");
+    // The block tagged 3 through 4 selected.
+    EXPECT_EQ(CallI4(132, {VariantI4(3), VariantI4(4), VariantI4(0)}), -1);
+    doc_ = EnsureControlDocument(control_);
+    EXPECT_TRUE(TextPosEqual(doc_->selStart, (TEXTPOS{1, 0, nullptr})));
+    // Through the end of the paragraph tagged 4: up to the next one's start.
+    EXPECT_TRUE(TextPosEqual(doc_->selEnd, (TEXTPOS{3, 0, nullptr})))
+        << doc_->selEnd.par << "," << doc_->selEnd.chr;
+}
+
 TEST_F(DispatchParTest, ResizeRequestsAnnounceTheDocumentSize) {
     RecordingEvents events;
     control_->SetEvents(&events);
