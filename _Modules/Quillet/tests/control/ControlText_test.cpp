@@ -9,7 +9,6 @@ using namespace qlt_control_test;
 
 namespace {
 
-constexpr DISPID kDispSelLength = 79;
 constexpr DISPID kDispSelStart = 80;
 
 LONG Property(CWnd& ctl, DISPID id) {
