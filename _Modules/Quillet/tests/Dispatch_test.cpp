@@ -376,6 +376,42 @@ TEST_F(DispatchTest, DataChangedIsTheModifiedFlag) {
     EXPECT_TRUE(control_->IsModified());
 }
 
+// A container's property notification sink: the DISPIDs it was told of.
+struct NotifySink : IPropertyNotifySink {
+    std::vector<DISPID> changed;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IPropertyNotifySink) {
+            *out = static_cast<IPropertyNotifySink*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID id) override {
+        changed.push_back(id);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
+};
+
+TEST_F(DispatchTest, DataChangedAnnouncesTheBoundProperty) {
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(disp_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IPropertyNotifySink, &point), S_OK);
+    NotifySink sink;
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    // Even false tells the container that InternalBound changed.
+    ASSERT_EQ(Put(105, VariantI4(0)), S_OK);
+    EXPECT_EQ(sink.changed, (std::vector<DISPID>{55}));
+    point->Unadvise(cookie);
+    point->Release();
+    container->Release();
+}
+
 TEST_F(DispatchTest, PicturesAreHeldEmptyAndReplaced) {
     for (DISPID id : {72, 103}) {
         VARIANT v;
