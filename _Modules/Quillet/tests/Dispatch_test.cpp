@@ -5,6 +5,8 @@
 // says so.
 #include "DispatchFixture.h"
 
+#include <platform/testing.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -626,6 +628,14 @@ TEST_F(DispatchTest, QltStructAnswersTheControlsNumber) {
     VariantInit(&result);
     ASSERT_EQ(Call(123, {}, &result), S_OK);
     EXPECT_EQ(result.vt, VT_I4);
+}
+
+TEST_F(DispatchTest, AboutBoxWithoutTheModulesDialogShowsNothing) {
+    // This program holds no dialog resource 1: the modal dialog can't be
+    // made and the call comes back at once.
+    EXPECT_EQ(IdOf("AboutBox"), DISPID_ABOUTBOX);
+    EXPECT_EQ(Call(DISPID_ABOUTBOX, {}), S_OK);
+    EXPECT_EQ(platform::testing::FindWindowByText("About QLT32 Control"), nullptr);
 }
 
 TEST_F(DispatchTest, GetDibBitsWithoutAnObjectIsZero) {
