@@ -4,6 +4,7 @@
 // Engine values behind the numbered properties are probed where the test
 // says so.
 #include "DispatchFixture.h"
+#include "layout/Chunks.h"
 
 #include <platform/testing.h>
 
@@ -579,6 +580,20 @@ TEST_F(DispatchTest, PageCountOfASinglePage) {
     AddPar("one");
     EXPECT_EQ(control_->GetPageCount(), 1);
     EXPECT_EQ(CallI4(135), 1);
+}
+
+TEST_F(DispatchTest, PageCountOfSeveralPages) {
+    for (const char* text : {"one", "two", "three"}) ASSERT_EQ(EnsureParLayout(doc_, AddPar(text)), 1);
+    const int32_t line = ParAt(doc_, 0)->height;
+    ASSERT_GT(line, 0);
+    control_->SetPageHeight(2 * line);  // two lines a page: three lines make two pages
+    EXPECT_EQ(control_->GetPageCount(), 2);
+    EXPECT_EQ(CallI4(135), 2);
+    // Two empty paragraphs more: the third page holds only the empty last one and is not counted.
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(EnsureParLayout(doc_, AddPar("")), 1);
+    control_->SetPageHeight(2 * line);
+    ASSERT_EQ(doc_->pageList.count, 3);
+    EXPECT_EQ(control_->GetPageCount(), 2);
 }
 
 TEST_F(DispatchTest, SelAllFTextDefaultsTheFormat) {
