@@ -125,4 +125,38 @@ TEST_F(DispatchTextTest, BulletParagraphIsOneUndoStepUnderFullProtection) {
     EXPECT_EQ(Paragraphs(), "item one|item two");
 }
 
+TEST_F(DispatchTextTest, TrimsTakeBlanksAndBlankParagraphsOffBothEnds) {
+    ASSERT_EQ(Put(24, VariantI4(0)), S_OK);
+    ASSERT_EQ(Put(55, VariantText("  \r\n \r\n  body text  \r\nend \r\n \r\n")), S_OK);
+    ASSERT_EQ(Call(168, {}), S_OK);  // TrimLeft
+    EXPECT_EQ(Paragraphs().substr(0, 13), "body text  |e");
+    ASSERT_EQ(Call(169, {}), S_OK);  // TrimRight
+    EXPECT_EQ(Paragraphs(), "body text  |end");
+}
+
+TEST_F(DispatchTextTest, HtmlBulletOfAParagraphComesFromTheBulletMap) {
+    ASSERT_EQ(Put(24, VariantI4(0)), S_OK);
+    ASSERT_EQ(Put(55, VariantText("plain\r\nitem")), S_OK);
+    ASSERT_EQ(CallI4(182, {VariantText(kBulletRtf), VariantI4(1), VariantI4(0)}), -1);
+    // The default entry (key -1) serves every bullet character.
+    ASSERT_EQ(Call(160, {VariantI4(-1), VariantText("dot.gif")}), S_OK);  // AddToBulletMap
+    EXPECT_EQ(CallI4(164, {VariantI4(-1)}), 0);                            // IsBulletUsed: not yet
+    VARIANT html;
+    VariantInit(&html);
+    ASSERT_EQ(Call(163, {VariantI4(0)}, &html), S_OK);  // GetHtmlParBullet of a paragraph without one
+    ASSERT_EQ(html.vt, VT_BSTR);
+    EXPECT_EQ(TextOf(html.bstrVal), "");
+    VariantClear(&html);
+    ASSERT_EQ(Call(163, {VariantI4(1)}, &html), S_OK);
+    EXPECT_EQ(TextOf(html.bstrVal).rfind("<img src=\"dot.gif\"", 0), 0u) << TextOf(html.bstrVal);
+    VariantClear(&html);
+    EXPECT_EQ(CallI4(164, {VariantI4(-1)}), -1);  // used now
+    ASSERT_EQ(Call(161, {}), S_OK);                // ResetBulletMapUsedFlag
+    EXPECT_EQ(CallI4(164, {VariantI4(-1)}), 0);
+    ASSERT_EQ(Call(162, {}), S_OK);  // ClearBulletMap: the bullet becomes a generated image or nothing
+    ASSERT_EQ(Call(163, {VariantI4(1)}, &html), S_OK);
+    EXPECT_EQ(TextOf(html.bstrVal).find("dot.gif"), std::string::npos);
+    VariantClear(&html);
+}
+
 }  // namespace
