@@ -504,11 +504,7 @@ TEST_F(DispatchTest, AddressesCrossWhole) {
     RECT rect{-1, -1, -1, -1};
     AddPar("one")->parTag = 6;
     ASSERT_EQ(control_->GetPageCount(), 1);  // lays the page out
-    const LONGLONG address = reinterpret_cast<LONGLONG>(&rect);
-    VARIANT arg;
-    VariantInit(&arg);
-    arg.vt = VT_I8;
-    arg.llVal = address;
+    const VARIANT arg = VariantI8(reinterpret_cast<LONGLONG>(&rect));
     VARIANT result;
     VariantInit(&result);
     ASSERT_EQ(Call(133, {VariantI4(6), VariantI4(6), VariantI4(0), arg}, &result), S_OK);
