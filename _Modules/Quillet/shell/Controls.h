@@ -328,8 +328,9 @@ public:
     // Every property and method of the dispatch interface is a member
     // below (shell/QltDispatch*.cpp); the dispatch map lists them by their
     // fixed DISPIDs.  Getters of run properties fail in design mode.
-    // Methods and properties that take an address take it whole (VT_I8);
-    // device-context and window handles likewise.
+    // Methods that take a record's address take the 32-bit number of a
+    // record lent through the layer's table (platform::Handle32Lease);
+    // device-context and window handles cross as their 32-bit numbers.
     // Properties (Get<Property> and Set<Property>), in dispatch order.
     short GetOleVerb();
     void SetOleVerb(short newValue);
