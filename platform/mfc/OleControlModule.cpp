@@ -97,6 +97,14 @@ void PASCAL COleControlModule::StartModules() {
     }
 }
 
+void COleControlModule::EndModule() {
+    ModuleList& list = Modules();
+    std::lock_guard<std::recursive_mutex> guard(list.lock);
+    if (!m_bStarted) return;
+    m_bStarted = FALSE;
+    ExitInstance();
+}
+
 void PASCAL COleControlModule::EndModules() {
     ModuleList& list = Modules();
     std::lock_guard<std::recursive_mutex> guard(list.lock);

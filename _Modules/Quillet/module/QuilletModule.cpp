@@ -30,6 +30,13 @@ public:
 
 CQLT32App theApp;
 
+// Destroyed before the module object when the library is unloaded (the
+// last control gone and COM letting the library go): the module's
+// shut-down runs then too, not only at the end of the process.
+struct CQLT32AppExit {
+    ~CQLT32AppExit() { theApp.EndModule(); }
+} theAppExit;
+
 // Switches the class library's resource lookups to this module for the
 // duration of a registration call.
 class ModuleStateScope {

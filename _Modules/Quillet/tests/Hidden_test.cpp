@@ -112,6 +112,7 @@ TEST_F(HiddenTest, NothingHiddenChangesNothing) {
 
 TEST_F(HiddenTest, FontHiddenOnASelection) {
     CQLT32Ctrl control;
+    DestroyControlDocument(&control);  // it works on the fixture's document instead
     doc_->control = &control;
     control.GetControlData()->doc = doc_;
     TEXTCTX ctx(doc_);

@@ -233,6 +233,7 @@ protected:
         AddLiveControl(&control_);
         doc_ = EnsureControlDocument(&control_);
         ASSERT_NE(doc_, nullptr);
+        FreeNotifyRecord(doc_->lastNotified);  // the one the engine made at construction
         doc_->lastNotified = AllocNotifyRecord();
         control_.GetControlData()->changeEventMask = kAllStates;
         g_notifying = 0;

@@ -62,6 +62,7 @@ class PropFormatTest : public RtfLaidOutTest {
 protected:
     void SetUp() override {
         RtfLaidOutTest::SetUp();
+        FreeNotifyRecord(doc_->lastNotified);  // the one the engine made at construction
         doc_->lastNotified = AllocNotifyRecord();
         data_ = control_->GetControlData();
     }
@@ -441,6 +442,7 @@ protected:
     void SetUp() override {
         PropFormatTest::SetUp();
         ctx_->control = &owner_;  // the same document, seen from a control with a picture
+        DestroyControlDocument(&owner_);
         owner_.GetControlData()->doc = doc_;
         owner_.SetRunMode(2);
     }

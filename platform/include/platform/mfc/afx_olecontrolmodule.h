@@ -29,6 +29,11 @@ public:
     // of the process).
     static void PASCAL StartModules();
     static void PASCAL EndModules();
+    // Runs this module's ExitInstance when its InitInstance ran and it has
+    // not ended yet.  A library that can be unloaded before the end of the
+    // process calls it from a static object destroyed before the module
+    // object, so that its shut-down runs when it is unloaded.
+    void EndModule();
 
     HMODULE m_hModule = nullptr;  // the library that holds the module object
 
