@@ -12,7 +12,10 @@
 #include "shell/TextCtx.h"
 #include "shell/DragDrop.h"
 #include "shell/DragDropObjects.h"
+#include "shell/CtlProc.h"
 #include "shell/EngineState.h"
+#include "shell/QltEvents.h"
+#include "shell/QltIds.h"
 
 #include <platform/text.h>
 
@@ -21,30 +24,52 @@
 
 CQLT32Ctrl::CQLT32Ctrl() : m_data{} {
     RegisterStructNumber();
+    m_bulletMap = new CHtmlBulletMap();
+    m_htmlExport = new CHtmlExportState(this);
+    InitializeIIDs(&DIID__DQLT32, &DIID__DQLT32Events);
+    // The drag-and-drop objects: the render object and the data source,
+    // and the drop target.
+    m_renderData = new CQltRenderData();
+    m_dropTarget = new CQltDropTarget(this);
+    m_dataSource = new CQltDataSource(this, m_renderData);
+    ResetPropertyDefaults();
+    // The settings block starts zeroed but for the values the engine's
+    // creation gives again.
     m_data.showHidden = 1;
     m_data.changeEventMask = 3;
     m_data.formatPaste = -1;
+    ReadRunMode();
+    // The first control of the process registers the built-in object kinds.
     RegisterBuiltinModules();
-    m_renderData = new CQltRenderData();
-    m_dataSource = new CQltDataSource(this, m_renderData);
-    m_dropTarget = new CQltDropTarget(this);
-    m_bulletMap = new CHtmlBulletMap();
-    m_htmlExport = new CHtmlExportState(this);
+    m_eventMask = 0;
     char face[64] = {};
     LoadBulletTypefaceName(face, sizeof face);
     m_bulletTypeface = face;
+    m_containerEvents = CreateContainerEvents(this);
+    SetEvents(m_containerEvents);
+    // The engine makes the document before any window exists, so that every
+    // property and method works from here on.
+    MCTRCtlProc(this, nullptr, WM_CREATE, 0, 0);
 }
 
 CQLT32Ctrl::~CQLT32Ctrl() {
+    ReadRunMode();
     ForgetStructNumber();
     RemoveLiveControl(this);
+    // A control that never had a window still owns its document.
     DestroyControlDocument(this);
-    delete m_dropTarget;  // revoked from its window
-    delete m_dataSource;
     delete m_renderData;
+    m_renderData = nullptr;
     FreeStagingParagraph();
+    delete m_dropTarget;  // revoked from its window
+    m_dropTarget = nullptr;
+    delete m_dataSource;
+    m_dataSource = nullptr;
     SysFreeString(m_data.dpText);
     SysFreeString(m_data.fileName);
+    if (m_events == m_containerEvents) m_events = nullptr;
+    delete m_containerEvents;
+    m_containerEvents = nullptr;
     delete m_htmlExport;
     delete m_bulletMap;
 }
@@ -333,7 +358,9 @@ void RequestResizeWidth(CQLT32Ctrl* control, int32_t width) {
     TEXT* doc = control->GetControlData()->doc;
     if (!doc || !control->GetWindow()) return;
     QLTNOTIFY record{control->GetWindow(), control->m_controlId, 0x701, 0, 0, width, doc->docHeight};
-    if (control->GetEvents()) control->GetEvents()->NotifyEvent(record);
+    int32_t result = 0;
+    if (control->GetEvents())
+        control->GetEvents()->RequestWidthResize(static_cast<int16_t>(control->m_controlId), record, result);
 }
 
 BOOL InvalidateWithChildren(HWND window) {

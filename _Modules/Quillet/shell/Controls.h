@@ -19,6 +19,7 @@
 
 struct TEXT;
 struct TEXTPAR;
+struct TEXTCTX;
 class CQltDropTarget;
 class CQltDataSource;
 class CQltRenderData;
@@ -102,7 +103,7 @@ public:
     virtual void DropFileStart(int32_t& /*x*/, int32_t& /*y*/, int16_t& /*count*/) {}
     virtual void DropFile(int32_t& /*x*/, int32_t& /*y*/, std::string& /*name*/, int16_t& /*index*/) {}
     virtual void RequestWidthResize(int16_t /*id*/, QLTNOTIFY& /*record*/, int32_t& /*result*/) {}
-    virtual void FocusChanged(VARIANT_BOOL /*receive*/, VARIANT_BOOL /*lastWasQuillet*/, int32_t /*window*/,
+    virtual void FocusChanged(VARIANT_BOOL /*receive*/, VARIANT_BOOL /*lastWasQuillet*/, HWND /*window*/,
                               int32_t /*id*/) {}
     // The host message filter record (code 0x700) of NotifyEvent: the host
     // may change message, wParam and lParam.
@@ -173,13 +174,88 @@ public:
     int16_t m_oleVerb = 0, m_selFType = 4;
     BOOL m_F3ON = FALSE, m_showHidden = TRUE;
     int16_t m_mousePointer = 0, m_borderStyle = 0;
-    // The container's BackColor as a COLORREF (the stock property; 0 until
-    // the container sets one).
-    virtual COLORREF GetBackColorRef() { return 0; }
+    // The container's BackColor as a COLORREF (the stock property).
+    virtual COLORREF GetBackColorRef();
     // The background picture's dispatch interface (not counted), or null.
-    virtual IDispatch* GetBackPictureDispatch() { return nullptr; }
+    virtual IDispatch* GetBackPictureDispatch();
 
     // ---- [ctl] the ActiveX control (shell/QltCtrl*.cpp)
+    // Re-reads the run mode from the container's ambient UserMode.
+    void ReadRunMode();
+    // The defaults of the control's own property values.
+    void ResetPropertyDefaults();
+    // A message to the engine's control procedure for this control.
+    LRESULT ToEngine(UINT message, WPARAM wParam, LPARAM lParam);
+    // The firing wrappers of the events the control itself raises.
+    void FireDropFileStart(int32_t* x, int32_t* y, int16_t* count);
+    // 1 when the control went away during the event; the host's file name
+    // goes back into the 256-byte buffer.
+    int FireDropFile(int32_t x, int32_t y, char* name, int16_t* limit);
+    void FireFocusChanged(BOOL receive, BOOL lastWasQuillet, HWND other, int32_t id);
+    // For every other live control whose window is not this one, whose
+    // document has no drag pending and whose selection is not empty: the
+    // selection collapsed and the view scrolled back to its top-left corner.
+    static void DeselectOtherControls(HWND window);
+    // The event sink the control installs at construction: it fires the
+    // engine's events to the container's event connections.
+    IQltEvents* m_containerEvents = nullptr;
+
+    void DoPropExchange(CPropExchange* pPX) override;
+    void OnResetState() override;
+    void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnBorderStyleChanged() override;
+    HRESULT OnActivateInPlace(BOOL bUIActivate, LPMSG pMsg) override;
+
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg int OnCreate(LPCREATESTRUCTA lpcs);
+    afx_msg void OnDropFiles(HDROP drop);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKillFocus(CWnd* newWnd);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMove(int x, int y);
+    afx_msg void OnPaletteChanged(CWnd* focusWnd);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnDeadChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysDeadChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short delta, CPoint point);
+    afx_msg void OnDestroy();
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg LRESULT OnRefreshMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnModalLoopMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDragLoopMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReleaseObjectMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInsertObjectMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetTextMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetTextMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetTextLengthMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCutMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCopyMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPasteMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnClearMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnUndoMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetSelMessage(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_OLECREATE_EX(CQLT32Ctrl)
+    DECLARE_OLETYPELIB(CQLT32Ctrl)
+    DECLARE_OLECTLTYPE(CQLT32Ctrl)
+    DECLARE_PROPPAGEIDS(CQLT32Ctrl)
+public:
 
     // ---- [wndproc] window procedure, input and scrolling
 
@@ -214,6 +290,430 @@ public:
     // ---- [input] keyboard, mouse and scrolling
 
     // ---- [dispatch] dispatch properties and methods
+    // The drawing request of ScaledFormatRange, passed by address: the
+    // drawing device context, the target device context the document is
+    // formatted against, the drawing rectangle and the page rectangle.
+    struct _formatrangeEx {
+        CDC* pDC;
+        HDC hdcTarget;
+        RECT rc;
+        RECT rcPage;
+    };
+    // Every property and method of the dispatch interface is a member
+    // below (shell/QltDispatch*.cpp); the dispatch map lists them by their
+    // fixed DISPIDs.  Getters of run properties fail in design mode.
+    // Methods and properties that take an address take it whole (VT_I8);
+    // device-context and window handles likewise.
+    // Properties (Get<Property> and Set<Property>), in dispatch order.
+    short GetOleVerb();
+    void SetOleVerb(short newValue);
+    short GetSelFType();
+    void SetSelFType(short newValue);
+    BOOL GetF3ON();
+    void SetF3ON(BOOL newValue);
+    BOOL GetShowHidden();
+    void SetShowHidden(BOOL newValue);
+    short GetMousePointer();
+    void SetMousePointer(short newValue);
+    BOOL GetBackPictureRefresh();
+    void SetBackPictureRefresh(BOOL newValue);
+    LONG GetBackPictureX();
+    void SetBackPictureX(LONG newValue);
+    LONG GetBackPictureY();
+    void SetBackPictureY(LONG newValue);
+    short GetBackStyle();
+    void SetBackStyle(short newValue);
+    LONG GetBorder();
+    void SetBorder(LONG newValue);
+    LONG GetBottomIndent();
+    void SetBottomIndent(LONG newValue);
+    short GetCaretWidth();
+    void SetCaretWidth(short newValue);
+    LONG GetChangeEventMask();
+    void SetChangeEventMask(LONG newValue);
+    short GetCurChar();
+    void SetCurChar(short newValue);
+    LONG GetCurPar();
+    void SetCurPar(LONG newValue);
+    LONG GetDPAdd();
+    void SetDPAdd(LONG newValue);
+    LONG GetDPBottomIndent();
+    void SetDPBottomIndent(LONG newValue);
+    short GetDPFirstLineIndent();
+    void SetDPFirstLineIndent(short newValue);
+    LONG GetDPLeftIndent();
+    void SetDPLeftIndent(LONG newValue);
+    short GetDPLineSpacing();
+    void SetDPLineSpacing(short newValue);
+    LONG GetDPRightIndent();
+    void SetDPRightIndent(LONG newValue);
+    LONG GetDPtoParF();
+    void SetDPtoParF(LONG newValue);
+    LONG GetDPtoParP();
+    void SetDPtoParP(LONG newValue);
+    short GetDataType();
+    void SetDataType(short newValue);
+    BOOL GetDirectScreenOut();
+    void SetDirectScreenOut(BOOL newValue);
+    LONG GetDocWidth();
+    void SetDocWidth(LONG newValue);
+    short GetDropFileMode();
+    void SetDropFileMode(short newValue);
+    short GetExtDataType();
+    void SetExtDataType(short newValue);
+    BSTR GetExtObjParam();
+    void SetExtObjParam(LPCSTR lpszNewValue);
+    LPPICTUREDISP GetExtObjPicture();
+    void SetExtObjPicture(LPDISPATCH newValue);
+    BSTR GetExtObjValue();
+    void SetExtObjValue(LPCSTR lpszNewValue);
+    BOOL GetF2ON();
+    void SetF2ON(BOOL newValue);
+    short GetFileLoad();
+    void SetFileLoad(short newValue);
+    BSTR GetFileName();
+    void SetFileName(LPCSTR lpszNewValue);
+    short GetFileSave();
+    void SetFileSave(short newValue);
+    short GetFirstLineIndent();
+    void SetFirstLineIndent(short newValue);
+    short GetFontBold();
+    void SetFontBold(short newValue);
+    short GetFontCharSet();
+    void SetFontCharSet(short newValue);
+    OLE_COLOR GetFontColor();
+    void SetFontColor(OLE_COLOR newValue);
+    short GetFontFamily();
+    void SetFontFamily(short newValue);
+    short GetFontHidden();
+    void SetFontHidden(short newValue);
+    short GetFontIndex();
+    void SetFontIndex(short newValue);
+    short GetFontItalic();
+    void SetFontItalic(short newValue);
+    BSTR GetFontName();
+    void SetFontName(LPCSTR lpszNewValue);
+    short GetFontShadow();
+    void SetFontShadow(short newValue);
+    short GetFontSize();
+    void SetFontSize(short newValue);
+    short GetFontStrike();
+    void SetFontStrike(short newValue);
+    short GetFontSubSup();
+    void SetFontSubSup(short newValue);
+    short GetFontTableSize();
+    void SetFontTableSize(short newValue);
+    short GetFontUnder();
+    void SetFontUnder(short newValue);
+    short GetFontWidth();
+    void SetFontWidth(short newValue);
+    BOOL GetFormatPaste();
+    void SetFormatPaste(BOOL newValue);
+    LONG GetHTag();
+    void SetHTag(LONG newValue);
+    LONG GetHTagL();
+    void SetHTagL(LONG newValue);
+    BSTR GetInternalBound();
+    void SetInternalBound(LPCSTR lpszNewValue);
+    LONG GetLeftIndent();
+    void SetLeftIndent(LONG newValue);
+    LONG GetLineNumber();
+    void SetLineNumber(LONG newValue);
+    short GetLineSpacing();
+    void SetLineSpacing(short newValue);
+    short GetMouseHPointer();
+    void SetMouseHPointer(short newValue);
+    LONG GetNTag();
+    void SetNTag(LONG newValue);
+    LONG GetNTagL();
+    void SetNTagL(LONG newValue);
+    short GetOleCode();
+    void SetOleCode(short newValue);
+    BSTR GetOleObject();
+    void SetOleObject(LPCSTR lpszNewValue);
+    BOOL GetOvertype();
+    void SetOvertype(BOOL newValue);
+    LONG GetPTag();
+    void SetPTag(LONG newValue);
+    LONG GetPageHeight();
+    void SetPageHeight(LONG newValue);
+    LONG GetPageLineNumber();
+    void SetPageLineNumber(LONG newValue);
+    short GetPageNumber();
+    void SetPageNumber(short newValue);
+    LONG GetParToDP();
+    void SetParToDP(LONG newValue);
+    LONG GetParToDPF();
+    void SetParToDPF(LONG newValue);
+    LONG GetParToDPP();
+    void SetParToDPP(LONG newValue);
+    LPPICTUREDISP GetBackPicture();
+    void SetBackPicture(LPDISPATCH newValue);
+    BOOL GetPrinterDC();
+    void SetPrinterDC(BOOL newValue);
+    LONG GetRightIndent();
+    void SetRightIndent(LONG newValue);
+    short GetScrollBarH();
+    void SetScrollBarH(short newValue);
+    short GetScrollBarV();
+    void SetScrollBarV(short newValue);
+    LONG GetScrollHorz();
+    void SetScrollHorz(LONG newValue);
+    LONG GetScrollVert();
+    void SetScrollVert(LONG newValue);
+    LONG GetSelLength();
+    void SetSelLength(LONG newValue);
+    LONG GetSelStart();
+    void SetSelStart(LONG newValue);
+    BSTR GetSelText();
+    void SetSelText(LPCSTR lpszNewValue);
+    short GetSelToChar();
+    void SetSelToChar(short newValue);
+    LONG GetSelToPar();
+    void SetSelToPar(LONG newValue);
+    short GetSelect();
+    void SetSelect(short newValue);
+    LONG GetTabAdd();
+    void SetTabAdd(LONG newValue);
+    short GetTabCount();
+    void SetTabCount(short newValue);
+    LONG GetTabDel();
+    void SetTabDel(LONG newValue);
+    BOOL GetTabEnabled();
+    void SetTabEnabled(BOOL newValue);
+    short GetTabStep();
+    void SetTabStep(short newValue);
+    LONG GetTextFormatted();
+    void SetTextFormatted(LONG newValue);
+    LONG GetTopIndent();
+    void SetTopIndent(LONG newValue);
+    short GetUnDoAction();
+    void SetUnDoAction(short newValue);
+    short GetWriteProtect();
+    void SetWriteProtect(short newValue);
+    short GetdpAlignment();
+    void SetdpAlignment(short newValue);
+    LONG GetdpBorder();
+    void SetdpBorder(LONG newValue);
+    LONG GetdpTabAdd();
+    void SetdpTabAdd(LONG newValue);
+    short GetdpTabCount();
+    void SetdpTabCount(short newValue);
+    LONG GetdpTabDel();
+    void SetdpTabDel(LONG newValue);
+    short GetdpTabStep();
+    void SetdpTabStep(short newValue);
+    BSTR GetdpText();
+    void SetdpText(LPCSTR lpszNewValue);
+    LONG GetdpTopIndent();
+    void SetdpTopIndent(LONG newValue);
+    short GetAlignment();
+    void SetAlignment(short newValue);
+    LPPICTUREDISP GetPalette();
+    void SetPalette(LPDISPATCH newValue);
+    short GetObjectRefreshMethod();
+    void SetObjectRefreshMethod(short newValue);
+    BOOL GetDataChanged();
+    void SetDataChanged(BOOL newValue);
+    short GetLimitFontColors();
+    void SetLimitFontColors(short newValue);
+    short GetTagReadSelect();
+    void SetTagReadSelect(short newValue);
+    LONG GetEventMask();
+    void SetEventMask(LONG newValue);
+    LONG GetID();
+    void SetID(LONG newValue);
+    LONG GetHeaderHeight();
+    void SetHeaderHeight(LONG newValue);
+    LONG GetBulletIndent();
+    void SetBulletIndent(LONG newValue);
+    short GetFontAllCaps();
+    void SetFontAllCaps(short newValue);
+    // Methods, in dispatch order.
+    BSTR About();
+    short ClearAll();
+    void ClipboardAction(short action);
+    LONG DocHeight();
+    BOOL IsHidden();
+    LONG NewHTag();
+    LONG NewNTag();
+    LONG TextLength();
+    void delPar(LONG parnum);
+    LONG numParagraphs();
+    LONG QltStruct();
+    void RequestResize();
+    LONG GetLineExtent(LONG lLine);
+    LONG GetLineCount();
+    void SetFormatDC(LONGLONG hDC);
+    LONGLONG GetFormatDC();
+    void RequestPendingResize();
+    LONG FindPhraseEx(LPUNKNOWN pUnknown, LPCSTR szSearchText, short nDir, LPCSTR szFontName, short nHi, LONG lTag, LONG* plBegin, LONG* plEnd);
+    short CursorToXY(LPUNKNOWN pUnknown, LONG lParagraph, short nCharacter, LONG* plXPos, LONG* plYPos);
+    BOOL SelectPTagBlock(LONG lTagBegin, LONG lTagEnd, short nPage);
+    BOOL GetPTagBlockRect(LONG lTagBegin, LONG lTagEnd, short nPage, LONGLONG lParam);
+    LONG ScaledFormatRange(LONGLONG pFormatRange, LONG lScaleX, LONG lScaleY, short nPageFrom, short nPageTo, BOOL bDisplay, LONGLONG lParam);
+    LONG GetPageCount();
+    void SetScaledFormatDC(LONGLONG hDC, LONG lScaleX, LONG lScaleY);
+    BOOL SubclassEdit(LONGLONG hEdit);
+    BSTR GetSelAllFText(short nSelFType);
+    void SetSelAllFText(LPCSTR lpszNewValue, short nSelFType);
+    void SetTextEditMode(short nTextEditMode);
+    BOOL IsSelAll();
+    BSTR GetSelQuillet();
+    void SetSelQuillet(LPCSTR lpszNewValue);
+    short MakeUnderline(short nLineStyle, short nDoubleFlag, short nColorIndex);
+    void GetUnderline(short nUnderline, short* pnStyle, short* pnDouble, short* pnColorIndex);
+    void IndentRuler(LONG lIndent, BOOL bHasTextToLeft);
+    BOOL IsBullet();
+    short GetTextEditMode();
+    void FixupPTagBlockBullet(LONG lTagBegin, LONG lTagEnd);
+    short SetFontCharFormat(LONGLONG pCharFormat);
+    void GetFontCharFormat(LONGLONG pCharFormat);
+    short SelectLine(LONG lLine);
+    LONG BalanceText();
+    void SetSingleLineEdit(BOOL bSingleLineEdit);
+    short FixupBlockBullet(LONG lParNum);
+    void SetMargin(LONG lLeftMargin, LONG lRightMargin, LONG lTopMargin, LONG lBottomMargin, LONG lPageWidth, LONG lPageHeight);
+    void PrepareFontForAsciiExport();
+    void PrepareBulletForAsciiExport();
+    void PrepareTextForHtmlExport();
+    BSTR GetHtmlParBullet(LONG lParNum);
+    void DoSetFocus();
+    BOOL GetSingleLineEditMode();
+    BOOL DoPreTranslateMessage(LONGLONG lParam);
+    void TrimLeft();
+    void TrimRight();
+    LONG GetTextLeftMargin();
+    void SetFText(LONGLONG lParam);
+    BSTR GetFText();
+    BSTR GetSelFText();
+    void SetSelFText(LONGLONG lParam);
+    void GetDominantCharFormat(LONGLONG pCharFormat);
+    void SetFormatFlag(short nFormatFlag);
+    short GetFormatFlag();
+    void PrepareTextForRtfExport();
+    short GetTextAlignment();
+    BOOL BulletParagraph(LPCSTR szBullet, LONG lParNum, BOOL bForceBullet);
+    BOOL BulletSelectedParagraph(LPCSTR szBullet, BOOL bForceBullet);
+    BOOL ReplaceSelectedParagraphBullet(LPCSTR szBullet, BOOL bForceBullet);
+    void PrepareFontForSpellCheckExport();
+    void InsertSymbol(LPCSTR szSymbol, LPCSTR szFontName, short nCharSet);
+    void InsertPageBreak();
+    void InsertSoftReturn();
+    LONG GetMinimalDocHeight();
+    void SetUnifontMode(BOOL bUnifont);
+    BOOL GetUnifontMode();
+    void SetEditingScale(short nScaleX, short nScaleY);
+    void GetEditingScale(short* pnScaleX, short* pnScaleY);
+    void EnableUndo(BOOL bEnabled);
+    void SetUseMSWordCompatibleHeight(BOOL bUseMSWordCompatibleHeight);
+    BOOL GetUseMSWordCompatibleHeight();
+    void SetFontSizeDisplayLimit(short nFontSizePoint);
+    short GetFontSizeDisplayLimit();
+    short InsertPicture(LPCSTR lpszPictureFile);
+    LONG GetDibEnhMetaFileBits(LONG lSize, LONGLONG lpBuffer, LONG* plWidth, LONG* plHeight, BOOL* pbIsDib);
+    void SetStealthSelLength(LONG lSelLength);
+    OLE_COLOR SetHilightColor(OLE_COLOR crInvert);
+    LONG SetAutoTabShift(LONG lAutoTabShift);
+    void SetRenderer(BOOL m_bRenderer);
+    // Indexed properties.
+    BSTR GetFooterFText(short whatFooter);
+    void SetFooterFText(short whatFooter, LPCSTR lpszNewValue);
+    BSTR GetHeaderFText(short whatHeader);
+    void SetHeaderFText(short whatHeader, LPCSTR lpszNewValue);
+    short GetTabAlignment(short index);
+    void SetTabAlignment(short index, short newValue);
+    LONG GetTabLocations(short index);
+    void SetTabLocations(short index, LONG newValue);
+    short GetdpTabAlignment(short index);
+    void SetdpTabAlignment(short index, short newValue);
+    LONG GetdpTabLocations(short index);
+    void SetdpTabLocations(short index, LONG newValue);
+    // The custom stock entries: BorderStyle kept by the control, and Text
+    // read and written through the engine.
+    short GetBorderStyle();
+    void SetBorderStyle(short newValue);
+    BSTR GetText();
+    void SetText(LPCSTR lpszNewValue);
+    void AboutBox();
+
+    // The picture holders of BackPicture, Palette and ExtObjPicture, each
+    // holding an empty picture from construction on.
+    struct CEmptyPictureHolder : CPictureHolder {
+        CEmptyPictureHolder() { CreateEmpty(); }
+    };
+    CEmptyPictureHolder m_backPicture, m_palette, m_extObjPicture;
+
+    // The engine calls of the dispatch handlers.  kRun: the value can't be
+    // read in design mode (the base class's error, no engine call).
+    enum DispatchReadMode { kAnyMode = 0, kRun = 1 };
+    // Fails the current automation call when the container is in design mode.
+    void ThrowIfDesignMode();
+    // GET (4099) with the slot's address, SET (4101) with the value.
+    int32_t EngineGet(int32_t number, void* slot);
+    int32_t EngineSet(int32_t number, LPARAM value);
+    // SET values: short and long sign-extended, colours as they are.
+    static LPARAM EngineValue(int32_t value) { return value; }
+    static LPARAM EngineValue(uint32_t value) { return value; }
+    int32_t GetEngineLong(int32_t number, int mode);
+    short GetEngineShort(int32_t number, int mode);
+    // A new string (the caller owns it); empty when the engine gives none.
+    BSTR GetEngineString(int32_t number, int mode);
+    // The engine receives the address of a zero-terminated copy.
+    void SetEngineString(int32_t number, LPCSTR value);
+    // A cached property: the engine reads into (and the getter returns) the
+    // control's copy.
+    template <class T>
+    T GetEngineCached(int32_t number, T* copy, int mode) {
+        if (mode == kRun) ThrowIfDesignMode();
+        EngineGet(number, copy);
+        return *copy;
+    }
+    // A new string of the ANSI text (the caller owns it).
+    static BSTR AnsiBstr(const char* text, size_t length);
+    // The error a run property's read gets in design mode: the base class's
+    // "property cannot be read" (what its GetNotSupported reports).
+    static constexpr SCODE kDesignTimeReadError = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, 394);
+    // Runs GET or SET of an indexed number through an INDEXEDVALUE record.
+    int32_t EngineIndexed(UINT message, int32_t number, short index, LPARAM* value);
+    LONG IndexedLong(int32_t number, short index);
+    short IndexedShort(int32_t number, short index);
+    void IndexedSet(int32_t number, short index, int32_t newValue);
+    BSTR IndexedString(int32_t number, short index);
+    // Also marks the control modified and announces a data change.
+    void IndexedSetString(int32_t number, short index, LPCSTR text);
+    // The document's line count as GetLineCount gives it.
+    int32_t CountLines(TEXTCTX& ctx);
+    // Reformats the whole text for a resize request; false without a
+    // document or a window.
+    bool ReformatForResize();
+    // The caret point (twips) of a position, the cursor state left as it
+    // was; the character code there, -1 past the text.
+    short CaretPointOf(int32_t par, int32_t chr, LONG* x, LONG* y);
+    // Repaints the whole control window (nothing without a window).
+    void RepaintControl();
+    // The export preparations: kind 0, 2, 3, or -1 for the bullets of plain
+    // text; then the noted paragraphs selected whole.
+    void PrepareForExport(int kind);
+    void SelectWholeParagraphs(int32_t startPar, int32_t endPar, bool toEnd);
+    // Write protection 2 and an undo group while the bulleting engine runs.
+    class CBulletScope {
+    public:
+        explicit CBulletScope(CQLT32Ctrl* control);
+        ~CBulletScope();
+        CBulletScope(const CBulletScope&) = delete;
+        CBulletScope& operator=(const CBulletScope&) = delete;
+
+    private:
+        CQLT32Ctrl* m_control;
+        int32_t m_savedProtect = 0;
+    };
+    // The picture interface of an object, or null (not counted; adopt: the
+    // object's reference is the caller's and the answer is counted).
+    static LPPICTUREDISP AsPictureDisp(LPDISPATCH object, bool adopt = false);
+    // The holder takes the picture behind the object (an empty one for an
+    // object that is not a picture).
+    static void HoldPicture(CPictureHolder& holder, LPDISPATCH object);
 
     // ---- [cexports] C interface
 

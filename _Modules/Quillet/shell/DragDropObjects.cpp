@@ -48,6 +48,9 @@ bool DragFormatServed(CLIPFORMAT format) {
 
 BOOL RegisterDropTargetFor(CQltDropTarget* target, HWND window) {
     if (!target || !window) return FALSE;
+    // A window of the class library keeps its own object: a stand-in
+    // attached and detached would take the window out of the library's map.
+    if (CWnd* permanent = CWnd::FromHandlePermanent(window)) return target->Register(permanent);
     CWnd wnd;
     wnd.Attach(window);
     const BOOL registered = target->Register(&wnd);

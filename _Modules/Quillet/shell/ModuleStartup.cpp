@@ -3,6 +3,7 @@
 #include "formats/Dib.h"
 #include "formats/OleObject.h"
 #include "layout/Units.h"
+#include "model/DynArr.h"
 #include "shell/EngineState.h"
 
 namespace {
@@ -14,8 +15,6 @@ void QltModuleStartup(HINSTANCE module) {
     g_started = true;
     ControlModuleHandle = module;
     g_nullPen = CreatePen(PS_NULL, 0, 0);
-    g_rtfClipboardFormat = static_cast<uint16_t>(RegisterClipboardFormatA("Rich Text Format"));
-    InitPixelFactors();
     // The control-wide palette comes from the colour table of the module's
     // bitmap resource "BITMAP_1", when the module has one.
     if (HRSRC found = FindResourceA(module, "BITMAP_1", RT_BITMAP)) {
@@ -24,6 +23,8 @@ void QltModuleStartup(HINSTANCE module) {
             GlobalFree(copy);
         }
     }
+    g_rtfClipboardFormat = static_cast<uint16_t>(RegisterClipboardFormatA("Rich Text Format"));
+    InitPixelFactors();
     g_pointsPerTwipX = 0.05f;
     g_pointsPerTwipY = 0.05f;
     // A tab stop is found by position within 16 screen pixels.
@@ -46,5 +47,7 @@ void QltModuleShutdown() {
     g_controlPalette = nullptr;
     if (g_nullPen) DeleteObject(g_nullPen);
     g_nullPen = nullptr;
+    // The RTF reader's table of the object destinations modules registered.
+    if (g_compoundTable.count > 0) DADestruct__(&g_compoundTable);
     g_started = false;
 }

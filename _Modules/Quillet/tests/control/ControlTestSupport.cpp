@@ -1,0 +1,16 @@
+// The host dialog's sink map: focus events of both controls, the file-drop
+// events and the change event of the first.
+#include "tests/control/ControlTestSupport.h"
+
+namespace qlt_control_test {
+
+BEGIN_EVENTSINK_MAP(CHostDialog, CDialog)
+ON_EVENT(CHostDialog, IDC_QLT1, kEvFireFocusChanged, OnFocus1, VTS_BOOL VTS_BOOL VTS_I8 VTS_I4)
+ON_EVENT(CHostDialog, IDC_QLT2, kEvFireFocusChanged, OnFocus2, VTS_BOOL VTS_BOOL VTS_I8 VTS_I4)
+ON_EVENT(CHostDialog, IDC_QLT1, kEvDropFileStart, OnDropFileStart, VTS_PI4 VTS_PI4 VTS_PI2)
+ON_EVENT(CHostDialog, IDC_QLT1, kEvDropFile, OnDropFile, VTS_PI4 VTS_PI4 VTS_PBSTR VTS_PI2)
+ON_EVENT(CHostDialog, IDC_QLT1, kEvQLTChange, OnChange, VTS_PI4 VTS_PI4 VTS_PI4)
+ON_EVENT(CHostDialog, IDC_QLT1, kEvNotifyEvent, OnNotify, VTS_I2 VTS_I8 VTS_PI4)
+END_EVENTSINK_MAP()
+
+}  // namespace qlt_control_test
