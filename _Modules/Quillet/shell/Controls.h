@@ -269,7 +269,7 @@ public:
     BOOL m_hoverCursorShown = FALSE;
     // The picture last given to ExtObjPicture, handed over with its
     // reference (the caller releases it; the control forgets it), or null.
-    virtual IDispatch* TakeExtObjPicture() { return nullptr; }
+    virtual IDispatch* TakeExtObjPicture();
     // The memory device context the control made to format its document
     // for the screen (SetFormatDC with 0), deleted with the control.
     struct FormatMemoryDC {
@@ -643,6 +643,8 @@ public:
         CEmptyPictureHolder() { CreateEmpty(); }
     };
     CEmptyPictureHolder m_backPicture, m_palette, m_extObjPicture;
+    // An ExtObjPicture assignment the engine has not taken yet.
+    bool m_extObjPicturePending = false;
 
     // The engine calls of the dispatch handlers.  kRun: the value can't be
     // read in design mode (the base class's error, no engine call).
@@ -687,9 +689,6 @@ public:
     // Reformats the whole text for a resize request; false without a
     // document or a window.
     bool ReformatForResize();
-    // The caret point (twips) of a position, the cursor state left as it
-    // was; the character code there, -1 past the text.
-    short CaretPointOf(int32_t par, int32_t chr, LONG* x, LONG* y);
     // Repaints the whole control window (nothing without a window).
     void RepaintControl();
     // The export preparations: kind 0, 2, 3, or -1 for the bullets of plain

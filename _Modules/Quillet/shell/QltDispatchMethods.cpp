@@ -14,6 +14,7 @@
 #include "model/Search.h"
 #include "model/Text.h"
 #include "model/Undo.h"
+#include "shell/CExports.h"
 #include "shell/CtlProc.h"
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
@@ -105,55 +106,18 @@ LONG CQLT32Ctrl::FindPhraseEx(LPUNKNOWN pUnknown, LPCSTR szSearchText, short nDi
 }
 
 short CQLT32Ctrl::CursorToXY(LPUNKNOWN pUnknown, LONG lParagraph, short nCharacter, LONG* plXPos, LONG* plYPos) {
-    CQLT32Ctrl* control = ResolveControlFromDispatch(pUnknown);
-    if (!control) return 0;
-    return control->CaretPointOf(lParagraph, nCharacter, plXPos, plYPos);
+    return QLT_CURTOXY(pUnknown, lParagraph, nCharacter, plXPos, plYPos);
 }
 
-short CQLT32Ctrl::CaretPointOf(int32_t par, int32_t chr, LONG* x, LONG* y) {
-    TEXTCTX ctx(this);
-    TEXT* doc = ctx.text;
-    if (!doc) return 0;
-    if (par < 0) par = 0;
-    if (chr & 0x8000) chr = 0;
-    // The cursor state is computed at the point and put back afterwards.
-    const CARETREC caret = doc->caret;
-    const CURSORFORMAT format = doc->cursorFormat;
-    const int32_t page = doc->cursorPage, line = doc->cursorLine, pageLine = doc->cursorPageLine;
-    const int32_t hTag = doc->cursorHTag, nTag = doc->cursorNTag;
-    const TEXTPOS lastCaret = doc->lastCaretPos;
-    ctx.UpdateCursorState(par, chr, 0);
-    if (x) *x = doc->caret.x;
-    if (y) *y = doc->caret.y;
-    const TEXTPAR* p = ParAt(doc, par < doc->parCount ? par : doc->parCount - 1);
-    const short code = p && chr < p->charCount ? static_cast<unsigned char>(p->text[chr]) : -1;
-    doc->caret = caret;
-    doc->cursorFormat = format;
-    doc->cursorPage = page;
-    doc->cursorLine = line;
-    doc->cursorPageLine = pageLine;
-    doc->cursorHTag = hTag;
-    doc->cursorNTag = nTag;
-    doc->lastCaretPos = lastCaret;
-    return code;
+BOOL CQLT32Ctrl::SelectPTagBlock(LONG lTagBegin, LONG lTagEnd, short nPage) {
+    return ::SelectPTagBlock(this, lTagBegin, lTagEnd, nPage) ? TRUE : FALSE;
 }
 
-BOOL CQLT32Ctrl::SelectPTagBlock(LONG lTagBegin, LONG lTagEnd, short) {
-    TEXTCTX ctx(this);
-    return ctx.SelectPTagBlock(lTagBegin, lTagEnd) ? TRUE : FALSE;
-}
-
+// lParam: the address of the rectangle to fill.
 BOOL CQLT32Ctrl::GetPTagBlockRect(LONG lTagBegin, LONG lTagEnd, short nPage, LONGLONG lParam) {
-    TEXTCTX ctx(this);
-    int32_t top = 0, bottom = 0;
-    const int found = ctx.GetPTagBlockRect(lTagBegin, lTagEnd, nPage, &top, &bottom);
-    if (RECT* rect = AddressOf<RECT>(lParam)) {
-        rect->left = 0;
-        rect->right = ctx.text ? ctx.text->docWidth : 0;
-        rect->top = top;
-        rect->bottom = bottom;
-    }
-    return found ? TRUE : FALSE;
+    RECT* rect = AddressOf<RECT>(lParam);
+    RECT local{};
+    return ::GetPTagBlockRect(this, lTagBegin, lTagEnd, nPage, rect ? rect : &local) ? TRUE : FALSE;
 }
 
 void CQLT32Ctrl::FixupPTagBlockBullet(LONG lTagBegin, LONG lTagEnd) {
@@ -180,19 +144,11 @@ short CQLT32Ctrl::FixupBlockBullet(LONG lParNum) {
 // ---- underline words
 
 short CQLT32Ctrl::MakeUnderline(short nLineStyle, short nDoubleFlag, short nColorIndex) {
-    if ((nLineStyle & 0xF) == 0) return 0;
-    return static_cast<short>(((nLineStyle & 0xF) << 10) | (nDoubleFlag ? 0x100 : 0) | nColorIndex);
+    return static_cast<short>(MAKE_UNDERLINE(nLineStyle, nDoubleFlag, nColorIndex));
 }
 
 void CQLT32Ctrl::GetUnderline(short nUnderline, short* pnStyle, short* pnDouble, short* pnColorIndex) {
-    int32_t word = nUnderline == -1 ? 1024 : nUnderline;
-    if (nUnderline == static_cast<short>(kNotGiven)) {
-        if (pnColorIndex) *pnColorIndex = 16;
-        return;
-    }
-    if (pnStyle) *pnStyle = static_cast<short>((word >> 10) & 0xF);
-    if (pnDouble) *pnDouble = static_cast<short>((word >> 8) & 1);
-    if (pnColorIndex) *pnColorIndex = static_cast<short>(word & 0xFF);
+    GET_UNDERLINE(nUnderline, pnStyle, pnDouble, pnColorIndex);
 }
 
 // ---- switches and fields of the document

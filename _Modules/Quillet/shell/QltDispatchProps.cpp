@@ -7,6 +7,7 @@
 // ignore the engine's answer.
 #include "shell/Controls.h"
 
+#include "model/Text.h"
 #include "shell/CtlProc.h"
 
 #include <platform/text.h>
@@ -540,7 +541,21 @@ LPPICTUREDISP CQLT32Ctrl::GetPalette() { return m_palette.GetPictureDispatch(); 
 void CQLT32Ctrl::SetPalette(LPDISPATCH newValue) {
     HoldPicture(m_palette, newValue);
     SetModifiedFlag();
-    EngineSet(146, reinterpret_cast<LPARAM>(static_cast<CPictureHolder*>(&m_palette)));
+    // The engine reads the held picture through its interface (the
+    // holder keeps it alive meanwhile).
+    LPPICTUREDISP picture = m_palette.GetPictureDispatch();
+    EngineSet(146, reinterpret_cast<LPARAM>(static_cast<IDispatch*>(picture)));
+    if (picture) picture->Release();
+}
+
+// The engine takes the picture last assigned to ExtObjPicture when SET 133
+// hands it to the embedded object; the holder is empty afterwards.
+IDispatch* CQLT32Ctrl::TakeExtObjPicture() {
+    if (!m_extObjPicturePending) return nullptr;
+    m_extObjPicturePending = false;
+    LPPICTUREDISP picture = m_extObjPicture.GetPictureDispatch();
+    m_extObjPicture.SetPictureDispatch(nullptr);
+    return picture;
 }
 
 LPPICTUREDISP CQLT32Ctrl::GetExtObjPicture() {
@@ -551,6 +566,7 @@ LPPICTUREDISP CQLT32Ctrl::GetExtObjPicture() {
 }
 void CQLT32Ctrl::SetExtObjPicture(LPDISPATCH newValue) {
     HoldPicture(m_extObjPicture, newValue);
+    m_extObjPicturePending = true;
     EngineSet(133, reinterpret_cast<LPARAM>(newValue));
 }
 

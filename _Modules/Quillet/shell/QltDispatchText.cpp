@@ -173,6 +173,10 @@ void CQLT32Ctrl::SetInternalBound(LPCSTR lpszNewValue) {
             doc = EnsureControlDocument(this);
             ctx.text = doc;
             ctx.data = &m_data;
+            // The readers record their insertion; the loaded document starts
+            // a history of its own.
+            ctx.CloseUndoGroups();
+            doc->undo.Clear();
             doc->selEnd = doc->selStart;
             m_data.hOrigin = 0;
             m_data.vPosition = 0;

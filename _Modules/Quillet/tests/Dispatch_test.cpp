@@ -267,7 +267,7 @@ TEST_F(DispatchTest, RunPropertiesRefuseReadsAtDesignTimeOnly) {
     SysFreeString(info.bstrHelpFile);
     // Writing is always allowed; cached values read at design time.
     EXPECT_EQ(Put(14, VariantI4(3)), S_OK);
-    EXPECT_EQ(GetI4(26), 6000);  // DocWidth
+    EXPECT_EQ(GetI4(26), doc_->docWidth);  // DocWidth, cached
     // The method that answers the control reference is a run member too.
     VARIANT result;
     VariantInit(&result);
@@ -389,9 +389,15 @@ TEST_F(DispatchTest, PicturesAreHeldEmptyAndReplaced) {
         EXPECT_EQ(Put(id, v), S_OK);
         EXPECT_TRUE(control_->IsModified());
     }
-    // The palette holder's first member is the picture's interface.
-    EXPECT_EQ(*reinterpret_cast<IPicture**>(static_cast<CPictureHolder*>(&control_->m_palette)),
-              control_->m_palette.m_pPict);
+    // An ExtObjPicture assignment is handed to the engine once.
+    VARIANT picture;
+    VariantInit(&picture);
+    ASSERT_EQ(Get(72, &picture, nullptr), S_OK);
+    ASSERT_EQ(Put(30, picture), S_OK);
+    IDispatch* taken = control_->TakeExtObjPicture();
+    EXPECT_NE(taken, nullptr);
+    if (taken) taken->Release();
+    EXPECT_EQ(control_->TakeExtObjPicture(), nullptr);
 }
 
 TEST_F(DispatchTest, DocumentSwitchesByDispid) {
@@ -457,7 +463,8 @@ TEST_F(DispatchTest, AddressesCrossWhole) {
     // A record far above 4 GiB would be cut by a 32-bit value: the
     // dispatch takes the whole address.
     RECT rect{-1, -1, -1, -1};
-    AddPar("one");
+    AddPar("one")->parTag = 6;
+    ASSERT_EQ(control_->GetPageCount(), 1);  // lays the page out
     const LONGLONG address = reinterpret_cast<LONGLONG>(&rect);
     VARIANT arg;
     VariantInit(&arg);
@@ -465,8 +472,9 @@ TEST_F(DispatchTest, AddressesCrossWhole) {
     arg.llVal = address;
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(Call(133, {VariantI4(1), VariantI4(1), VariantI4(0), arg}, &result), S_OK);
+    ASSERT_EQ(Call(133, {VariantI4(6), VariantI4(6), VariantI4(0), arg}, &result), S_OK);
     EXPECT_EQ(result.vt, VT_BOOL);
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.right, doc_->docWidth);
 }

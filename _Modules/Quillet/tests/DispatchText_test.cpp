@@ -1,0 +1,128 @@
+// The text properties at the dispatch level: InternalBound (the whole
+// document as one string in the DataType format) read and written, and the
+// bulleting and export methods over a document built directly.
+#include "DispatchFixture.h"
+
+#include "model/Undo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace dispatch_test;
+
+class DispatchTextTest : public DispatchTest {
+protected:
+    // A control's document starts with one empty paragraph; what is read
+    // in takes its measure from it.
+    void SetUp() override {
+        DispatchTest::SetUp();
+        AddPar("");
+    }
+    std::string Paragraphs() {
+        doc_ = EnsureControlDocument(control_);
+        std::string s;
+        for (int32_t i = 0; i < doc_->parCount; ++i) s += std::string(i ? "|" : "") + ParAt(doc_, i)->text;
+        return s;
+    }
+};
+
+TEST_F(DispatchTextTest, InternalBoundWriteReplacesTheWholeDocument) {
+    AddPar("old text");
+    AddPar("more");
+    doc_->selStart = doc_->selEnd = doc_->anchor = doc_->cursor = TEXTPOS{1, 2, nullptr};
+    control_->GetControlData()->vPosition = 300;
+    control_->SetModifiedFlag(FALSE);
+    ASSERT_EQ(Put(24, VariantI4(0)), S_OK);  // DataType plain text
+    ASSERT_EQ(Put(55, VariantText("first\r\nsecond")), S_OK);
+    EXPECT_EQ(Paragraphs(), "first|second");
+    doc_ = EnsureControlDocument(control_);
+    EXPECT_TRUE(TextPosEqual(doc_->selStart, (TEXTPOS{0, 0, nullptr})));
+    EXPECT_TRUE(TextPosEqual(doc_->selEnd, (TEXTPOS{0, 0, nullptr})));
+    EXPECT_EQ(control_->GetControlData()->vPosition, 0);
+    EXPECT_EQ(control_->GetControlData()->hOrigin, 0);
+    EXPECT_EQ(doc_->undo.head, nullptr);
+    EXPECT_FALSE(doc_->undo.CanUndo());
+    EXPECT_TRUE(control_->IsModified());
+    EXPECT_EQ(doc_->writeProtect, 0);
+}
+
+TEST_F(DispatchTextTest, InternalBoundReadsTheWholeDocumentByDataType) {
+    ASSERT_EQ(Put(24, VariantI4(0)), S_OK);
+    ASSERT_EQ(Put(55, VariantText("alpha\r\nbeta")), S_OK);
+    // The selection is not what is read, and it stays as it was.
+    doc_ = EnsureControlDocument(control_);
+    doc_->selStart = doc_->selEnd = TEXTPOS{1, 1, nullptr};
+    EXPECT_EQ(GetText(55), "alpha\r\nbeta");
+    EXPECT_TRUE(TextPosEqual(doc_->selStart, (TEXTPOS{1, 1, nullptr})));
+    // RTF (DataType 3) round-trips the text.
+    ASSERT_EQ(Put(24, VariantI4(3)), S_OK);
+    const std::string rtf = GetText(55);
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u) << rtf;
+    EXPECT_NE(rtf.find("alpha"), std::string::npos);
+    ASSERT_EQ(Put(55, VariantText(rtf.c_str())), S_OK);
+    EXPECT_EQ(Paragraphs(), "alpha|beta");
+}
+
+TEST_F(DispatchTextTest, InternalBoundOutsideTheDataTypesIsEmpty) {
+    AddPar("kept?");
+    ASSERT_EQ(Put(24, VariantI4(9)), S_OK);
+    EXPECT_EQ(GetText(55), "");
+    ASSERT_EQ(Put(55, VariantText("ignored")), S_OK);
+    doc_ = EnsureControlDocument(control_);
+    EXPECT_LE(doc_->parCount, 1);
+    EXPECT_EQ(Paragraphs().find("ignored"), std::string::npos);
+    EXPECT_EQ(Paragraphs().find("kept"), std::string::npos);
+    // An empty string leaves one empty document.
+    ASSERT_EQ(Put(24, VariantI4(0)), S_OK);
+    ASSERT_EQ(Put(55, VariantText("")), S_OK);
+    EXPECT_EQ(Paragraphs(), "");
+}
+
+TEST_F(DispatchTextTest, InternalBoundFailsAtDesignTime) {
+    control_->SetRunMode(1);
+    VARIANT v;
+    VariantInit(&v);
+    EXPECT_EQ(Get(55, &v, nullptr), DISP_E_EXCEPTION);
+    EXPECT_EQ(Put(55, VariantText("x")), S_OK);
+    control_->SetRunMode(2);
+}
+
+// A bullet as the editor library hands it in: the character in a symbol
+// font, then a tab.
+const char kBulletRtf[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f1 \\'b7\\f0\\tab }";
+
+TEST_F(DispatchTextTest, BulletParagraphIsOneUndoStepUnderFullProtection) {
+    ASSERT_EQ(Put(24, VariantI4(0)), S_OK);
+    ASSERT_EQ(Put(55, VariantText("item one\r\nitem two")), S_OK);
+    doc_ = EnsureControlDocument(control_);
+    doc_->writeProtect = 1;
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(Call(182, {VariantText(kBulletRtf), VariantI4(1), VariantI4(0)}, &result), S_OK);
+    EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(Paragraphs(), "item one|\xb7\titem two");
+    doc_ = EnsureControlDocument(control_);
+    EXPECT_EQ(doc_->writeProtect, 1);
+    // The selection in the bulleted paragraph: IsBullet says so.
+    doc_->selStart = doc_->selEnd = TEXTPOS{1, 3, nullptr};
+    EXPECT_EQ(CallI4(147), -1);
+    doc_->selStart = doc_->selEnd = TEXTPOS{0, 3, nullptr};
+    EXPECT_EQ(CallI4(147), 0);
+    // One undo takes the bullet away again.
+    {
+        TEXTCTX ctx(control_);
+        doc_->undo.Replay(&ctx);
+    }
+    EXPECT_EQ(Paragraphs(), "item one|item two");
+    // Bulleting reads run properties: refused at design time.
+    control_->SetRunMode(1);
+    EXPECT_EQ(Call(182, {VariantText(kBulletRtf), VariantI4(0), VariantI4(0)}), DISP_E_EXCEPTION);
+    control_->SetRunMode(2);
+    EXPECT_EQ(Paragraphs(), "item one|item two");
+}
+
+}  // namespace
