@@ -673,6 +673,7 @@
 #include <platform/user/menus.h>
 #include <platform/user/dialogs.h>
 #include <platform/user/messagebox.h>
+#include <platform/user/winhelp.h>
 #include <platform/user/button.h>
 #include <platform/user/static.h>
 #include <platform/user/edit.h>

@@ -4,11 +4,15 @@
 
 #include "formats/HtmlBulletMap.h"
 #include "formats/ObjRegistry.h"
+#include "layout/Offscreen.h"
 #include "layout/TextOut.h"
 #include "layout/Printing.h"
 #include "model/Fonts.h"
 #include "model/HeadFoot.h"
+#include "model/Notify.h"
+#include "model/Paragraph.h"
 #include "model/Text.h"
+#include "shell/CtlProc.h"
 #include "shell/TextCtx.h"
 #include "shell/DragDrop.h"
 #include "shell/DragDropObjects.h"
@@ -126,6 +130,13 @@ TEXT* EnsureControlDocument(CQLT32Ctrl* control) {
 void DestroyControlDocument(CQLT32Ctrl* control) {
     if (!control) return;
     CONTROLDATA* data = control->GetControlData();
+    if (data->staging) {
+        FreeParagraphContents(data->staging);
+        std::free(data->staging);
+        data->staging = nullptr;
+    }
+    if (control->m_capturedRegion) DeleteObject(control->m_capturedRegion);
+    control->m_capturedRegion = nullptr;
     TEXT* doc = data->doc;
     if (!doc) return;
     // A drag over the control ends with it.
@@ -134,11 +145,19 @@ void DestroyControlDocument(CQLT32Ctrl* control) {
     ClosePrintJob(doc);
     // The window's teardown: the header and footer table goes, the font
     // table drops what only this document used, then the contents and the
-    // record itself.
+    // record itself.  What the window's destruction did not free (a control
+    // deleted without its window going first) goes as well.
     if (doc->headFoot) {
         doc->headFoot->Delete(1);
         doc->headFoot = nullptr;
     }
+    if (doc->backgroundSnapshot) DeleteObject(doc->backgroundSnapshot);
+    doc->backgroundSnapshot = nullptr;
+    ReleaseMemoryDC(doc);
+    std::free(doc->colourTable);
+    doc->colourTable = nullptr;
+    FreeNotifyRecord(doc->lastNotified);
+    doc->lastNotified = nullptr;
     if (doc->fontTable) CompactFontTable(doc, 1);
     FreeText(doc);
     doc->DeletingDtor(1);
@@ -146,20 +165,9 @@ void DestroyControlDocument(CQLT32Ctrl* control) {
 }
 
 void ResetDocument(CQLT32Ctrl* control, int createDefaultFont) {
-    TEXT* doc = EnsureControlDocument(control);
-    if (!doc) return;
-    if (doc->headFoot) doc->headFoot->Delete(1);
-    doc->headFoot = new HEADFOOTTEXT();
-    doc->fontSizeDisplayLimit = 14;
-    doc->fontTable = &g_fontTable;
-    if (createDefaultFont) CreateDefaultFontRecord(doc);
-    doc->cachedFontIndex = 0;
-    doc->newColour = 0;
-    doc->newHTag = 0;
-    doc->newNTag = 0;
-    TEXTCTX ctx(doc);
-    ctx.CloseUndoGroups();
-    doc->undo.Clear();
+    if (!control) return;
+    TEXTCTX ctx(control);
+    ctx.ResetDocument(createDefaultFont);
 }
 
 // ---- live controls
@@ -183,12 +191,16 @@ int AddLiveControl(CQLT32Ctrl* control) {
     EnsureLiveList();
     if (FindLiveControl(control) >= 0) return 1;
     DAReplace__(&g_liveControls, g_liveControls.count, 0, &control, 1);
+    StartLiveTimer();
     return 1;
 }
 
 int RemoveLiveControl(CQLT32Ctrl* control) {
+    StopLiveTimer();
     int i = FindLiveControl(control);
     if (i >= 0) DAReplace__(&g_liveControls, static_cast<unsigned>(i), 1, nullptr, 0);
+    // The first control left restarts the timer through its own procedure.
+    if (CQLT32Ctrl* first = LiveControlAt(0)) MCTRCtlProc(first, first->GetWindow(), QLTM_REFRESH, 1, 0);
     return 0;
 }
 

@@ -258,6 +258,19 @@ public:
 public:
 
     // ---- [wndproc] window procedure, input and scrolling
+    // The window's engine state beside the document: the erase counter
+    // and the resize flag of painting, the region of the transparent
+    // background captured so far, whether a capture waits for the parent's
+    // repaint, whether the saved background is fresh, whether the window
+    // has the focus, and the last mouse point of the drag loop (client
+    // pixels) that the drag step follows.
+    int32_t m_eraseCount = 0;
+    int32_t m_resized = 0;
+    HRGN m_capturedRegion = nullptr;
+    int32_t m_capturePending = 0;
+    int32_t m_backgroundRefreshed = 0;
+    int32_t m_hasFocus = 0;
+    POINT m_dragPoint{};
 
     // ---- [props-text] numbered properties: selection, text, positions
 
@@ -768,16 +781,23 @@ protected:
 TEXT* EnsureControlDocument(CQLT32Ctrl* control);
 // Frees the control's document the way window destruction does.
 void DestroyControlDocument(CQLT32Ctrl* control);
-// The shell's document reset: a fresh header and footer table, the font
-// size display limit 14, the process-wide font table (and, when asked, its
-// default record), the current font, colour and tags back to 0, and the
-// undo groups closed and the undo list cleared.
+// The document reset of the engine context (TEXTCTX::ResetDocument) in a
+// context of the control's own.
 void ResetDocument(CQLT32Ctrl* control, int createDefaultFont);
 
 // ---- live controls
 
+// Adding lists the control once and starts the one-second timer when none
+// runs.  Removing stops the timer, drops the control's entry (when listed)
+// and sends 1324 with 1 to the first control left, which starts the timer
+// again.
 int AddLiveControl(CQLT32Ctrl* control);
 int RemoveLiveControl(CQLT32Ctrl* control);
+// The timer: started when none runs (thread timer, 1000 ms); each tick
+// sends 1324 with 0 to one listed control, going round the list.
+void StartLiveTimer();
+void StopLiveTimer();
+void CALLBACK LiveTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
 int FindLiveControl(const CQLT32Ctrl* control);
 CQLT32Ctrl* FindControlByWindow(HWND window);
 int LiveControlCount();

@@ -29,6 +29,9 @@ DYNARR g_liveControls = {};
 uint32_t g_destroyedWindows = 0;
 UINT_PTR g_liveTimer = 0;
 int32_t g_liveRotation = 0;
+int32_t g_modalLoopRunning = 0;
+int32_t g_backgroundCacheWidth = 0;
+int32_t g_backgroundCacheHeight = 0;
 
 SHAREDPRINTERDC g_sharedPrinter = {};
 SHAREDCARET g_caret = {};

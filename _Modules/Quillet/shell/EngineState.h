@@ -65,6 +65,15 @@ extern uint32_t g_destroyedWindows;
 extern UINT_PTR g_liveTimer;
 extern int32_t g_liveRotation;
 
+// The control procedure: set while a control's local message loop (1325)
+// runs, so that only one runs; cleared by focus loss and window
+// destruction.  The client size that the off-screen bitmaps were last
+// validated for (transparent-background validation frees them when a
+// window grows past it or shrinks well below it).
+extern int32_t g_modalLoopRunning;
+extern int32_t g_backgroundCacheWidth;
+extern int32_t g_backgroundCacheHeight;
+
 // The shared printer device context of print layout (device contexts).
 struct SHAREDPRINTERDC {
     HDC dc;

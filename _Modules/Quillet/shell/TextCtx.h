@@ -559,7 +559,44 @@ public:
 
     // The engine's window procedure (private messages 4096, 4099, 4101, ...).
     int32_t WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // The document reset (ClearAll and window initialisation).
+    // Its message groups (shell/WindowProc*.cpp).  Keys and characters:
+    // through the host's message filter, KeyPress and the keyboard handler,
+    // then the error event.  Mouse buttons and moves, the cursor shape over
+    // the client area, the scroll bars and help requests.
+    int32_t OnKeyMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    int32_t OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnSetCursorMessage(LPARAM lParam);
+    void OnScrollMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnHelpRequest(WPARAM request);
+    // The help call for a request: low byte 1 gives context 1000 and 2
+    // context 2000 plus the high byte; anything else the contents.
+    static void HelpTopic(WPARAM request, UINT* command, ULONG_PTR* context);
+    // 1324: the scroll bars shown as recorded and updated; startTimer also
+    // starts the live-control timer when none runs.
+    void OnRefresh(WPARAM startTimer);
+    // 1325 and 1326: the local message loop until the focus leaves, and the
+    // mouse-selection drag loop.
+    void RunModalLoop();
+    void RunDragLoop();
+    // 1361: the object inserted at the cursor as one object character.
+    void InsertObjectAtCursor(EXTOBJ* object);
+    // WM_CREATE, 4096 and WM_DESTROY: the engine state of the window.
+    void OnCreateWindow();
+    void InitializeWindow();
+    void OnDestroyWindow();
+    void OnSetFocusMessage();
+    void OnKillFocusMessage();
+    // WM_ERASEBKGND and WM_PAINT on the DC given.
+    void OnEraseBackground(HDC dc);
+    void OnPaintMessage(HDC dc);
+    // The bitmap that keeps what lies under a transparent control: made at
+    // client size, dropped when forced or when the size changed by the
+    // cache rule.  With an opaque background there is none.
+    void ValidateBackground(int force);
+    // The document reset (ClearAll and window initialisation): undo and the
+    // header and footer table emptied, the editing scale 3/4, the staging
+    // values and scroll positions back to their start, one empty paragraph
+    // on the process-wide font table (with its default record when asked).
     void ResetDocument(int createDefaultFont);
     // The scroll handler: message WM_HSCROLL or WM_VSCROLL, scroll code,
     // position (pixels), direct thumb request.
