@@ -301,6 +301,18 @@ public:
     void FreeStagingParagraph();
 
     // ---- [input] keyboard, mouse and scrolling
+    // The dispatch methods InsertPageBreak and InsertSoftReturn: a carriage
+    // return typed with Ctrl (page break) or Shift (soft return), through
+    // the keyboard's character path.
+    void InsertPageBreak();
+    void InsertSoftReturn();
+    // The mouse: where the last selection drag started (client pixels),
+    // the message time of the last double click and whether one came, and
+    // the H tag under the mouse (the hover check's).
+    POINT m_dragStart{};
+    DWORD m_lastDoubleClick = 0;
+    BOOL m_doubleClickSeen = FALSE;
+    int32_t m_mouseHTag = 0;
 
     // ---- [dispatch] dispatch properties and methods
     // The drawing request of ScaledFormatRange, passed by address: the

@@ -22,7 +22,7 @@ POINT ClientToDocument(TEXTCTX* ctx, POINT client) {
     return point;
 }
 
-int IsPointInSelection(TEXT* doc, int32_t x, int32_t y, TEXTPOS* out) {
+int PointInSelection(TEXT* doc, int32_t x, int32_t y, TEXTPOS* out) {
     if (!doc) return 0;
     TEXTCTX ctx(doc, doc->screenDC);
     TEXTPOS hit{};
@@ -105,7 +105,7 @@ int ArmDragOnPress(CQLT32Ctrl* control, POINT client, int shift) {
     if (shift || doc->writeProtect > 0 || TextPosEqual(doc->selStart, doc->selEnd)) return 0;
     TEXTCTX ctx(control, control->GetWindow());
     const POINT point = ClientToDocument(&ctx, client);
-    if (!IsPointInSelection(doc, point.x, point.y, nullptr)) return 0;
+    if (!PointInSelection(doc, point.x, point.y, nullptr)) return 0;
     doc->dragArmed = 1;
     doc->dragPressX = client.x;
     doc->dragPressY = client.y;

@@ -23,7 +23,7 @@ POINT ClientToDocument(TEXTCTX* ctx, POINT client);
 
 // Whether document point (x, y) lies in the selection, its ends included;
 // 0 for an empty selection.  The hit position goes to *out when given.
-int IsPointInSelection(TEXT* doc, int32_t x, int32_t y, TEXTPOS* out);
+int PointInSelection(TEXT* doc, int32_t x, int32_t y, TEXTPOS* out);
 
 // Reads dropped CF_TEXT or RTF (any other format) in at the cursor, where
 // the last drag-over left it; the selection is not deleted.  The block

@@ -123,7 +123,7 @@ BOOL CQltDropTarget::OnDrop(CWnd*, COleDataObject* pDataObject, DROPEFFECT, CPoi
         if (!(rtf && pDataObject->IsDataAvailable(rtf)) && !pDataObject->IsDataAvailable(CF_TEXT)) {
             result = 0;
         } else {
-            const int inside = IsPointInSelection(doc, at.x, at.y, &doc->dropPos);
+            const int inside = PointInSelection(doc, at.x, at.y, &doc->dropPos);
             if (doc->writeProtect > 0) {
                 result = 0;
             } else if (inside && doc->dragFocusWindow == control->GetWindow()) {

@@ -71,6 +71,10 @@ CompoundWordIntake g_compoundWordIntake = TakeModuleCompoundWord;
 
 int32_t g_dragContexts = 0;
 
+LPARAM g_lastDragPoint = 0;
+int32_t g_scrollSuppressed = 0;
+int32_t g_thumbSteps = 0;
+
 DiagnosticObserver g_diagnosticObserver = nullptr;
 
 int32_t g_rtfWidthSettled = 0;

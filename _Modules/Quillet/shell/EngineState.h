@@ -194,6 +194,18 @@ extern int32_t g_compoundSearchable;
 // when a drag enters a control and released when it drops or leaves).
 extern int32_t g_dragContexts;
 
+// Keyboard, mouse and scrolling: the last mouse point of a selection drag
+// (client pixels, x in the low word, y in the high word), written by the
+// left-button press and by the drag loop of the control procedure, read by
+// TEXTCTX::DragStep; the scroll-suppression flag, set by a left-button
+// press while it places the cursor and cleared by the next mouse move, so
+// that TEXTCTX::ScrollToCursor leaves the view where the click was; and the
+// count of thumb-track steps, written by TEXTCTX::Scroll, which updates the
+// window at once every third step.
+extern LPARAM g_lastDragPoint;
+extern int32_t g_scrollSuppressed;
+extern int32_t g_thumbSteps;
+
 // The diagnostic trace's observer (tests only).
 extern DiagnosticObserver g_diagnosticObserver;
 

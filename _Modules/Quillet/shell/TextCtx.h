@@ -605,6 +605,11 @@ public:
     // ---- [input] keyboard, mouse and scrolling (shell/Keyboard.cpp,
     // shell/Mouse.cpp, shell/Scrolling.cpp)
 
+    // Paints the rest of the paragraph marked for immediate repaint (the
+    // part painting left when input was waiting) through the off-screen
+    // buffer and shows the caret again; nothing without a mark.
+    void PaintPendingParagraph();
+
     // Key and character messages (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP,
     // WM_CHAR): 0, or the engine error kind when a memory probe fails.
     // With overrideModifiers the Shift, Ctrl and Alt given stand for the
