@@ -6,7 +6,9 @@
 
 #include <platform/user/WindowObject.h>
 
-#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace qlt_control_test;
 namespace pt = platform::testing;
@@ -116,17 +118,244 @@ protected:
 
 using UserInputTest = user_input::UserInputTest;
 
-TEST_F(UserInputTest, Probe) {
+// Keys as a user types them, from the start of "hello world" (the focus
+// came by a click): the dispatch reads back the text, the selection and
+// the paragraphs they left.
+TEST_F(UserInputTest, KeysEditTheTextAsTheyAreTyped) {
+    user_input::Click(Ctl(), POINT{0, 5});
+    ASSERT_EQ(::GetFocus(), Ctl());
+    auto times = [](int n, UINT vk, std::vector<UINT> mods = {}) {
+        for (int i = 0; i < n; ++i) pt::PressKey(vk, mods);
+    };
+    struct Case {
+        const char* what;
+        const char* text;
+        std::function<void()> keys;
+        const char* result;
+        LONG selStart, selLength, paragraphs;
+    };
+    const Case cases[] = {
+        {"typing goes in at the cursor", "hello world", [] { pt::TypeText("Oh, "); }, "Oh, hello world", 4, 0, 1},
+        {"at the end after Ctrl+End", "hello world",
+         [] {
+             pt::PressKey(VK_END, {VK_CONTROL});
+             pt::TypeText("!");
+         },
+         "hello world!", 12, 0, 1},
+        {"Enter starts a new paragraph", "hello world",
+         [&] {
+             times(2, VK_RIGHT);
+             pt::PressKey(VK_RETURN);
+         },
+         "he\r\nllo world", 4, 0, 2},
+        {"Shift+Enter is a soft return in the paragraph", "hello world",
+         [&] {
+             times(2, VK_RIGHT);
+             pt::PressKey(VK_RETURN, {VK_SHIFT});
+         },
+         "he\x0bllo world", 3, 0, 1},
+        {"Backspace deletes before the cursor", "hello world",
+         [&] {
+             pt::PressKey(VK_END);
+             times(2, VK_BACK);
+         },
+         "hello wor", 9, 0, 1},
+        {"Delete deletes after the cursor", "hello world", [&] { times(6, VK_DELETE); }, "world", 0, 0, 1},
+        {"Shift+Right three times selects three characters", "hello world", [&] { times(3, VK_RIGHT, {VK_SHIFT}); },
+         "hello world", 0, 3, 1},
+        {"Shift+Left from the end selects backwards", "hello world",
+         [&] {
+             pt::PressKey(VK_END);
+             times(5, VK_LEFT, {VK_SHIFT});
+         },
+         "hello world", 6, 5, 1},
+        {"typing replaces the selection", "hello world",
+         [&] {
+             pt::PressKey(VK_END);
+             times(5, VK_LEFT, {VK_SHIFT});
+             pt::TypeText("there");
+         },
+         "hello there", 11, 0, 1},
+        {"Delete removes the selection", "hello world",
+         [&] {
+             times(6, VK_RIGHT, {VK_SHIFT});
+             pt::PressKey(VK_DELETE);
+         },
+         "world", 0, 0, 1},
+        {"Backspace at a paragraph's start joins it to the one before", "one\r\ntwo",
+         [] {
+             pt::PressKey(VK_DOWN);
+             pt::PressKey(VK_HOME);
+             pt::PressKey(VK_BACK);
+         },
+         "onetwo", 3, 0, 1},
+        {"Shift+Down selects into the next paragraph", "one\r\ntwo", [] { pt::PressKey(VK_DOWN, {VK_SHIFT}); },
+         "one\r\ntwo", 0, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SetText(c.text);
+        pt::PressKey(VK_HOME, {VK_CONTROL});
+        c.keys();
+        EXPECT_EQ(Text(), c.result) << c.what;
+        EXPECT_EQ(SelStart(), c.selStart) << c.what;
+        EXPECT_EQ(SelLength(), c.selLength) << c.what;
+        EXPECT_EQ(Paragraphs(), c.paragraphs) << c.what;
+    }
     SetText("hello world");
-    std::printf("text=[%s] n=%ld start=%ld len=%ld sv=%ld\n", Text().c_str(), (long)Paragraphs(), (long)SelStart(), (long)SelLength(), (long)ScrollVert());
-    user_input::Click(Ctl(), POINT{5, 5});
-    std::printf("focus=%d start=%ld\n", ::GetFocus() == Ctl(), (long)SelStart());
-    pt::TypeText("abc");
-    pt::PressKey(VK_RETURN);
-    pt::TypeText("x");
-    pt::PressKey(VK_RETURN, {VK_SHIFT});
-    pt::TypeText("y");
-    std::string t = Text();
-    for (char c : t) std::printf("%02x ", (unsigned char)c);
-    std::printf("\ntext=[%s] n=%ld start=%ld len=%ld\n", t.c_str(), (long)Paragraphs(), (long)SelStart(), (long)SelLength());
+    pt::PressKey(VK_HOME, {VK_CONTROL});
+    times(3, VK_RIGHT, {VK_SHIFT});
+    EXPECT_EQ(SelText(), "hel");
+}
+
+// The lines are 12 pixels high in the control's default font: a point's
+// line is y / 12; past a line's end the click lands at its end, below the
+// text on the last line.
+TEST_F(UserInputTest, AClickPlacesTheCursorWhereItLands) {
+    SetText("alpha beta\r\ngamma delta\r\nthird line");
+    struct Case {
+        POINT at;
+        LONG selStart;
+    };
+    const Case cases[] = {{{0, 5}, 0}, {{110, 5}, 10}, {{2, 18}, 12}, {{110, 18}, 23}, {{1, 30}, 25}, {{2, 150}, 35}};
+    for (const Case& c : cases) {
+        user_input::Click(Ctl(), c.at);
+        EXPECT_EQ(SelStart(), c.selStart) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(SelLength(), 0) << c.at.x << "," << c.at.y;
+    }
+    EXPECT_EQ(::GetFocus(), Ctl()) << "the click took the focus";
+}
+
+TEST_F(UserInputTest, ADoubleClickSelectsTheWordAndATripleClickTheParagraph) {
+    SetText("alpha beta\r\ngamma delta");
+    const POINT onBeta{40, 5};
+    user_input::Click(Ctl(), onBeta);
+    user_input::Click(Ctl(), onBeta);
+    EXPECT_EQ(SelText(), "beta");
+    EXPECT_EQ(SelStart(), 6);
+    EXPECT_EQ(SelLength(), 4);
+    user_input::Click(Ctl(), onBeta);
+    EXPECT_EQ(SelText(), "alpha beta") << "the release keeps the paragraph selected";
+    EXPECT_EQ(SelStart(), 0);
+    EXPECT_EQ(SelLength(), 10);
+
+    // Long after the double click, a click only places the cursor again.
+    ::Sleep(::GetDoubleClickTime() + 100);
+    user_input::Click(Ctl(), POINT{2, 18});
+    EXPECT_EQ(SelStart(), 12);
+    EXPECT_EQ(SelLength(), 0);
+}
+
+// A press and a drag extend the mouse selection from the press to where the
+// mouse went, forwards and backwards.
+TEST_F(UserInputTest, DraggingTheMouseSelectsFromThePressToTheRelease) {
+    SetText("alpha beta\r\ngamma delta\r\nthird line");
+    struct Case {
+        POINT from, to;
+        LONG selStart, selLength;
+        const char* selText;
+    };
+    const Case cases[] = {
+        {{0, 5}, {60, 18}, 0, 23, "alpha beta\r\ngamma delta"},
+        {{60, 30}, {0, 18}, 12, 23, "gamma delta\r\nthird line"},
+    };
+    for (const Case& c : cases) {
+        // The cursor is put down away from the last selection first: a press
+        // inside a selection would start dragging it instead.
+        user_input::Click(Ctl(), POINT{60, 40});
+        const POINT middle{(c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2};
+        user_input::Press(Ctl(), c.from, {middle, c.to});
+        EXPECT_EQ(SelStart(), c.selStart) << c.selText;
+        EXPECT_EQ(SelLength(), c.selLength) << c.selText;
+        EXPECT_EQ(SelText(), c.selText);
+    }
+}
+
+namespace user_input {
+
+// Paragraphs "line 0" to "line n-1".
+std::string Lines(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+}  // namespace user_input
+
+// A wheel notch is three line steps of 10 pixels (150 twips each).
+TEST_F(UserInputTest, TheWheelScrollsTheViewByLines) {
+    SetText(user_input::Lines(200).c_str());
+    const POINT inside{50, 50};
+    user_input::Click(Ctl(), inside);  // the wheel turns the focus window
+    pt::Wheel(Ctl(), inside, -WHEEL_DELTA);
+    EXPECT_EQ(ScrollVert(), 450);
+    pt::Wheel(Ctl(), inside, -2 * WHEEL_DELTA);
+    EXPECT_EQ(ScrollVert(), 1350);
+    pt::Wheel(Ctl(), inside, WHEEL_DELTA);
+    EXPECT_EQ(ScrollVert(), 900);
+    pt::Wheel(Ctl(), inside, 10 * WHEEL_DELTA);
+    EXPECT_EQ(ScrollVert(), 0) << "not above the top";
+}
+
+// 3000 paragraphs are some 48,000 pixels high: the bar's range is scaled by
+// 2 to stay within 32,000, and the bar's messages, as the bar sends them
+// (code low, thumb position high), move the view in document pixels.
+TEST_F(UserInputTest, TheVerticalBarOfALongDocumentIsScaledAndReachesTheEnd) {
+    const std::string text = user_input::Lines(3000);
+    SetText(text.c_str());
+    user_input::Click(Ctl(), POINT{100, 100});  // the focus
+    ASSERT_EQ(Paragraphs(), 3001);
+    LONG docHeight = 0;  // twips
+    ctl_.InvokeHelper(116, DISPATCH_METHOD, VT_I4, &docHeight, nullptr);
+    const int docPixels = docHeight / 15;
+    ASSERT_GT(docPixels, 32000);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(Ctl(), SB_VERT, &bar));
+    EXPECT_EQ(bar.nMin, 0);
+    EXPECT_LT(bar.nMax, 32000);
+    EXPECT_NEAR(bar.nMax, docPixels / 2, static_cast<int>(bar.nPage)) << "the range is half the document";
+
+    // The client area in document pixels at the default editing scale of
+    // 3/4; half of it stays in view at the bottom, and a page step is 15/16
+    // of it.
+    RECT client{};
+    ::GetClientRect(Ctl(), &client);
+    const int clientDoc = ::MulDiv(client.bottom, 4, 3);
+    const LONG line = 10 * 15, page = clientDoc / 16 * 15 * 15;
+    const LONG bottom = (docPixels - clientDoc / 2) * 15;
+    auto send = [this](int code, int pos = 0) {
+        ::SendMessageA(Ctl(), WM_VSCROLL, MAKEWPARAM(code, pos), 0);
+        pt::PumpUntilIdle();
+    };
+    struct Step {
+        int code, pos;
+        LONG scrollVert;  // twips
+    };
+    const Step steps[] = {
+        {SB_LINEDOWN, 0, line},
+        {SB_PAGEDOWN, 0, line + page},
+        {SB_LINEUP, 0, page},
+        {SB_PAGEUP, 0, 0},
+        {SB_LINEUP, 0, 0},
+        {SB_THUMBPOSITION, 10000, 10000 * 2 * 15},
+        {SB_THUMBPOSITION, 0, 0},
+        {SB_BOTTOM, 0, bottom},
+        {SB_LINEDOWN, 0, bottom},
+        {SB_PAGEDOWN, 0, bottom},
+        {SB_LINEUP, 0, bottom - line},
+        {SB_TOP, 0, 0},
+    };
+    for (const Step& s : steps) {
+        send(s.code, s.pos);
+        EXPECT_NEAR(ScrollVert(), s.scrollVert, 15) << "code " << s.code << " at " << s.pos;
+        EXPECT_NEAR(::GetScrollPos(Ctl(), SB_VERT), ScrollVert() / 15 / 2, 1) << "the thumb, scaled";
+    }
+
+    // At the bottom the last paragraphs are in view: a click at the top of
+    // the view lands in them.
+    send(SB_BOTTOM);
+    user_input::Click(Ctl(), POINT{2, 2});
+    EXPECT_GT(SelStart(), static_cast<LONG>(text.size()) - 200);
+    EXPECT_EQ(ScrollVert(), bottom) << "the click did not move the view";
 }
