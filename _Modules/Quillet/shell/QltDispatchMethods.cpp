@@ -228,16 +228,6 @@ LONG CQLT32Ctrl::GetTextLeftMargin() { return kTextXOffset + 15; }
 
 // ---- editing keys, trims and focus
 
-void CQLT32Ctrl::InsertPageBreak() {
-    TEXTCTX ctx(this);
-    ctx.InsertPageBreak();
-}
-
-void CQLT32Ctrl::InsertSoftReturn() {
-    TEXTCTX ctx(this);
-    ctx.InsertSoftReturn();
-}
-
 void CQLT32Ctrl::TrimLeft() {
     {
         TEXTCTX ctx(this);

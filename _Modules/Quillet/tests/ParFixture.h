@@ -60,6 +60,11 @@ protected:
         dc_ = CreateCompatibleDC(nullptr);
         control_ = new CQLT32Ctrl();
         doc_ = EnsureControlDocument(control_);
+        // The control's creation limits the font colours to its palette;
+        // these tests work on exact colours and set the limit where they
+        // test it.
+        doc_->limitFontColors = 0;
+        doc_->palette = nullptr;
         doc_->fontTable = &g_fontTable;
         doc_->screenDC = dc_;
         CreateDefaultFontRecord(doc_);

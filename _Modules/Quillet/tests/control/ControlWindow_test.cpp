@@ -15,7 +15,10 @@ TEST_F(ControlWindowTest, MadeByClsidInADialogItsWindowScrollsAndClipsItsChildre
         ASSERT_NE(ctl->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(::IsChild(host.m_hWnd, ctl->m_hWnd));
         const LONG style = ::GetWindowLongA(ctl->m_hWnd, GWL_STYLE);
-        EXPECT_EQ(style & (WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN), WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN);
+        // Made with both bars, which then follow the automatic mode: the
+        // horizontal one stays (the document is wider than half the
+        // window), the vertical one goes (the empty document fits).
+        EXPECT_EQ(style & (WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN), WS_HSCROLL | WS_CLIPCHILDREN);
         EXPECT_EQ(::GetWindowLongA(ctl->m_hWnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
     }
     EXPECT_EQ(::GetDlgCtrlID(host.m_ctl2.m_hWnd), IDC_QLT2);
