@@ -64,11 +64,11 @@ CQLT32Ctrl::~CQLT32Ctrl() {
     DestroyControlDocument(this);
     delete m_renderData;
     m_renderData = nullptr;
-    FreeStagingParagraph();
     delete m_dropTarget;  // revoked from its window
     m_dropTarget = nullptr;
     delete m_dataSource;
     m_dataSource = nullptr;
+    FreeStagingParagraph();
     SysFreeString(m_data.dpText);
     SysFreeString(m_data.fileName);
     if (m_events == m_containerEvents) m_events = nullptr;
@@ -130,11 +130,7 @@ TEXT* EnsureControlDocument(CQLT32Ctrl* control) {
 void DestroyControlDocument(CQLT32Ctrl* control) {
     if (!control) return;
     CONTROLDATA* data = control->GetControlData();
-    if (data->staging) {
-        FreeParagraphContents(data->staging);
-        std::free(data->staging);
-        data->staging = nullptr;
-    }
+    control->FreeStagingParagraph();
     if (control->m_capturedRegion) DeleteObject(control->m_capturedRegion);
     control->m_capturedRegion = nullptr;
     TEXT* doc = data->doc;

@@ -261,16 +261,14 @@ public:
     // The window's engine state beside the document: the erase counter
     // and the resize flag of painting, the region of the transparent
     // background captured so far, whether a capture waits for the parent's
-    // repaint, whether the saved background is fresh, whether the window
-    // has the focus, and the last mouse point of the drag loop (client
-    // pixels) that the drag step follows.
+    // repaint, whether the saved background is fresh and whether the
+    // window has the focus.
     int32_t m_eraseCount = 0;
     int32_t m_resized = 0;
     HRGN m_capturedRegion = nullptr;
     int32_t m_capturePending = 0;
     int32_t m_backgroundRefreshed = 0;
     int32_t m_hasFocus = 0;
-    POINT m_dragPoint{};
 
     // ---- [props-text] numbered properties: selection, text, positions
 
@@ -618,8 +616,6 @@ public:
     BOOL ReplaceSelectedParagraphBullet(LPCSTR szBullet, BOOL bForceBullet);
     void PrepareFontForSpellCheckExport();
     void InsertSymbol(LPCSTR szSymbol, LPCSTR szFontName, short nCharSet);
-    void InsertPageBreak();
-    void InsertSoftReturn();
     LONG GetMinimalDocHeight();
     void SetUnifontMode(BOOL bUnifont);
     BOOL GetUnifontMode();

@@ -364,18 +364,20 @@ void CQLT32Ctrl::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CQLT32Ctrl::OnMouseMove(UINT nFlags, CPoint point) {
+    // A press inside the selection left the document's drag pending (the
+    // engine then keeps the drag's source context and runs no selection
+    // drag); a move of more than 5 pixels from the press starts the drag.
     TEXT* doc = m_data.doc;
-    if (m_data.mouseDrag && doc && doc->dragArmed) {
+    bool dragged = false;
+    if (doc && doc->dragArmed) {
         const uint32_t before = g_destroyedWindows;
-        if (StartDragOnMove(this, point)) {
+        dragged = StartDragOnMove(this, point) != 0;
+        if (dragged) {
             if (ControlGoneSince(this, before)) return;
             m_data.mouseDrag = 0;
-        } else {
-            ToEngine(WM_MOUSEMOVE, nFlags, PointParam(point));
         }
-    } else {
-        ToEngine(WM_MOUSEMOVE, nFlags, PointParam(point));
     }
+    if (!dragged) ToEngine(WM_MOUSEMOVE, nFlags, PointParam(point));
     COleControl::OnMouseMove(nFlags, point);
 }
 

@@ -28,6 +28,20 @@ private:
 
 LONGLONG AddressValue(const char* text) { return static_cast<LONGLONG>(reinterpret_cast<intptr_t>(text)); }
 
+// Runs a bulleting operation of the engine over the selection, under the
+// bulleting scope; the selection's start and end as they were before.
+// False without a document.
+template <class Operation>
+bool BulletSelection(CQLT32Ctrl* control, TEXTPOS* start, TEXTPOS* end, Operation operation) {
+    TEXTCTX ctx(control);
+    if (!ctx.text) return false;
+    *start = ctx.text->selStart;
+    *end = ctx.text->selEnd;
+    CQLT32Ctrl::CBulletScope scope(control);
+    operation(ctx);
+    return true;
+}
+
 }  // namespace
 
 // ---- whole texts
@@ -176,14 +190,10 @@ BOOL CQLT32Ctrl::BulletSelectedParagraph(LPCSTR szBullet, BOOL bForceBullet) {
     ThrowIfDesignMode();
     const LONG length = GetSelLength(), before = TextLength();
     TEXTPOS start{}, end{};
-    {
-        TEXTCTX ctx(this);
-        if (!ctx.text) return TRUE;
-        start = ctx.text->selStart;
-        end = ctx.text->selEnd;
-        CBulletScope scope(this);
-        ctx.BulletSelectedParagraphs(szBullet ? szBullet : "", bForceBullet);
-    }
+    if (!BulletSelection(this, &start, &end, [&](TEXTCTX& ctx) {
+            ctx.BulletSelectedParagraphs(szBullet ? szBullet : "", bForceBullet);
+        }))
+        return TRUE;
     SetSelect(0);
     if (length != 0) {
         SelectWholeParagraphs(start.par, end.par, true);
@@ -200,14 +210,10 @@ BOOL CQLT32Ctrl::BulletSelectedParagraph(LPCSTR szBullet, BOOL bForceBullet) {
 BOOL CQLT32Ctrl::ReplaceSelectedParagraphBullet(LPCSTR szBullet, BOOL bForceBullet) {
     ThrowIfDesignMode();
     TEXTPOS start{}, end{};
-    {
-        TEXTCTX ctx(this);
-        if (!ctx.text) return TRUE;
-        start = ctx.text->selStart;
-        end = ctx.text->selEnd;
-        CBulletScope scope(this);
-        ctx.ReplaceSelectedBullets(szBullet ? szBullet : "", bForceBullet);
-    }
+    if (!BulletSelection(this, &start, &end, [&](TEXTCTX& ctx) {
+            ctx.ReplaceSelectedBullets(szBullet ? szBullet : "", bForceBullet);
+        }))
+        return TRUE;
     SelectWholeParagraphs(start.par, end.par, end.chr > 0);
     RepaintControl();
     return TRUE;

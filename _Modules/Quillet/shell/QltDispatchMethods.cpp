@@ -226,7 +226,8 @@ void CQLT32Ctrl::SetRenderer(BOOL m_bRenderer) { EnsureControlDocument(this)->re
 
 LONG CQLT32Ctrl::GetTextLeftMargin() { return kTextXOffset + 15; }
 
-// ---- editing keys, trims and focus
+// ---- trims and focus (InsertPageBreak and InsertSoftReturn go through the
+// keyboard editing, shell/Keyboard.cpp)
 
 void CQLT32Ctrl::TrimLeft() {
     {

@@ -256,15 +256,17 @@ void TEXTCTX::UpdateScrollBars(int force) {
         ApplyBar(this, SB_VERT, &data->vBarShown, false, force);
     } else {
         const bool wanted = data->scrollBarV == 2 || vPos > 0 || v.factor > 1 || clientHeight < v.maximum;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMin = 0;
-        info.nMax = v.maximum;
-        info.nPage = static_cast<UINT>(std::max(v.page, 0));
-        info.nPos = vPos / v.factor;
-        // Setting the range shows or hides a window's bar by the range
-        // alone; the mode's choice comes after it and stands.
-        SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
         ApplyBar(this, SB_VERT, &data->vBarShown, wanted, force);
+        // Setting a scrollable range shows a hidden bar again, so a bar
+        // left hidden keeps its old range.
+        if (data->vBarShown) {
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMin = 0;
+            info.nMax = v.maximum;
+            info.nPage = static_cast<UINT>(std::max(v.page, 0));
+            info.nPos = vPos / v.factor;
+            SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+        }
     }
 
     const HORZRANGE h = HorizontalRange(this, clientWidth);
@@ -275,13 +277,15 @@ void TEXTCTX::UpdateScrollBars(int force) {
         const int32_t docWidth = TwipsToPixelsX(doc->docWidth);
         const int32_t visible = docWidth >= clientWidth ? clientWidth / 2 : clientWidth;
         const bool wanted = data->scrollBarH == 2 || h.minimum < 0 || docWidth > visible || hPos > 0;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMin = h.minimum;
-        info.nMax = h.maximum;
-        info.nPage = static_cast<UINT>(std::max(h.page, 0));
-        info.nPos = hPos;
-        SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
         ApplyBar(this, SB_HORZ, &data->hBarShown, wanted, force);
+        if (data->hBarShown) {
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMin = h.minimum;
+            info.nMax = h.maximum;
+            info.nPage = static_cast<UINT>(std::max(h.page, 0));
+            info.nPos = hPos;
+            SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+        }
     }
 }
 

@@ -186,6 +186,11 @@ int32_t TEXTCTX::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (hwnd) GetClientRect(hwnd, &client);
             data->clientWidth = client.right;
             data->clientHeight = client.bottom;
+            // The layout reads the client size from the document.
+            if (text) {
+                text->clientWidth = client.right;
+                text->clientHeight = client.bottom;
+            }
             control->m_resized = 1;
             break;
         }

@@ -113,10 +113,7 @@ void TEXTCTX::OnCreateWindow() {
     doc->tagReadSelect = 1;
     doc->limitFontColors = 1;
     doc->palette = g_controlPalette;
-    if (!data->staging) {
-        data->staging = static_cast<TEXTPAR*>(std::calloc(1, sizeof(TEXTPAR)));
-        if (data->staging) data->staging->ResetTabs();
-    }
+    control->StagingParagraph();
     if (doc->headFoot) {
         doc->headFoot->Delete(1);
         doc->headFoot = nullptr;

@@ -59,8 +59,6 @@ void TEXTCTX::RunDragLoop() {
             if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONDOWN) {
                 POINT at{static_cast<int16_t>(LOWORD(msg.lParam)), static_cast<int16_t>(HIWORD(msg.lParam))};
                 if (msg.hwnd && msg.hwnd != hwnd) MapWindowPoints(msg.hwnd, hwnd, &at, 1);
-                control->m_dragPoint = at;
-                // The drag step extends the selection towards this point.
                 g_lastDragPoint = MAKELPARAM(at.x, at.y);
             }
             if (msg.message == WM_LBUTTONUP || msg.message == WM_KILLFOCUS || msg.message == WM_QUIT) {

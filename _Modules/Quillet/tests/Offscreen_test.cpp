@@ -23,9 +23,6 @@ public:
     void SetUp() override {
         WindowPaintTest::SetUp();
         doc_->backColour = kOffscreenBack;
-        // The control's creation turns direct screen output on, which drops
-        // the memory image; these tests paint through it.
-        doc_->noBuffering = 0;
         ctx = new TEXTCTX(control_, window_);
         ctx->AcquireDC();
         windowDC = ctx->hdc;
@@ -289,7 +286,7 @@ TEST_F(OffscreenTest, TheSharedBitmapHoldsTheLargestLiveControlAndIsFreedAfterUs
     CQLT32Ctrl other;
     HWND otherWindow = MakeWindow(0, 0, 500, 100);
     other.SetWindow(otherWindow);
-    EnsureControlDocument(&other)->noBuffering = 0;  // as in SetUp
+    BareControlDocument(&other);
     AddLiveControl(&other);
     HBITMAP shared = GetOffscreenBitmap(windowDC);
     ASSERT_NE(shared, nullptr);

@@ -53,18 +53,24 @@ inline TEXTPAR* AppendTestPar(TEXT* doc, const char* text, const TestParRuns& ru
     return ParAt(doc, index);
 }
 
+// The control's document as the tests start from it: the engine's creation
+// at construction limits font colours to the palette, paints straight to the
+// screen and makes the staging paragraph; the tests that need those set them.
+inline TEXT* BareControlDocument(CQLT32Ctrl* control) {
+    TEXT* doc = EnsureControlDocument(control);
+    doc->limitFontColors = 0;
+    doc->noBuffering = 0;
+    control->FreeStagingParagraph();
+    return doc;
+}
+
 class ControlDocTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreeFontRecords(&g_fontTable);
         dc_ = CreateCompatibleDC(nullptr);
         control_ = new CQLT32Ctrl();
-        doc_ = EnsureControlDocument(control_);
-        // The control's creation limits the font colours to its palette;
-        // these tests work on exact colours and set the limit where they
-        // test it.
-        doc_->limitFontColors = 0;
-        doc_->palette = nullptr;
+        doc_ = BareControlDocument(control_);
         doc_->fontTable = &g_fontTable;
         doc_->screenDC = dc_;
         CreateDefaultFontRecord(doc_);

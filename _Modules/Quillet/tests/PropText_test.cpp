@@ -301,7 +301,8 @@ TEST_F(PropTextTest, ClearAllEmptiesTheDocumentAndTextCanBeSetAgain) {
     Select(0, 1, 1, 2);
     data_->vPosition = 300;
     EXPECT_EQ(Get16(19), -1);
-    EXPECT_EQ(doc_->parCount, 1) << "the reset leaves one empty paragraph";
+    // The document reset leaves one empty paragraph.
+    ASSERT_EQ(doc_->parCount, 1);
     EXPECT_EQ(ParAt(doc_, 0)->charCount, 0);
     EXPECT_EQ(Get32(73), 0);
     EXPECT_EQ(Get32(21), 0);

@@ -36,10 +36,7 @@ protected:
     void SetUp() override {
         RtfReadTest::SetUp();
         copy_ = new CQLT32Ctrl();
-        copyDoc_ = EnsureControlDocument(copy_);
-        // Exact colours in the copy as in the original (see ControlDocTest).
-        copyDoc_->limitFontColors = 0;
-        copyDoc_->palette = nullptr;
+        copyDoc_ = BareControlDocument(copy_);
         copyDoc_->fontTable = &g_fontTable;
         copyDoc_->screenDC = dc_;
         copyDoc_->cachedFontIndex = 0;

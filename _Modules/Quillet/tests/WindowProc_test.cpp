@@ -8,6 +8,7 @@
 #include "layout/TextOut.h"
 #include "model/HeadFoot.h"
 #include "model/Notify.h"
+#include "shell/EngineState.h"
 
 #include <climits>
 #include <cstring>
@@ -41,6 +42,13 @@ TEST_F(WindowProcTest, ResultsOfTheMessagesAnsweredAtOnce) {
         {QLTM_SETPROPERTY, 9999, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(w.Send(c.message, c.wParam), c.result) << c.message;
+    // A nonzero engine result answers 1: ClearAll (19) refused while a
+    // stream runs.
+    int32_t value = 0;
+    w.Doc()->streamBusy = 1;
+    EXPECT_EQ(w.Send(QLTM_GETPROPERTY, 19, reinterpret_cast<LPARAM>(&value)), 1);
+    w.Doc()->streamBusy = 0;
+    EXPECT_EQ(w.Send(QLTM_GETPROPERTY, 19, reinterpret_cast<LPARAM>(&value)), 0);
     {
         ShiftHeld shift;
         EXPECT_EQ(w.Send(QLTM_WANTTAB, 9), 0) << "Shift+Tab is left to the dialog";
@@ -311,6 +319,8 @@ TEST_F(WindowProcTest, SizeRecordsTheClientArea) {
     GetClientRect(w.hwnd, &client);
     EXPECT_EQ(w.Data()->clientWidth, client.right);
     EXPECT_EQ(w.Data()->clientHeight, client.bottom);
+    EXPECT_EQ(w.Doc()->clientWidth, client.right);
+    EXPECT_EQ(w.Doc()->clientHeight, client.bottom);
     EXPECT_EQ(w.control->m_resized, 1);
 }
 
@@ -348,8 +358,8 @@ TEST_F(WindowProcLoopTest, TheDragLoopFollowsTheMouseUntilTheButtonIsReleased) {
     PostMessageA(w.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90));  // after the release: not the loop's
     w.Send(QLTM_DRAGLOOP);
     EXPECT_EQ(w.Data()->mouseDrag, 0);
-    EXPECT_EQ(w.control->m_dragPoint.x, -5);
-    EXPECT_EQ(w.control->m_dragPoint.y, 40);
+    EXPECT_EQ(GET_X_LPARAM(g_lastDragPoint), -5);
+    EXPECT_EQ(GET_Y_LPARAM(g_lastDragPoint), 40);
     MSG left{};
     EXPECT_TRUE(PeekMessageA(&left, w.hwnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
     // Without the drag flag there is no loop.
@@ -366,6 +376,17 @@ TEST_F(WindowProcLoopTest, TheDragLoopEndsWhenTheFocusIsElsewhere) {
     PostMessageA(w.hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(3, 4));
     w.Send(QLTM_DRAGLOOP);
     EXPECT_EQ(w.Data()->mouseDrag, 0);
+}
+
+TEST_F(WindowProcLoopTest, TheDragLoopStopsTouchingAControlWhoseWindowWentAway) {
+    RelayedControlWindow& w = Make();
+    SetFocus(w.hwnd);
+    w.Data()->mouseDrag = 1;
+    PostMessageA(w.hwnd, WM_CLOSE, 0, 0);  // the default handling destroys the window
+    w.Send(QLTM_DRAGLOOP);
+    EXPECT_FALSE(IsWindow(w.hwnd));
+    EXPECT_EQ(w.Data()->doc, nullptr);
+    EXPECT_EQ(w.Data()->mouseDrag, 1) << "left alone once the control was gone";
 }
 
 TEST_F(WindowProcLoopTest, TheModalLoopDispatchesUntilTheFocusGoesAndRunsOnceAtATime) {

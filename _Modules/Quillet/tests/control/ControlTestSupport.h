@@ -26,6 +26,9 @@
 
 namespace qlt_control_test {
 
+// The selection's length among the control's dispatch properties.
+constexpr DISPID kDispSelLength = 79;
+
 inline std::string Ansi(BSTR text) {
     if (!text) return {};
     return platform::Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text), SysStringLen(text)));

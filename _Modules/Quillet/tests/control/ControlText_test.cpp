@@ -9,7 +9,6 @@ using namespace qlt_control_test;
 
 namespace {
 
-constexpr DISPID kDispSelLength = 79;
 constexpr DISPID kDispSelStart = 80;
 
 LONG Property(CWnd& ctl, DISPID id) {
@@ -59,4 +58,22 @@ TEST_F(ControlTextTest, SetSelOrdersClampsAndStandsNegativeEndsForTheEnd) {
         EXPECT_EQ(Property(host.m_ctl1, kDispSelStart), c.selStart) << c.start << ", " << c.end;
         EXPECT_EQ(Property(host.m_ctl1, kDispSelLength), c.selLength) << c.start << ", " << c.end;
     }
+}
+
+// Made through COM with no container and no window: the engine's document
+// exists from construction on, so properties and methods work.
+TEST_F(ControlTextTest, AControlWithoutAWindowAnswersItsProperties) {
+    IDispatch* disp = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_QLT32Ctrl, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&disp)),
+              S_OK);
+    COleDispatchDriver driver(disp, TRUE);
+    driver.SetProperty(DISPID_TEXT, VT_BSTR, "no window yet");
+    CString text;
+    driver.GetProperty(DISPID_TEXT, VT_BSTR, &text);
+    EXPECT_EQ(text, "no window yet");
+    constexpr DISPID kDispTextLength = 120;
+    LONG length = 0;
+    driver.InvokeHelper(kDispTextLength, DISPATCH_METHOD, VT_I4, &length, reinterpret_cast<const BYTE*>(VTS_NONE));
+    EXPECT_EQ(length, 13);
 }

@@ -4,22 +4,44 @@
 // dialog (Enter, Tab).
 #include "tests/control/ControlTestSupport.h"
 
+#include <map>
+
 using namespace qlt_control_test;
 using platform::testing::PumpUntilIdle;
 
 using ControlWindowTest = QuilletControlTest;
 
+namespace {
+// The styles each window is created with (the engine hides the scroll bars
+// again once the window exists, until the text needs them).
+std::map<HWND, CREATESTRUCTA>& CreatedStyles() {
+    static std::map<HWND, CREATESTRUCTA> styles;
+    return styles;
+}
+HHOOK g_creationHook = nullptr;
+LRESULT CALLBACK RecordCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND)
+        CreatedStyles()[reinterpret_cast<HWND>(wParam)] = *reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+    return ::CallNextHookEx(g_creationHook, code, wParam, lParam);
+}
+}  // namespace
+
 TEST_F(ControlWindowTest, MadeByClsidInADialogItsWindowScrollsAndClipsItsChildren) {
+    CreatedStyles().clear();
+    g_creationHook = ::SetWindowsHookExA(WH_CBT, &RecordCreation, nullptr, ::GetCurrentThreadId());
     CHostDialog& host = Host();
+    ::UnhookWindowsHookEx(g_creationHook);
+    g_creationHook = nullptr;
     for (CWnd* ctl : {&host.m_ctl1, &host.m_ctl2}) {
         ASSERT_NE(ctl->GetSafeHwnd(), nullptr);
         EXPECT_TRUE(::IsChild(host.m_hWnd, ctl->m_hWnd));
-        const LONG style = ::GetWindowLongA(ctl->m_hWnd, GWL_STYLE);
-        // Made with both bars, which then follow the automatic mode: the
-        // horizontal one stays (the document is wider than half the
-        // window), the vertical one goes (the empty document fits).
-        EXPECT_EQ(style & (WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN), WS_HSCROLL | WS_CLIPCHILDREN);
-        EXPECT_EQ(::GetWindowLongA(ctl->m_hWnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+        ASSERT_EQ(CreatedStyles().count(ctl->m_hWnd), 1u);
+        const CREATESTRUCTA& cs = CreatedStyles()[ctl->m_hWnd];
+        EXPECT_EQ(cs.style & (WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN), WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN);
+        EXPECT_EQ(cs.dwExStyle & WS_EX_TRANSPARENT, 0u);
+        // An empty text needs no bar once the window is made.
+        EXPECT_EQ(::GetWindowLongA(ctl->m_hWnd, GWL_STYLE) & WS_VSCROLL, 0);
+        EXPECT_NE(::GetWindowLongA(ctl->m_hWnd, GWL_STYLE) & WS_CLIPCHILDREN, 0);
     }
     EXPECT_EQ(::GetDlgCtrlID(host.m_ctl2.m_hWnd), IDC_QLT2);
     EXPECT_NE(host.m_ctl1.GetControlUnknown(), host.m_ctl2.GetControlUnknown()) << "two objects";
@@ -107,4 +129,13 @@ TEST_F(ControlWindowTest, TabStaysInTheControlAndShiftTabMovesTheFocus) {
     HostKey(host.m_hWnd, VK_TAB);
     platform::testing::KeyUp(VK_SHIFT);
     EXPECT_NE(::GetFocus(), host.m_ctl1.m_hWnd) << "Shift+Tab is the dialog's";
+
+    // With TabEnabled off, Tab is the dialog's too.
+    constexpr DISPID kDispTabEnabled = 88;
+    host.m_ctl1.SetProperty(kDispTabEnabled, VT_BOOL, FALSE);
+    host.m_ctl1.SetFocus();
+    HostPump(host.m_hWnd);
+    ASSERT_EQ(::GetFocus(), host.m_ctl1.m_hWnd);
+    HostKey(host.m_hWnd, VK_TAB);
+    EXPECT_NE(::GetFocus(), host.m_ctl1.m_hWnd);
 }

@@ -52,7 +52,9 @@ TEST_F(EventsTest, FocusMovingBetweenTwoControlsFiresLossThenGainWithTheOtherWin
     EXPECT_FALSE(lost.receive);
     EXPECT_EQ(lost.other, static_cast<LONGLONG>(reinterpret_cast<INT_PTR>(host.m_ctl2.m_hWnd)));
     EXPECT_EQ(lost.id, 0);
+    EXPECT_TRUE(lost.lastWasQuillet) << "the focus goes to a live control";
     const FocusEvent& gained = host.m_focus[1];
+    EXPECT_TRUE(gained.lastWasQuillet) << "the focus comes from a live control";
     EXPECT_EQ(gained.control, static_cast<UINT>(IDC_QLT2));
     EXPECT_TRUE(gained.receive);
     EXPECT_EQ(gained.other, static_cast<LONGLONG>(reinterpret_cast<INT_PTR>(host.m_ctl1.m_hWnd)));
@@ -101,4 +103,34 @@ TEST_F(EventsTest, ARequestResizeRecordReachesTheContainerByItsWholeAddress) {
     EXPECT_EQ(host.m_notices[0].window, host.m_ctl1.m_hWnd);
     EXPECT_EQ(host.m_notices[0].id, 5);
     EXPECT_EQ(host.m_notices[0].code, kQltRequestResizeCode);
+}
+
+TEST_F(EventsTest, TypingReportsTheChangesThroughQltChange) {
+    CHostDialog& host = Host();
+    host.m_ctl1.SetFocus();
+    PumpUntilIdle(200);
+    host.m_changes.clear();
+    host.m_ctl1.SendMessage(WM_CHAR, 'a', 1);
+    PumpUntilIdle(200);
+    ASSERT_FALSE(host.m_changes.empty()) << "the engine's change reached the sink";
+    for (LONG kind : host.m_changes) EXPECT_NE(kind, 0) << "each report names what changed";
+    char text[8] = {};
+    host.m_ctl1.SendMessage(WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "a");
+}
+
+TEST_F(EventsTest, TheFocusTakesTheSelectionFromTheOtherLiveControls) {
+    CHostDialog& host = Host();
+    ::SendMessageA(host.m_ctl1.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("hello world"));
+    host.m_ctl1.SetFocus();
+    PumpUntilIdle(200);
+    ::SendMessageA(host.m_ctl1.m_hWnd, EM_SETSEL, 0, 5);
+    LONG length = 0;
+    host.m_ctl1.GetProperty(kDispSelLength, VT_I4, &length);
+    ASSERT_EQ(length, 5);
+
+    host.m_ctl2.SetFocus();
+    PumpUntilIdle(200);
+    host.m_ctl1.GetProperty(kDispSelLength, VT_I4, &length);
+    EXPECT_EQ(length, 0);
 }

@@ -179,3 +179,19 @@ TEST_F(ModuleTest, ClassObjectsOfBothClassesAndTheModuleStaysWhileOneLives) {
     EXPECT_EQ(canUnload(), S_OK);
     ::FreeLibrary(module);
 }
+
+TEST_F(ModuleTest, ThePropertyPageIsGeneralAndShowsNoFields) {
+    IPropertyPage* page = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_QLT32PropPage, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                               reinterpret_cast<void**>(&page)),
+              S_OK);
+    PROPPAGEINFO info{};
+    info.cb = sizeof info;
+    ASSERT_EQ(page->GetPageInfo(&info), S_OK);
+    EXPECT_EQ(platform::Utf16ToAnsi(reinterpret_cast<const char16_t*>(info.pszTitle)), "General");
+    EXPECT_GT(info.size.cx, info.size.cy) << "the 250 x 62 dialog";
+    CoTaskMemFree(info.pszTitle);
+    CoTaskMemFree(info.pszDocString);
+    CoTaskMemFree(info.pszHelpFile);
+    page->Release();
+}
