@@ -723,9 +723,8 @@ public:
         CQLT32Ctrl* m_control;
         int32_t m_savedProtect = 0;
     };
-    // The picture interface of an object, or null (not counted; adopt: the
-    // object's reference is the caller's and the answer is counted).
-    static LPPICTUREDISP AsPictureDisp(LPDISPATCH object, bool adopt = false);
+    // The picture interface of an object, or null (not counted).
+    static LPPICTUREDISP AsPictureDisp(LPDISPATCH object);
     // The holder takes the picture behind the object (an empty one for an
     // object that is not a picture).
     static void HoldPicture(CPictureHolder& holder, LPDISPATCH object);

@@ -560,9 +560,13 @@ IDispatch* CQLT32Ctrl::TakeExtObjPicture() {
 
 LPPICTUREDISP CQLT32Ctrl::GetExtObjPicture() {
     ThrowIfDesignMode();
+    // The engine answers the object's picture without a reference of ours;
+    // the caller gets a counted one.
     LPDISPATCH slot = nullptr;
     EngineGet(133, &slot);
-    return AsPictureDisp(slot, true);
+    LPPICTUREDISP picture = nullptr;
+    if (slot && FAILED(slot->QueryInterface(IID_IPictureDisp, reinterpret_cast<void**>(&picture)))) picture = nullptr;
+    return picture;
 }
 void CQLT32Ctrl::SetExtObjPicture(LPDISPATCH newValue) {
     HoldPicture(m_extObjPicture, newValue);
@@ -579,15 +583,12 @@ void CQLT32Ctrl::HoldPicture(CPictureHolder& holder, LPDISPATCH object) {
     if (picture) picture->Release();
 }
 
-LPPICTUREDISP CQLT32Ctrl::AsPictureDisp(LPDISPATCH object, bool adopt) {
+LPPICTUREDISP CQLT32Ctrl::AsPictureDisp(LPDISPATCH object) {
     LPPICTUREDISP picture = nullptr;
-    if (object && FAILED(object->QueryInterface(IID_IPictureDisp, reinterpret_cast<void**>(&picture))))
-        picture = nullptr;
-    if (adopt && object) object->Release();
-    if (!adopt && picture) {
-        // The holder takes its own reference.
-        picture->Release();
-    }
+    if (!object || FAILED(object->QueryInterface(IID_IPictureDisp, reinterpret_cast<void**>(&picture))))
+        return nullptr;
+    // The caller's reference keeps the picture alive.
+    picture->Release();
     return picture;
 }
 

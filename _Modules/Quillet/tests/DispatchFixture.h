@@ -33,6 +33,15 @@ inline VARIANT VariantI4(int32_t value) {
 }
 
 // A new string (the callee does not own it: the test frees it with the call).
+// An address as the pointer-sized argument of the address parameters.
+inline VARIANT VariantI8(LONGLONG value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I8;
+    v.llVal = value;
+    return v;
+}
+
 inline VARIANT VariantText(const char* text) {
     VARIANT v;
     VariantInit(&v);

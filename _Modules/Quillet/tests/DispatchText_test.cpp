@@ -3,10 +3,12 @@
 // bulleting and export methods over a document built directly.
 #include "DispatchFixture.h"
 
+#include "model/CharFormat.h"
 #include "model/Undo.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -123,6 +125,84 @@ TEST_F(DispatchTextTest, BulletParagraphIsOneUndoStepUnderFullProtection) {
     EXPECT_EQ(Call(182, {VariantText(kBulletRtf), VariantI4(0), VariantI4(0)}), DISP_E_EXCEPTION);
     control_->SetRunMode(2);
     EXPECT_EQ(Paragraphs(), "item one|item two");
+}
+
+TEST_F(DispatchTextTest, TrimsTakeBlanksAndBlankParagraphsOffBothEnds) {
+    ASSERT_EQ(Put(24, VariantI4(0)), S_OK);
+    ASSERT_EQ(Put(55, VariantText("  \r\n \r\n  body text  \r\nend \r\n \r\n")), S_OK);
+    ASSERT_EQ(Call(168, {}), S_OK);  // TrimLeft
+    EXPECT_EQ(Paragraphs().substr(0, 13), "body text  |e");
+    ASSERT_EQ(Call(169, {}), S_OK);  // TrimRight
+    EXPECT_EQ(Paragraphs(), "body text  |end");
+}
+
+TEST_F(DispatchTextTest, HtmlBulletOfAParagraphComesFromTheBulletMap) {
+    ASSERT_EQ(Put(24, VariantI4(0)), S_OK);
+    ASSERT_EQ(Put(55, VariantText("plain\r\nitem")), S_OK);
+    ASSERT_EQ(CallI4(182, {VariantText(kBulletRtf), VariantI4(1), VariantI4(0)}), -1);
+    // The default entry (key -1) serves every bullet character.
+    ASSERT_EQ(Call(160, {VariantI4(-1), VariantText("dot.gif")}), S_OK);  // AddToBulletMap
+    EXPECT_EQ(CallI4(164, {VariantI4(-1)}), 0);                            // IsBulletUsed: not yet
+    VARIANT html;
+    VariantInit(&html);
+    ASSERT_EQ(Call(163, {VariantI4(0)}, &html), S_OK);  // GetHtmlParBullet of a paragraph without one
+    ASSERT_EQ(html.vt, VT_BSTR);
+    EXPECT_EQ(TextOf(html.bstrVal), "");
+    VariantClear(&html);
+    ASSERT_EQ(Call(163, {VariantI4(1)}, &html), S_OK);
+    EXPECT_EQ(TextOf(html.bstrVal).rfind("<img src=\"dot.gif\"", 0), 0u) << TextOf(html.bstrVal);
+    VariantClear(&html);
+    EXPECT_EQ(CallI4(164, {VariantI4(-1)}), -1);  // used now
+    ASSERT_EQ(Call(161, {}), S_OK);                // ResetBulletMapUsedFlag
+    EXPECT_EQ(CallI4(164, {VariantI4(-1)}), 0);
+    ASSERT_EQ(Call(162, {}), S_OK);  // ClearBulletMap: the bullet becomes a generated image or nothing
+    ASSERT_EQ(Call(163, {VariantI4(1)}, &html), S_OK);
+    EXPECT_EQ(TextOf(html.bstrVal).find("dot.gif"), std::string::npos);
+    VariantClear(&html);
+}
+
+TEST_F(DispatchTextTest, CharFormatRecordsPassByAddressAsPointerSizedValues) {
+    ASSERT_EQ(Put(24, VariantI4(0)), S_OK);
+    ASSERT_EQ(Put(55, VariantText("hello world")), S_OK);
+    doc_ = EnsureControlDocument(control_);
+    doc_->selStart = doc_->anchor = TEXTPOS{0, 0, nullptr};
+    doc_->selEnd = doc_->cursor = TEXTPOS{0, 5, nullptr};
+    tagDatCharFormatEx rec{};
+    rec.cbSize = kCharFormatPartSize;
+    rec.dwMask = kCharFormatBold | kCharFormatFace;
+    rec.dwEffects = kCharFormatBold;
+    std::strcpy(rec.szFaceName, "Courier New");
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(Call(150, {VariantI8(reinterpret_cast<LONGLONG>(&rec))}, &result), S_OK);  // SetFontCharFormat
+    EXPECT_EQ(result.vt, VT_I2);
+    EXPECT_EQ(result.iVal, 0);
+    tagDatCharFormatEx back{};
+    back.cbSize = kCharFormatPartSize;
+    back.dwMask = kCharFormatBold | kCharFormatFace;
+    ASSERT_EQ(Call(151, {VariantI8(reinterpret_cast<LONGLONG>(&back))}), S_OK);  // GetFontCharFormat
+    EXPECT_STREQ(back.szFaceName, "Courier New");
+    EXPECT_EQ(back.dwEffects & kCharFormatBold, kCharFormatBold);
+    EXPECT_EQ(back.undefinedMask & (kCharFormatBold | kCharFormatFace), 0u);
+    // One undo step takes the whole format change back.
+    doc_ = EnsureControlDocument(control_);
+    {
+        TEXTCTX ctx(control_);
+        doc_->undo.Replay(&ctx);
+    }
+    doc_ = EnsureControlDocument(control_);
+    doc_->selStart = doc_->anchor = TEXTPOS{0, 0, nullptr};
+    doc_->selEnd = doc_->cursor = TEXTPOS{0, 5, nullptr};
+    tagDatCharFormatEx undone{};
+    undone.cbSize = kCharFormatPartSize;
+    undone.dwMask = kCharFormatBold | kCharFormatFace;
+    ASSERT_EQ(Call(151, {VariantI8(reinterpret_cast<LONGLONG>(&undone))}), S_OK);
+    EXPECT_STRNE(undone.szFaceName, "Courier New");
+    EXPECT_EQ(undone.dwEffects & kCharFormatBold, 0u);
+    // A null address reads nothing and writes nothing.
+    EXPECT_EQ(Call(151, {VariantI8(0)}), S_OK);
+    EXPECT_EQ(Call(150, {VariantI8(0)}), S_OK);
+    EXPECT_EQ(Call(151, {VariantI4(0)}), S_OK);  // a 32-bit value is converted to the pointer-sized one
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // Engine values behind the numbered properties are probed where the test
 // says so.
 #include "DispatchFixture.h"
+#include "layout/Chunks.h"
+
+#include <platform/testing.h>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +379,42 @@ TEST_F(DispatchTest, DataChangedIsTheModifiedFlag) {
     EXPECT_TRUE(control_->IsModified());
 }
 
+// A container's property notification sink: the DISPIDs it was told of.
+struct NotifySink : IPropertyNotifySink {
+    std::vector<DISPID> changed;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IPropertyNotifySink) {
+            *out = static_cast<IPropertyNotifySink*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID id) override {
+        changed.push_back(id);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID) override { return S_OK; }
+};
+
+TEST_F(DispatchTest, DataChangedAnnouncesTheBoundProperty) {
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(disp_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IPropertyNotifySink, &point), S_OK);
+    NotifySink sink;
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    // Even false tells the container that InternalBound changed.
+    ASSERT_EQ(Put(105, VariantI4(0)), S_OK);
+    EXPECT_EQ(sink.changed, (std::vector<DISPID>{55}));
+    point->Unadvise(cookie);
+    point->Release();
+    container->Release();
+}
+
 TEST_F(DispatchTest, PicturesAreHeldEmptyAndReplaced) {
     for (DISPID id : {72, 103}) {
         VARIANT v;
@@ -465,11 +504,7 @@ TEST_F(DispatchTest, AddressesCrossWhole) {
     RECT rect{-1, -1, -1, -1};
     AddPar("one")->parTag = 6;
     ASSERT_EQ(control_->GetPageCount(), 1);  // lays the page out
-    const LONGLONG address = reinterpret_cast<LONGLONG>(&rect);
-    VARIANT arg;
-    VariantInit(&arg);
-    arg.vt = VT_I8;
-    arg.llVal = address;
+    const VARIANT arg = VariantI8(reinterpret_cast<LONGLONG>(&rect));
     VARIANT result;
     VariantInit(&result);
     ASSERT_EQ(Call(133, {VariantI4(6), VariantI4(6), VariantI4(0), arg}, &result), S_OK);
@@ -543,6 +578,20 @@ TEST_F(DispatchTest, PageCountOfASinglePage) {
     EXPECT_EQ(CallI4(135), 1);
 }
 
+TEST_F(DispatchTest, PageCountOfSeveralPages) {
+    for (const char* text : {"one", "two", "three"}) ASSERT_EQ(EnsureParLayout(doc_, AddPar(text)), 1);
+    const int32_t line = ParAt(doc_, 0)->height;
+    ASSERT_GT(line, 0);
+    control_->SetPageHeight(2 * line);  // two lines a page: three lines make two pages
+    EXPECT_EQ(control_->GetPageCount(), 2);
+    EXPECT_EQ(CallI4(135), 2);
+    // Two empty paragraphs more: the third page holds only the empty last one and is not counted.
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(EnsureParLayout(doc_, AddPar("")), 1);
+    control_->SetPageHeight(2 * line);
+    ASSERT_EQ(doc_->pageList.count, 3);
+    EXPECT_EQ(control_->GetPageCount(), 2);
+}
+
 TEST_F(DispatchTest, SelAllFTextDefaultsTheFormat) {
     EXPECT_EQ(control_->m_selFType, 4);
     BSTR text = control_->GetSelAllFText(0);
@@ -590,6 +639,14 @@ TEST_F(DispatchTest, QltStructAnswersTheControlsNumber) {
     VariantInit(&result);
     ASSERT_EQ(Call(123, {}, &result), S_OK);
     EXPECT_EQ(result.vt, VT_I4);
+}
+
+TEST_F(DispatchTest, AboutBoxWithoutTheModulesDialogShowsNothing) {
+    // This program holds no dialog resource 1: the modal dialog can't be
+    // made and the call comes back at once.
+    EXPECT_EQ(IdOf("AboutBox"), DISPID_ABOUTBOX);
+    EXPECT_EQ(Call(DISPID_ABOUTBOX, {}), S_OK);
+    EXPECT_EQ(platform::testing::FindWindowByText("About QLT32 Control"), nullptr);
 }
 
 TEST_F(DispatchTest, GetDibBitsWithoutAnObjectIsZero) {
