@@ -299,6 +299,11 @@ public:
     void FreeStagingParagraph();
 
     // ---- [input] keyboard, mouse and scrolling
+    // The dispatch methods InsertPageBreak and InsertSoftReturn: a carriage
+    // return typed with Ctrl (page break) or Shift (soft return), through
+    // the keyboard's character path.
+    void InsertPageBreak();
+    void InsertSoftReturn();
     // The mouse: where the last selection drag started (client pixels),
     // the message time of the last double click and whether one came, and
     // the H tag under the mouse (the hover check's).

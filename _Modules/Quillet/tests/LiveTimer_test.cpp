@@ -59,10 +59,7 @@ TEST_F(LiveTimerTest, RemovingAControlRestartsTheTimerAndTheRotationGoesOn) {
     EXPECT_EQ(Ticks(2), "AB");
     ASSERT_EQ(g_liveRotation, 2);
     // The control at the rotation index goes: the timer is stopped and the
-    // first control left is woken, which starts it again.  The focus is
-    // put on the first control beforehand, so that none takes it (and
-    // updates its bars) when the window goes.
-    SetFocus(controls_[0]->hwnd);
+    // first control left is woken, which starts it again.
     ShowBars();
     DestroyWindow(controls_[2]->hwnd);
     controls_[2]->hwnd = nullptr;

@@ -81,9 +81,6 @@ TEST_F(StagingTest, StagingValuesCheckTheirRanges) {
 }
 
 TEST_F(StagingTest, StagingTabsAndBorderWorkWithoutAWindowOrStagingRecord) {
-    // The control's creation made a staging record; without it the first
-    // staging value makes one again.
-    control_->FreeStagingParagraph();
     ASSERT_EQ(Data()->staging, nullptr);
     EXPECT_EQ(SetIndexed(96, -1, 1), 0);  // alignment of later adds
     EXPECT_EQ(Set(94, 500), 0);
