@@ -98,6 +98,9 @@ TEST_F(DispatchParTest, ExportPreparationSelectsTheParagraphsWhole) {
 TEST_F(DispatchParTest, BalanceTextNarrowsOneParagraphAndRestoresTheLastWidthTried) {
     std::string words;
     for (int i = 0; i < 30; ++i) words += "balanced ";
+    // The document keeps its width of 11520 twips whatever tests ran
+    // before: the reader does not settle it from the page size.
+    g_rtfWidthSettled = 1;
     LoadRtf(words);
     const int32_t width = control_->GetDocWidth();
     const int32_t lines = control_->GetLineCount();
