@@ -19,13 +19,23 @@ constexpr DISPID kDispScrollVert = 78;
 constexpr DISPID kDispSelLength = 79;
 constexpr DISPID kDispSelStart = 80;
 constexpr DISPID kDispSelText = 81;
+constexpr DISPID kDispDocHeight = 116;
 constexpr DISPID kDispNumParagraphs = 122;
 
+// Paragraphs "line 0" to "line n-1".
+std::string Lines(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
 // The mouse as a hand gives it.  A press on the control starts its drag loop
-// (a loop of its own that takes the input until the button is released), so
-// the moves and the release that follow a press cannot wait for the press to
-// be handled: a thread timer injects them one per tick, inside the loop or,
-// when the press started none, inside the pump.
+// (a loop of its own that takes the input until the button is released).
+// The layer's Click, DoubleClick and Drag pump until idle after the press,
+// which never happens while that loop runs, and would inject the release
+// only afterwards.  Here the moves and the release are injected by a
+// thread timer, one per tick, inside the loop (or, when the press started
+// none, inside the pump), each against the state the last one left.
 struct Gesture {
     std::vector<POINT> steps;  // screen points: the moves, then the release
     size_t given = 0;
@@ -136,6 +146,8 @@ TEST_F(UserInputTest, KeysEditTheTextAsTheyAreTyped) {
     };
     const Case cases[] = {
         {"typing goes in at the cursor", "hello world", [] { pt::TypeText("Oh, "); }, "Oh, hello world", 4, 0, 1},
+        {"characters no key gives arrive as text", "hello world", [] { pt::TypeText("\xfc\x80 "); },
+         "\xfc\x80 hello world", 3, 0, 1},
         {"at the end after Ctrl+End", "hello world",
          [] {
              pt::PressKey(VK_END, {VK_CONTROL});
@@ -270,17 +282,6 @@ TEST_F(UserInputTest, DraggingTheMouseSelectsFromThePressToTheRelease) {
     }
 }
 
-namespace user_input {
-
-// Paragraphs "line 0" to "line n-1".
-std::string Lines(int n) {
-    std::string text;
-    for (int i = 0; i < n; ++i) text += "line " + std::to_string(i) + "\r\n";
-    return text;
-}
-
-}  // namespace user_input
-
 // A wheel notch is three line steps of 10 pixels (150 twips each).
 TEST_F(UserInputTest, TheWheelScrollsTheViewByLines) {
     SetText(user_input::Lines(200).c_str());
@@ -305,7 +306,7 @@ TEST_F(UserInputTest, TheVerticalBarOfALongDocumentIsScaledAndReachesTheEnd) {
     user_input::Click(Ctl(), POINT{100, 100});  // the focus
     ASSERT_EQ(Paragraphs(), 3001);
     LONG docHeight = 0;  // twips
-    ctl_.InvokeHelper(116, DISPATCH_METHOD, VT_I4, &docHeight, nullptr);
+    ctl_.InvokeHelper(user_input::kDispDocHeight, DISPATCH_METHOD, VT_I4, &docHeight, nullptr);
     const int docPixels = docHeight / 15;
     ASSERT_GT(docPixels, 32000);
     SCROLLINFO bar{};
