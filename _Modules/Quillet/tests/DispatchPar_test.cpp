@@ -96,15 +96,17 @@ TEST_F(DispatchParTest, ExportPreparationSelectsTheParagraphsWhole) {
 }
 
 TEST_F(DispatchParTest, BalanceTextNarrowsOneParagraphAndRestoresTheLastWidthTried) {
+    // Words are added until one more starts a third line, so that the last
+    // line holds a single word whatever the fonts measure.
     std::string words;
-    for (int i = 0; i < 30; ++i) words += "balanced ";
-    // The document keeps its width of 11520 twips whatever tests ran
-    // before: the reader does not settle it from the page size.
-    g_rtfWidthSettled = 1;
-    LoadRtf(words);
+    int32_t lines = 0;
+    for (int i = 0; i < 200 && lines < 3; ++i) {
+        words += "balanced ";
+        LoadRtf(words);
+        lines = control_->GetLineCount();
+    }
+    ASSERT_EQ(lines, 3);
     const int32_t width = control_->GetDocWidth();
-    const int32_t lines = control_->GetLineCount();
-    ASSERT_GE(lines, 2);
     const int32_t result = control_->BalanceText();
     EXPECT_EQ(control_->GetDocWidth(), result);
     // The last of three lines was short: the text is narrower and keeps

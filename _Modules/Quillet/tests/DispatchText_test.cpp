@@ -164,12 +164,25 @@ TEST_F(DispatchTextTest, HtmlBulletOfAParagraphComesFromTheBulletMap) {
 TEST_F(DispatchTextTest, CharFormatRecordsPassByAddressAsPointerSizedValues) {
     ASSERT_EQ(Put(24, VariantI4(0)), S_OK);
     ASSERT_EQ(Put(55, VariantText("hello world")), S_OK);
-    doc_ = EnsureControlDocument(control_);
-    doc_->selStart = doc_->anchor = TEXTPOS{0, 0, nullptr};
-    doc_->selEnd = doc_->cursor = TEXTPOS{0, 5, nullptr};
-    tagDatCharFormatEx rec{};
-    rec.cbSize = kCharFormatPartSize;
-    rec.dwMask = kCharFormatBold | kCharFormatFace;
+    // The first word selected; a record asking for bold and face.
+    auto selectWord = [this] {
+        doc_ = EnsureControlDocument(control_);
+        doc_->selStart = doc_->anchor = TEXTPOS{0, 0, nullptr};
+        doc_->selEnd = doc_->cursor = TEXTPOS{0, 5, nullptr};
+    };
+    auto record = [] {
+        tagDatCharFormatEx rec{};
+        rec.cbSize = kCharFormatPartSize;
+        rec.dwMask = kCharFormatBold | kCharFormatFace;
+        return rec;
+    };
+    auto read = [&] {
+        tagDatCharFormatEx rec = record();
+        EXPECT_EQ(Call(151, {VariantI8(reinterpret_cast<LONGLONG>(&rec))}), S_OK);  // GetFontCharFormat
+        return rec;
+    };
+    selectWord();
+    tagDatCharFormatEx rec = record();
     rec.dwEffects = kCharFormatBold;
     std::strcpy(rec.szFaceName, "Courier New");
     VARIANT result;
@@ -177,26 +190,17 @@ TEST_F(DispatchTextTest, CharFormatRecordsPassByAddressAsPointerSizedValues) {
     ASSERT_EQ(Call(150, {VariantI8(reinterpret_cast<LONGLONG>(&rec))}, &result), S_OK);  // SetFontCharFormat
     EXPECT_EQ(result.vt, VT_I2);
     EXPECT_EQ(result.iVal, 0);
-    tagDatCharFormatEx back{};
-    back.cbSize = kCharFormatPartSize;
-    back.dwMask = kCharFormatBold | kCharFormatFace;
-    ASSERT_EQ(Call(151, {VariantI8(reinterpret_cast<LONGLONG>(&back))}), S_OK);  // GetFontCharFormat
+    const tagDatCharFormatEx back = read();
     EXPECT_STREQ(back.szFaceName, "Courier New");
     EXPECT_EQ(back.dwEffects & kCharFormatBold, kCharFormatBold);
     EXPECT_EQ(back.undefinedMask & (kCharFormatBold | kCharFormatFace), 0u);
     // One undo step takes the whole format change back.
-    doc_ = EnsureControlDocument(control_);
     {
         TEXTCTX ctx(control_);
-        doc_->undo.Replay(&ctx);
+        EnsureControlDocument(control_)->undo.Replay(&ctx);
     }
-    doc_ = EnsureControlDocument(control_);
-    doc_->selStart = doc_->anchor = TEXTPOS{0, 0, nullptr};
-    doc_->selEnd = doc_->cursor = TEXTPOS{0, 5, nullptr};
-    tagDatCharFormatEx undone{};
-    undone.cbSize = kCharFormatPartSize;
-    undone.dwMask = kCharFormatBold | kCharFormatFace;
-    ASSERT_EQ(Call(151, {VariantI8(reinterpret_cast<LONGLONG>(&undone))}), S_OK);
+    selectWord();
+    const tagDatCharFormatEx undone = read();
     EXPECT_STRNE(undone.szFaceName, "Courier New");
     EXPECT_EQ(undone.dwEffects & kCharFormatBold, 0u);
     // A null address reads nothing and writes nothing.

@@ -657,4 +657,37 @@ TEST_F(DispatchTest, GetDibBitsWithoutAnObjectIsZero) {
     EXPECT_EQ(width, -1);
 }
 
+// A control whose message filter records what it was offered.
+class FilterControl : public CQLT32Ctrl {
+public:
+    MSG* offered = nullptr;
+    BOOL PreTranslateMessage(MSG* message) override {
+        offered = message;
+        return message->message == WM_KEYDOWN;
+    }
+};
+
+TEST_F(DispatchTest, DoPreTranslateMessageTakesTheWholeMessageAddress) {
+    delete control_;
+    auto* control = new FilterControl();
+    control_ = control;
+    disp_ = control_->GetIDispatch(FALSE);
+    MSG key{};
+    key.message = WM_KEYDOWN;
+    MSG other{};
+    other.message = WM_NULL;
+    EXPECT_EQ(CallI4(167, {VariantI8(reinterpret_cast<LONGLONG>(&key))}), -1);
+    EXPECT_EQ(control->offered, &key);  // all 64 bits of the address arrive
+    EXPECT_EQ(CallI4(167, {VariantI8(reinterpret_cast<LONGLONG>(&other))}), 0);
+    EXPECT_EQ(control->offered, &other);
+    control->offered = nullptr;
+    EXPECT_EQ(CallI4(167, {VariantI8(0)}), 0);  // no message: nothing is offered
+    EXPECT_EQ(control->offered, nullptr);
+}
+
+TEST_F(DispatchTest, SubclassEditRefusesWhatIsNotAWindow) {
+    EXPECT_EQ(CallI4(137, {VariantI8(0)}), 0);
+    EXPECT_EQ(CallI4(137, {VariantI8(0x12345678)}), 0);
+}
+
 }  // namespace
