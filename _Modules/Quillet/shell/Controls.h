@@ -313,7 +313,10 @@ public:
     int32_t m_mouseHTag = 0;
 
     // ---- [dispatch] dispatch properties and methods
-    // The drawing request of ScaledFormatRange, passed by address: the
+    // Whether the handle names a live device context: the format device
+    // context methods ignore any other handle.
+    static bool IsDeviceContext(HDC dc);
+    // The drawing request of ScaledFormatRange, lent by number: the
     // drawing device context, the target device context the document is
     // formatted against, the drawing rectangle and the page rectangle.
     struct _formatrangeEx {
@@ -325,8 +328,9 @@ public:
     // Every property and method of the dispatch interface is a member
     // below (shell/QltDispatch*.cpp); the dispatch map lists them by their
     // fixed DISPIDs.  Getters of run properties fail in design mode.
-    // Methods and properties that take an address take it whole (VT_I8);
-    // device-context and window handles likewise.
+    // Methods that take a record's address take the 32-bit number of a
+    // record lent through the layer's table (platform::Handle32Lease);
+    // device-context and window handles cross as their 32-bit numbers.
     // Properties (Get<Property> and Set<Property>), in dispatch order.
     short GetOleVerb();
     void SetOleVerb(short newValue);
@@ -567,17 +571,17 @@ public:
     void RequestResize();
     LONG GetLineExtent(LONG lLine);
     LONG GetLineCount();
-    void SetFormatDC(LONGLONG hDC);
-    LONGLONG GetFormatDC();
+    void SetFormatDC(LONG hDC);
+    LONG GetFormatDC();
     void RequestPendingResize();
     LONG FindPhraseEx(LPUNKNOWN pUnknown, LPCSTR szSearchText, short nDir, LPCSTR szFontName, short nHi, LONG lTag, LONG* plBegin, LONG* plEnd);
     short CursorToXY(LPUNKNOWN pUnknown, LONG lParagraph, short nCharacter, LONG* plXPos, LONG* plYPos);
     BOOL SelectPTagBlock(LONG lTagBegin, LONG lTagEnd, short nPage);
-    BOOL GetPTagBlockRect(LONG lTagBegin, LONG lTagEnd, short nPage, LONGLONG lParam);
-    LONG ScaledFormatRange(LONGLONG pFormatRange, LONG lScaleX, LONG lScaleY, short nPageFrom, short nPageTo, BOOL bDisplay, LONGLONG lParam);
+    BOOL GetPTagBlockRect(LONG lTagBegin, LONG lTagEnd, short nPage, LONG lParam);
+    LONG ScaledFormatRange(LONG pFormatRange, LONG lScaleX, LONG lScaleY, short nPageFrom, short nPageTo, BOOL bDisplay, LONG lParam);
     LONG GetPageCount();
-    void SetScaledFormatDC(LONGLONG hDC, LONG lScaleX, LONG lScaleY);
-    BOOL SubclassEdit(LONGLONG hEdit);
+    void SetScaledFormatDC(LONG hDC, LONG lScaleX, LONG lScaleY);
+    BOOL SubclassEdit(LONG hEdit);
     BSTR GetSelAllFText(short nSelFType);
     void SetSelAllFText(LPCSTR lpszNewValue, short nSelFType);
     void SetTextEditMode(short nTextEditMode);
@@ -590,8 +594,8 @@ public:
     BOOL IsBullet();
     short GetTextEditMode();
     void FixupPTagBlockBullet(LONG lTagBegin, LONG lTagEnd);
-    short SetFontCharFormat(LONGLONG pCharFormat);
-    void GetFontCharFormat(LONGLONG pCharFormat);
+    short SetFontCharFormat(LONG pCharFormat);
+    void GetFontCharFormat(LONG pCharFormat);
     short SelectLine(LONG lLine);
     LONG BalanceText();
     void SetSingleLineEdit(BOOL bSingleLineEdit);
@@ -603,15 +607,15 @@ public:
     BSTR GetHtmlParBullet(LONG lParNum);
     void DoSetFocus();
     BOOL GetSingleLineEditMode();
-    BOOL DoPreTranslateMessage(LONGLONG lParam);
+    BOOL DoPreTranslateMessage(LONG lParam);
     void TrimLeft();
     void TrimRight();
     LONG GetTextLeftMargin();
-    void SetFText(LONGLONG lParam);
+    void SetFText(LONG lParam);
     BSTR GetFText();
     BSTR GetSelFText();
-    void SetSelFText(LONGLONG lParam);
-    void GetDominantCharFormat(LONGLONG pCharFormat);
+    void SetSelFText(LONG lParam);
+    void GetDominantCharFormat(LONG pCharFormat);
     void SetFormatFlag(short nFormatFlag);
     short GetFormatFlag();
     void PrepareTextForRtfExport();
@@ -632,7 +636,7 @@ public:
     void SetFontSizeDisplayLimit(short nFontSizePoint);
     short GetFontSizeDisplayLimit();
     short InsertPicture(LPCSTR lpszPictureFile);
-    LONG GetDibEnhMetaFileBits(LONG lSize, LONGLONG lpBuffer, LONG* plWidth, LONG* plHeight, BOOL* pbIsDib);
+    LONG GetDibEnhMetaFileBits(LONG lSize, LONG lpBuffer, LONG* plWidth, LONG* plHeight, BOOL* pbIsDib);
     void SetStealthSelLength(LONG lSelLength);
     OLE_COLOR SetHilightColor(OLE_COLOR crInvert);
     LONG SetAutoTabShift(LONG lAutoTabShift);

@@ -4,9 +4,13 @@
 // properties), then the stock entries with their standard DISPIDs; an entry
 // must never be inserted, moved or removed.
 //
-// Addresses and handles that the interface's callers pass as integers are
-// VT_I8 here, so that a 64-bit pointer is never cut; a caller's VT_I4 is
-// converted by the dispatch and taken as the same number.
+// Addresses and handles that the interface passes as longs are VT_I4 and
+// never a cut pointer.  A record's or buffer's address is the number of a
+// lent record in the layer's 32-bit table (platform::Handle32Lease); a
+// number that is not lent at the time of the call, or is of another kind, is
+// refused as a null address would be.  A device context's or window's
+// handle is its number in the layer's own handle tables, which fits 32 bits
+// whole, and the layer refuses one that names nothing live.
 #include "shell/Controls.h"
 
 #include <olectl.h>
@@ -138,17 +142,17 @@ DISP_FUNCTION_ID(CQLT32Ctrl, "QltStruct", 123, QltStruct, VT_I4, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "RequestResize", 124, RequestResize, VT_EMPTY, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetLineExtent", 125, GetLineExtent, VT_I4, VTS_I4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetLineCount", 126, GetLineCount, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(CQLT32Ctrl, "SetFormatDC", 127, SetFormatDC, VT_EMPTY, VTS_I8)
-DISP_FUNCTION_ID(CQLT32Ctrl, "GetFormatDC", 128, GetFormatDC, VT_I8, VTS_NONE)
+DISP_FUNCTION_ID(CQLT32Ctrl, "SetFormatDC", 127, SetFormatDC, VT_EMPTY, VTS_I4)
+DISP_FUNCTION_ID(CQLT32Ctrl, "GetFormatDC", 128, GetFormatDC, VT_I4, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "RequestPendingResize", 129, RequestPendingResize, VT_EMPTY, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "FindPhraseEx", 130, FindPhraseEx, VT_I4, VTS_UNKNOWN VTS_BSTR VTS_I2 VTS_BSTR VTS_I2 VTS_I4 VTS_PI4 VTS_PI4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "CursorToXY", 131, CursorToXY, VT_I2, VTS_UNKNOWN VTS_I4 VTS_I2 VTS_PI4 VTS_PI4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SelectPTagBlock", 132, SelectPTagBlock, VT_BOOL, VTS_I4 VTS_I4 VTS_I2)
-DISP_FUNCTION_ID(CQLT32Ctrl, "GetPTagBlockRect", 133, GetPTagBlockRect, VT_BOOL, VTS_I4 VTS_I4 VTS_I2 VTS_I8)
-DISP_FUNCTION_ID(CQLT32Ctrl, "ScaledFormatRange", 134, ScaledFormatRange, VT_I4, VTS_I8 VTS_I4 VTS_I4 VTS_I2 VTS_I2 VTS_BOOL VTS_I8)
+DISP_FUNCTION_ID(CQLT32Ctrl, "GetPTagBlockRect", 133, GetPTagBlockRect, VT_BOOL, VTS_I4 VTS_I4 VTS_I2 VTS_I4)
+DISP_FUNCTION_ID(CQLT32Ctrl, "ScaledFormatRange", 134, ScaledFormatRange, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I2 VTS_I2 VTS_BOOL VTS_I4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetPageCount", 135, GetPageCount, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(CQLT32Ctrl, "SetScaledFormatDC", 136, SetScaledFormatDC, VT_EMPTY, VTS_I8 VTS_I4 VTS_I4)
-DISP_FUNCTION_ID(CQLT32Ctrl, "SubclassEdit", 137, SubclassEdit, VT_BOOL, VTS_I8)
+DISP_FUNCTION_ID(CQLT32Ctrl, "SetScaledFormatDC", 136, SetScaledFormatDC, VT_EMPTY, VTS_I4 VTS_I4 VTS_I4)
+DISP_FUNCTION_ID(CQLT32Ctrl, "SubclassEdit", 137, SubclassEdit, VT_BOOL, VTS_I4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetSelAllFText", 138, GetSelAllFText, VT_BSTR, VTS_I2)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SetSelAllFText", 139, SetSelAllFText, VT_EMPTY, VTS_BSTR VTS_I2)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SetTextEditMode", 140, SetTextEditMode, VT_EMPTY, VTS_I2)
@@ -161,8 +165,8 @@ DISP_FUNCTION_ID(CQLT32Ctrl, "IndentRuler", 146, IndentRuler, VT_EMPTY, VTS_I4 V
 DISP_FUNCTION_ID(CQLT32Ctrl, "IsBullet", 147, IsBullet, VT_BOOL, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetTextEditMode", 148, GetTextEditMode, VT_I2, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "FixupPTagBlockBullet", 149, FixupPTagBlockBullet, VT_EMPTY, VTS_I4 VTS_I4)
-DISP_FUNCTION_ID(CQLT32Ctrl, "SetFontCharFormat", 150, SetFontCharFormat, VT_I2, VTS_I8)
-DISP_FUNCTION_ID(CQLT32Ctrl, "GetFontCharFormat", 151, GetFontCharFormat, VT_EMPTY, VTS_I8)
+DISP_FUNCTION_ID(CQLT32Ctrl, "SetFontCharFormat", 150, SetFontCharFormat, VT_I2, VTS_I4)
+DISP_FUNCTION_ID(CQLT32Ctrl, "GetFontCharFormat", 151, GetFontCharFormat, VT_EMPTY, VTS_I4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SelectLine", 152, SelectLine, VT_I2, VTS_I4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "BalanceText", 153, BalanceText, VT_I4, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SetSingleLineEdit", 154, SetSingleLineEdit, VT_EMPTY, VTS_BOOL)
@@ -178,17 +182,17 @@ DISP_FUNCTION_ID(CQLT32Ctrl, "GetHtmlParBullet", 163, GetHtmlParBullet, VT_BSTR,
 DISP_FUNCTION_ID(CQLT32Ctrl, "IsBulletUsed", 164, IsBulletUsed, VT_BOOL, VTS_I2)
 DISP_FUNCTION_ID(CQLT32Ctrl, "DoSetFocus", 165, DoSetFocus, VT_EMPTY, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetSingleLineEdit", 166, GetSingleLineEditMode, VT_BOOL, VTS_NONE)
-DISP_FUNCTION_ID(CQLT32Ctrl, "DoPreTranslateMessage", 167, DoPreTranslateMessage, VT_BOOL, VTS_I8)
+DISP_FUNCTION_ID(CQLT32Ctrl, "DoPreTranslateMessage", 167, DoPreTranslateMessage, VT_BOOL, VTS_I4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "TrimLeft", 168, TrimLeft, VT_EMPTY, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "TrimRight", 169, TrimRight, VT_EMPTY, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetTextLeftMargin", 170, GetTextLeftMargin, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(CQLT32Ctrl, "SetFText", 171, SetFText, VT_EMPTY, VTS_I8)
+DISP_FUNCTION_ID(CQLT32Ctrl, "SetFText", 171, SetFText, VT_EMPTY, VTS_I4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetFText", 172, GetFText, VT_BSTR, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetSelFText", 173, GetSelFText, VT_BSTR, VTS_NONE)
-DISP_FUNCTION_ID(CQLT32Ctrl, "SetSelFText", 174, SetSelFText, VT_EMPTY, VTS_I8)
+DISP_FUNCTION_ID(CQLT32Ctrl, "SetSelFText", 174, SetSelFText, VT_EMPTY, VTS_I4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SetHtmlUserDir", 175, SetHtmlUserDir, VT_EMPTY, VTS_BSTR)
 DISP_FUNCTION_ID(CQLT32Ctrl, "ResetHtmlFileNameCounter", 176, ResetHtmlFileNameCounter, VT_EMPTY, VTS_NONE)
-DISP_FUNCTION_ID(CQLT32Ctrl, "GetDominantCharFormat", 177, GetDominantCharFormat, VT_EMPTY, VTS_I8)
+DISP_FUNCTION_ID(CQLT32Ctrl, "GetDominantCharFormat", 177, GetDominantCharFormat, VT_EMPTY, VTS_I4)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SetFormatFlag", 178, SetFormatFlag, VT_EMPTY, VTS_I2)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetFormatFlag", 179, GetFormatFlag, VT_I2, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "PrepareTextForRtfExport", 180, PrepareTextForRtfExport, VT_EMPTY, VTS_NONE)
@@ -211,7 +215,7 @@ DISP_FUNCTION_ID(CQLT32Ctrl, "GetUseMSWordCompatibleHeight", 196, GetUseMSWordCo
 DISP_FUNCTION_ID(CQLT32Ctrl, "SetFontSizeDisplayLimit", 197, SetFontSizeDisplayLimit, VT_EMPTY, VTS_I2)
 DISP_FUNCTION_ID(CQLT32Ctrl, "GetFontSizeDisplayLimit", 198, GetFontSizeDisplayLimit, VT_I2, VTS_NONE)
 DISP_FUNCTION_ID(CQLT32Ctrl, "InsertPicture", 199, InsertPicture, VT_I2, VTS_BSTR)
-DISP_FUNCTION_ID(CQLT32Ctrl, "GetDibEnhMetaFileBits", 200, GetDibEnhMetaFileBits, VT_I4, VTS_I4 VTS_I8 VTS_PI4 VTS_PI4 VTS_PBOOL)
+DISP_FUNCTION_ID(CQLT32Ctrl, "GetDibEnhMetaFileBits", 200, GetDibEnhMetaFileBits, VT_I4, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4 VTS_PBOOL)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SetBackgroundTile", 201, SetBackgroundTile, VT_EMPTY, VTS_BSTR)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SetHtmlFilePrefix", 202, SetHtmlFilePrefix, VT_EMPTY, VTS_BSTR)
 DISP_FUNCTION_ID(CQLT32Ctrl, "SetStealthSelLength", 203, SetStealthSelLength, VT_EMPTY, VTS_I4)

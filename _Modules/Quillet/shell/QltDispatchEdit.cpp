@@ -9,6 +9,8 @@
 #include "model/Undo.h"
 #include "shell/TextCtx.h"
 
+#include <platform/handle32.h>
+
 #include <cstring>
 #include <string>
 
@@ -25,8 +27,6 @@ public:
 private:
     CQLT32Ctrl* m_control;
 };
-
-LONGLONG AddressValue(const char* text) { return static_cast<LONGLONG>(reinterpret_cast<intptr_t>(text)); }
 
 // Runs a bulleting operation of the engine over the selection, under the
 // bulleting scope; the selection's start and end as they were before.
@@ -54,7 +54,8 @@ BSTR CQLT32Ctrl::GetSelAllFText(short nSelFType) {
 void CQLT32Ctrl::SetSelAllFText(LPCSTR lpszNewValue, short nSelFType) {
     SetSelFType(nSelFType ? nSelFType : 81);
     const std::string text = lpszNewValue ? lpszNewValue : "";
-    SetFText(AddressValue(text.c_str()));
+    platform::Handle32Lease lease(text.c_str());
+    SetFText(lease.Number());
     SetScrollHorz(0);
     SetScrollVert(0);
 }
@@ -101,7 +102,10 @@ void CQLT32Ctrl::IndentRuler(LONG lIndent, BOOL bHasTextToLeft) {
         if (GetFirstLineIndent() != 0) {
             SetTabAlignment(-1, 0);
             SetTabAdd(start);
-            if (left < start) SetSelFText(AddressValue("\\tab "));
+            if (left < start) {
+                platform::Handle32Lease lease("\\tab ");
+                SetSelFText(lease.Number());
+            }
         }
         SetLeftIndent(left);
         SetFirstLineIndent(static_cast<short>(-left));
@@ -239,7 +243,8 @@ void CQLT32Ctrl::InsertSymbol(LPCSTR szSymbol, LPCSTR szFontName, short nCharSet
     CUndoGroup group(this);
     const LONG start = GetSelStart();
     SetSelect(0);
-    SetSelFText(AddressValue(symbol.c_str()));
+    platform::Handle32Lease lease(symbol.c_str());
+    SetSelFText(lease.Number());
     SetSelStart(start);
     SetSelLength(static_cast<LONG>(symbol.size()));
     SetFontCharSet(nCharSet);

@@ -1,6 +1,6 @@
 // The dispatch methods that forward to the engine or read and write a
 // field of the document: engine numbers, switches of the document, the
-// character-format record passed by address, searches and tagged blocks,
+// character-format record lent by number, searches and tagged blocks,
 // the editing scale, focus and message routing, and the about box.
 #include "shell/Controls.h"
 
@@ -19,15 +19,19 @@
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
 
+#include <platform/handle32.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
+// A record the caller lent under the number, or null when the number is 0,
+// its lease ended or it is of another kind.
 template <class T>
-T* AddressOf(LONGLONG value) {
-    return reinterpret_cast<T*>(static_cast<intptr_t>(value));
+T* LentRecord(LONG number) {
+    return platform::Handle32Lent<T>(number);
 }
 
 }  // namespace
@@ -50,24 +54,31 @@ LONG CQLT32Ctrl::QltStruct() {
     return ControlStructValue(this);
 }
 
-void CQLT32Ctrl::SetFormatDC(LONGLONG hDC) { EngineSet(127, static_cast<LPARAM>(hDC)); }
-LONGLONG CQLT32Ctrl::GetFormatDC() {
-    // The engine stores a whole handle.
-    LPARAM slot = 0;
-    EngineGet(127, &slot);
-    return slot;
+// 0 formats for the screen; a handle that names no live device context (a
+// deleted one, a window's, any other number) is ignored.
+void CQLT32Ctrl::SetFormatDC(LONG hDC) {
+    const HDC dc = platform::HandleFromNumber<HDC>(hDC);
+    if (hDC && !IsDeviceContext(dc)) return;
+    EngineSet(127, reinterpret_cast<LPARAM>(dc));
+}
+
+LONG CQLT32Ctrl::GetFormatDC() {
+    HDC dc = nullptr;
+    EngineGet(127, &dc);
+    return platform::HandleNumber(dc);
 }
 
 BOOL CQLT32Ctrl::IsSelAll() { return GetSelLength() == TextLength() ? TRUE : FALSE; }
 
 // ---- texts in the SelFType format
 
-void CQLT32Ctrl::SetFText(LONGLONG lParam) { EngineSet(136, static_cast<LPARAM>(lParam)); }
+// A number that names no lent text is taken as no text.
+void CQLT32Ctrl::SetFText(LONG lParam) { EngineSet(136, reinterpret_cast<LPARAM>(LentRecord<const char>(lParam))); }
 BSTR CQLT32Ctrl::GetFText() { return GetEngineString(136, kRun); }
 BSTR CQLT32Ctrl::GetSelFText() { return GetEngineString(30, kRun); }
 
-void CQLT32Ctrl::SetSelFText(LONGLONG lParam) {
-    const char* text = AddressOf<const char>(lParam);
+void CQLT32Ctrl::SetSelFText(LONG lParam) {
+    const char* text = LentRecord<const char>(lParam);
     if (!text) return;
     // A copy two bytes longer than the text, zero-filled behind it.
     const size_t length = std::strlen(text);
@@ -76,24 +87,26 @@ void CQLT32Ctrl::SetSelFText(LONGLONG lParam) {
     EngineSet(30, reinterpret_cast<LPARAM>(copy.data()));
 }
 
-// ---- the character-format record, by address
+// ---- the character-format record, lent by number
 
-short CQLT32Ctrl::SetFontCharFormat(LONGLONG pCharFormat) {
+short CQLT32Ctrl::SetFontCharFormat(LONG pCharFormat) {
+    auto* rec = LentRecord<tagDatCharFormatEx>(pCharFormat);
+    if (!rec) return 0;
     TEXT* doc = EnsureControlDocument(this);
     doc->undo.BeginGroup();
-    EngineSet(38, static_cast<LPARAM>(pCharFormat));
+    EngineSet(38, reinterpret_cast<LPARAM>(rec));
     doc = EnsureControlDocument(this);
     doc->undo.EndGroup();
     return 0;
 }
 
-void CQLT32Ctrl::GetFontCharFormat(LONGLONG pCharFormat) {
-    if (pCharFormat) EngineGet(38, AddressOf<void>(pCharFormat));
+void CQLT32Ctrl::GetFontCharFormat(LONG pCharFormat) {
+    if (auto* rec = LentRecord<tagDatCharFormatEx>(pCharFormat)) EngineGet(38, rec);
 }
 
-void CQLT32Ctrl::GetDominantCharFormat(LONGLONG pCharFormat) {
+void CQLT32Ctrl::GetDominantCharFormat(LONG pCharFormat) {
     SetTextFormatted(-1);
-    if (pCharFormat) EngineGet(39, AddressOf<void>(pCharFormat));
+    if (auto* rec = LentRecord<tagDatCharFormatEx>(pCharFormat)) EngineGet(39, rec);
 }
 
 // ---- searching, cursor points and tagged blocks
@@ -113,9 +126,10 @@ BOOL CQLT32Ctrl::SelectPTagBlock(LONG lTagBegin, LONG lTagEnd, short nPage) {
     return ::SelectPTagBlock(this, lTagBegin, lTagEnd, nPage) ? TRUE : FALSE;
 }
 
-// lParam: the address of the rectangle to fill.
-BOOL CQLT32Ctrl::GetPTagBlockRect(LONG lTagBegin, LONG lTagEnd, short nPage, LONGLONG lParam) {
-    RECT* rect = AddressOf<RECT>(lParam);
+// lParam: the number of the lent rectangle to fill; without one the block
+// is still looked for.
+BOOL CQLT32Ctrl::GetPTagBlockRect(LONG lTagBegin, LONG lTagEnd, short nPage, LONG lParam) {
+    RECT* rect = LentRecord<RECT>(lParam);
     RECT local{};
     return ::GetPTagBlockRect(this, lTagBegin, lTagEnd, nPage, rect ? rect : &local) ? TRUE : FALSE;
 }
@@ -258,13 +272,13 @@ void CQLT32Ctrl::DoSetFocus() {
     if (GetWindow()) ::SetFocus(GetWindow());
 }
 
-BOOL CQLT32Ctrl::DoPreTranslateMessage(LONGLONG lParam) {
-    MSG* message = AddressOf<MSG>(lParam);
+BOOL CQLT32Ctrl::DoPreTranslateMessage(LONG lParam) {
+    MSG* message = LentRecord<MSG>(lParam);
     return message && PreTranslateMessage(message) ? TRUE : FALSE;
 }
 
-BOOL CQLT32Ctrl::SubclassEdit(LONGLONG hEdit) {
-    HWND window = AddressOf<HWND__>(hEdit);
+BOOL CQLT32Ctrl::SubclassEdit(LONG hEdit) {
+    const HWND window = platform::HandleFromNumber<HWND>(hEdit);
     if (!window || !::IsWindow(window)) return FALSE;
     return SubclassWindow(window) ? TRUE : FALSE;
 }
@@ -291,7 +305,9 @@ short CQLT32Ctrl::InsertPicture(LPCSTR lpszPictureFile) {
     return static_cast<short>(result);
 }
 
-LONG CQLT32Ctrl::GetDibEnhMetaFileBits(LONG lSize, LONGLONG lpBuffer, LONG* plWidth, LONG* plHeight,
+// lpBuffer: the number of a lent buffer of lSize bytes; without one the
+// answer is the size the data needs.
+LONG CQLT32Ctrl::GetDibEnhMetaFileBits(LONG lSize, LONG lpBuffer, LONG* plWidth, LONG* plHeight,
                                        BOOL* pbIsDib) {
     TEXTCTX ctx(this);
     TEXT* doc = ctx.text;
@@ -305,7 +321,7 @@ LONG CQLT32Ctrl::GetDibEnhMetaFileBits(LONG lSize, LONGLONG lpBuffer, LONG* plWi
     }
     if (!first) return 0;
     int width = 0, height = 0, isDib = 0;
-    const int answer = first->GetData(lSize, AddressOf<void>(lpBuffer), &width, &height, &isDib);
+    const int answer = first->GetData(lSize, LentRecord<void>(lpBuffer), &width, &height, &isDib);
     if (plWidth) *plWidth = width;
     if (plHeight) *plHeight = height;
     if (pbIsDib) *pbIsDib = isDib ? TRUE : FALSE;

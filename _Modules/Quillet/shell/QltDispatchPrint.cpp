@@ -6,6 +6,7 @@
 #include "model/Text.h"
 
 #include <afxwin.h>
+#include <platform/handle32.h>
 
 namespace {
 
@@ -18,7 +19,20 @@ struct CEventMaskRestore {
 
 }  // namespace
 
-void CQLT32Ctrl::SetScaledFormatDC(LONGLONG hDC, LONG lScaleX, LONG lScaleY) {
+bool CQLT32Ctrl::IsDeviceContext(HDC dc) {
+    switch (GetObjectType(dc)) {
+        case OBJ_DC:
+        case OBJ_MEMDC:
+        case OBJ_METADC:
+        case OBJ_ENHMETADC: return true;
+        default: return false;
+    }
+}
+
+// A handle that names no live device context leaves scale and device as
+// they are.
+void CQLT32Ctrl::SetScaledFormatDC(LONG hDC, LONG lScaleX, LONG lScaleY) {
+    if (hDC && !IsDeviceContext(platform::HandleFromNumber<HDC>(hDC))) return;
     TEXT* doc = EnsureControlDocument(this);
     // The format scale is kept in the print job's order: vertical, then
     // horizontal.
@@ -26,12 +40,14 @@ void CQLT32Ctrl::SetScaledFormatDC(LONGLONG hDC, LONG lScaleX, LONG lScaleY) {
         doc->printScaleNum = lScaleY;
         doc->printScaleDen = lScaleX;
     }
-    if (reinterpret_cast<LONGLONG>(doc->refDC) != hDC) SetFormatDC(hDC);
+    if (platform::HandleNumber(doc->refDC) != hDC) SetFormatDC(hDC);
 }
 
-LONG CQLT32Ctrl::ScaledFormatRange(LONGLONG pFormatRange, LONG lScaleX, LONG lScaleY, short nPageFrom,
-                                   short nPageTo, BOOL bDisplay, LONGLONG) {
-    auto* range = reinterpret_cast<_formatrangeEx*>(static_cast<intptr_t>(pFormatRange));
+// pFormatRange: the number of the lent drawing request; a number that names
+// none draws nothing.
+LONG CQLT32Ctrl::ScaledFormatRange(LONG pFormatRange, LONG lScaleX, LONG lScaleY, short nPageFrom,
+                                   short nPageTo, BOOL bDisplay, LONG) {
+    auto* range = platform::Handle32Lent<_formatrangeEx>(pFormatRange);
     TEXT* doc = EnsureControlDocument(this);
     if (!range || doc->printJob) return 0;
     CEventMaskRestore restore{m_eventMask, m_eventMask};
@@ -51,7 +67,7 @@ LONG CQLT32Ctrl::ScaledFormatRange(LONGLONG pFormatRange, LONG lScaleX, LONG lSc
         SetTextAlign(draw, TA_LEFT);
     }
     if (QLT_PRINT_START(this, nullptr, draw, lScaleY, lScaleX) == kPrintDone) {
-        if (switched) SetScaledFormatDC(reinterpret_cast<LONGLONG>(range->hdcTarget), lScaleX, lScaleY);
+        if (switched) SetScaledFormatDC(platform::HandleNumber(range->hdcTarget), lScaleX, lScaleY);
         const RECT& rc = range->rc;
         int32_t y = rc.top - EnsureControlDocument(this)->headerHeight;
         PrintPageRange(this, &y, rc.top, rc.top - range->rcPage.top, rc.bottom - rc.top, rc.left,
@@ -61,6 +77,6 @@ LONG CQLT32Ctrl::ScaledFormatRange(LONGLONG pFormatRange, LONG lScaleX, LONG lSc
     doc = EnsureControlDocument(this);
     doc->measureDeviceFlag = 0;
     doc->measureDevice = nullptr;
-    if (switched) SetScaledFormatDC(reinterpret_cast<LONGLONG>(formatBefore), scaleXBefore, scaleYBefore);
+    if (switched) SetScaledFormatDC(platform::HandleNumber(formatBefore), scaleXBefore, scaleYBefore);
     return 0;
 }

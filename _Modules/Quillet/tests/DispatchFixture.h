@@ -33,15 +33,6 @@ inline VARIANT VariantI4(int32_t value) {
 }
 
 // A new string (the callee does not own it: the test frees it with the call).
-// An address as the pointer-sized argument of the address parameters.
-inline VARIANT VariantI8(LONGLONG value) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I8;
-    v.llVal = value;
-    return v;
-}
-
 inline VARIANT VariantText(const char* text) {
     VARIANT v;
     VariantInit(&v);
@@ -74,7 +65,20 @@ protected:
         refDC_ = CreateCompatibleDC(screenDC_);
         SetMap(refDC_, 1, 1);
         SetMap(screenDC_, 1, 1);
-        control_ = new CQLT32Ctrl();
+        UseControl(new CQLT32Ctrl());
+    }
+    void TearDown() override {
+        ForgetControl();
+        ResetMeasuringFonts();
+        FreeFontRecords(&g_fontTable);
+        DeleteDC(refDC_);
+        DeleteDC(screenDC_);
+    }
+
+    // Takes the control (a fresh one, perhaps of a test's own class) with an
+    // empty document measured on the fixture's device contexts.
+    void UseControl(CQLT32Ctrl* control) {
+        control_ = control;
         doc_ = EnsureControlDocument(control_);
         doc_->fontTable = &g_fontTable;
         doc_->screenDC = screenDC_;
@@ -86,15 +90,13 @@ protected:
         disp_ = control_->GetIDispatch(FALSE);
         ASSERT_NE(disp_, nullptr);
     }
-    void TearDown() override {
+    // Deletes the control, leaving the fixture's device contexts alive.
+    void ForgetControl() {
         doc_ = EnsureControlDocument(control_);
         doc_->screenDC = nullptr;
         doc_->refDC = nullptr;
         delete control_;
-        ResetMeasuringFonts();
-        FreeFontRecords(&g_fontTable);
-        DeleteDC(refDC_);
-        DeleteDC(screenDC_);
+        control_ = nullptr;
     }
 
     TEXTPAR* AddPar(const std::string& text) {

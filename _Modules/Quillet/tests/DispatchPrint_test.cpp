@@ -7,6 +7,7 @@
 
 #include <afxwin.h>
 #include <gtest/gtest.h>
+#include <platform/handle32.h>
 #include <platform/kits/pdc.h>
 
 #include <filesystem>
@@ -25,8 +26,6 @@ protected:
         std::filesystem::remove(pdf_, ec);
         PrinterDocFixture::TearDown();
     }
-    LONGLONG Address(CQLT32Ctrl::_formatrangeEx* range) { return reinterpret_cast<LONGLONG>(range); }
-
     std::string pdf_;
 };
 
@@ -45,8 +44,9 @@ TEST_F(DispatchPrintTest, ScaledPagesReadBackFromThePdf) {
                                           kLetterMarginY + kLetterTextHeight},
                                      RECT{0, 0, kLetterWidth, kLetterHeight}};
     control_->m_eventMask = 0x40000;
+    platform::Handle32Lease lease(&range);
     // Twice as wide as high: X 2, Y 1.
-    EXPECT_EQ(control_->ScaledFormatRange(Address(&range), 2, 1, 0, 0, TRUE, 0), 0);
+    EXPECT_EQ(control_->ScaledFormatRange(lease.Number(), 2, 1, 0, 0, TRUE, 0), 0);
     draw.Detach();
     ASSERT_TRUE(PdcEndPage(pdf));
     ASSERT_TRUE(PdcEndDoc(pdf));
@@ -73,7 +73,8 @@ TEST_F(DispatchPrintTest, ANullRecordOrAnOpenJobDrawsNothing) {
     CDC draw;
     draw.Attach(memory);
     CQLT32Ctrl::_formatrangeEx range{&draw, printer_, RECT{0, 0, 1000, 1000}, RECT{0, 0, 1000, 1000}};
-    EXPECT_EQ(control_->ScaledFormatRange(Address(&range), 1, 1, 0, 0, TRUE, 0), 0);
+    platform::Handle32Lease lease(&range);
+    EXPECT_EQ(control_->ScaledFormatRange(lease.Number(), 1, 1, 0, 0, TRUE, 0), 0);
     // The open job is the caller's, still open and not nested further.
     doc_ = EnsureControlDocument(control_);
     ASSERT_NE(doc_->printJob, nullptr);
@@ -85,10 +86,20 @@ TEST_F(DispatchPrintTest, ANullRecordOrAnOpenJobDrawsNothing) {
 }
 
 TEST_F(DispatchPrintTest, TheFormatScaleFollowsTheJobsOrder) {
-    control_->SetScaledFormatDC(reinterpret_cast<LONGLONG>(printer_), 3, 4);
+    control_->SetScaledFormatDC(platform::HandleNumber(printer_), 3, 4);
     doc_ = EnsureControlDocument(control_);
     EXPECT_EQ(doc_->printScaleNum, 4);  // vertical
     EXPECT_EQ(doc_->printScaleDen, 3);  // horizontal
+    EXPECT_EQ(doc_->refDC, printer_);
+    EXPECT_EQ(control_->GetFormatDC(), platform::HandleNumber(printer_));
+    // A deleted device context is ignored: neither scale nor device change.
+    HDC gone = CreateCompatibleDC(nullptr);
+    ASSERT_TRUE(DeleteDC(gone));
+    control_->SetScaledFormatDC(platform::HandleNumber(gone), 5, 6);
+    control_->SetFormatDC(platform::HandleNumber(gone));
+    doc_ = EnsureControlDocument(control_);
+    EXPECT_EQ(doc_->printScaleNum, 4);
+    EXPECT_EQ(doc_->printScaleDen, 3);
     EXPECT_EQ(doc_->refDC, printer_);
 }
 

@@ -7,6 +7,7 @@
 #include "model/Undo.h"
 
 #include <gtest/gtest.h>
+#include <platform/handle32.h>
 
 #include <cstring>
 #include <string>
@@ -178,7 +179,8 @@ TEST_F(DispatchTextTest, CharFormatRecordsPassByAddressAsPointerSizedValues) {
     };
     auto read = [&] {
         tagDatCharFormatEx rec = record();
-        EXPECT_EQ(Call(151, {VariantI8(reinterpret_cast<LONGLONG>(&rec))}), S_OK);  // GetFontCharFormat
+        platform::Handle32Lease lease(&rec);
+        EXPECT_EQ(Call(151, {VariantI4(lease.Number())}), S_OK);  // GetFontCharFormat
         return rec;
     };
     selectWord();
@@ -187,7 +189,10 @@ TEST_F(DispatchTextTest, CharFormatRecordsPassByAddressAsPointerSizedValues) {
     std::strcpy(rec.szFaceName, "Courier New");
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(Call(150, {VariantI8(reinterpret_cast<LONGLONG>(&rec))}, &result), S_OK);  // SetFontCharFormat
+    {
+        platform::Handle32Lease lease(&rec);
+        ASSERT_EQ(Call(150, {VariantI4(lease.Number())}, &result), S_OK);  // SetFontCharFormat
+    }
     EXPECT_EQ(result.vt, VT_I2);
     EXPECT_EQ(result.iVal, 0);
     const tagDatCharFormatEx back = read();
@@ -203,10 +208,9 @@ TEST_F(DispatchTextTest, CharFormatRecordsPassByAddressAsPointerSizedValues) {
     const tagDatCharFormatEx undone = read();
     EXPECT_STRNE(undone.szFaceName, "Courier New");
     EXPECT_EQ(undone.dwEffects & kCharFormatBold, 0u);
-    // A null address reads nothing and writes nothing.
-    EXPECT_EQ(Call(151, {VariantI8(0)}), S_OK);
-    EXPECT_EQ(Call(150, {VariantI8(0)}), S_OK);
-    EXPECT_EQ(Call(151, {VariantI4(0)}), S_OK);  // a 32-bit value is converted to the pointer-sized one
+    // No record reads nothing and writes nothing.
+    EXPECT_EQ(Call(151, {VariantI4(0)}), S_OK);
+    EXPECT_EQ(Call(150, {VariantI4(0)}), S_OK);
 }
 
 }  // namespace

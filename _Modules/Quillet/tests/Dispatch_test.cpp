@@ -6,6 +6,7 @@
 #include "DispatchFixture.h"
 #include "layout/Chunks.h"
 
+#include <platform/handle32.h>
 #include <platform/testing.h>
 
 #include <gtest/gtest.h>
@@ -498,13 +499,14 @@ TEST_F(DispatchTest, UnderlineWordsComposeAndSplit) {
     EXPECT_EQ(colour, 5);
 }
 
-TEST_F(DispatchTest, AddressesCrossWhole) {
-    // A record far above 4 GiB would be cut by a 32-bit value: the
-    // dispatch takes the whole address.
+TEST_F(DispatchTest, ARecordIsLentByNumber) {
+    // The rectangle crosses the 32-bit parameter as the number of its
+    // lease, not as a cut address.
     RECT rect{-1, -1, -1, -1};
     AddPar("one")->parTag = 6;
     ASSERT_EQ(control_->GetPageCount(), 1);  // lays the page out
-    const VARIANT arg = VariantI8(reinterpret_cast<LONGLONG>(&rect));
+    platform::Handle32Lease lease(&rect);
+    const VARIANT arg = VariantI4(lease.Number());
     VARIANT result;
     VariantInit(&result);
     ASSERT_EQ(Call(133, {VariantI4(6), VariantI4(6), VariantI4(0), arg}, &result), S_OK);
@@ -667,7 +669,7 @@ public:
     }
 };
 
-TEST_F(DispatchTest, DoPreTranslateMessageTakesTheWholeMessageAddress) {
+TEST_F(DispatchTest, DoPreTranslateMessageTakesTheLentMessage) {
     delete control_;
     auto* control = new FilterControl();
     control_ = control;
@@ -676,18 +678,230 @@ TEST_F(DispatchTest, DoPreTranslateMessageTakesTheWholeMessageAddress) {
     key.message = WM_KEYDOWN;
     MSG other{};
     other.message = WM_NULL;
-    EXPECT_EQ(CallI4(167, {VariantI8(reinterpret_cast<LONGLONG>(&key))}), -1);
-    EXPECT_EQ(control->offered, &key);  // all 64 bits of the address arrive
-    EXPECT_EQ(CallI4(167, {VariantI8(reinterpret_cast<LONGLONG>(&other))}), 0);
+    platform::Handle32Lease keyLease(&key), otherLease(&other);
+    EXPECT_EQ(CallI4(167, {VariantI4(keyLease.Number())}), -1);
+    EXPECT_EQ(control->offered, &key);  // the message itself, not a copy
+    EXPECT_EQ(CallI4(167, {VariantI4(otherLease.Number())}), 0);
     EXPECT_EQ(control->offered, &other);
     control->offered = nullptr;
-    EXPECT_EQ(CallI4(167, {VariantI8(0)}), 0);  // no message: nothing is offered
+    EXPECT_EQ(CallI4(167, {VariantI4(0)}), 0);  // no message: nothing is offered
     EXPECT_EQ(control->offered, nullptr);
 }
 
 TEST_F(DispatchTest, SubclassEditRefusesWhatIsNotAWindow) {
-    EXPECT_EQ(CallI4(137, {VariantI8(0)}), 0);
-    EXPECT_EQ(CallI4(137, {VariantI8(0x12345678)}), 0);
+    EXPECT_EQ(CallI4(137, {VariantI4(0)}), 0);
+    EXPECT_EQ(CallI4(137, {VariantI4(0x12345678)}), 0);
+    EXPECT_EQ(CallI4(137, {VariantI4(platform::HandleNumber(refDC_))}), 0);  // a device context
+    HWND gone = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(gone, nullptr);
+    ASSERT_TRUE(DestroyWindow(gone));
+    EXPECT_EQ(CallI4(137, {VariantI4(platform::HandleNumber(gone))}), 0);  // a destroyed window
+}
+
+}  // namespace
+
+namespace {
+
+// An embedded object whose data is four known bytes.
+struct DataObject : EXTOBJ {
+    int GetData(int bufferSize, void* buffer, int*, int*, int*) override {
+        if (buffer && bufferSize >= 4) std::memcpy(buffer, "DATA", 4);
+        return 4;
+    }
+};
+
+const platform::Handle32Kind kOtherRecords{"other records"};
+
+TEST_F(DispatchTest, EveryRecordMethodUsesOnlyALiveLease) {
+    // Dispatch level: each method is called with the number of a lease that
+    // has ended, with another kind's number for the same record, and with a
+    // live lease.  The record holds what the method needs in every call; the
+    // first two leave it and the document as they were (a record of
+    // pointers such as the drawing request would crash if it were read).
+    ForgetControl();
+    auto* filter = new FilterControl();
+    UseControl(filter);
+    AddPar("hello world")->parTag = 6;
+    ASSERT_EQ(control_->GetPageCount(), 1);
+    {
+        TEXTCTX ctx(control_);
+        doc_->selStart = doc_->anchor = doc_->selEnd = doc_->cursor = TEXTPOS{0, 11, nullptr};
+        ctx.InsertString("\r", 15, 0, new DataObject, 0);
+    }
+    doc_ = EnsureControlDocument(control_);
+    ASSERT_EQ(control_->TextLength(), 12);
+
+    auto select = [&](int32_t from, int32_t to) {
+        doc_ = EnsureControlDocument(control_);
+        doc_->selStart = doc_->anchor = TEXTPOS{0, from, nullptr};
+        doc_->selEnd = doc_->cursor = TEXTPOS{0, to, nullptr};
+    };
+    auto faceOfSelection = [&] {
+        tagDatCharFormatEx rec{};
+        rec.cbSize = kCharFormatPartSize;
+        rec.dwMask = kCharFormatFace;
+        control_->GetFontCharFormat(platform::Handle32Lease(&rec).Number());
+        return std::string(rec.szFaceName);
+    };
+    auto charFormat = [](uint32_t mask, const char* face) {
+        tagDatCharFormatEx rec{};
+        rec.cbSize = kCharFormatPartSize;
+        rec.dwMask = mask;
+        std::strcpy(rec.szFaceName, face);
+        return rec;
+    };
+
+    // The drawing request draws into a white bitmap.
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 100);
+    ReleaseDC(nullptr, screen);
+    HDC canvas = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldBitmap = SelectObject(canvas, bitmap);
+    CDC draw;
+    draw.Attach(canvas);
+    auto inked = [&] {
+        for (int y = 0; y < 100; y += 1)
+            for (int x = 0; x < 400; x += 1)
+                if (GetPixel(canvas, x, y) != RGB(255, 255, 255)) return true;
+        return false;
+    };
+    LONG width = 0, height = 0;
+    BOOL isDib = FALSE;
+    auto refs = [&] {
+        VARIANT w, h, d;
+        VariantInit(&w);
+        VariantInit(&h);
+        VariantInit(&d);
+        w.vt = h.vt = VT_BYREF | VT_I4;
+        w.plVal = &width;
+        h.plVal = &height;
+        d.vt = VT_BYREF | VT_BOOL;
+        d.pboolVal = reinterpret_cast<VARIANT_BOOL*>(&isDib);
+        return std::vector<VARIANT>{w, h, d};
+    };
+
+    using Bytes = std::vector<unsigned char>;
+    struct Case {
+        const char* method;
+        DISPID id;
+        std::function<void(Bytes&)> fill;                     // the record the method needs
+        std::function<std::vector<VARIANT>(LONG)> args;       // the call with the record's number
+        std::function<bool(const Bytes&)> used;               // what the method did with it
+    };
+    LONG length = 0;
+    const Case cases[] = {
+        {"GetPTagBlockRect", 133, [](Bytes& b) { *reinterpret_cast<RECT*>(b.data()) = RECT{-1, -1, -1, -1}; },
+         [](LONG n) { return std::vector<VARIANT>{VariantI4(6), VariantI4(6), VariantI4(0), VariantI4(n)}; },
+         [&](const Bytes& b) { return reinterpret_cast<const RECT*>(b.data())->right == doc_->docWidth; }},
+        {"ScaledFormatRange", 134,
+         [&](Bytes& b) {
+             PatBlt(canvas, 0, 0, 400, 100, WHITENESS);
+             *reinterpret_cast<CQLT32Ctrl::_formatrangeEx*>(b.data()) =
+                 CQLT32Ctrl::_formatrangeEx{&draw, refDC_, RECT{0, 0, 6000, 1500}, RECT{0, 0, 6000, 1500}};
+         },
+         [](LONG n) {
+             return std::vector<VARIANT>{VariantI4(n), VariantI4(1), VariantI4(1), VariantI4(0), VariantI4(0),
+                                         VariantI4(1), VariantI4(0)};
+         },
+         [&](const Bytes&) { return inked(); }},
+        {"GetFontCharFormat", 151,
+         [&](Bytes& b) {
+             select(0, 5);
+             *reinterpret_cast<tagDatCharFormatEx*>(b.data()) = charFormat(kCharFormatFace, "");
+         },
+         [](LONG n) { return std::vector<VARIANT>{VariantI4(n)}; },
+         [](const Bytes& b) { return reinterpret_cast<const tagDatCharFormatEx*>(b.data())->szFaceName[0] != 0; }},
+        {"GetDominantCharFormat", 177,
+         [&](Bytes& b) { *reinterpret_cast<tagDatCharFormatEx*>(b.data()) = charFormat(kCharFormatFace, ""); },
+         [](LONG n) { return std::vector<VARIANT>{VariantI4(n)}; },
+         [](const Bytes& b) { return reinterpret_cast<const tagDatCharFormatEx*>(b.data())->szFaceName[0] != 0; }},
+        {"SetFontCharFormat", 150,
+         [&](Bytes& b) {
+             select(0, 5);
+             *reinterpret_cast<tagDatCharFormatEx*>(b.data()) = charFormat(kCharFormatFace, "Courier New");
+         },
+         [](LONG n) { return std::vector<VARIANT>{VariantI4(n)}; },
+         [&](const Bytes&) {
+             select(0, 5);
+             return faceOfSelection() == "Courier New";
+         }},
+        {"DoPreTranslateMessage", 167,
+         [&](Bytes& b) {
+             filter->offered = nullptr;
+             reinterpret_cast<MSG*>(b.data())->message = WM_KEYDOWN;
+         },
+         [](LONG n) { return std::vector<VARIANT>{VariantI4(n)}; },
+         [&](const Bytes& b) { return filter->offered == reinterpret_cast<const MSG*>(b.data()); }},
+        {"GetDibEnhMetaFileBits", 200, [](Bytes&) {},
+         [&](LONG n) {
+             std::vector<VARIANT> args{VariantI4(16), VariantI4(n)};
+             for (const VARIANT& v : refs()) args.push_back(v);
+             return args;
+         },
+         [](const Bytes& b) { return std::memcmp(b.data(), "DATA", 4) == 0; }},
+        {"SetSelFText", 174,
+         [&](Bytes& b) {
+             select(0, 0);
+             std::strcpy(reinterpret_cast<char*>(b.data()), "lent ");
+         },
+         [](LONG n) { return std::vector<VARIANT>{VariantI4(n)}; },
+         [&](const Bytes&) { return control_->TextLength() == length + 5; }},
+        {"SetFText", 171, [](Bytes& b) { std::strcpy(reinterpret_cast<char*>(b.data()), "lent text"); },
+         [](LONG n) { return std::vector<VARIANT>{VariantI4(n)}; },
+         [&](const Bytes&) { return control_->TextLength() == 9; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        Bytes record(sizeof(CQLT32Ctrl::_formatrangeEx) + sizeof(tagDatCharFormatEx) + 64, 0xA5);
+        record.back() = 0;
+        c.fill(record);
+        const Bytes before = record;
+        length = control_->TextLength();
+
+        int32_t ended = 0;
+        {
+            platform::Handle32Lease lease(record.data());
+            ended = lease.Number();
+        }
+        const auto foreign = static_cast<LONG>(platform::Handle32Register(kOtherRecords, record.data()));
+        for (const LONG refused : {ended, foreign}) {
+            EXPECT_EQ(Call(c.id, c.args(refused)), S_OK);
+            EXPECT_EQ(record, before) << "the record was touched";
+            EXPECT_FALSE(c.used(record)) << "the record was used";
+        }
+        platform::Handle32Forget(kOtherRecords, record.data());
+
+        platform::Handle32Lease lease(record.data());
+        EXPECT_EQ(Call(c.id, c.args(lease.Number())), S_OK);
+        EXPECT_TRUE(c.used(record)) << "the lent record was not used";
+    }
+
+    draw.Detach();
+    SelectObject(canvas, oldBitmap);
+    DeleteDC(canvas);
+    DeleteObject(bitmap);
+}
+
+TEST_F(DispatchTest, FormatDeviceHandlesCrossAsTheirNumbers) {
+    HDC other = CreateCompatibleDC(nullptr);
+    control_->SetFormatDC(platform::HandleNumber(other));
+    EXPECT_EQ(EnsureControlDocument(control_)->refDC, other);
+    EXPECT_EQ(CallI4(128), platform::HandleNumber(other));
+    // A deleted device context and a window's handle are ignored.
+    HDC gone = CreateCompatibleDC(nullptr);
+    ASSERT_TRUE(DeleteDC(gone));
+    HWND window = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    for (const LONG refused : {platform::HandleNumber(gone), platform::HandleNumber(window), LONG{0x12345678}}) {
+        EXPECT_EQ(Call(127, {VariantI4(refused)}), S_OK);
+        EXPECT_EQ(Call(136, {VariantI4(refused), VariantI4(3), VariantI4(4)}), S_OK);
+        EXPECT_EQ(EnsureControlDocument(control_)->refDC, other) << refused;
+    }
+    DestroyWindow(window);
+    // 0 formats for the screen on the control's own device context.
+    EXPECT_EQ(Call(127, {VariantI4(0)}), S_OK);
+    EXPECT_EQ(EnsureControlDocument(control_)->refDC, control_->m_formatMemoryDC.dc);
+    EXPECT_EQ(CallI4(128), platform::HandleNumber(control_->m_formatMemoryDC.dc));
+    DeleteDC(other);
 }
 
 }  // namespace

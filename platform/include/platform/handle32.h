@@ -39,12 +39,62 @@ PLATFORM_API uint32_t Handle32Find(const Handle32Kind& kind, const void* object)
 // The object registered under that number for the kind, or null.
 PLATFORM_API void* Handle32Lookup(const Handle32Kind& kind, uint32_t number);
 // Forgets the object's number for the kind: from then on the number finds
-// nothing.  false when the object had no number.
+// nothing, whatever leases of it are still open.  false when the object had
+// no number.
 PLATFORM_API bool Handle32Forget(const Handle32Kind& kind, const void* object);
 
 template <class T>
 T* Handle32LookupAs(const Handle32Kind& kind, uint32_t number) {
     return static_cast<T*>(Handle32Lookup(kind, number));
+}
+
+// The kind of records a caller lends another module by number for the
+// duration of a call: a structure or buffer whose address an interface
+// passes as a long.  The one kind object lives in the platform library, so
+// that a module and its hosts, each a shared library of its own, agree on it.
+PLATFORM_API const Handle32Kind& Handle32LentRecords();
+
+// Lends a record for as long as the lease lives: the record gets a number of
+// the lent kind, and the number finds nothing once the lease is gone.
+// Leases of one record may nest (a callee lending on what it was lent); the
+// number stays until the last of them ends.
+//
+//     platform::Handle32Lease lease(&record);
+//     control.SetFontCharFormat(lease.Number());
+class PLATFORM_API Handle32Lease {
+public:
+    explicit Handle32Lease(const void* record);
+    ~Handle32Lease();
+    Handle32Lease(const Handle32Lease&) = delete;
+    Handle32Lease& operator=(const Handle32Lease&) = delete;
+
+    // The number as the interface's long; 0 for a null record.
+    int32_t Number() const { return static_cast<int32_t>(number_); }
+
+private:
+    const void* record_;
+    uint32_t number_;
+};
+
+// The record a caller lent under the number, or null for 0, a number whose
+// lease ended, or a number of another kind.
+template <class T>
+T* Handle32Lent(int32_t number) {
+    return Handle32LookupAs<T>(Handle32LentRecords(), static_cast<uint32_t>(number));
+}
+
+// The layer's window, GDI and kernel handles are numbers of its own handle
+// tables, all below 2^31, so a handle crosses a 32-bit value whole: these
+// convert without loss, and the layer refuses a number that names no live
+// object when the handle is used.  A value that would not fit gives 0.
+inline int32_t HandleNumber(const void* handle) {
+    const auto value = reinterpret_cast<uintptr_t>(handle);
+    return value <= 0x7FFFFFFFu ? static_cast<int32_t>(value) : 0;
+}
+
+template <class Handle>
+Handle HandleFromNumber(int32_t number) {
+    return number > 0 ? reinterpret_cast<Handle>(static_cast<uintptr_t>(number)) : Handle{};
 }
 
 }  // namespace platform

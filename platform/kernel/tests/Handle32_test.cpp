@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -89,6 +90,67 @@ TEST(Handle32, ThreadsRegisteringAtOnceGetDistinctNumbers) {
         EXPECT_EQ(platform::Handle32Lookup(kWidgets, numbers[i]), &objects[i]);
         platform::Handle32Forget(kWidgets, &objects[i]);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Handle32Lease, LendsARecordUnderTheSharedKindForItsLifetime) {
+    struct Record {
+        int value = 7;
+    } record;
+    int32_t number = 0;
+    {
+        platform::Handle32Lease lease(&record);
+        number = lease.Number();
+        EXPECT_GT(number, 0);
+        EXPECT_EQ(platform::Handle32Lent<Record>(number), &record);
+        EXPECT_EQ(platform::Handle32Find(platform::Handle32LentRecords(), &record), static_cast<uint32_t>(number));
+        EXPECT_EQ(platform::Handle32Lookup(kWidgets, static_cast<uint32_t>(number)), nullptr);
+        {
+            platform::Handle32Lease inner(&record);  // a callee lending on what it was lent
+            EXPECT_EQ(inner.Number(), number);
+        }
+        EXPECT_EQ(platform::Handle32Lent<Record>(number), &record);  // the outer lease still holds
+    }
+    EXPECT_EQ(platform::Handle32Lent<Record>(number), nullptr);
+    EXPECT_EQ(platform::Handle32Find(platform::Handle32LentRecords(), &record), 0u);
+
+    // Another kind's number, 0 and a null record lend nothing.
+    const uint32_t widget = platform::Handle32Register(kWidgets, &record);
+    EXPECT_EQ(platform::Handle32Lent<Record>(static_cast<int32_t>(widget)), nullptr);
+    platform::Handle32Forget(kWidgets, &record);
+    EXPECT_EQ(platform::Handle32Lent<Record>(0), nullptr);
+    platform::Handle32Lease none(nullptr);
+    EXPECT_EQ(none.Number(), 0);
+}
+
+TEST(Handle32Lease, AnEndingLeaseLeavesANewerNumberAlone) {
+    int record = 0;
+    auto first = std::make_unique<platform::Handle32Lease>(&record);
+    const int32_t old = first->Number();
+    ASSERT_TRUE(platform::Handle32Forget(platform::Handle32LentRecords(), &record));  // forgotten under the lease
+    platform::Handle32Lease second(&record);
+    EXPECT_NE(second.Number(), old);
+    first.reset();
+    EXPECT_EQ(platform::Handle32Lent<int>(second.Number()), &record);
+    EXPECT_EQ(platform::Handle32Lent<int>(old), nullptr);
+}
+
+TEST(Handle32Handles, AHandleCrossesAThirtyTwoBitValueWhole) {
+    const struct {
+        uintptr_t handle;
+        int32_t number;
+    } cases[] = {{0, 0}, {0x10024, 0x10024}, {0x40008, 0x40008}, {0x7FFFFFF0, 0x7FFFFFF0}, {0x80000000u, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::HandleNumber(reinterpret_cast<void*>(c.handle)), c.number) << c.handle;
+        if (c.number) {
+            EXPECT_EQ(platform::HandleFromNumber<void*>(c.number), reinterpret_cast<void*>(c.handle));
+        }
+    }
+    EXPECT_EQ(platform::HandleFromNumber<void*>(0), nullptr);
+    EXPECT_EQ(platform::HandleFromNumber<void*>(-4), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The host dialog's sink map: focus events of both controls, the file-drop
-// events and the change event of the first.
+// The host dialog's sink map: focus events of both controls, the file-drop,
+// change, notification, error, stream and key-press events of the first.
 #include "tests/control/ControlTestSupport.h"
 
 namespace qlt_control_test {
@@ -11,6 +11,10 @@ ON_EVENT(CHostDialog, IDC_QLT1, kEvDropFileStart, OnDropFileStart, VTS_PI4 VTS_P
 ON_EVENT(CHostDialog, IDC_QLT1, kEvDropFile, OnDropFile, VTS_PI4 VTS_PI4 VTS_PBSTR VTS_PI2)
 ON_EVENT(CHostDialog, IDC_QLT1, kEvQLTChange, OnChange, VTS_PI4 VTS_PI4 VTS_PI4)
 ON_EVENT(CHostDialog, IDC_QLT1, kEvNotifyEvent, OnNotify, VTS_I2 VTS_I8 VTS_PI4)
+ON_EVENT(CHostDialog, IDC_QLT1, kEvQLTError, OnError, VTS_PI2 VTS_PBSTR)
+ON_EVENT(CHostDialog, IDC_QLT1, kEvQLTGet, OnGet, VTS_PI2 VTS_PBSTR)
+ON_EVENT(CHostDialog, IDC_QLT1, kEvQLTPut, OnPut, VTS_PI2 VTS_PBSTR)
+ON_EVENT(CHostDialog, IDC_QLT1, DISPID_KEYPRESS, OnKeyPress, VTS_PI2)
 END_EVENTSINK_MAP()
 
 }  // namespace qlt_control_test

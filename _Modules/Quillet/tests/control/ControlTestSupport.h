@@ -112,6 +112,29 @@ public:
         if (record) m_notices.push_back({wParam, record->window, record->id, record->code});
         *result = 0;
     }
+    // QLTError, QLTGet, QLTPut and KeyPress of the first control: the
+    // errors as reported, the portions QLTGet hands out one per event (then
+    // the end), the texts QLTPut passed, and the key KeyPress turns into
+    // another when set.
+    std::vector<std::pair<short, std::string>> m_errors;
+    std::vector<std::string> m_getPortions;
+    size_t m_getNext = 0;
+    std::vector<std::string> m_puts;
+    std::vector<short> m_keys;
+    std::map<short, short> m_keyMap;
+    void OnError(short* code, BSTR* text) { m_errors.emplace_back(*code, Ansi(*text)); }
+    void OnGet(short* flag, BSTR* data) {
+        if (m_getNext >= m_getPortions.size()) return;  // Flag left 0: the end
+        ::SysFreeString(*data);
+        *data = Bstr(m_getPortions[m_getNext++]);
+        *flag = 1;
+    }
+    void OnPut(short*, BSTR* data) { m_puts.push_back(Ansi(*data)); }
+    void OnKeyPress(short* key) {
+        m_keys.push_back(*key);
+        auto it = m_keyMap.find(*key);
+        if (it != m_keyMap.end()) *key = it->second;
+    }
     DECLARE_EVENTSINK_MAP()
 };
 
