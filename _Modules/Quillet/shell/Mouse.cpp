@@ -143,8 +143,11 @@ int32_t TEXTCTX::OnMouse(UINT message, WPARAM keys, POINT point) {
         case WM_LBUTTONDOWN: {
             const DWORD now = static_cast<DWORD>(GetMessageTime());
             if (control->m_doubleClickSeen && now - control->m_lastDoubleClick <= GetDoubleClickTime()) {
-                // The third click: the paragraph of the cursor.
+                // The third click: the paragraph of the cursor.  It lands
+                // in the word the double click selected, yet starts no drag
+                // of it: the release keeps the paragraph selected.
                 control->m_doubleClickSeen = FALSE;
+                doc->dragArmed = 0;
                 const TEXTPAR* par = ParAt(doc, doc->cursor.par);
                 if (par) SelectInParagraph(this, doc->cursor.par, 0, par->charCount);
                 NotifyChanges(0);

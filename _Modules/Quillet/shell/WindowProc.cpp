@@ -117,10 +117,12 @@ void TEXTCTX::OnSetCursorMessage(LPARAM lParam) {
     ::SetCursor(LoadCursorA(nullptr, SystemCursorOf(control->m_mousePointer)));
 }
 
-void TEXTCTX::OnScrollMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+void TEXTCTX::OnScrollMessage(UINT message, WPARAM wParam, LPARAM) {
+    // As a scroll bar sends it: the code in the low word, the thumb position
+    // in the high word (lParam is the bar control, none for a window bar).
     if (!text || !data) return;
     const int32_t horzBefore = data->hOrigin, vertBefore = text->vScroll;
-    Scroll(message, static_cast<int32_t>(LOWORD(wParam)), static_cast<int32_t>(lParam), 0);
+    Scroll(message, static_cast<int32_t>(LOWORD(wParam)), static_cast<int32_t>(HIWORD(wParam)), 0);
     if (hwnd) UpdateWindow(hwnd);
     if (!text || !data) return;
     if (message == WM_HSCROLL && data->hOrigin != horzBefore) {

@@ -1,8 +1,8 @@
 // Test support: controls in real windows of the layer whose window
 // procedure relays to the engine's control procedure as the control class
-// does (paint and erase with their device contexts, scroll messages as code
-// and position, the destroyed-window counter after WM_DESTROY), and an
-// event sink whose host behaviour a test scripts.
+// does (paint and erase with their device contexts, scroll messages with
+// the code low and the position high, the destroyed-window counter after
+// WM_DESTROY), and an event sink whose host behaviour a test scripts.
 #pragma once
 
 #include "QltTestSupport.h"
@@ -69,7 +69,7 @@ inline LRESULT CALLBACK RelayToControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
             NoteWindowDestroyed();
             return 0;
         case WM_HSCROLL:
-        case WM_VSCROLL: MCTRCtlProc(control, hwnd, msg, LOWORD(wp), HIWORD(wp)); return 0;
+        case WM_VSCROLL: MCTRCtlProc(control, hwnd, msg, wp, 0); return 0;
         case WM_SIZE:
         case WM_MOVE:
         case WM_SETFOCUS:
