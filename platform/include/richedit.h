@@ -203,6 +203,14 @@ struct PARAFORMAT2 : PARAFORMAT {
 #define PFA_CENTER 3
 #define PFA_JUSTIFY 4
 
+// ---- Ranges ------------------------------------------------------------------
+
+// A range of character positions; cpMax -1 reaches to the end of the text.
+struct CHARRANGE {
+    LONG cpMin;
+    LONG cpMax;
+};
+
 // ---- Messages ----------------------------------------------------------------
 
 // wParam TRUE reads the selection's format, FALSE the default; lParam points
