@@ -332,9 +332,8 @@ PLATFORM_API LONG WINAPI WS_GetTextWord(LPCSTR text, LONG position, LONG /*optio
     if (!text) return -1;
     std::string_view all(text);
     size_t pos = position < 0 ? 0 : static_cast<size_t>(position);
-    if (pos > all.size()) return -1;
     platform::spell::TextWord w;
-    if (!platform::spell::NextWord(all, pos, platform::spell::CurrentCharSet(), w)) {
+    if (pos > all.size() || !platform::spell::NextWord(all, pos, platform::spell::CurrentCharSet(), w)) {
         CopyOut(std::string(), word, wordSize);
         return -1;
     }
