@@ -30,33 +30,29 @@ protected:
         for (const char* kind : {"thesgplg", "thesgpsm", "thesprod"})
             ASSERT_GE(WTHES_OpenThesaurus(sid_, Thes(kind + code + "4.cth").c_str()), 0) << kind << code;
     }
-    std::vector<std::string> Categories(const char* word) {
+    // The items of one enumeration: its "First" call, then "Next" calls.
+    template <typename First, typename Next>
+    static std::vector<std::string> Collect(First first, Next next) {
         std::vector<std::string> out;
         char buf[260];
-        for (int r = WTHES_GetFirstCategory(sid_, word, buf, sizeof buf); r > 0;
-             r = WTHES_GetNextCategory(sid_, buf, sizeof buf))
-            out.emplace_back(buf);
+        for (int r = first(buf); r > 0; r = next(buf)) out.emplace_back(buf);
         return out;
     }
+    std::vector<std::string> Categories(const char* word) {
+        return Collect([&](char* b) { return WTHES_GetFirstCategory(sid_, word, b, 260); },
+                       [&](char* b) { return WTHES_GetNextCategory(sid_, b, 260); });
+    }
     std::vector<std::string> Terms(const std::string& category) {
-        std::vector<std::string> out;
-        char buf[260];
-        for (int r = WTHES_GetFirstTerm(sid_, category.c_str(), buf, sizeof buf); r > 0;
-             r = WTHES_GetNextTerm(sid_, buf, sizeof buf))
-            out.emplace_back(buf);
-        return out;
+        return Collect([&](char* b) { return WTHES_GetFirstTerm(sid_, category.c_str(), b, 260); },
+                       [&](char* b) { return WTHES_GetNextTerm(sid_, b, 260); });
+    }
+    std::vector<std::string> Suggestions(const char* word) {
+        return Collect([&](char* b) { return WTHES_GetFirstSuggestion(sid_, word, b, 260); },
+                       [&](char* b) { return WTHES_GetNextSuggestion(sid_, b, 260); });
     }
     std::string Antonym(const std::string& category) {
         char buf[260] = "junk";
         return WTHES_GetCategoryAntonym(sid_, category.c_str(), buf, sizeof buf) > 0 ? buf : "";
-    }
-    std::vector<std::string> Suggestions(const char* word) {
-        std::vector<std::string> out;
-        char buf[260];
-        for (int r = WTHES_GetFirstSuggestion(sid_, word, buf, sizeof buf); r > 0;
-             r = WTHES_GetNextSuggestion(sid_, buf, sizeof buf))
-            out.emplace_back(buf);
-        return out;
     }
     static bool Has(const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
