@@ -87,8 +87,14 @@ TEST_F(SuggestTest, BadArguments) {
     EXPECT_EQ(SSCE_Suggest(sid_, "word", 100, buf, 0, nullptr, 0), SSCE_INVALID_ARGUMENT_ERR);
     EXPECT_EQ(SSCE_Suggest(sid_, nullptr, 100, buf, sizeof buf, nullptr, 0), SSCE_INVALID_ARGUMENT_ERR);
     EXPECT_EQ(SSCE_Suggest(999, "word", 100, buf, sizeof buf, nullptr, 0), SSCE_BAD_SESSION_ID_ERR);
-    // No lexicon: an empty list.
+    // No lexicon: an empty list.  A word longer than any a dictionary holds
+    // has none either.
     EXPECT_EQ(SSCE_Suggest(sid_, "word", 100, buf, sizeof buf, nullptr, 0), 0);
+    EXPECT_EQ(buf[0], '\0');
+    Open({"ssceam2.clx"});
+    std::string longWord(250, 'q');
+    EXPECT_EQ(SSCE_CheckWord(sid_, longWord.c_str(), nullptr, 0), SSCE_MISSPELLED_WORD_RSLT);
+    EXPECT_EQ(SSCE_Suggest(sid_, longWord.c_str(), 100, buf, sizeof buf, nullptr, 0), 0);
     EXPECT_EQ(buf[0], '\0');
 }
 

@@ -238,6 +238,22 @@ TEST_F(ThesaurusTest, BadFilesAnswerErrors) {
     EXPECT_EQ(WTHES_CloseSession(closed), WTHES_BAD_SESSION_ERR);
 }
 
+// A thesaurus of our own: one sound entry, one whose count of meanings is
+// absurd and one whose offset points past the data.
+TEST_F(ThesaurusTest, DamagedEntriesOfADataFileFindNothing) {
+    std::string data = "UTF-8\nhappy|1\n(adj)|glad|sad (antonym)\n";
+    size_t house = data.size();
+    data += "house|999999999\n(noun)|home\n";
+    Write("th_own.dat", data);
+    Write("th_own.idx", "UTF-8\n3\nhappy|6\nhouse|" + std::to_string(house) + "\nzebra|99999\n");
+    Write("own.cth", "mythes ./th_own.idx ./th_own.dat\n");
+    ASSERT_GE(WTHES_OpenThesaurus(sid_, Path("own.cth").c_str()), 0);
+    EXPECT_EQ(Categories("happy"), std::vector<std::string>{"happy (adj): glad"});
+    EXPECT_EQ(Antonym("happy (adj): glad"), "sad");
+    EXPECT_TRUE(Categories("house").empty());
+    EXPECT_TRUE(Categories("zebra").empty());
+}
+
 TEST_F(ThesaurusTest, ClosingAThesaurusTakesItsWordsAway) {
     SHORT t = WTHES_OpenThesaurus(sid_, Thes("thesgplgam4.cth").c_str());
     ASSERT_GE(t, 0);
