@@ -133,6 +133,7 @@ PLATFORM_API SHORT WINAPI SSCE_OpenLex(SHORT sid, LPCSTR fileName, LONG /*memBud
         case ReadStatus::Unreadable: return SSCE_FILE_READ_ERR;
         case ReadStatus::Ok: break;
         }
+        if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);  // a UTF-8 mark from an editor
         auto lex = std::make_unique<Lexicon>();
         std::string name;
         SHORT lang = SSCE_LANG_ANY;

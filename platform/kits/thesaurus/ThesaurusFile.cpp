@@ -100,6 +100,7 @@ int ThesaurusFile::Open(const std::string& hostPath) {
     buf << in.rdbuf();
     if (!in && !in.eof()) return WTHES_FILE_READ_ERR;
     std::string content = buf.str();
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);  // a UTF-8 mark from an editor
     for (unsigned char c : content)
         if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return WTHES_FILE_READ_ERR;
 

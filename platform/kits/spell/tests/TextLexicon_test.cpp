@@ -97,6 +97,15 @@ TEST_F(TextLexiconTest, FilesOfLinesAndOfCommaEndedWords) {
     EXPECT_EQ(lang, SSCE_LANG_ANY);
     EXPECT_EQ(Check("gamma"), 0);
     EXPECT_EQ(Check("Kovalenko"), 0);
+
+    // A main lexicon file written by an editor that marks UTF-8 files.
+    Write("marked.clx", "\xEF\xBB\xBF# English\r\nhunspell en_US\r\n");
+    SHORT main = SSCE_OpenLex(sid_, Path("marked.clx").c_str(), 0);
+    ASSERT_GE(main, 0);
+    SHORT format = -1;
+    SSCE_GetLexInfo(sid_, main, nullptr, &format, nullptr);
+    EXPECT_EQ(format, SSCE_COMPRESSED_LEX_FMT);
+    EXPECT_EQ(Check("receive"), 0);
 }
 
 TEST_F(TextLexiconTest, CreateLexWithAFileMakesANewEmptyOne) {
