@@ -32,7 +32,9 @@
 // Text.  Words and texts are 8-bit strings in the character set last set
 // with SSCE_SetCharSet (ISO 8859 part number; part 1 is read as
 // Windows-1252, its superset); the kit converts them to each dictionary's
-// own encoding and back.  Text lexicons keep the bytes as given.
+// own encoding and back (a word the dictionary's encoding cannot write is
+// not one of its words, nor is a suggestion the character set cannot
+// write offered).  Text lexicons keep the bytes as given.
 //
 // Checking a word: a word is correct when a text lexicon lists it with the
 // ignore action, or when an open main lexicon accepts it (a word with a
@@ -48,7 +50,8 @@
 // serialised by the kit.
 //
 // Errors: the functions answer a negative SSCE_*_ERR value: an unknown
-// session or lexicon, a bad argument, a file that cannot be read or written.
+// session or lexicon, a bad argument, a file that cannot be read or written,
+// more than 64 sessions at once or 64 lexicons in a session.
 #pragma once
 #include <platform/export.h>
 #include <windef.h>
