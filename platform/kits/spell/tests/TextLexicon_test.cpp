@@ -199,3 +199,30 @@ TEST_F(TextLexiconTest, BadFilesAndIdsAnswerErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextLexiconTest, SessionsAndLexiconsAreBounded) {
+    std::vector<SHORT> opened;
+    SHORT sid;
+    while ((sid = SSCE_OpenSession()) >= 0 && opened.size() < 100) opened.push_back(sid);
+    EXPECT_EQ(sid, SSCE_TOO_MANY_SESSIONS_ERR);
+    EXPECT_LT(opened.size(), 64u);  // the fixture holds one
+    ASSERT_EQ(SSCE_CloseSession(opened.back()), 0);
+    opened.back() = SSCE_OpenSession();
+    EXPECT_GE(opened.back(), 0);
+    for (SHORT s : opened) SSCE_CloseSession(s);
+
+    std::vector<SHORT> lexicons;
+    SHORT lex;
+    while ((lex = SSCE_CreateLex(sid_, nullptr, 0)) >= 0 && lexicons.size() < 100) lexicons.push_back(lex);
+    EXPECT_EQ(lex, SSCE_TOO_MANY_LEXICONS_ERR);
+    EXPECT_EQ(lexicons.size(), 64u);
+    EXPECT_EQ(SSCE_OpenLex(sid_, Lex("tech.tlx").c_str(), 0), SSCE_TOO_MANY_LEXICONS_ERR);
+    ASSERT_EQ(SSCE_CloseLex(sid_, lexicons[10]), 0);
+    SHORT again = SSCE_CreateLex(sid_, nullptr, 0);
+    EXPECT_GE(again, 0);
+    EXPECT_NE(again, lexicons[10]);  // ids of closed lexicons are not handed out again at once
+}
+
+}  // namespace
