@@ -160,7 +160,8 @@ std::vector<Category> ThesaurusFile::Lookup(const std::string& key) {
     mentry* meanings = nullptr;
     int count = mythes_->Lookup(key.c_str(), static_cast<int>(key.size()), &meanings);
     if (count <= 0 || !meanings) return out;
-    std::string lowerKey = encoding_ == "UTF-8" ? LowerUtf8(key) : key;
+    std::optional<std::string> utf8Key = Recode(key, encoding_, "UTF-8");
+    std::string lowerKey = utf8Key ? Recode(LowerUtf8(*utf8Key), "UTF-8", encoding_).value_or(key) : key;
     std::optional<std::string> headword = Recode(key, encoding_, charSet_);
     for (int i = 0; headword && i < count; ++i) {
         const mentry& m = meanings[i];
@@ -224,7 +225,7 @@ std::vector<Category> ThesaurusFile::Categories(const std::string& word, std::st
             return found;
         }
         if (i + 1 == direct) {
-            // Not listed as written: its base forms (houses, went).
+            // Not listed as written: its base forms (houses: house).
             for (const std::string& form : {lower, *utf8})
                 for (std::string& base : BaseForms(form))
                     if (std::find(keys.begin(), keys.end(), base) == keys.end()) keys.push_back(std::move(base));
