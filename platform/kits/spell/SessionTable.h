@@ -34,14 +34,22 @@ public:
         return it == sessions_.end() ? nullptr : it->second;
     }
 
-    // Takes a session out of the table; null for an unknown id.
-    std::shared_ptr<Session> Remove(int16_t id) {
-        std::lock_guard lock(mutex_);
-        auto it = sessions_.find(id);
-        if (it == sessions_.end()) return nullptr;
-        std::shared_ptr<Session> session = std::move(it->second);
-        sessions_.erase(it);
-        return session;
+    // Takes a session out of the table and runs `release` (Session&) under
+    // the session's own mutex, once a call still running on another thread
+    // has finished; false for an unknown id.
+    template <typename Release>
+    bool Close(int16_t id, Release release) {
+        std::shared_ptr<Session> session;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = sessions_.find(id);
+            if (it == sessions_.end()) return false;
+            session = std::move(it->second);
+            sessions_.erase(it);
+        }
+        std::lock_guard lock(session->mutex);
+        release(*session);
+        return true;
     }
 
 private:

@@ -116,12 +116,8 @@ PLATFORM_API SHORT WINAPI SSCE_OpenSession() {
 }
 
 PLATFORM_API SHORT WINAPI SSCE_CloseSession(SHORT sid) {
-    std::shared_ptr<Session> session = Sessions().Remove(sid);
-    if (!session) return SSCE_BAD_SESSION_ID_ERR;
-    // A call still running on another thread finishes first.
-    std::lock_guard lock(session->mutex);
-    session->lexicons.clear();
-    return 0;
+    bool closed = Sessions().Close(sid, [](Session& s) { s.lexicons.clear(); });
+    return closed ? 0 : SSCE_BAD_SESSION_ID_ERR;
 }
 
 PLATFORM_API SHORT WINAPI SSCE_OpenLex(SHORT sid, LPCSTR fileName, LONG /*memBudget*/) {

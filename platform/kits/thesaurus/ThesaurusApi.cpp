@@ -136,11 +136,8 @@ PLATFORM_API SHORT WINAPI WTHES_OpenSession() {
 }
 
 PLATFORM_API SHORT WINAPI WTHES_CloseSession(SHORT sid) {
-    std::shared_ptr<Session> session = Sessions().Remove(sid);
-    if (!session) return WTHES_BAD_SESSION_ERR;
-    std::lock_guard lock(session->mutex);
-    session->files.clear();
-    return 0;
+    bool closed = Sessions().Close(sid, [](Session& s) { s.files.clear(); });
+    return closed ? 0 : WTHES_BAD_SESSION_ERR;
 }
 
 PLATFORM_API SHORT WINAPI WTHES_OpenThesaurus(SHORT sid, LPCSTR path) {
