@@ -23,22 +23,15 @@ struct CSpellCheckerTestAccess {
 
 namespace {
 
+using lextest::Contains;
+using lextest::Strings;
+
 CSpellChecker& Speller() { return CSpellChecker::Get(); }
 
 std::vector<std::string> Codes(const CStringArray& codes) {
     std::vector<std::string> out;
     for (INT_PTR i = 0; i < codes.GetSize(); ++i) out.emplace_back(codes[i]);
     return out;
-}
-
-std::vector<std::string> Strings(const CStringList& list) {
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos;) out.emplace_back(list.GetNext(pos));
-    return out;
-}
-
-bool Contains(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 // ---- The language table ----

@@ -8,9 +8,26 @@
 #include <afxwin.h>
 #include <platform/test_folder.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
+
+namespace lextest {
+
+// The strings of a list, in order.
+inline std::vector<std::string> Strings(const CStringList& list) {
+    std::vector<std::string> out;
+    for (POSITION pos = list.GetHeadPosition(); pos;) out.emplace_back(list.GetNext(pos));
+    return out;
+}
+
+inline bool Contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace lextest
 
 class SpellTestFolder : public TestFolder {
 protected:
