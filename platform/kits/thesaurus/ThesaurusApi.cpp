@@ -110,6 +110,20 @@ std::optional<Category> FindCategory(Session& s, const std::string& text) {
     return std::nullopt;
 }
 
+// The terms of a plain word rather than a category (an antonym, which the
+// thesaurus hands out as a word): the word as the thesaurus lists it, then
+// the terms of its first meaning.  Nothing when the thesaurus does not know
+// it.
+std::vector<std::string> WordTerms(Session& s, const std::string& word) {
+    std::string listed;
+    std::vector<Category> found = LookUp(s, word, &listed);
+    if (found.empty()) return {};
+    std::vector<std::string> terms{listed.empty() ? word : listed};
+    for (const std::string& t : found.front().terms)
+        if (std::find(terms.begin(), terms.end(), t) == terms.end()) terms.push_back(t);
+    return terms;
+}
+
 SHORT NextCategory(Session& s, LPSTR buffer, SHORT size) {
     if (s.nextCategory >= s.categories.size()) return 0;
     return Hand(s.categories[s.nextCategory++].text, buffer, size);
@@ -188,6 +202,7 @@ PLATFORM_API SHORT WINAPI WTHES_GetFirstTerm(SHORT sid, LPCSTR category, LPSTR b
     return Enumerate(sid, buffer, bufferSize, [&](Session& s) -> SHORT {
         std::optional<Category> c = category && *category ? FindCategory(s, category) : std::nullopt;
         s.terms = c ? c->terms : std::vector<std::string>{};
+        if (!c && category && *category) s.terms = WordTerms(s, category);
         s.nextTerm = 0;
         return NextTerm(s, buffer, bufferSize);
     });

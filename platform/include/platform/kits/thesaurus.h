@@ -77,7 +77,9 @@ PLATFORM_API SHORT WINAPI WTHES_CloseThesaurus(SHORT sid, SHORT thesId);
 PLATFORM_API SHORT WINAPI WTHES_GetFirstCategory(SHORT sid, LPCSTR word, LPSTR buffer, SHORT bufferSize);
 PLATFORM_API SHORT WINAPI WTHES_GetNextCategory(SHORT sid, LPSTR buffer, SHORT bufferSize);
 // The terms of a category (a text that WTHES_GetFirstCategory or
-// WTHES_GetNextCategory gave).
+// WTHES_GetNextCategory gave).  Given a word instead (an antonym), the
+// terms are the word as the thesaurus lists it and the terms of its first
+// meaning.
 PLATFORM_API SHORT WINAPI WTHES_GetFirstTerm(SHORT sid, LPCSTR category, LPSTR buffer, SHORT bufferSize);
 PLATFORM_API SHORT WINAPI WTHES_GetNextTerm(SHORT sid, LPSTR buffer, SHORT bufferSize);
 // The first antonym of a category; 0 when it has none.

@@ -101,6 +101,19 @@ TEST_F(ThesaurusTest, AntonymsAreNotTerms) {
     EXPECT_TRUE(Has(Terms(Categories("happy")[0]), "joyful"));
 }
 
+// An antonym is handed out as a word; asking for its terms gives the word
+// itself first, then the terms of its first meaning, so that a dialog can
+// offer it and its synonyms.  A word the thesaurus does not know has none.
+TEST_F(ThesaurusTest, TheTermsOfAWordAreTheWordAndItsFirstMeaning) {
+    OpenLanguage("am");
+    std::vector<std::string> bad = Terms("bad");
+    ASSERT_GE(bad.size(), 2u);
+    EXPECT_EQ(bad[0], "bad");
+    std::vector<std::string> first = Terms(Categories("bad")[0]);
+    EXPECT_EQ(std::vector<std::string>(bad.begin() + 1, bad.end()), first);
+    EXPECT_TRUE(Terms("qzxwv").empty());
+}
+
 TEST_F(ThesaurusTest, WordsAreFoundInLowerCaseAndThroughTheirBaseForm) {
     OpenLanguage("am");
     std::vector<std::string> house = Categories("house");
