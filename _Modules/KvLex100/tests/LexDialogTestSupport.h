@@ -51,6 +51,22 @@ inline std::vector<std::string> ComboItems(HWND combo) {
     return items;
 }
 
+// Opens a combo box's list with a click on its arrow and clicks an entry.
+inline void ChooseFromTheList(HWND combo, int index) {
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(combo, &info));
+    platform::testing::Click(combo, POINT{(info.rcButton.left + info.rcButton.right) / 2,
+                                          (info.rcButton.top + info.rcButton.bottom) / 2});
+    ASSERT_TRUE(::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    ::SendMessageA(info.hwndList, LB_SETTOPINDEX, (WPARAM)index, 0);
+    RECT r{};
+    ::SendMessageA(info.hwndList, LB_GETITEMRECT, (WPARAM)index, (LPARAM)&r);
+    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    platform::testing::MoveMouse(info.hwndList, centre);
+    platform::testing::Click(info.hwndList, centre);
+}
+
 // Runs the dialog's modal loop.  `script` runs once the loop shows the
 // dialog, with the thread's keys routed through the dialog manager, and is
 // expected to end the dialog; a script that leaves it open cancels it.

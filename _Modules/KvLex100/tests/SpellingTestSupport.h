@@ -30,6 +30,12 @@ inline void StartSpellChecker(const std::string& lexFolder = KVLEX100_DATA "/lex
     CSpellChecker::Get().Initialize(config);
 }
 
+// The spelling language stored in the application's profile.
+inline std::string ProfileLanguage() {
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? std::string(app->GetProfileString("SpellCheck", "language", "")) : "(no application)";
+}
+
 class SpellingTest : public ::testing::Test {
 protected:
     void SetUp() override {

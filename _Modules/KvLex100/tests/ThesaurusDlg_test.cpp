@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 }
 
 HWND Tree(HWND dialog) { return Item(dialog, IDC_THES_TREE); }
-HWND Combo(HWND dialog) { return Item(dialog, IDC_THES_TERM); }
+HWND SearchField(HWND dialog) { return Item(dialog, IDC_THES_TERM); }
 
 TVITEMA ItemOf(HWND tree, HTREEITEM item, char* text, int size) {
     TVITEMA tv{};
@@ -114,26 +114,10 @@ void ClickItem(HWND tree, HTREEITEM item, bool twice = false) {
 // Types a word into the search field and presses Enter (Lookup is the
 // default button).
 void LookUp(HWND dialog, const std::string& word) {
-    ::SetFocus(Combo(dialog));
-    ::SendMessageA(Combo(dialog), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    ::SetFocus(SearchField(dialog));
+    ::SendMessageA(SearchField(dialog), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
     platform::testing::TypeText(word);
     platform::testing::PressKey(VK_RETURN);
-}
-
-// Opens the search field's list with a click on its arrow and clicks an
-// entry.
-void ChooseFromTheList(HWND combo, int index) {
-    COMBOBOXINFO info = {};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(::GetComboBoxInfo(combo, &info));
-    platform::testing::Click(combo, POINT{(info.rcButton.left + info.rcButton.right) / 2,
-                                          (info.rcButton.top + info.rcButton.bottom) / 2});
-    ASSERT_TRUE(::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
-    RECT r{};
-    ::SendMessageA(info.hwndList, LB_GETITEMRECT, (WPARAM)index, (LPARAM)&r);
-    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    platform::testing::MoveMouse(info.hwndList, centre);
-    platform::testing::Click(info.hwndList, centre);
 }
 
 class ThesaurusDlgTest : public lextest::SpellingTest {
@@ -154,7 +138,7 @@ TEST_F(ThesaurusDlgTest, TheTreeShowsTheMeaningsAndAntonymsOfTheTerm) {
         CThesaurusDlg dialog(&CThesaurus::Get(), nullptr);
         dialog.SetTerm(word);
         lextest::RunModal(dialog, [&](HWND hwnd) {
-            EXPECT_EQ(WindowText(Combo(hwnd)), word);
+            EXPECT_EQ(WindowText(SearchField(hwnd)), word);
             EXPECT_EQ(Rows(hwnd), ExpectedRows(word));
             // Every heading is open.
             std::vector<HTREEITEM> items;
@@ -181,7 +165,7 @@ TEST_F(ThesaurusDlgTest, WithoutATermItIsABrowserWithOnlyClose) {
                                     EXPECT_EQ(Rows(hwnd), (std::vector<Row>{{0, "Enter word to search", true, 0}}));
                                     EXPECT_EQ(Item(hwnd, IDOK), nullptr);
                                     EXPECT_EQ(WindowText(Item(hwnd, IDCANCEL)), "Close");
-                                    EXPECT_TRUE(lextest::ComboItems(Combo(hwnd)).empty()) << "no empty word";
+                                    EXPECT_TRUE(lextest::ComboItems(SearchField(hwnd)).empty()) << "no empty word";
                                     LookUp(hwnd, "big");
                                     EXPECT_EQ(Rows(hwnd), ExpectedRows("big"));
                                     platform::testing::Click(Item(hwnd, IDCANCEL));
@@ -209,13 +193,13 @@ TEST_F(ThesaurusDlgTest, ASynonymTakenFromTheTreeIsTheChosenWord) {
                                         // A heading leaves the search field as it is.
                                         ClickItem(Tree(hwnd), items[1]);
                                         EXPECT_EQ(TreeView_GetSelection(Tree(hwnd)), items[1]);
-                                        EXPECT_EQ(WindowText(Combo(hwnd)), "big");
+                                        EXPECT_EQ(WindowText(SearchField(hwnd)), "big");
                                         // A word goes into it.
                                         ASSERT_EQ(rows[2].data, 1);
                                         synonym = rows[2].text;
                                         ClickItem(Tree(hwnd), items[2], c.doubleClick);
                                         if (!c.doubleClick) {
-                                            EXPECT_EQ(WindowText(Combo(hwnd)), synonym);
+                                            EXPECT_EQ(WindowText(SearchField(hwnd)), synonym);
                                             platform::testing::Click(Item(hwnd, IDOK));
                                         }
                                     }),
@@ -229,11 +213,11 @@ TEST_F(ThesaurusDlgTest, OkWithAnEmptySearchFieldKeepsTheDialogOpen) {
     dialog.SetTerm("big");
     EXPECT_EQ(lextest::RunModal(dialog,
                                 [&](HWND hwnd) {
-                                    ::SetWindowTextA(Combo(hwnd), "");
+                                    ::SetWindowTextA(SearchField(hwnd), "");
                                     ::SendMessageA(Item(hwnd, IDOK), BM_CLICK, 0, 0);
                                     platform::testing::PumpUntilIdle();
                                     EXPECT_TRUE(::IsWindowVisible(hwnd));
-                                    ::SetWindowTextA(Combo(hwnd), "Large");
+                                    ::SetWindowTextA(SearchField(hwnd), "Large");
                                     platform::testing::Click(Item(hwnd, IDOK));
                                 }),
               IDOK);
@@ -245,13 +229,13 @@ TEST_F(ThesaurusDlgTest, TheSearchFieldListsTheWordsLookedUpNewestFirst) {
         CThesaurusDlg dialog(&CThesaurus::Get(), nullptr);
         dialog.SetTerm("big");
         lextest::RunModal(dialog, [&](HWND hwnd) {
-            EXPECT_EQ(lextest::ComboItems(Combo(hwnd)), std::vector<std::string>{"big"});
+            EXPECT_EQ(lextest::ComboItems(SearchField(hwnd)), std::vector<std::string>{"big"});
             LookUp(hwnd, "Small");
             EXPECT_EQ(Rows(hwnd), ExpectedRows("small")) << "looked up in lower case";
-            EXPECT_EQ(lextest::ComboItems(Combo(hwnd)), (std::vector<std::string>{"small", "big"}));
+            EXPECT_EQ(lextest::ComboItems(SearchField(hwnd)), (std::vector<std::string>{"small", "big"}));
             LookUp(hwnd, "big");
             EXPECT_EQ(Rows(hwnd), ExpectedRows("big"));
-            EXPECT_EQ(lextest::ComboItems(Combo(hwnd)), (std::vector<std::string>{"small", "big"})) << "listed once";
+            EXPECT_EQ(lextest::ComboItems(SearchField(hwnd)), (std::vector<std::string>{"small", "big"})) << "listed once";
         });
     }
     EXPECT_EQ(CThesaurusDlg::m_History, (std::vector<CString>{"big", "small"}));
@@ -261,9 +245,9 @@ TEST_F(ThesaurusDlgTest, TheSearchFieldListsTheWordsLookedUpNewestFirst) {
     CThesaurusDlg dialog(&CThesaurus::Get(), nullptr);
     dialog.SetTerm("large");
     lextest::RunModal(dialog, [&](HWND hwnd) {
-        EXPECT_EQ(lextest::ComboItems(Combo(hwnd)), (std::vector<std::string>{"large", "small", "big"}));
-        ChooseFromTheList(Combo(hwnd), 1);
-        EXPECT_EQ(WindowText(Combo(hwnd)), "small");
+        EXPECT_EQ(lextest::ComboItems(SearchField(hwnd)), (std::vector<std::string>{"large", "small", "big"}));
+        lextest::ChooseFromTheList(SearchField(hwnd), 1);
+        EXPECT_EQ(WindowText(SearchField(hwnd)), "small");
         EXPECT_EQ(Rows(hwnd), ExpectedRows("small"));
     });
     EXPECT_EQ(CThesaurusDlg::m_History, (std::vector<CString>{"big", "small", "large"}));
