@@ -43,6 +43,14 @@ int IndexOf(const std::vector<std::string>& entries, const std::string& entry) {
     return -1;
 }
 
+// The language that fits the user's locale best.
+std::string DefaultLanguage() {
+    CStringArray codes;
+    int nDefault = 0;
+    CSpellChecker::Get().GetAvailableLanguages(&codes, &nDefault);
+    return std::string(codes[nDefault]);
+}
+
 std::string Current(int* automatic) { return std::string(CSpellChecker::Get().GetLanguage(automatic)); }
 
 class LanguageOptionsDlgTest : public lextest::SpellingTest {};
@@ -53,7 +61,8 @@ TEST_F(LanguageOptionsDlgTest, TheComboListsAutomaticThenTheAvailableLanguages) 
     lextest::RunModal(dialog, [&](HWND hwnd) {
         const std::vector<std::string> entries = lextest::ComboItems(LanguageCombo(hwnd));
         EXPECT_EQ(entries, ExpectedEntries());
-        EXPECT_EQ(entries.front(), "Automatic (American English)") << "the language of a US-English user";
+        EXPECT_EQ(entries.front(), "Automatic (" + DisplayName(CSpellChecker::Get().GetLanguage(nullptr)) + ")")
+            << "it names the language in force";
         EXPECT_GE(IndexOf(entries, "British English"), 1);
         EXPECT_EQ(::SendMessageA(LanguageCombo(hwnd), CB_GETCURSEL, 0, 0), 0) << "a user who never chose: Automatic";
         EXPECT_EQ(WindowText(LanguageCombo(hwnd)), entries.front());
@@ -66,12 +75,12 @@ TEST_F(LanguageOptionsDlgTest, OkStoresAndAppliesTheChoiceAndReopeningShowsIt) {
     struct Case {
         const char* entry;     // chosen; null for Automatic
         const char* stored;    // the profile's value
-        const char* language;  // in force afterwards
+        std::string language;  // in force afterwards
         int automatic;
     };
     const Case cases[] = {
         {"British English", "br", "br", 0},
-        {nullptr, "", "am", 1},
+        {nullptr, "", DefaultLanguage(), 1},
         {"American English", "am", "am", 0},
     };
     for (const Case& c : cases) {
