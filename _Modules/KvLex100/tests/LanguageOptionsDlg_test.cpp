@@ -103,7 +103,7 @@ TEST_F(LanguageOptionsDlgTest, OkStoresAndAppliesTheChoiceAndReopeningShowsIt) {
         int automatic = -1;
         EXPECT_EQ(Current(&automatic), c.language);
         EXPECT_EQ(automatic, c.automatic);
-        EXPECT_EQ(lextest::ProfileLanguage(), c.stored);
+        EXPECT_EQ(ProfileLanguage(), c.stored);
 
         // Reopened, it shows the entry chosen; Cancel keeps the language.
         CLanguageOptionsDlg again;
@@ -116,14 +116,17 @@ TEST_F(LanguageOptionsDlgTest, OkStoresAndAppliesTheChoiceAndReopeningShowsIt) {
                   IDCANCEL);
         EXPECT_EQ(Current(&automatic), c.language);
         EXPECT_EQ(automatic, c.automatic);
-        EXPECT_EQ(lextest::ProfileLanguage(), c.stored);
+        EXPECT_EQ(ProfileLanguage(), c.stored);
     }
 }
 
 TEST_F(LanguageOptionsDlgTest, WithoutAnyLanguageTheListIsEmptyAndNothingIsApplied) {
-    const std::string empty = lextest::RunFolder() + "/no_lexicons";
-    std::filesystem::create_directories(empty);
-    lextest::StartSpellChecker(empty);
+    // Only the shared lexicons are left.
+    for (const char* code : {"am", "br", "ge"}) {
+        std::filesystem::remove(Path(std::string("lex/ssce") + code + ".tlx"));
+        std::filesystem::remove(Path(std::string("lex/ssce") + code + "2.clx"));
+    }
+    ASSERT_EQ(Start(), 1);
     ASSERT_EQ(CSpellChecker::Get().GetAvailableLanguages(nullptr, nullptr), 0);
     int automatic = -1;
     const std::string before = Current(&automatic);

@@ -47,10 +47,7 @@ std::vector<MenuRow> Rows(CMenu& menu) {
 std::vector<std::string> SynonymsOf(const char* word) {
     CStringList list;
     CThesaurus::Get().GetSynonims(word, list);
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        out.push_back(std::string(list.GetNext(pos)));
-    return out;
+    return lextest::Strings(list);
 }
 
 const MenuRow kSeparator{0, "", true, false};

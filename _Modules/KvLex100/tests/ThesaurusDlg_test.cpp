@@ -20,6 +20,7 @@
 namespace {
 
 using lextest::Item;
+using lextest::Strings;
 using lextest::WindowText;
 
 // One row of the tree as it shows, depth first.
@@ -64,13 +65,6 @@ std::vector<Row> Rows(HWND dialog, std::vector<HTREEITEM>* handles = nullptr) {
     std::vector<Row> rows;
     Collect(Tree(dialog), TreeView_GetRoot(Tree(dialog)), 0, rows, handles);
     return rows;
-}
-
-std::vector<std::string> Strings(const CStringList& list) {
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        out.push_back(std::string(list.GetNext(pos)));
-    return out;
 }
 
 std::vector<std::string> TermsOf(const std::string& category) {
