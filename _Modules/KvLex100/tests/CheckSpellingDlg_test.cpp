@@ -258,6 +258,7 @@ TEST_F(CheckSpellingDlgTest, TheDialogMovesOffTheWord) {
         lextest::RunModal(dialog, [&](HWND hwnd) { ::GetWindowRect(hwnd, &centred); });
     }
     const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_NEAR(centred.CenterPoint().y, screenHeight / 2, 1) << "a word far from the dialog leaves it centred";
     ASSERT_GT(centred.top, 80) << "the word at the top of the screen is outside the dialog";
     ASSERT_LT(centred.top, screenHeight / 2);
     ASSERT_GT(centred.bottom, screenHeight / 2);
