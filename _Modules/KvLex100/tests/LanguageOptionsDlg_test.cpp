@@ -77,11 +77,14 @@ TEST_F(LanguageOptionsDlgTest, OkStoresAndAppliesTheChoiceAndReopeningShowsIt) {
         const char* stored;    // the profile's value
         std::string language;  // in force afterwards
         int automatic;
+        const char* word;  // spelled right in that language
+        bool wordKnown;
     };
     const Case cases[] = {
-        {"British English", "br", "br", 0},
-        {nullptr, "", DefaultLanguage(), 1},
-        {"American English", "am", "am", 0},
+        {"British English", "br", "br", 0, "colour", true},
+        {"German", "ge", "ge", 0, "Haus", true},
+        {nullptr, "", DefaultLanguage(), 1, "Haus", false},
+        {"American English", "am", "am", 0, "colour", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry != nullptr ? c.entry : "Automatic");
@@ -104,6 +107,7 @@ TEST_F(LanguageOptionsDlgTest, OkStoresAndAppliesTheChoiceAndReopeningShowsIt) {
         EXPECT_EQ(Current(&automatic), c.language);
         EXPECT_EQ(automatic, c.automatic);
         EXPECT_EQ(ProfileLanguage(), c.stored);
+        EXPECT_EQ(CSpellChecker::Get().CheckWord(c.word) == 0, c.wordKnown) << "the lexicons in use";
 
         // Reopened, it shows the entry chosen; Cancel keeps the language.
         CLanguageOptionsDlg again;
