@@ -302,6 +302,9 @@ TEST_F(SpellCheckerTest, ChecksWordsInEachLanguage) {
         {"ge", "Bewerbungg", true},
         {"ge", "receive", true},
         {"ge", "Arbeitszeugnis", false},
+        {"ge", "Zeugnisvorlagenmappe", false},  // a compound no dictionary lists
+        {"am", "Zeugnisvorlagenmappe", true},
+        {"am", "team-player", false},
         {"fr", "caf\xE9", false},       // in Windows-1252
         {"fr", "cafe\xE9", true},
         {"fr", "l'exp\xE9rience", false},
