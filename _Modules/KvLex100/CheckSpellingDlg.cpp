@@ -8,12 +8,6 @@
 #include <afxcoll.h>
 #include <richedit.h>
 
-// The rich-edit message that shows or hides the selection (wParam FALSE
-// shows it).
-#ifndef EM_HIDESELECTION
-#define EM_HIDESELECTION (WM_USER + 63)
-#endif
-
 namespace {
 
 // How far the dialog keeps from the word it shows, above and below.

@@ -22,10 +22,10 @@ public:
     // is selected.
     int Apply(CSpellChecker& checker);
 
+protected:
     // The code of a list item; empty for Automatic and for no item.
     CString GetItemCode(int nIndex) const;
 
-protected:
     // The codes the items stand for, by the index each item holds as its
     // item data; index 0 holds the empty code of the Automatic entry.
     CStringArray m_arrCodes;

@@ -66,4 +66,51 @@ private:
     ~CSpellChecker();
 
     // ---- [lexcore] private members (owner: the spell checker's engineer) ----
+    // A lexicon opened or created for the current language.  A user
+    // dictionary keeps the bytes of its file that could not be read as
+    // words (from the first empty entry on), so that saving it loses
+    // nothing, and is never written over a file that could not be read.
+    struct OPENLEX {
+        CString strPath;
+        SHORT nId = -1;
+        std::vector<char> unreadTail;
+        bool bSave = true;
+    };
+
+    // The profile value "language" of section "SpellCheck": read into
+    // code, or written from it when write is nonzero.
+    static int ExchangeRegistry(CString& code, int write);
+    // The lower-case codes of every row, in table order.
+    static void GetAllLanguageCodes(CStringArray& codes);
+    // The lexicon files (".clx", then ".tlx") of a folder, in lower case.
+    static void ListLexiconFiles(const char* folder, CStringArray& files);
+    // The Windows language identifier of a code; 0 when it has none.
+    static LANGID LanguageCodeToLangId(const char* code);
+    // The index of the code that suits the locale best; 0 when none does.
+    static int PickDefaultLanguage(LCID locale, const CStringArray& codes);
+    // The codes whose lexicons are all in the folder; nonzero when any.
+    static int ListAvailableLanguages(const char* folder, CStringArray& codes, int* pDefaultIndex);
+    // The available code asked for, or the default one (automatic = 1);
+    // throws the invalid-argument exception when none is available.
+    static void ResolveLanguage(const char* folder, const CString& asked, CString& code, int& automatic);
+    static RSLT_FLAGS ConvertSSCEResult(SHORT result);
+
+    SHORT CreateLexicon(const char* path);
+    void LoadULexicon(const char* path, BOOL createIfMissing);
+    void UnloadLexicons();
+    void SaveULexicon(const OPENLEX& lexicon);
+    bool GetLexicon(SHORT lexId, std::vector<char>& contents);
+    void CloseSession();
+
+    CString m_strLanguage;
+    int m_bAutomatic;
+    SHORT m_nSession;
+    std::vector<OPENLEX> m_lexicons;
+    SHORT m_nTmpLex;
+    CCriticalSection m_lock;
+    CString m_strMainLexPath;
+    CString m_strUserDictPath;
+    std::vector<SHORT> m_scores;
+
+    friend struct CSpellCheckerTestAccess;
 };

@@ -34,6 +34,18 @@ protected:
     static CString m_strMainDictionariesPath;
 
     // ---- [lexcore] protected members (owner: the spell checker's engineer) ----
+    // Closes every open thesaurus file.
+    void CloseFiles();
+
+    // The thesaurus files open for the current language, in opening order:
+    // their paths and the ids the engine gave them.
+    CStringArray m_filePaths;
+    CWordArray m_fileIds;
+    CCriticalSection m_lock;
+    CString m_strLanguage;
+    SHORT m_nSession;
+
+    friend struct CThesaurusTestAccess;
 };
 
 class AFX_EXT_CLASS CWordIterator {

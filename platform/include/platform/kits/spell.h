@@ -14,12 +14,17 @@
 //   dictionary folder (/usr/share/hunspell, or the folder named by the
 //   environment variable CVDESK_HUNSPELL_DIR).  Its file is a small text file
 //   whose first line that is neither empty nor a comment (# ...) reads
-//   "hunspell <name>", naming <name>.aff and <name>.dic.  Opening it fails
-//   when that dictionary is not installed.
+//   "hunspell <name>", naming <name>.aff and <name>.dic (a plain file name).
+//   Opening it fails when that dictionary is not installed.  A dictionary
+//   stays loaded for the process while a lexicon uses it, and the last few
+//   are kept after that, so that reopening a language is cheap.
 // - A text lexicon is a word list: one entry per line, or entries ended by
 //   commas; an entry is a word, or a word, a tab, an action letter and (for
 //   the change actions) the other word.  Its first line may be the comment
-//   "#LID <language id>".  Lexicons made with SSCE_CreateLex are text
+//   "#LID <language id>" (decimal; a main lexicon file may carry it too).
+//   A file holding control characters other than tab and line ends, an
+//   unknown action letter or a change without its other word is damaged
+//   (SSCE_FILE_READ_ERR).  Lexicons made with SSCE_CreateLex are text
 //   lexicons held in memory.
 // A file is a main lexicon exactly when its first significant line starts
 // with "hunspell "; every other file is read as a text lexicon.
@@ -32,9 +37,12 @@
 // Checking a word: a word is correct when a text lexicon lists it with the
 // ignore action, or when an open main lexicon accepts it (a word with a
 // capital first letter, or in capitals, is accepted when its lower-case form
-// is).  A word that a text lexicon lists with the exclude action is
-// misspelled whatever the main lexicons say.  Words holding digits are
-// correct.  With no lexicon open every word is misspelled.
+// is; a word in capitals also when its form with one initial capital is).
+// A word that a text lexicon lists with the exclude action is misspelled
+// whatever the other lexicons say; one listed with a change action is
+// misspelled and comes with its replacement.  Words holding digits are
+// correct.  With no lexicon open every word is misspelled.  The typographic
+// apostrophe (0x92 of Windows-1252) counts as the plain one.
 //
 // Threads: the calls may come from any thread; each session's calls are
 // serialised by the kit.
@@ -62,6 +70,7 @@
 
 // Result bits of the checks (0: the word is correct).
 #define SSCE_MISSPELLED_WORD_RSLT 0x0001
+// With the misspelled bit, for a word of a change entry:
 #define SSCE_AUTO_CHANGE_WORD_RSLT 0x0002          // replacement written
 #define SSCE_CONDITIONALLY_CHANGE_WORD_RSLT 0x0004 // replacement offered
 
@@ -104,22 +113,27 @@ PLATFORM_API SHORT WINAPI SSCE_CloseSession(SHORT sid);
 // error: SSCE_FILE_NOT_FOUND_ERR for a missing file or dictionary,
 // SSCE_FILE_READ_ERR for one that cannot be read.  SSCE_CreateLex makes a
 // text lexicon: in memory when `fileName` is NULL, else also a new empty
-// file at that path.  `lang` is the lexicon's language id.
+// file at that path (SSCE_FILE_WRITE_ERR when a file is there already or
+// it cannot be made).  `lang` is the lexicon's language id.
 PLATFORM_API SHORT WINAPI SSCE_OpenLex(SHORT sid, LPCSTR fileName, LONG memBudget);
 PLATFORM_API SHORT WINAPI SSCE_CreateLex(SHORT sid, LPCSTR fileName, SHORT lang);
 PLATFORM_API SHORT WINAPI SSCE_CloseLex(SHORT sid, SHORT lexId);
 // Empties a text lexicon (SSCE_READ_ONLY_LEXICON_ERR for a main one).
 PLATFORM_API SHORT WINAPI SSCE_ClearLex(SHORT sid, SHORT lexId);
-// Adds (or replaces) an entry of a text lexicon.  `action` is one of the
-// SSCE_*_ACTION letters; the change actions need `otherWord`.
+// Adds (or replaces, in its place) an entry of a text lexicon.  `action` is
+// one of the SSCE_*_ACTION letters (else SSCE_UNKNOWN_ACTION_ERR); the
+// change actions need `otherWord`.  Words hold no tab, line end or comma,
+// and at most 255 bytes (else SSCE_INVALID_ARGUMENT_ERR).
 PLATFORM_API SHORT WINAPI SSCE_AddToLex(SHORT sid, SHORT lexId, LPCSTR word, SHORT action, LPCSTR otherWord);
-// Size in bytes of SSCE_GetLex's answer (terminators included), format
-// and language id; 0 on success.  Pointers may be NULL.
+// Size in bytes of SSCE_GetLex's answer (terminators included; 0 for a
+// main lexicon), format and language id; 0 on success.  Pointers may be
+// NULL.
 PLATFORM_API SHORT WINAPI SSCE_GetLexInfo(SHORT sid, SHORT lexId, LONG* size, SHORT* format, SHORT* lang);
 // The entries of a text lexicon in the order they were added, each as
 // "word\t<action>[other word]" ended by a zero byte, then an empty string.
 // Answers the bytes written, or SSCE_BUFFER_TOO_SMALL_ERR (the buffer then
-// holds as many whole entries as fit, and the final zero).
+// holds as many whole entries as fit, and the final zero);
+// SSCE_UNSUPPORTED_ACTION_ERR for a main lexicon.
 PLATFORM_API LONG WINAPI SSCE_GetLex(SHORT sid, SHORT lexId, LPSTR buffer, LONG bufferSize);
 
 // Checks one word: result bits, or a negative error.  With an auto-change
@@ -135,9 +149,13 @@ PLATFORM_API SHORT WINAPI SSCE_CheckString(SHORT sid, LPCSTR text, LONG* cursor,
 // Suggestions for a word, best first, as zero-ended strings followed by an
 // empty one in `buffer`; `scores` (when given) receives a score from 0 to
 // 100 for each of at most `scoreCount` of them.  `depth` (1 to 100) limits
-// how far the search looks: the larger, the more suggestions.  Answers 0,
-// or SSCE_BUFFER_TOO_SMALL_ERR when they do not all fit (the buffer then
-// holds those that fit, ended by an empty string).
+// how far the search looks: the larger, the more suggestions.  The
+// suggestions are the replacement of a change entry for the word, the
+// dictionaries' own, and the words of the open text lexicons (the words the
+// user added) within a small edit distance, placed among the others by
+// distance.  Answers 0, or SSCE_BUFFER_TOO_SMALL_ERR when they do not all
+// fit (the buffer then holds the first ones that fit, ended by an empty
+// string): the caller asks again with a larger buffer.
 PLATFORM_API SHORT WINAPI SSCE_Suggest(SHORT sid, LPCSTR word, SHORT depth, LPSTR buffer, LONG bufferSize,
                                        SHORT* scores, SHORT scoreCount);
 
@@ -152,8 +170,9 @@ PLATFORM_API SHORT WINAPI SSCE_SetCharSet(SHORT charSet);
 
 // The word scanner: the next word of `text` at or after `position`.  Words
 // are runs of letters (of the current character set), digits and the
-// apostrophes and hyphens inside them; the options are 0.  Answers the
-// word's offset and writes it (cut to `wordSize` - 1 bytes) into `word`,
-// or answers -1 when no word is left.
+// apostrophes and hyphens inside them; the options are 0.  A position
+// inside a word goes on to the next word.  Answers the word's offset and
+// writes it (cut to `wordSize` - 1 bytes) into `word`, or answers -1 when
+// no word is left.
 PLATFORM_API LONG WINAPI WS_GetTextWord(LPCSTR text, LONG position, LONG options, LPSTR word, LONG wordSize);
 }

@@ -18,20 +18,33 @@
 //                           names, looked up in the system's thesaurus
 //                           folder (/usr/share/mythes, or the folder named
 //                           by CVDESK_MYTHES_DIR) unless they are paths
+//                           (relative ones from the .cth file's folder)
 //   charset <n>             the ISO 8859 part of the words exchanged with
 //                           this thesaurus (1, read as Windows-1252, when
 //                           not given)
+//   hunspell <name>         the Hunspell dictionary (<name>.aff, <name>.dic
+//                           of /usr/share/hunspell or CVDESK_HUNSPELL_DIR)
+//                           that gives the base forms of inflected words;
+//                           without it, or when it is not installed, words
+//                           are looked up only as written
 // A file without a "mythes" line opens as an empty thesaurus.  Opening fails
-// (a negative id) when the file is missing or names a thesaurus that is not
-// installed.
+// (a negative id): WTHES_FILE_NOT_FOUND_ERR when the file is missing or
+// names a thesaurus that is not installed, WTHES_FILE_READ_ERR for a file
+// that is not text, WTHES_BAD_THESAURUS_ERR for an unknown line or an index
+// that does not start as a MyThes index does.
 //
 // Categories.  A category is one meaning of a word: its text is the word as
-// the thesaurus lists it, a blank and the part of speech in parentheses,
-// then ": " and the meaning's first term ("house (noun): dwelling").  Its
-// terms are the meaning's synonyms, without their annotations; a term that
-// the thesaurus marks as an antonym is not one of its terms but its antonym.
-// Looking up a word that the thesaurus lists only in an inflected form (a
-// plural, a past tense) finds the categories of its base form.
+// the thesaurus lists it, a blank and the part of speech in parentheses
+// (left out when the thesaurus gives none), then ": " and the meaning's
+// first term ("house (noun): dwelling").  Meanings that would read alike
+// take their further terms into the text ("house (noun): family, family
+// line"); a meaning with the same terms as an earlier one is left out.  Its
+// terms are the meaning's synonyms, without their annotations and without
+// the word itself; a term that the thesaurus marks as an antonym
+// ("(antonym)", "(antonim)") is not one of its terms but its antonym.  A
+// word is looked up as written, then in lower case, then (with a
+// "hunspell" line) as its base forms: a plural or a past tense finds the
+// categories of its base form.
 //
 // Enumerations answer a positive value while they write an item into the
 // buffer (cut to the buffer's size), and 0 when no item is left or the word
@@ -69,12 +82,14 @@ PLATFORM_API SHORT WINAPI WTHES_GetFirstTerm(SHORT sid, LPCSTR category, LPSTR b
 PLATFORM_API SHORT WINAPI WTHES_GetNextTerm(SHORT sid, LPSTR buffer, SHORT bufferSize);
 // The first antonym of a category; 0 when it has none.
 PLATFORM_API SHORT WINAPI WTHES_GetCategoryAntonym(SHORT sid, LPCSTR category, LPSTR buffer, SHORT bufferSize);
-// Words of the thesauri that are spelled like an unknown word, closest first.
+// Words of the thesauri's indexes that are spelled like an unknown word
+// (one or two edits away), closest first, at most 20 from each thesaurus.
 PLATFORM_API SHORT WINAPI WTHES_GetFirstSuggestion(SHORT sid, LPCSTR word, LPSTR buffer, SHORT bufferSize);
 PLATFORM_API SHORT WINAPI WTHES_GetNextSuggestion(SHORT sid, LPSTR buffer, SHORT bufferSize);
-// The word of the calling thread's last category lookup (the key term), and
-// the last term handed out by a term enumeration (the selected term); empty
-// before any lookup.  Answer the length written.
+// The word of the calling thread's last category lookup (the key term: the
+// word as the thesaurus lists it when it was found, else as asked), and the
+// last term the thread's term enumerations handed out (the selected term);
+// empty before any lookup.  Answer the length written.
 PLATFORM_API SHORT WINAPI WTHES_GetKeyTerm(LPSTR buffer, SHORT bufferSize);
 PLATFORM_API SHORT WINAPI WTHES_GetSelectedTerm(LPSTR buffer, SHORT bufferSize);
 }
