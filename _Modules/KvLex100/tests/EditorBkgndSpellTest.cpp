@@ -8,9 +8,9 @@
 
 namespace {
 
-using lextest::FakeLink;
-using lextest::MarkCall;
-using lextest::WaitFor;
+using lexbg::FakeLink;
+using lexbg::MarkCall;
+using lexbg::WaitFor;
 
 // A worker whose stop waits only as long as a test wants.
 class QuickStopSpell : public CEditorBkgndSpell {
@@ -22,7 +22,7 @@ public:
 
 class EditorBkgndSpell : public ::testing::Test {
 protected:
-    void SetUp() override { lextest::UseAmericanEnglish(); }
+    void SetUp() override { lexbg::UseAmericanEnglish(); }
 };
 
 const char kErrors[] = "This sentance has sevral errrors in it.";

@@ -6,12 +6,12 @@
 
 namespace {
 
-using lextest::FakeLink;
-using lextest::MarkCall;
+using lexbg::FakeLink;
+using lexbg::MarkCall;
 
 class EditorTypeSpy : public ::testing::Test {
 protected:
-    void SetUp() override { lextest::UseAmericanEnglish(); }
+    void SetUp() override { lexbg::UseAmericanEnglish(); }
 
     // The control has moved the caret to pos and tells its parent.
     void MoveCaret(int pos) {

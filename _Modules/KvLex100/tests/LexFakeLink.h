@@ -21,7 +21,7 @@
 #include "LinkSpellchecker.h"
 #include "SpellChecker.h"
 
-namespace lextest {
+namespace lexbg {
 
 // Starts the spell checker once per process (with a user dictionary and a
 // registry of the tests' own) and selects American English.
@@ -184,4 +184,4 @@ inline bool WaitFor(const std::function<bool()>& condition) {
     return true;
 }
 
-}  // namespace lextest
+}  // namespace lexbg

@@ -7,19 +7,19 @@
 
 namespace {
 
-using lextest::FakeLink;
+using lexbg::FakeLink;
 
 const UINT kThesaurus = IDC_TEST_THESAURUS;
 const UINT kSpell = IDC_TEST_SPELLCHECKER;
 const UINT kFirst = 2000;
 
-struct Item {
+struct MenuLine {
     UINT id;  // 0 for a separator
     std::string text;
 };
 
-std::vector<Item> Items(HMENU menu) {
-    std::vector<Item> items;
+std::vector<MenuLine> Items(HMENU menu) {
+    std::vector<MenuLine> items;
     for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
         char text[128] = {};
         ::GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
@@ -31,19 +31,19 @@ std::vector<Item> Items(HMENU menu) {
 
 class RichEditCallback : public ::testing::Test {
 protected:
-    void SetUp() override { lextest::UseAmericanEnglish(); }
+    void SetUp() override { lexbg::UseAmericanEnglish(); }
     void TearDown() override {
         if (m_menu != nullptr) ::DestroyMenu(m_menu);
     }
 
     // The menu for a caret at pos (or the selection pos..end).
-    std::vector<Item> MenuAt(IRichEditCB& cb, int pos, int end = -1) {
+    std::vector<MenuLine> MenuAt(IRichEditCB& cb, int pos, int end = -1) {
         if (m_menu != nullptr) ::DestroyMenu(m_menu);
         m_menu = nullptr;
         CHARRANGE range = {pos, end < 0 ? pos : end};
         const WORD type = end < 0 ? SEL_EMPTY : SEL_TEXT;
         EXPECT_EQ(cb.GetContextMenu(type, nullptr, &range, &m_menu), S_OK);
-        return m_menu != nullptr ? Items(m_menu) : std::vector<Item>{};
+        return m_menu != nullptr ? Items(m_menu) : std::vector<MenuLine>{};
     }
 
     FakeLink m_link{"hello wrold qqxqzjvqk"};
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(RichEditCallback, ACorrectWordOffersTheSpellCheckerAndTheThesaurus) {
     IRichEditCB cb(m_link, kThesaurus, IDS_MENU_THESAURUS, kSpell, IDS_MENU_SPELLCHECKER, kFirst, 100);
-    const std::vector<Item> items = MenuAt(cb, 2);
+    const std::vector<MenuLine> items = MenuAt(cb, 2);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].id, kSpell);
     EXPECT_EQ(items[0].text, "Spellchecker...");
@@ -64,31 +64,30 @@ TEST_F(RichEditCallback, ACorrectWordOffersTheSpellCheckerAndTheThesaurus) {
 }
 
 TEST_F(RichEditCallback, AMisspelledWordOffersItsSuggestionsUpToTheHighestIndex) {
+    CStringList all;
+    CSpellChecker::Get().Suggest("wrold", all, 100, 10);
+    ASSERT_GE(all.GetCount(), 2);
     struct {
         UINT maxIndex;
-        size_t suggestions;
-    } cases[] = {{100, 0}, {2, 3}, {0, 1}};
+        size_t offered;
+    } cases[] = {{100, static_cast<size_t>(all.GetCount())}, {1, 2}, {0, 1}};
     for (const auto& c : cases) {
         IRichEditCB cb(m_link, kThesaurus, IDS_MENU_THESAURUS, kSpell, IDS_MENU_SPELLCHECKER, kFirst, c.maxIndex);
-        const std::vector<Item> items = MenuAt(cb, 8);
-        ASSERT_GE(items.size(), 3u) << c.maxIndex;
+        const std::vector<MenuLine> items = MenuAt(cb, 8);
+        ASSERT_EQ(items.size(), 2 + c.offered) << c.maxIndex;
         EXPECT_EQ(items[0].id, kSpell);
         EXPECT_EQ(items[1].id, 0u);
-        const size_t offered = items.size() - 2;
-        if (c.suggestions != 0)
-            EXPECT_EQ(offered, c.suggestions) << c.maxIndex;
-        else
-            EXPECT_LE(offered, 10u);  // the spell checker gives ten at most
-        for (size_t i = 2; i < items.size(); ++i) EXPECT_EQ(items[i].id, kFirst + i - 2);
-        bool world = false;
-        for (const Item& item : items) world = world || item.text == "world";
-        EXPECT_TRUE(world);
+        POSITION pos = all.GetHeadPosition();
+        for (size_t i = 2; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].id, kFirst + i - 2);
+            EXPECT_EQ(items[i].text, std::string(all.GetNext(pos)));
+        }
     }
 }
 
 TEST_F(RichEditCallback, AMisspelledWordWithoutSuggestionsOffersTheSpellCheckerOnly) {
     IRichEditCB cb(m_link, kThesaurus, IDS_MENU_THESAURUS, kSpell, IDS_MENU_SPELLCHECKER, kFirst, 100);
-    const std::vector<Item> items = MenuAt(cb, 14);
+    const std::vector<MenuLine> items = MenuAt(cb, 14);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].id, kSpell);
 }
@@ -104,9 +103,9 @@ TEST_F(RichEditCallback, ABlankOrNoRangeOffersNoWord) {
 TEST_F(RichEditCallback, AChosenSuggestionReplacesTheWordOnce) {
     IRichEditCB cb(m_link, kThesaurus, IDS_MENU_THESAURUS, kSpell, IDS_MENU_SPELLCHECKER, kFirst, 100);
     m_link.MarkText(6, 11, true);
-    const std::vector<Item> items = MenuAt(cb, 8);
+    const std::vector<MenuLine> items = MenuAt(cb, 8);
     UINT world = 0;
-    for (const Item& item : items)
+    for (const MenuLine& item : items)
         if (item.text == "world") world = item.id;
     ASSERT_NE(world, 0u);
     cb._OnSuggestionCmd(world);

@@ -153,7 +153,7 @@ TEST_F(RichEditLink, CallsFromAnotherThreadAreCarriedOutOnTheControlsThread) {
         marked = link.IsMarked(2, 7);
         done = true;
     });
-    ASSERT_TRUE(lextest::WaitFor([&] {
+    ASSERT_TRUE(lexbg::WaitFor([&] {
         platform::testing::PumpUntilIdle(20);
         return done.load();
     }));

@@ -12,7 +12,7 @@
 
 namespace {
 
-using lextest::WaitFor;
+using lexbg::WaitFor;
 
 // The lines the window was given, and whether it answers.
 std::vector<int> g_lines;
