@@ -76,7 +76,9 @@ STDMETHODIMP IRichEditCB::GetContextMenu(WORD seltype, LPOLEOBJECT /*lpoleobj*/,
         CLinkSpellcheckerToEditor::StepFwd(text, end);
         m_nWordStart = start;
         m_nWordEnd = end;
-        word = text.Mid(start, end - start);
+        // A run of blanks or punctuation is no word to check or look up.
+        if (end > start && CLinkSpellcheckerToEditor::IsAlphaEx(static_cast<unsigned char>(text[start])))
+            word = text.Mid(start, end - start);
     } else if (seltype & SEL_TEXT) {
         m_nWordStart = lpchrg->cpMin;
         m_nWordEnd = lpchrg->cpMax;

@@ -28,7 +28,7 @@ public:
 
     // The underline value of a mark: a wave in the red of the control's
     // underline colours.
-    static const LONG MARK_UNDERLINE = 0x58;
+    static constexpr LONG MARK_UNDERLINE = 0x58;
 
     CLinkSpellcheckerToRichEdit(const CLinkSpellcheckerToRichEdit&) = delete;
     CLinkSpellcheckerToRichEdit& operator=(const CLinkSpellcheckerToRichEdit&) = delete;
