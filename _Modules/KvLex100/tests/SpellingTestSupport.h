@@ -29,6 +29,13 @@ protected:
     }
     void TearDown() override {
         CSpellChecker::Get().ClearHistory();
+        // Other tests of this program start the spell checker once and
+        // count on the lexicons of the data folder: the checker is left over
+        // them, while the test's profile is still the one in use.
+        CSpellChecker::CONFIG config;
+        config.strMainLexPath = KVLEX100_DATA "/lex";
+        config.strUserDictPath = UserDict().c_str();
+        CSpellChecker::Get().Initialize(config);
         SpellTestFolder::TearDown();
     }
 
