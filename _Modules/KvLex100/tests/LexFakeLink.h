@@ -20,12 +20,15 @@
 
 #include "LinkSpellchecker.h"
 #include "SpellChecker.h"
+#include "Thesaurus.h"
 
 namespace lexbg {
 
 // Starts the spell checker once per process (with a user dictionary and a
-// registry of the tests' own) and selects American English.
+// registry of the tests' own), selects American English and points the
+// thesaurus at the data folder, before a test could load it without.
 inline void UseAmericanEnglish() {
+    CThesaurus::SetMainThesaurusesPath(KVLEX100_DATA "/thes");
     static const bool started = [] {
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("kvlex-bg-" + std::to_string(::getpid()));

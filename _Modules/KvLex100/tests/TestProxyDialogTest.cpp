@@ -98,8 +98,10 @@ TEST_F(TestProxyDialogTest, EverySpellingFeatureWorksInTheField) {
     lextest::RunModal(
         dlg,
         [&](HWND hwnd) {
-            CRichEditCtrl edit;
-            edit.Attach(::GetDlgItem(hwnd, IDC_TEST_EDITOR));
+            // The dialog's own control object: a second one attached to the
+            // window would take its messages away from the control.
+            CRichEditCtrl& edit =
+                *static_cast<CRichEditCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(hwnd, IDC_TEST_EDITOR)));
             CLinkSpellcheckerToRichEdit link(&edit);
             ::SetFocus(edit.m_hWnd);
 
@@ -174,7 +176,6 @@ TEST_F(TestProxyDialogTest, EverySpellingFeatureWorksInTheField) {
             PumpUntilIdle(100);
             ::KillTimer(nullptr, never);
             s_step = nullptr;
-            edit.Detach();
             ::PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
         },
         &shown);

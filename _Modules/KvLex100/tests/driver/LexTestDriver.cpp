@@ -54,10 +54,14 @@ void Drive(HWND dlg) {
         return;
     ::SetFocus(edit);
     TypeText(kSentence);
-    CRichEditCtrl ctrl;
-    ctrl.Attach(edit);
+    // The dialog's own control object: a second one attached to the window
+    // would take its messages away from the control.
+    auto* ctrl = static_cast<CRichEditCtrl*>(CWnd::FromHandlePermanent(edit));
+    Report("control", ctrl != nullptr ? "bound" : "unbound");
+    if (ctrl == nullptr)
+        return;
     {
-        CLinkSpellcheckerToRichEdit link(&ctrl);
+        CLinkSpellcheckerToRichEdit link(ctrl);
         CString text;
         link.GetText(text);
         Report("text", text.GetString());
@@ -78,7 +82,6 @@ void Drive(HWND dlg) {
         Click(FindWindowById(dlg, IDC_TEST_THESAURUS));
         Report("thesaurus", ::GetActiveWindow() == dlg ? "nothing" : "opened");
     }
-    ctrl.Detach();
 }
 
 void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
