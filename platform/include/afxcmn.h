@@ -72,3 +72,4 @@ public:
     static HIMAGELIST PASCAL AfxGetSafeImageList(const CImageList* pList);
 };
 #include <platform/mfc/afx_commonctrls.h>
+#include <platform/mfc/afx_richedit.h>

@@ -42,7 +42,7 @@ struct Kit {
     const char* windowsStem;
     const char* file;
 };
-constexpr Kit kKits[] = {{"mapi32", "libplatform_mapi.so"}};
+constexpr Kit kKits[] = {{"mapi32", "libplatform_mapi.so"}, {"riched20", "libplatform_richedit.so"}};
 
 void LoadKit(const Kit& kit) {
     static std::mutex mutex;
