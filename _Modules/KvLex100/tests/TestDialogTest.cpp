@@ -35,7 +35,7 @@ TEST(LexTestDialog, RundllRunsTheDialogWithEverySpellingFeature) {
     // A sanitizer build's runtime must come first among the libraries; the
     // driver comes before it here, which is harmless for this process.
     const std::string command = "cd '" + fs::path(LEX_RUNDLL32).parent_path().string() +
-                                "' && CVDESK_DISPLAY=headless ASAN_OPTIONS=verify_asan_link_order=0 "
+                                "' && CVDESK_DISPLAY=headless ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" "
                                 "LEXTEST_REPORT='" + report.string() + "' LEXTEST_PICTURE='" + picture.string() +
                                 "' LD_PRELOAD='" LEX_TEST_DRIVER "' timeout 90 '" LEX_RUNDLL32
                                 "' KvLex100,test 2>&1";
