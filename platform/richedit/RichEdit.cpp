@@ -287,7 +287,8 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
             std::memcpy(cf.szFaceName, lf.lfFaceName, LF_FACESIZE - 1);
             cf.bPitchAndFamily = lf.lfPitchAndFamily;
             cf.bCharSet = lf.lfCharSet;
-            cf.yHeight = static_cast<LONG>(static_cast<long long>(std::abs(lf.lfHeight)) * 1440 / ppi_);
+            // The font's pixels in whole points, as the font was asked for.
+            cf.yHeight = MulDiv(std::abs(lf.lfHeight), 72, ppi_) * 20;
             if (cf.yHeight == 0) cf.yHeight = 200;
             if (lf.lfWeight >= FW_BOLD) cf.dwEffects |= CFE_BOLD;
             if (lf.lfItalic) cf.dwEffects |= CFE_ITALIC;
