@@ -69,7 +69,11 @@ bool CallOnControl(HWND hwnd, const std::function<void(RichEditControl&)>& call)
     return SendMessageA(hwnd, kObjectCall, 0, reinterpret_cast<LPARAM>(&call)) != 0;
 }
 
-RichEditControl::RichEditControl(HWND hwnd) : hwnd_(hwnd) {}
+RichEditControl::RichEditControl(HWND hwnd) : hwnd_(hwnd) {
+    text_.onChange = [this](LONG pos, LONG removed, LONG inserted) {
+        if (document_) document_->TextChanged(pos, removed, inserted);
+    };
+}
 
 RichEditControl::~RichEditControl() {
     if (callback_) callback_->Release();
@@ -340,6 +344,7 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFOCUS:
         focused_ = true;
+        hideSelection_ = false;
         CreateCaret(hwnd_, nullptr, 1, layout_.Line(layout_.LineFromChar(text_.Caret())).height);
         PlaceCaret();
         ShowCaret(hwnd_);
@@ -348,6 +353,7 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KILLFOCUS:
         focused_ = false;
+        showSelection_ = false;
         HideCaret(hwnd_);
         DestroyCaret();
         Invalidate();
@@ -490,7 +496,10 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         return text_.SelEnd();
     }
     case EM_HIDESELECTION:
+        // Showing lasts until the control loses the focus; hiding until it
+        // gets it.
         hideSelection_ = wParam != 0;
+        showSelection_ = wParam == 0;
         Invalidate();
         return 0;
     case EM_SELECTIONTYPE:

@@ -121,7 +121,8 @@ public:
     UINT textMode_ = TM_RICHTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE;
     COLORREF background_ = 0;
     bool systemBackground_ = true;
-    bool hideSelection_ = false;  // EM_HIDESELECTION
+    bool hideSelection_ = false;  // EM_HIDESELECTION TRUE: hidden even with the focus
+    bool showSelection_ = false;  // EM_HIDESELECTION FALSE: shown even without the focus
     bool focused_ = false;
     bool tracking_ = false;
     int frozen_ = 0;

@@ -216,7 +216,8 @@ void RichEditControl::Paint(HDC hdc, const RECT& clip) {
     SetBkMode(hdc, TRANSPARENT);
     SetTextAlign(hdc, TA_BASELINE | TA_LEFT);
     const bool enabled = IsWindowEnabled(hwnd_) != FALSE;
-    const bool showSel = text_.HasSelection() && !hideSelection_ && (focused_ || (Style() & ES_NOHIDESEL));
+    const bool showSel =
+        text_.HasSelection() && !hideSelection_ && (focused_ || showSelection_ || (Style() & ES_NOHIDESEL));
     const LONG selStart = text_.SelStart(), selEnd = text_.SelEnd();
     const std::string& s = text_.Text();
     const int ox = format_.left - xOffset_;

@@ -350,3 +350,62 @@ TEST_F(RichEditObjects, AMisspellingMarkIsARedWaveUnderTheWord) {
 
 }  // namespace
 }  // namespace richedit_test
+
+namespace richedit_test {
+namespace {
+
+class RichEditRanges : public RichEditTest {};
+
+TEST_F(RichEditRanges, RangesFollowChangesOfTheText) {
+    // "Good wrold here": the range covers "wrold" (5..10).
+    struct Case {
+        LONG a, b;           // the selection replaced
+        const char* with;
+        CHARRANGE expected;  // the range afterwards
+    } cases[] = {
+        {0, 0, "A ", {7, 12}},    // before it: it moves
+        {10, 10, "s", {5, 10}},   // at its end: it does not grow
+        {5, 5, "re", {7, 12}},    // at its start: the text goes before it
+        {6, 8, "or", {5, 10}},    // inside it: it keeps its ends
+        {7, 12, "", {5, 7}},      // its end removed: the end comes back
+        {0, 15, "new", {0, 0}},   // all of it replaced
+    };
+    for (const Case& c : cases) {
+        HWND e = Make(ES_MULTILINE, "Good wrold here");
+        IRichEditOle* ole = nullptr;
+        SendMessageA(e, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+        ITextDocument* doc = nullptr;
+        ASSERT_EQ(ole->QueryInterface(IID_ITextDocument, reinterpret_cast<void**>(&doc)), S_OK);
+        ITextRange* r = nullptr;
+        doc->Range(5, 10, &r);
+        SetSel(e, c.a, c.b);
+        SendMessageA(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.with));
+        CHARRANGE got{};
+        r->GetStart(&got.cpMin);
+        r->GetEnd(&got.cpMax);
+        EXPECT_EQ(got, c.expected) << c.a << "," << c.b << " \"" << c.with << "\"";
+        r->Release();
+        doc->Release();
+        ole->Release();
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(RichEditRanges, AShownSelectionIsDrawnWithoutTheFocus) {
+    HWND e = Make(ES_MULTILINE, "selected words", 200, 40);
+    SetSel(e, 0, 8);
+    auto highlighted = [&] {
+        platform::testing::ClientPicture pic(e);
+        return pic.Count(GetSysColor(COLOR_HIGHLIGHT));
+    };
+    EXPECT_EQ(highlighted(), 0);  // no focus: hidden
+    SendMessageA(e, EM_HIDESELECTION, FALSE, 0);
+    EXPECT_GT(highlighted(), 50);
+    SendMessageA(e, EM_HIDESELECTION, TRUE, 0);
+    EXPECT_EQ(highlighted(), 0);
+    SetFocus(e);
+    EXPECT_GT(highlighted(), 50);
+}
+
+}  // namespace
+}  // namespace richedit_test
