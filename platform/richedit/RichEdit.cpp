@@ -538,7 +538,7 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_EXLIMITTEXT:
     case EM_LIMITTEXT: {
         UINT limit = static_cast<UINT>(msg == EM_EXLIMITTEXT ? lParam : wParam);
-        if (limit == 0) limit = msg == EM_EXLIMITTEXT ? 32767 : 0x7FFFFFFE;
+        if (limit == 0) limit = 65536;  // the documented default maximum
         text_.SetLimit(limit);
         return 0;
     }

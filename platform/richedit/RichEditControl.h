@@ -62,6 +62,9 @@ public:
     const FontMetrics& MetricsOf(FormatId id);
     HFONT FontOf(FormatId id);
     void DropFonts();
+    // Multi-line text wraps at the formatting rectangle's width unless the
+    // control scrolls sideways (or EM_SETTARGETDEVICE turned wrapping off).
+    bool Wraps() const;
     void Relayout();
     void ResetFormatRect();
     int VisibleHeight() const;

@@ -212,6 +212,21 @@ TEST_F(RichEditInput, ScrollingKeepsTheCaretInView) {
     EXPECT_GT(si.nMax, static_cast<int>(si.nPage));
     SendMessageA(e, WM_VSCROLL, SB_TOP, 0);
     EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    // A line that does not wrap scrolls sideways.
+    HWND single = Make(0, "a single line far too long to be seen in this narrow control", 80, 24);
+    SetFocus(single);
+    PressKey(VK_END);
+    POINTL end{};
+    SendMessageA(single, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), 61);
+    RECT client{};
+    GetClientRect(single, &client);
+    EXPECT_GE(end.x, 0);
+    EXPECT_LE(end.x, client.right);
+    PressKey(VK_HOME);
+    POINTL start{};
+    SendMessageA(single, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&start), 0);
+    EXPECT_EQ(start.x, 1);
 }
 
 }  // namespace
