@@ -194,27 +194,28 @@ void CCheckSpellingDlg::ReplaceAll(const CString& word, const CString& replaceme
     }
 }
 
-void CCheckSpellingDlg::OnIgnore() {
-    if (m_nStart < 0)
-        return;
+void CCheckSpellingDlg::PassOver() {
     m_pLink->MarkText(m_nStart, m_nEnd, false);
     NextErrorOrClose();
+}
+
+void CCheckSpellingDlg::OnIgnore() {
+    if (m_nStart >= 0)
+        PassOver();
 }
 
 void CCheckSpellingDlg::OnIgnoreAll() {
     if (m_nStart < 0)
         return;
     CSpellChecker::Get().AddWordToTmpLex(CurrentWord());
-    m_pLink->MarkText(m_nStart, m_nEnd, false);
-    NextErrorOrClose();
+    PassOver();
 }
 
 void CCheckSpellingDlg::OnAdd() {
     if (m_nStart < 0)
         return;
     CSpellChecker::Get().AddWordToUserDict(CurrentWord());
-    m_pLink->MarkText(m_nStart, m_nEnd, false);
-    NextErrorOrClose();
+    PassOver();
 }
 
 void CCheckSpellingDlg::OnWordModified() { m_btnOK.EnableWindow(TRUE); }

@@ -35,6 +35,8 @@ protected:
     // Moves on to the next misspelled word, or closes the dialog when none
     // is left.
     void NextErrorOrClose();
+    // Unmarks the word and moves on.
+    void PassOver();
     // Lists the suggestions for the text in the edit.
     void FillSuggestions();
     // The edited word when it differs from the misspelled one, else the

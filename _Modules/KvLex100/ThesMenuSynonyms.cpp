@@ -8,17 +8,6 @@
 
 IMPLEMENT_DYNAMIC(CThesMenuSynonyms, CMenu)
 
-namespace {
-
-// A menu shows "&" as the mark of the next letter; a synonym shows as it is.
-CString MenuText(const CString& text) {
-    CString shown = text;
-    shown.Replace("&", "&&");
-    return shown;
-}
-
-}  // namespace
-
 CThesMenuSynonyms::CThesMenuSynonyms() : m_mapSuggestions(10) {}
 
 CThesMenuSynonyms::~CThesMenuSynonyms() = default;
@@ -66,7 +55,7 @@ void CThesMenuSynonyms::AddSuggestions(CThesaurus* pThesaurus, const char* word,
         pThesaurus->GetSynonims(lowered, synonyms);
         for (POSITION pos = synonyms.GetHeadPosition(); pos != nullptr && added < nMax; ++added) {
             const CString synonym = synonyms.GetNext(pos);
-            AppendMenu(MF_STRING | MF_ENABLED, (UINT_PTR)(nFirstID + added), MenuText(synonym));
+            AppendMenu(MF_STRING | MF_ENABLED, (UINT_PTR)(nFirstID + added), synonym);
             m_mapSuggestions.SetAt(nFirstID + added, synonym);
         }
     }

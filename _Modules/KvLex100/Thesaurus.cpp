@@ -161,6 +161,8 @@ int CThesaurus::IsContextWordDelimiter(char ch) {
 }
 
 int CThesaurus::AdjustContextTextSelection(const char* text, int* pStart, int* pLength) {
+    if (!pStart || !pLength)
+        return 0;
     const int n = text ? static_cast<int>(strlen(text)) : 0;
     if (n == 0) {
         *pStart = 0;

@@ -99,6 +99,16 @@ void CThesaurusDlg::InsertCategory(const CString& category, HTREEITEM hParent) {
     m_tree.Expand(heading, TVE_EXPAND);
 }
 
+HTREEITEM CThesaurusDlg::InsertRoot(const CString& title, const CStringList& categories) {
+    const HTREEITEM root = InsertHeading(title, TVI_ROOT);
+    if (categories.IsEmpty())
+        InsertHeading(LoadText(IDS_THES_NO_RESULTS), root);
+    for (POSITION pos = categories.GetHeadPosition(); pos != nullptr;)
+        InsertCategory(categories.GetNext(pos), root);
+    m_tree.Expand(root, TVE_EXPAND);
+    return root;
+}
+
 void CThesaurusDlg::InitTree(const CString& word) {
     if (AddToHistory(word))
         m_cbxTerm.InsertString(0, word);
@@ -111,19 +121,8 @@ void CThesaurusDlg::InitTree(const CString& word) {
     m_tree.SetRedraw(FALSE);
     m_tree.DeleteAllItems();
     if (!word.IsEmpty()) {
-        const HTREEITEM synonyms = InsertHeading(LoadText(IDS_THES_SYNONYMS), TVI_ROOT);
-        if (categories.IsEmpty())
-            InsertHeading(LoadText(IDS_THES_NO_RESULTS), synonyms);
-        for (POSITION pos = categories.GetHeadPosition(); pos != nullptr;)
-            InsertCategory(categories.GetNext(pos), synonyms);
-        m_tree.Expand(synonyms, TVE_EXPAND);
-
-        const HTREEITEM antonymsRoot = InsertHeading(LoadText(IDS_THES_ANTONYMS), TVI_ROOT);
-        if (antonyms.IsEmpty())
-            InsertHeading(LoadText(IDS_THES_NO_RESULTS), antonymsRoot);
-        for (POSITION pos = antonyms.GetHeadPosition(); pos != nullptr;)
-            InsertCategory(antonyms.GetNext(pos), antonymsRoot);
-        m_tree.Expand(antonymsRoot, TVE_EXPAND);
+        const HTREEITEM synonyms = InsertRoot(LoadText(IDS_THES_SYNONYMS), categories);
+        InsertRoot(LoadText(IDS_THES_ANTONYMS), antonyms);
         m_tree.EnsureVisible(synonyms);
     } else {
         InsertHeading(LoadText(IDS_THES_ENTER_WORD), TVI_ROOT);

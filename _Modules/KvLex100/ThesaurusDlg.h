@@ -7,6 +7,7 @@
 #pragma once
 #include <Dialog2.h>
 #include <afxcmn.h>
+#include <afxcoll.h>
 
 #include <vector>
 
@@ -45,6 +46,9 @@ protected:
     // A heading under hParent with the terms of the category as words to
     // take, expanded.
     void InsertCategory(const CString& category, HTREEITEM hParent);
+    // A root heading over the categories, "No results were found." when
+    // there is none; expanded.
+    HTREEITEM InsertRoot(const CString& title, const CStringList& categories);
 
     afx_msg void OnBnClickedLookup();
     afx_msg void OnCbnSelendokCbxTerm();

@@ -28,7 +28,16 @@ HWND Suggestions(HWND dialog) { return Item(dialog, IDC_SPELL_SUGGESTIONS); }
 std::string Word(HWND dialog) { return WindowText(WordEdit(dialog)); }
 bool SuggestEnabled(HWND dialog) { return ::IsWindowEnabled(Item(dialog, IDOK)) != FALSE; }
 
-void Press(HWND dialog, int id) { platform::testing::Click(Item(dialog, id)); }
+// Clicks a button.  Two quick clicks at one place make a double-click,
+// which an owner-drawn button reports as such, so the clicks alternate
+// between the left and the right half of the button.
+void Press(HWND dialog, int id) {
+    static bool left = false;
+    left = !left;
+    RECT r{};
+    ::GetClientRect(Item(dialog, id), &r);
+    platform::testing::Click(Item(dialog, id), POINT{left ? r.right / 4 : 3 * r.right / 4, r.bottom / 2});
+}
 
 // Replaces the edit's text as the user does: select it all and type.
 void TypeWord(HWND dialog, const std::string& text) {
@@ -58,10 +67,7 @@ bool ClickSuggestion(HWND dialog, const std::string& text, bool twice = false) {
 std::vector<std::string> SuggestionsFor(const char* word) {
     CStringList list;
     CSpellChecker::Get().Suggest(word, list, 100, 16);
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        out.push_back(std::string(list.GetNext(pos)));
-    return out;
+    return lextest::Strings(list);
 }
 
 class CheckSpellingDlgTest : public lextest::SpellingTest {};
@@ -199,9 +205,8 @@ TEST_F(CheckSpellingDlgTest, IgnoreAllAndAddPassOverTheWordFromThenOn) {
                                         EXPECT_EQ(Word(hwnd), c.word);
                                         ++shownWords;
                                         Press(hwnd, c.button);
-                                        // The second occurrence is not shown: the dialog closes.
-                                        platform::testing::PumpUntilIdle();
-                                        EXPECT_FALSE(::IsWindowVisible(hwnd));
+                                        // The second occurrence is passed over: the walk is at the end.
+                                        EXPECT_EQ(dialog.GetLastErrorPos(), -1);
                                     }),
                       IDCANCEL);
         EXPECT_EQ(shownWords, 1);
@@ -253,6 +258,7 @@ TEST_F(CheckSpellingDlgTest, TheDialogMovesOffTheWord) {
         lextest::RunModal(dialog, [&](HWND hwnd) { ::GetWindowRect(hwnd, &centred); });
     }
     const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_NEAR(centred.CenterPoint().y, screenHeight / 2, 1) << "a word far from the dialog leaves it centred";
     ASSERT_GT(centred.top, 80) << "the word at the top of the screen is outside the dialog";
     ASSERT_LT(centred.top, screenHeight / 2);
     ASSERT_GT(centred.bottom, screenHeight / 2);

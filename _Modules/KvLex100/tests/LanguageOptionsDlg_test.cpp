@@ -77,11 +77,14 @@ TEST_F(LanguageOptionsDlgTest, OkStoresAndAppliesTheChoiceAndReopeningShowsIt) {
         const char* stored;    // the profile's value
         std::string language;  // in force afterwards
         int automatic;
+        const char* word;  // spelled right in that language
+        bool wordKnown;
     };
     const Case cases[] = {
-        {"British English", "br", "br", 0},
-        {nullptr, "", DefaultLanguage(), 1},
-        {"American English", "am", "am", 0},
+        {"British English", "br", "br", 0, "colour", true},
+        {"German", "ge", "ge", 0, "Haus", true},
+        {nullptr, "", DefaultLanguage(), 1, "Haus", false},
+        {"American English", "am", "am", 0, "colour", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry != nullptr ? c.entry : "Automatic");
@@ -103,7 +106,8 @@ TEST_F(LanguageOptionsDlgTest, OkStoresAndAppliesTheChoiceAndReopeningShowsIt) {
         int automatic = -1;
         EXPECT_EQ(Current(&automatic), c.language);
         EXPECT_EQ(automatic, c.automatic);
-        EXPECT_EQ(lextest::ProfileLanguage(), c.stored);
+        EXPECT_EQ(ProfileLanguage(), c.stored);
+        EXPECT_EQ(CSpellChecker::Get().CheckWord(c.word) == 0, c.wordKnown) << "the lexicons in use";
 
         // Reopened, it shows the entry chosen; Cancel keeps the language.
         CLanguageOptionsDlg again;
@@ -116,14 +120,17 @@ TEST_F(LanguageOptionsDlgTest, OkStoresAndAppliesTheChoiceAndReopeningShowsIt) {
                   IDCANCEL);
         EXPECT_EQ(Current(&automatic), c.language);
         EXPECT_EQ(automatic, c.automatic);
-        EXPECT_EQ(lextest::ProfileLanguage(), c.stored);
+        EXPECT_EQ(ProfileLanguage(), c.stored);
     }
 }
 
 TEST_F(LanguageOptionsDlgTest, WithoutAnyLanguageTheListIsEmptyAndNothingIsApplied) {
-    const std::string empty = lextest::RunFolder() + "/no_lexicons";
-    std::filesystem::create_directories(empty);
-    lextest::StartSpellChecker(empty);
+    // Only the shared lexicons are left.
+    for (const char* code : {"am", "br", "ge"}) {
+        std::filesystem::remove(Path(std::string("lex/ssce") + code + ".tlx"));
+        std::filesystem::remove(Path(std::string("lex/ssce") + code + "2.clx"));
+    }
+    ASSERT_EQ(Start(), 1);
     ASSERT_EQ(CSpellChecker::Get().GetAvailableLanguages(nullptr, nullptr), 0);
     int automatic = -1;
     const std::string before = Current(&automatic);

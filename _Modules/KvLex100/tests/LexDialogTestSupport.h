@@ -27,28 +27,22 @@ inline std::string WindowText(HWND hwnd) {
 
 inline HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 
-// The items of a list box.
-inline std::vector<std::string> ListItems(HWND list) {
+// The items of a list box, or of a combo box's list (with the combo box's
+// messages).
+inline std::vector<std::string> ListItems(HWND list, UINT count = LB_GETCOUNT, UINT length = LB_GETTEXTLEN,
+                                          UINT get = LB_GETTEXT) {
     std::vector<std::string> items;
-    const int count = (int)::SendMessageA(list, LB_GETCOUNT, 0, 0);
-    for (int i = 0; i < count; ++i) {
-        std::string text((size_t)::SendMessageA(list, LB_GETTEXTLEN, i, 0) + 1, '\0');
-        ::SendMessageA(list, LB_GETTEXT, i, (LPARAM)text.data());
+    const int n = (int)::SendMessageA(list, count, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        std::string text((size_t)::SendMessageA(list, length, i, 0) + 1, '\0');
+        ::SendMessageA(list, get, i, (LPARAM)text.data());
         items.push_back(text.c_str());
     }
     return items;
 }
 
-// The items of a combo box's list.
 inline std::vector<std::string> ComboItems(HWND combo) {
-    std::vector<std::string> items;
-    const int count = (int)::SendMessageA(combo, CB_GETCOUNT, 0, 0);
-    for (int i = 0; i < count; ++i) {
-        std::string text((size_t)::SendMessageA(combo, CB_GETLBTEXTLEN, i, 0) + 1, '\0');
-        ::SendMessageA(combo, CB_GETLBTEXT, i, (LPARAM)text.data());
-        items.push_back(text.c_str());
-    }
-    return items;
+    return ListItems(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 
 // Opens a combo box's list with a click on its arrow and clicks an entry.

@@ -302,6 +302,9 @@ TEST_F(SpellCheckerTest, ChecksWordsInEachLanguage) {
         {"ge", "Bewerbungg", true},
         {"ge", "receive", true},
         {"ge", "Arbeitszeugnis", false},
+        {"ge", "Zeugnisvorlagenmappe", false},  // a compound no dictionary lists
+        {"am", "Zeugnisvorlagenmappe", true},
+        {"am", "team-player", false},
         {"fr", "caf\xE9", false},       // in Windows-1252
         {"fr", "cafe\xE9", true},
         {"fr", "l'exp\xE9rience", false},
@@ -366,7 +369,6 @@ TEST_F(SpellCheckerTest, SuggestsCorrectionsInTheEnginesOrder) {
 TEST_F(SpellCheckerTest, SuggestionBufferGrowsUntilEverySuggestionFits) {
     InstallLanguages({"am"});
     // A long word that is close to many listed words.
-    std::string lexicon;
     std::vector<std::string> words;
     for (int i = 0; i < 60; ++i) {
         std::string word = "supercalifragilisticexpialidociousness";
@@ -381,8 +383,10 @@ TEST_F(SpellCheckerTest, SuggestionBufferGrowsUntilEverySuggestionFits) {
     Speller().Suggest("supercalifragilisticexpialidociousnes", buffer, 100, 100);
     size_t bytes = 0;
     for (POSITION pos = list.GetHeadPosition(); pos;) bytes += strlen(list.GetNext(pos)) + 1;
-    if (bytes <= 1024) GTEST_SKIP() << "the engine offers " << list.GetCount() << " suggestions only";
+    ASSERT_GT(bytes, 2048u) << list.GetCount() << " suggestions";
     EXPECT_EQ(buffer.size(), ((bytes + 1 + 1023) / 1024) * 1024 + 2);
+    const std::vector<std::string> suggestions = Strings(list);
+    for (const std::string& word : words) EXPECT_TRUE(Contains(suggestions, word)) << word;
 }
 
 // ---- The temporary lexicon and the user dictionary ----
@@ -420,6 +424,19 @@ TEST_F(SpellCheckerTest, AddedWordsSurviveALanguageSwitchAndARestart) {
     EXPECT_EQ(Speller().CheckWord("qwertz"), 0u);
     EXPECT_EQ(Speller().CheckWord("Kovalenko"), 0u);
     EXPECT_FALSE(std::filesystem::exists(UserDict() + ".new"));
+}
+
+TEST_F(SpellCheckerTest, EndOfTheProcessSavesTheUserDictionary) {
+    InstallLanguages({"am"});
+    std::ofstream(UserDict()) << "alphaq,";
+    EXPECT_EXIT(
+        {
+            Start();
+            Speller().AddWordToUserDict("betaq");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Read(UserDict()), "alphaq,betaq,");
 }
 
 TEST_F(SpellCheckerTest, DamagedUserDictionaryIsReadAsFarAsItGoesAndKept) {

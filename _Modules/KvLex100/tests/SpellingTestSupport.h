@@ -1,54 +1,46 @@
-// The spell checker of the dialog tests: the lexicons of the data folder,
-// a user dictionary of the test run's own, American English, and a clean
-// list of ignored words for every test.
+// The spell checker and thesaurus of the dialog tests: American, British
+// English and German lexicons in the test's own folder, the thesaurus files
+// of the data folder, the profile of a test application, American English
+// in force, and no word ignored from an earlier test.
 #pragma once
+#include "SpellTestFolder.h"
+
 #include <SpellChecker.h>
 #include <Thesaurus.h>
 
-#include <afxwin.h>
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
 
 namespace lextest {
 
-inline std::string RunFolder() {
-    static const std::string folder = [] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("kvlex100_dialogs_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    return folder;
-}
-
-inline void StartSpellChecker(const std::string& lexFolder = KVLEX100_DATA "/lex") {
-    CSpellChecker::CONFIG config;
-    config.strMainLexPath = lexFolder.c_str();
-    config.strUserDictPath = (RunFolder() + "/dict.u").c_str();
-    CSpellChecker::Get().Initialize(config);
-}
-
-// The spelling language stored in the application's profile.
-inline std::string ProfileLanguage() {
-    CWinApp* app = AfxGetApp();
-    return app != nullptr ? std::string(app->GetProfileString("SpellCheck", "language", "")) : "(no application)";
-}
-
-class SpellingTest : public ::testing::Test {
+class SpellingTest : public SpellTestFolder {
 protected:
     void SetUp() override {
-        AfxSetAppName("Test Application");
-        StartSpellChecker();
-        CSpellChecker::Get().SetLanguage("am");
-        CSpellChecker::Get().ClearHistory();
+        SpellTestFolder::SetUp();
+        InstallLanguages({"am", "br", "ge"});
+        ASSERT_EQ(Start(), 1);
+        // The thesaurus opens the files of the folder set here at its next
+        // change of language.
         CThesaurus::SetMainThesaurusesPath(KVLEX100_DATA "/thes");
+        CSpellChecker::Get().SetLanguage("br");
+        CThesaurus::Get();
+        CSpellChecker::Get().SetLanguage("am");
+        CThesaurus::Get();
+        CSpellChecker::Get().ClearHistory();
     }
     void TearDown() override {
         CSpellChecker::Get().ClearHistory();
-        AfxSetAppName(nullptr);
+        // Other tests of this program start the spell checker once and
+        // count on the lexicons of the data folder: the checker is left over
+        // them, while the test's profile is still the one in use.
+        CSpellChecker::CONFIG config;
+        config.strMainLexPath = KVLEX100_DATA "/lex";
+        config.strUserDictPath = UserDict().c_str();
+        CSpellChecker::Get().Initialize(config);
+        SpellTestFolder::TearDown();
     }
+
+    // The spelling language stored in the profile.
+    std::string ProfileLanguage() { return std::string(StoredLanguage()); }
 };
 
 }  // namespace lextest

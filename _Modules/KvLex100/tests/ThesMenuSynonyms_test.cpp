@@ -47,10 +47,7 @@ std::vector<MenuRow> Rows(CMenu& menu) {
 std::vector<std::string> SynonymsOf(const char* word) {
     CStringList list;
     CThesaurus::Get().GetSynonims(word, list);
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        out.push_back(std::string(list.GetNext(pos)));
-    return out;
+    return lextest::Strings(list);
 }
 
 const MenuRow kSeparator{0, "", true, false};
@@ -78,11 +75,8 @@ TEST_F(ThesMenuSynonymsTest, TheSynonymsComeUnderConsecutiveIdsUpToTheMaximum) {
         SCOPED_TRACE(word);
         EXPECT_EQ(menu.UpdateSuggestions(&CThesaurus::Get(), word, kThesaurusID, kFirstID, kMaximum), 1);
         std::vector<MenuRow> expected;
-        for (int i = 0; i < kMaximum; ++i) {
-            CString shown = synonyms[i].c_str();
-            shown.Replace("&", "&&");
-            expected.push_back({(UINT)(kFirstID + i), std::string(shown), false, false});
-        }
+        for (int i = 0; i < kMaximum; ++i)
+            expected.push_back({(UINT)(kFirstID + i), synonyms[i], false, false});
         expected.push_back(kSeparator);
         expected.push_back(kThesaurus);
         EXPECT_EQ(Rows(menu), expected);

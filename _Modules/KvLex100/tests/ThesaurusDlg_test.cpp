@@ -13,6 +13,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace {
 
 using lextest::Item;
+using lextest::Strings;
 using lextest::WindowText;
 
 // One row of the tree as it shows, depth first.
@@ -64,13 +66,6 @@ std::vector<Row> Rows(HWND dialog, std::vector<HTREEITEM>* handles = nullptr) {
     std::vector<Row> rows;
     Collect(Tree(dialog), TreeView_GetRoot(Tree(dialog)), 0, rows, handles);
     return rows;
-}
-
-std::vector<std::string> Strings(const CStringList& list) {
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
-        out.push_back(std::string(list.GetNext(pos)));
-    return out;
 }
 
 std::vector<std::string> TermsOf(const std::string& category) {
@@ -154,8 +149,13 @@ TEST_F(ThesaurusDlgTest, TheTreeShowsTheMeaningsAndAntonymsOfTheTerm) {
             EXPECT_EQ(::SendMessageA(hwnd, DM_GETDEFID, 0, 0), MAKELRESULT(IDC_THES_LOOKUP, DC_HASDEFID));
         });
     }
-    const std::vector<Row> known = ExpectedRows("big");
-    EXPECT_GT(known.size(), 4u) << "the thesaurus knows the word";
+    // The words are ones the thesaurus knows, with antonyms for "good".
+    EXPECT_GT(ExpectedRows("big").size(), 4u);
+    const std::vector<Row> good = ExpectedRows("good");
+    const auto antonyms = std::find(good.begin(), good.end(), Row{0, "Antonyms", true, 0});
+    ASSERT_NE(antonyms, good.end());
+    ASSERT_NE(antonyms + 1, good.end());
+    EXPECT_NE(antonyms[1].text, "No results were found.");
 }
 
 TEST_F(ThesaurusDlgTest, WithoutATermItIsABrowserWithOnlyClose) {

@@ -4,6 +4,7 @@
 
 #include "CharSet.h"
 #include "DictionaryCache.h"
+#include "SessionTable.h"
 #include "SpellSession.h"
 #include "WordScanner.h"
 
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -31,29 +31,16 @@ constexpr size_t kMaxSessions = 64;
 // Lexicon files larger than this are not word lists of ours.
 constexpr off_t kMaxLexiconFile = 64 * 1024 * 1024;
 
-struct SessionTable {
-    std::mutex mutex;
-    std::map<SHORT, std::shared_ptr<Session>> sessions;
-    SHORT next = 0;
-};
-
-SessionTable& Sessions() {
-    static SessionTable* table = new SessionTable;  // used until the process ends
+platform::kits::SessionTable<Session>& Sessions() {
+    static auto* table = new platform::kits::SessionTable<Session>(0, kMaxSessions);  // used until the process ends
     return *table;
-}
-
-std::shared_ptr<Session> FindSession(SHORT sid) {
-    SessionTable& table = Sessions();
-    std::lock_guard lock(table.mutex);
-    auto it = table.sessions.find(sid);
-    return it == table.sessions.end() ? nullptr : it->second;
 }
 
 // Runs `fn` (Session&) under the session's lock; an unknown id answers
 // SSCE_BAD_SESSION_ID_ERR.
 template <typename Fn>
 auto WithSession(SHORT sid, Fn fn) -> decltype(fn(std::declval<Session&>())) {
-    std::shared_ptr<Session> session = FindSession(sid);
+    std::shared_ptr<Session> session = Sessions().Find(sid);
     if (!session) return SSCE_BAD_SESSION_ID_ERR;
     std::lock_guard lock(session->mutex);
     return fn(*session);
@@ -124,26 +111,13 @@ SHORT AddLexicon(Session& s, std::unique_ptr<Lexicon> lex) {
 extern "C" {
 
 PLATFORM_API SHORT WINAPI SSCE_OpenSession() {
-    SessionTable& table = Sessions();
-    std::lock_guard lock(table.mutex);
-    if (table.sessions.size() >= kMaxSessions) return SSCE_TOO_MANY_SESSIONS_ERR;
-    while (table.sessions.count(table.next)) table.next = static_cast<SHORT>(table.next == INT16_MAX ? 0 : table.next + 1);
-    SHORT sid = table.next;
-    table.sessions.emplace(sid, std::make_shared<Session>());
-    table.next = static_cast<SHORT>(sid == INT16_MAX ? 0 : sid + 1);
-    return sid;
+    SHORT sid = Sessions().Open();
+    return sid < 0 ? SSCE_TOO_MANY_SESSIONS_ERR : sid;
 }
 
 PLATFORM_API SHORT WINAPI SSCE_CloseSession(SHORT sid) {
-    std::shared_ptr<Session> session;
-    {
-        SessionTable& table = Sessions();
-        std::lock_guard lock(table.mutex);
-        auto it = table.sessions.find(sid);
-        if (it == table.sessions.end()) return SSCE_BAD_SESSION_ID_ERR;
-        session = std::move(it->second);
-        table.sessions.erase(it);
-    }
+    std::shared_ptr<Session> session = Sessions().Remove(sid);
+    if (!session) return SSCE_BAD_SESSION_ID_ERR;
     // A call still running on another thread finishes first.
     std::lock_guard lock(session->mutex);
     session->lexicons.clear();
@@ -332,9 +306,8 @@ PLATFORM_API LONG WINAPI WS_GetTextWord(LPCSTR text, LONG position, LONG /*optio
     if (!text) return -1;
     std::string_view all(text);
     size_t pos = position < 0 ? 0 : static_cast<size_t>(position);
-    if (pos > all.size()) return -1;
     platform::spell::TextWord w;
-    if (!platform::spell::NextWord(all, pos, platform::spell::CurrentCharSet(), w)) {
+    if (pos > all.size() || !platform::spell::NextWord(all, pos, platform::spell::CurrentCharSet(), w)) {
         CopyOut(std::string(), word, wordSize);
         return -1;
     }

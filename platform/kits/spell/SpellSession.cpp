@@ -14,6 +14,8 @@ namespace {
 
 std::atomic<int> g_charSet{1};
 
+constexpr size_t kMaxDictionaryWord = 100;
+
 bool HasDigit(std::string_view word, const CharSet& cs) {
     return std::any_of(word.begin(), word.end(), [&](char c) { return cs.IsDigit(static_cast<unsigned char>(c)); });
 }
@@ -58,7 +60,8 @@ std::vector<std::string> MainLexicon::Suggest(std::string_view word, const CharS
     if (!from) from = std::make_unique<Converter>(dictionary->Encoding(), cs.IconvName());
     std::vector<std::string> out;
     std::optional<std::string> converted = to->Convert(word);
-    if (!converted || converted->empty()) return out;
+    // Hunspell knows no longer words, and its search on one is slow.
+    if (!converted || converted->empty() || converted->size() > kMaxDictionaryWord) return out;
     for (const std::string& s : dictionary->Suggest(*converted)) {
         // A suggestion the character set cannot write is of no use.
         if (std::optional<std::string> back = from->Convert(s)) out.push_back(std::move(*back));

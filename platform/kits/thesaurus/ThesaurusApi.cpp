@@ -4,11 +4,13 @@
 
 #include "ThesaurusFile.h"
 
+// The session table is the same as the spelling kit's.
+#include "../spell/SessionTable.h"
+
 #include <platform/text.h>
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,14 +39,8 @@ struct Session {
     size_t nextSuggestion = 0;
 };
 
-struct SessionTable {
-    std::mutex mutex;
-    std::map<SHORT, std::shared_ptr<Session>> sessions;
-    SHORT next = 1;
-};
-
-SessionTable& Sessions() {
-    static SessionTable* table = new SessionTable;  // used until the process ends
+platform::kits::SessionTable<Session>& Sessions() {
+    static auto* table = new platform::kits::SessionTable<Session>(1, kMaxSessions);  // used until the process ends
     return *table;
 }
 
@@ -53,16 +49,21 @@ thread_local std::string t_selectedTerm;
 
 template <typename Fn>
 SHORT WithSession(SHORT sid, Fn fn) {
-    std::shared_ptr<Session> session;
-    {
-        SessionTable& table = Sessions();
-        std::lock_guard lock(table.mutex);
-        auto it = table.sessions.find(sid);
-        if (it != table.sessions.end()) session = it->second;
-    }
+    std::shared_ptr<Session> session = Sessions().Find(sid);
     if (!session) return WTHES_BAD_SESSION_ERR;
     std::lock_guard lock(session->mutex);
     return fn(*session);
+}
+
+bool BadBuffer(LPSTR buffer, SHORT size) { return !buffer || size <= 0; }
+
+// Runs `fn` (Session&) for a call that hands an item out: the buffer must
+// be there, and holds an empty string unless an item is written.
+template <typename Fn>
+SHORT Enumerate(SHORT sid, LPSTR buffer, SHORT size, Fn fn) {
+    if (BadBuffer(buffer, size)) return WTHES_INVALID_ARGUMENT_ERR;
+    buffer[0] = '\0';
+    return WithSession(sid, fn);
 }
 
 // Writes an item cut to the buffer; answers its length (at least 1).
@@ -72,8 +73,6 @@ SHORT Hand(const std::string& item, LPSTR buffer, SHORT size) {
     buffer[n] = '\0';
     return static_cast<SHORT>(std::clamp<size_t>(item.size(), 1, INT16_MAX));
 }
-
-bool BadBuffer(LPSTR buffer, SHORT size) { return !buffer || size <= 0; }
 
 std::vector<Category> LookUp(Session& s, const std::string& word, std::string* headword) {
     std::vector<Category> all;
@@ -132,26 +131,13 @@ SHORT NextSuggestion(Session& s, LPSTR buffer, SHORT size) {
 extern "C" {
 
 PLATFORM_API SHORT WINAPI WTHES_OpenSession() {
-    SessionTable& table = Sessions();
-    std::lock_guard lock(table.mutex);
-    if (table.sessions.size() >= kMaxSessions) return WTHES_BAD_SESSION_ERR;
-    while (table.sessions.count(table.next)) table.next = static_cast<SHORT>(table.next == INT16_MAX ? 1 : table.next + 1);
-    SHORT sid = table.next;
-    table.sessions.emplace(sid, std::make_shared<Session>());
-    table.next = static_cast<SHORT>(sid == INT16_MAX ? 1 : sid + 1);
-    return sid;
+    SHORT sid = Sessions().Open();
+    return sid < 0 ? WTHES_BAD_SESSION_ERR : sid;
 }
 
 PLATFORM_API SHORT WINAPI WTHES_CloseSession(SHORT sid) {
-    std::shared_ptr<Session> session;
-    {
-        SessionTable& table = Sessions();
-        std::lock_guard lock(table.mutex);
-        auto it = table.sessions.find(sid);
-        if (it == table.sessions.end()) return WTHES_BAD_SESSION_ERR;
-        session = std::move(it->second);
-        table.sessions.erase(it);
-    }
+    std::shared_ptr<Session> session = Sessions().Remove(sid);
+    if (!session) return WTHES_BAD_SESSION_ERR;
     std::lock_guard lock(session->mutex);
     session->files.clear();
     return 0;
@@ -185,9 +171,7 @@ PLATFORM_API SHORT WINAPI WTHES_CloseThesaurus(SHORT sid, SHORT thesId) {
 }
 
 PLATFORM_API SHORT WINAPI WTHES_GetFirstCategory(SHORT sid, LPCSTR word, LPSTR buffer, SHORT bufferSize) {
-    return WithSession(sid, [&](Session& s) -> SHORT {
-        if (BadBuffer(buffer, bufferSize)) return WTHES_INVALID_ARGUMENT_ERR;
-        buffer[0] = '\0';
+    return Enumerate(sid, buffer, bufferSize, [&](Session& s) -> SHORT {
         std::string asked = word ? word : "";
         std::string headword;
         s.categories = asked.empty() ? std::vector<Category>{} : LookUp(s, asked, &headword);
@@ -198,17 +182,13 @@ PLATFORM_API SHORT WINAPI WTHES_GetFirstCategory(SHORT sid, LPCSTR word, LPSTR b
 }
 
 PLATFORM_API SHORT WINAPI WTHES_GetNextCategory(SHORT sid, LPSTR buffer, SHORT bufferSize) {
-    return WithSession(sid, [&](Session& s) -> SHORT {
-        if (BadBuffer(buffer, bufferSize)) return WTHES_INVALID_ARGUMENT_ERR;
-        buffer[0] = '\0';
+    return Enumerate(sid, buffer, bufferSize, [&](Session& s) -> SHORT {
         return NextCategory(s, buffer, bufferSize);
     });
 }
 
 PLATFORM_API SHORT WINAPI WTHES_GetFirstTerm(SHORT sid, LPCSTR category, LPSTR buffer, SHORT bufferSize) {
-    return WithSession(sid, [&](Session& s) -> SHORT {
-        if (BadBuffer(buffer, bufferSize)) return WTHES_INVALID_ARGUMENT_ERR;
-        buffer[0] = '\0';
+    return Enumerate(sid, buffer, bufferSize, [&](Session& s) -> SHORT {
         std::optional<Category> c = category && *category ? FindCategory(s, category) : std::nullopt;
         s.terms = c ? c->terms : std::vector<std::string>{};
         s.nextTerm = 0;
@@ -217,17 +197,13 @@ PLATFORM_API SHORT WINAPI WTHES_GetFirstTerm(SHORT sid, LPCSTR category, LPSTR b
 }
 
 PLATFORM_API SHORT WINAPI WTHES_GetNextTerm(SHORT sid, LPSTR buffer, SHORT bufferSize) {
-    return WithSession(sid, [&](Session& s) -> SHORT {
-        if (BadBuffer(buffer, bufferSize)) return WTHES_INVALID_ARGUMENT_ERR;
-        buffer[0] = '\0';
+    return Enumerate(sid, buffer, bufferSize, [&](Session& s) -> SHORT {
         return NextTerm(s, buffer, bufferSize);
     });
 }
 
 PLATFORM_API SHORT WINAPI WTHES_GetCategoryAntonym(SHORT sid, LPCSTR category, LPSTR buffer, SHORT bufferSize) {
-    return WithSession(sid, [&](Session& s) -> SHORT {
-        if (BadBuffer(buffer, bufferSize)) return WTHES_INVALID_ARGUMENT_ERR;
-        buffer[0] = '\0';
+    return Enumerate(sid, buffer, bufferSize, [&](Session& s) -> SHORT {
         std::optional<Category> c = category && *category ? FindCategory(s, category) : std::nullopt;
         if (!c || c->antonyms.empty()) return 0;
         return Hand(c->antonyms.front(), buffer, bufferSize);
@@ -235,9 +211,7 @@ PLATFORM_API SHORT WINAPI WTHES_GetCategoryAntonym(SHORT sid, LPCSTR category, L
 }
 
 PLATFORM_API SHORT WINAPI WTHES_GetFirstSuggestion(SHORT sid, LPCSTR word, LPSTR buffer, SHORT bufferSize) {
-    return WithSession(sid, [&](Session& s) -> SHORT {
-        if (BadBuffer(buffer, bufferSize)) return WTHES_INVALID_ARGUMENT_ERR;
-        buffer[0] = '\0';
+    return Enumerate(sid, buffer, bufferSize, [&](Session& s) -> SHORT {
         std::vector<std::pair<int, std::string>> all;
         if (word && *word)
             for (auto& [id, file] : s.files)
@@ -253,9 +227,7 @@ PLATFORM_API SHORT WINAPI WTHES_GetFirstSuggestion(SHORT sid, LPCSTR word, LPSTR
 }
 
 PLATFORM_API SHORT WINAPI WTHES_GetNextSuggestion(SHORT sid, LPSTR buffer, SHORT bufferSize) {
-    return WithSession(sid, [&](Session& s) -> SHORT {
-        if (BadBuffer(buffer, bufferSize)) return WTHES_INVALID_ARGUMENT_ERR;
-        buffer[0] = '\0';
+    return Enumerate(sid, buffer, bufferSize, [&](Session& s) -> SHORT {
         return NextSuggestion(s, buffer, bufferSize);
     });
 }

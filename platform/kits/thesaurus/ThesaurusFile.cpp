@@ -24,6 +24,7 @@ namespace {
 constexpr off_t kMaxThesaurusFile = 1024 * 1024;
 constexpr long kMaxIndexWords = 20'000'000;
 constexpr size_t kMaxSuggestions = 20;
+constexpr long kMaxMeanings = 10'000;
 
 bool Readable(const std::string& path) {
     struct stat st {};
@@ -134,10 +135,10 @@ int ThesaurusFile::Open(const std::string& hostPath) {
         return p[0] == '/' ? p : own + p;
     };
     indexPath_ = resolve(index);
-    std::string dataPath = resolve(data);
-    if (!Readable(indexPath_) || !Readable(dataPath)) return WTHES_FILE_NOT_FOUND_ERR;
+    dataPath_ = resolve(data);
+    if (!Readable(indexPath_) || !Readable(dataPath_)) return WTHES_FILE_NOT_FOUND_ERR;
     if (!IndexLooksRight(indexPath_)) return WTHES_BAD_THESAURUS_ERR;
-    mythes_ = std::make_unique<MyThes>(indexPath_.c_str(), dataPath.c_str());
+    mythes_ = std::make_unique<MyThes>(indexPath_.c_str(), dataPath_.c_str());
     const char* enc = mythes_->get_th_encoding();
     encoding_ = IconvName(enc ? enc : "");
     if (!Recode("a", charSet_, encoding_)) return WTHES_BAD_THESAURUS_ERR;
@@ -154,7 +155,7 @@ int ThesaurusFile::Open(const std::string& hostPath) {
 
 std::vector<Category> ThesaurusFile::Lookup(const std::string& key) {
     std::vector<Category> out;
-    if (key.empty() || key.size() >= MAX_WD_LEN) return out;
+    if (key.empty() || key.size() >= MAX_WD_LEN || !EntriesSound(key)) return out;
     mentry* meanings = nullptr;
     int count = mythes_->Lookup(key.c_str(), static_cast<int>(key.size()), &meanings);
     if (count <= 0 || !meanings) return out;
@@ -231,34 +232,52 @@ std::vector<Category> ThesaurusFile::Categories(const std::string& word, std::st
     return {};
 }
 
-bool ThesaurusFile::LoadIndexWords() {
-    if (indexLoaded_) return !indexWords_.empty();
+bool ThesaurusFile::LoadIndex() {
+    if (indexLoaded_) return !index_.empty();
     indexLoaded_ = true;
     std::ifstream in(indexPath_, std::ios::binary);
     std::string line;
     std::getline(in, line);
     std::getline(in, line);
-    while (std::getline(in, line) && indexWords_.size() < static_cast<size_t>(kMaxIndexWords)) {
+    while (std::getline(in, line) && index_.size() < static_cast<size_t>(kMaxIndexWords)) {
         size_t bar = line.find('|');
-        if (bar != std::string::npos && bar > 0) indexWords_.push_back(line.substr(0, bar));
+        if (bar == std::string::npos || bar == 0) continue;
+        index_.push_back({line.substr(0, bar), std::atol(line.c_str() + bar + 1)});
     }
-    return !indexWords_.empty();
+    return !index_.empty();
+}
+
+bool ThesaurusFile::EntriesSound(const std::string& key) {
+    if (!LoadIndex()) return false;
+    auto [first, last] = std::equal_range(index_.begin(), index_.end(), IndexEntry{key, 0},
+                                          [](const IndexEntry& a, const IndexEntry& b) { return a.word < b.word; });
+    if (first == last) return false;
+    std::ifstream data(dataPath_, std::ios::binary);
+    for (auto it = first; it != last; ++it) {
+        std::string header;
+        data.clear();
+        if (it->offset < 0 || !data.seekg(it->offset) || !std::getline(data, header)) return false;
+        if (header.compare(0, key.size() + 1, key + "|") != 0) return false;
+        long meanings = std::atol(header.c_str() + key.size() + 1);
+        if (meanings < 1 || meanings > kMaxMeanings) return false;
+    }
+    return true;
 }
 
 std::vector<std::pair<int, std::string>> ThesaurusFile::Suggestions(const std::string& word) {
     std::lock_guard lock(mutex_);
     std::vector<std::pair<int, std::string>> out;
-    if (!mythes_ || word.empty() || !LoadIndexWords()) return out;
+    if (!mythes_ || word.empty() || !LoadIndex()) return out;
     std::optional<std::string> utf8 = Recode(word, charSet_, "UTF-8");
     if (!utf8) return out;
     std::optional<std::string> key = Recode(LowerUtf8(*utf8), "UTF-8", encoding_);
     if (!key) return out;
     int limit = key->size() <= 4 ? 1 : 2;
     std::vector<std::pair<int, const std::string*>> nearby;
-    for (const std::string& w : indexWords_) {
-        if (w == *key) continue;
-        int d = Distance(*key, w, limit);
-        if (d <= limit) nearby.emplace_back(d, &w);
+    for (const IndexEntry& e : index_) {
+        if (e.word == *key) continue;
+        int d = Distance(*key, e.word, limit);
+        if (d <= limit) nearby.emplace_back(d, &e.word);
     }
     // Closest first; of equally close words, those of the same length.
     auto rank = [&](const std::pair<int, const std::string*>& x) {

@@ -2,6 +2,7 @@
 // character set of the words exchanged with it, and the dictionary that
 // gives the base forms of inflected words.
 #pragma once
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,14 +36,22 @@ public:
 private:
     std::vector<Category> Lookup(const std::string& key);
     std::vector<std::string> BaseForms(const std::string& key);
-    bool LoadIndexWords();
+    bool LoadIndex();
+    // Whether the data file's entries for a key start as they should (the
+    // key, then a sane number of meanings), so that a damaged data file is
+    // never handed to the lookup.
+    bool EntriesSound(const std::string& key);
 
     std::mutex mutex_;
     std::unique_ptr<MyThes> mythes_;
     std::string encoding_;  // iconv name of the thesaurus's encoding
     std::string charSet_ = "CP1252";
-    std::string indexPath_;
-    std::vector<std::string> indexWords_;
+    std::string indexPath_, dataPath_;
+    struct IndexEntry {
+        std::string word;
+        long offset;
+    };
+    std::vector<IndexEntry> index_;  // in the index's (sorted) order
     bool indexLoaded_ = false;
     std::string affPath_, dicPath_;
     std::unique_ptr<Hunspell> stemmer_;
