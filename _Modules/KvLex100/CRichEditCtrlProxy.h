@@ -6,7 +6,6 @@
 
 class AFX_EXT_CLASS CRichEditCtrlProxy {
 public:
-    CRichEditCtrlProxy() = default;
     CRichEditCtrlProxy(const CRichEditCtrlProxy& other);
     explicit CRichEditCtrlProxy(CWnd* pWnd);
     virtual ~CRichEditCtrlProxy();

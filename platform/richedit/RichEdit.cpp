@@ -69,7 +69,11 @@ bool CallOnControl(HWND hwnd, const std::function<void(RichEditControl&)>& call)
     return SendMessageA(hwnd, kObjectCall, 0, reinterpret_cast<LPARAM>(&call)) != 0;
 }
 
-RichEditControl::RichEditControl(HWND hwnd) : hwnd_(hwnd) {}
+RichEditControl::RichEditControl(HWND hwnd) : hwnd_(hwnd) {
+    text_.onChange = [this](LONG pos, LONG removed, LONG inserted) {
+        if (document_) document_->TextChanged(pos, removed, inserted);
+    };
+}
 
 RichEditControl::~RichEditControl() {
     if (callback_) callback_->Release();
@@ -287,7 +291,8 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
             std::memcpy(cf.szFaceName, lf.lfFaceName, LF_FACESIZE - 1);
             cf.bPitchAndFamily = lf.lfPitchAndFamily;
             cf.bCharSet = lf.lfCharSet;
-            cf.yHeight = static_cast<LONG>(static_cast<long long>(std::abs(lf.lfHeight)) * 1440 / ppi_);
+            // The font's pixels in whole points, as the font was asked for.
+            cf.yHeight = MulDiv(std::abs(lf.lfHeight), 72, ppi_) * 20;
             if (cf.yHeight == 0) cf.yHeight = 200;
             if (lf.lfWeight >= FW_BOLD) cf.dwEffects |= CFE_BOLD;
             if (lf.lfItalic) cf.dwEffects |= CFE_ITALIC;
@@ -339,6 +344,7 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFOCUS:
         focused_ = true;
+        hideSelection_ = false;
         CreateCaret(hwnd_, nullptr, 1, layout_.Line(layout_.LineFromChar(text_.Caret())).height);
         PlaceCaret();
         ShowCaret(hwnd_);
@@ -347,6 +353,7 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KILLFOCUS:
         focused_ = false;
+        showSelection_ = false;
         HideCaret(hwnd_);
         DestroyCaret();
         Invalidate();
@@ -489,7 +496,10 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         return text_.SelEnd();
     }
     case EM_HIDESELECTION:
+        // Showing lasts until the control loses the focus; hiding until it
+        // gets it.
         hideSelection_ = wParam != 0;
+        showSelection_ = wParam == 0;
         Invalidate();
         return 0;
     case EM_SELECTIONTYPE:
@@ -528,7 +538,7 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_EXLIMITTEXT:
     case EM_LIMITTEXT: {
         UINT limit = static_cast<UINT>(msg == EM_EXLIMITTEXT ? lParam : wParam);
-        if (limit == 0) limit = msg == EM_EXLIMITTEXT ? 32767 : 0x7FFFFFFE;
+        if (limit == 0) limit = 65536;  // the documented default maximum
         text_.SetLimit(limit);
         return 0;
     }

@@ -62,6 +62,9 @@ public:
     const FontMetrics& MetricsOf(FormatId id);
     HFONT FontOf(FormatId id);
     void DropFonts();
+    // Multi-line text wraps at the formatting rectangle's width unless the
+    // control scrolls sideways (or EM_SETTARGETDEVICE turned wrapping off).
+    bool Wraps() const;
     void Relayout();
     void ResetFormatRect();
     int VisibleHeight() const;
@@ -121,7 +124,8 @@ public:
     UINT textMode_ = TM_RICHTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE;
     COLORREF background_ = 0;
     bool systemBackground_ = true;
-    bool hideSelection_ = false;  // EM_HIDESELECTION
+    bool hideSelection_ = false;  // EM_HIDESELECTION TRUE: hidden even with the focus
+    bool showSelection_ = false;  // EM_HIDESELECTION FALSE: shown even without the focus
     bool focused_ = false;
     bool tracking_ = false;
     int frozen_ = 0;

@@ -126,8 +126,13 @@ int RichEditControl::VisibleHeight() const { return std::max<int>(1, format_.bot
 
 int RichEditControl::FirstLineY() const { return layout_.Line(std::min(firstLine_, layout_.LineCount() - 1)).y; }
 
+bool RichEditControl::Wraps() const {
+    return wrap_ && Multiline() && (Style() & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0;
+}
+
 void RichEditControl::Relayout() {
-    const bool wrap = wrap_ && Multiline() && (Style() & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0;
+    const bool wrap = Wraps();
+    if (wrap) xOffset_ = 0;
     layout_.Reflow(
         text_, [this](FormatId id) -> const FontMetrics& { return MetricsOf(id); }, Multiline(), wrap,
         format_.right - format_.left, ppi_);
@@ -167,7 +172,9 @@ void RichEditControl::ScrollCaretIntoView() {
         if (cl < firstLine_) firstLine_ = cl;
         const RichLine& l = layout_.Line(cl);
         while (firstLine_ < cl && l.y + l.height - FirstLineY() > VisibleHeight()) ++firstLine_;
-    } else {
+    }
+    // Lines that do not wrap scroll sideways to keep the caret in view.
+    if (!Wraps()) {
         const int x = layout_.XOfChar(cl, caret);
         const int width = format_.right - format_.left;
         if (x < xOffset_) xOffset_ = std::max(0, x - width / 3);
@@ -216,7 +223,8 @@ void RichEditControl::Paint(HDC hdc, const RECT& clip) {
     SetBkMode(hdc, TRANSPARENT);
     SetTextAlign(hdc, TA_BASELINE | TA_LEFT);
     const bool enabled = IsWindowEnabled(hwnd_) != FALSE;
-    const bool showSel = text_.HasSelection() && !hideSelection_ && (focused_ || (Style() & ES_NOHIDESEL));
+    const bool showSel =
+        text_.HasSelection() && !hideSelection_ && (focused_ || showSelection_ || (Style() & ES_NOHIDESEL));
     const LONG selStart = text_.SelStart(), selEnd = text_.SelEnd();
     const std::string& s = text_.Text();
     const int ox = format_.left - xOffset_;

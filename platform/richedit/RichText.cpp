@@ -382,6 +382,7 @@ void RichText::Splice(LONG start, LONG end, const Piece& with) {
     text_.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), with.text);
     charFormats_.erase(charFormats_.begin() + start, charFormats_.begin() + end);
     charFormats_.insert(charFormats_.begin() + start, with.formats.begin(), with.formats.end());
+    if (onChange) onChange(start, end - start, static_cast<LONG>(with.text.size()));
 }
 
 void RichText::Record(Step step) {
@@ -444,6 +445,7 @@ bool RichText::Replace(LONG start, LONG end, std::string_view text, FormatId fmt
 }
 
 void RichText::SetText(std::string_view text) {
+    const LONG old = Length();
     text_.assign(text);
     charFormats_.assign(text_.size(), defaultFormat_);
     paras_.assign(static_cast<size_t>(std::count(text_.begin(), text_.end(), '\r')) + 1, paras_.front());
@@ -451,6 +453,7 @@ void RichText::SetText(std::string_view text) {
     EmptyUndo();
     groupOpen_ = false;
     modified_ = false;
+    if (onChange) onChange(0, old, Length());
 }
 
 bool RichText::Undo() {

@@ -11,6 +11,7 @@
 #include <richedit.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,11 @@ public:
 
     bool Modified() const { return modified_; }
     void SetModified(bool m) { modified_ = m; }
+
+    // Told of every change of the characters: at `pos`, `removed`
+    // characters gave way to `inserted` ones (the text object model's
+    // ranges follow it).
+    std::function<void(LONG pos, LONG removed, LONG inserted)> onChange;
 
 private:
     struct Piece {

@@ -7,6 +7,8 @@
 
 #include <oleauto.h>
 
+#include <algorithm>
+
 namespace platform::richedit {
 
 TextDocument::TextDocument(HWND hwnd) : hwnd_(hwnd) {}
@@ -14,6 +16,30 @@ TextDocument::TextDocument(HWND hwnd) : hwnd_(hwnd) {}
 void TextDocument::Detach() {
     hwnd_ = nullptr;
     Release();
+}
+
+void TextDocument::Track(TrackedEnds* ends) {
+    std::lock_guard lock(rangesMutex_);
+    ranges_.push_back(ends);
+}
+
+void TextDocument::Untrack(TrackedEnds* ends) {
+    std::lock_guard lock(rangesMutex_);
+    ranges_.erase(std::remove(ranges_.begin(), ranges_.end(), ends), ranges_.end());
+}
+
+void TextDocument::TextChanged(LONG pos, LONG removed, LONG inserted) {
+    std::lock_guard lock(rangesMutex_);
+    for (TrackedEnds* r : ranges_) {
+        const LONG s = r->start, e = r->end;
+        auto moved = [&](LONG p, bool isStart) {
+            if (p < pos) return p;
+            if (p >= pos + removed && (p > pos || (isStart && removed == 0 && e > s))) return p + inserted - removed;
+            return pos;
+        };
+        r->start = moved(s, true);
+        r->end = std::max(r->start.load(), moved(e, false));
+    }
 }
 
 HRESULT TextDocument::OnControl(const std::function<HRESULT(RichEditControl&)>& call) {

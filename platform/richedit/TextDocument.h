@@ -9,11 +9,19 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <vector>
 #include <string>
 
 namespace platform::richedit {
 
 class RichEditControl;
+
+// The ends of a range, kept in step with changes of the text.
+struct TrackedEnds {
+    std::atomic<LONG> start{0};
+    std::atomic<LONG> end{0};
+};
 
 // The late-bound half of the model's dual interfaces: the model carries no
 // type information, so only its early-bound methods are there.
@@ -43,6 +51,13 @@ public:
     // The control is going away: later calls answer CO_E_RELEASED.  Drops
     // the control's reference.
     void Detach();
+    // Ranges register their ends to follow the text's changes.
+    void Track(TrackedEnds* ends);
+    void Untrack(TrackedEnds* ends);
+    // The control's text changed: at `pos`, `removed` characters gave way
+    // to `inserted` ones.  Text inserted at a range's start goes before it;
+    // a range's end inside removed text comes to the change's position.
+    void TextChanged(LONG pos, LONG removed, LONG inserted);
     // Runs `call` on the control; CO_E_RELEASED when it is gone.
     HRESULT OnControl(const std::function<HRESULT(RichEditControl&)>& call);
 
@@ -95,6 +110,8 @@ private:
     std::atomic<HWND> hwnd_;
     std::atomic<ULONG> refs_{1};  // the control's
     std::string hostApp_, hostObj_;
+    std::mutex rangesMutex_;
+    std::vector<TrackedEnds*> ranges_;
 };
 
 // Makes a range over start..end of the document's text (clamped when used).

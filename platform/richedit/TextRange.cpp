@@ -16,10 +16,11 @@ constexpr IID kTextRangeImpl = {0x6F1B36B4, 0x0E57, 0x4D83, {0x9C, 0x3A, 0x2A, 0
 
 class TextRange final : public NoTypeInfo<ITextRange> {
 public:
-    TextRange(TextDocument* document, LONG a, LONG b) : doc_(document), start_(std::min(a, b)), end_(std::max(a, b)) {
+    TextRange(TextDocument* document, LONG a, LONG b) : doc_(document) {
         doc_->AddRef();
-        start_ = std::max<LONG>(0, start_);
-        end_ = std::max<LONG>(0, end_);
+        start_ = std::max<LONG>(0, std::min(a, b));
+        end_ = std::max<LONG>(0, std::max(a, b));
+        doc_->Track(&ends_);
     }
 
     // IUnknown
@@ -105,7 +106,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetStart(LONG cpFirst) override {
         return doc_->OnControl([&](RichEditControl& c) {
             start_ = std::clamp<LONG>(cpFirst, 0, c.text_.Length());
-            if (end_ < start_) end_ = start_;
+            if (end_ < start_) end_ = start_.load();
             return S_OK;
         });
     }
@@ -117,7 +118,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetEnd(LONG cpLim) override {
         return doc_->OnControl([&](RichEditControl& c) {
             end_ = std::clamp<LONG>(cpLim, 0, c.text_.Length());
-            if (start_ > end_) start_ = end_;
+            if (start_ > end_) start_ = end_.load();
             return S_OK;
         });
     }
@@ -152,8 +153,8 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Collapse(LONG bStart) override {
-        if (bStart) end_ = start_;
-        else start_ = end_;
+        if (bStart) end_ = start_.load();
+        else start_ = end_.load();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Expand(LONG, LONG*) override { return E_NOTIMPL; }
@@ -309,11 +310,15 @@ public:
     }
 
     TextDocument* doc_;
-    LONG start_;
-    LONG end_;
+    TrackedEnds ends_;
+    std::atomic<LONG>& start_ = ends_.start;
+    std::atomic<LONG>& end_ = ends_.end;
 
 private:
-    ~TextRange() { doc_->Release(); }
+    ~TextRange() {
+        doc_->Untrack(&ends_);
+        doc_->Release();
+    }
     std::atomic<ULONG> refs_{1};
 };
 

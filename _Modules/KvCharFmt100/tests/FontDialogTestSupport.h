@@ -18,19 +18,31 @@
 
 namespace charfmt_test {
 
-// The page's own preview, opened up for reading.
+// The page's own preview, opened up for reading: what its rich-edit
+// control holds and shows.
 class CProbeSample : public CFontSample_RichEditCtrl {
 public:
-    using CFontSample_RichEditCtrl::PIECE;
-    CString Text() const { return m_strText; }
-    int Length() const { return GetTextLength(); }
-    const CKvCharFormat2& At(int index) const { return GetCharFormat(index); }
-    std::vector<PIECE> Pieces() {
-        CClientDC dc(this);
-        std::vector<PIECE> pieces;
-        Layout(&dc, &pieces);
-        return pieces;
+    HWND Edit() const { return m_richEdit.m_hWnd; }
+    CString Text() const {
+        CString text;
+        m_richEdit.GetWindowText(text);
+        return text;
     }
+    int Length() const { return (int)m_richEdit.GetTextLengthEx(GTL_DEFAULT); }
+    // The format of one character as the control reports it (the control's
+    // selection is left as it was).
+    CKvCharFormat2 At(int index) {
+        CHARRANGE keep{};
+        m_richEdit.GetSel(keep);
+        m_richEdit.SetSel(index, index + 1);
+        CHARFORMAT2A cf{};
+        cf.cbSize = sizeof cf;
+        m_richEdit.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, (LPARAM)&cf);
+        m_richEdit.SetSel(keep);
+        return CKvCharFormat2(cf);
+    }
+    // Where a character (or the end of the text) stands in the control.
+    CPoint PosOf(int index) const { return m_richEdit.PosFromChar((UINT)index); }
 };
 
 // A defined effect that is on or off (effects read back as their bit).

@@ -141,12 +141,16 @@ TEST_F(FontDialogsTest, PictureOfTheFontDialog) {
     given.SetTextColor(CTriStateCOLORREF(CKvColorTable::GetColor(4)));
     dialog.Set(given);
     bool saved = false;
+    HWND previewEdit = nullptr;
     RunModal(dialog, [&] {
         platform::testing::PumpUntilIdle();
+        // The preview is the page's read-only rich-edit control.
+        previewEdit = platform::testing::FindWindowByClass("RichEdit20A", dialog.m_hWnd);
         saved = platform::testing::SaveWindowPng(dialog.m_hWnd, KVCHARFMT100_PICTURES "/font_dialog.png");
         Click(::GetDlgItem(dialog.m_hWnd, IDCANCEL));
     });
     EXPECT_TRUE(saved);
+    EXPECT_NE(previewEdit, nullptr);
 }
 
 class FontsDialogTest : public FontDialogsTest {

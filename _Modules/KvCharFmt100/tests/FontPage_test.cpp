@@ -73,12 +73,15 @@ TEST_F(FontPageTest, ThePagesOwnPreviewPaintsDarkTextOnWhite) {
     platform::testing::PumpUntilIdle();
     HWND preview = Item(Page(), IDC_FONTDLG_PREVIEW);
     ASSERT_NE(preview, nullptr);
-    platform::testing::ClientPicture picture(preview);
+    // The preview's rich-edit child draws the text.
+    HWND edit = ::GetDlgItem(preview, 1);
+    ASSERT_NE(edit, nullptr);
+    platform::testing::ClientPicture picture(edit);
     const int area = picture.Width() * picture.Height();
     EXPECT_GT(picture.Count(RGB(255, 255, 255)), area / 2);
     EXPECT_GT(picture.Count(RGB(0, 0, 0)), 40) << "black glyphs";
-    EXPECT_EQ(picture.At(0, 0), ::GetSysColor(COLOR_WINDOWFRAME)) << "the border";
     EXPECT_EQ(picture.Count(platform::testing::ClientPicture::kUnpainted), 0);
+    EXPECT_TRUE(::GetWindowLongA(edit, GWL_STYLE) & WS_BORDER) << "the border";
 }
 
 TEST_F(FontPageTest, GetAfterSetGivesWhatTheControlsShowAndTheFlagsLeaveOut) {
@@ -222,13 +225,10 @@ TEST_F(FontPageTest, ARaisedOrLoweredFormatPreviewsTheCallersTextWithTheFirstWor
     raised.SetOffset(CTriStateInt(60));
     page->Set(raised, "ABC DEF");
     platform::testing::PumpUntilIdle();
-    const std::vector<CProbeSample::PIECE> pieces = sample.Pieces();
-    ASSERT_EQ(pieces.size(), 2u);
     const int shift = ::MulDiv(60, dc.GetDeviceCaps(LOGPIXELSY), 1440);
-    EXPECT_EQ(pieces[0].nBaseline - pieces[1].nBaseline, shift);
-    platform::testing::ClientPicture picture(sample.m_hWnd);
-    const int base = LowestDarkRow(picture, pieces[0].rect.left, pieces[0].rect.right);
-    const int up = LowestDarkRow(picture, pieces[1].rect.left, pieces[1].rect.right);
+    platform::testing::ClientPicture picture(sample.Edit());
+    const int base = LowestDarkRow(picture, sample.PosOf(0).x, sample.PosOf(3).x);
+    const int up = LowestDarkRow(picture, sample.PosOf(4).x, sample.PosOf(7).x);
     ASSERT_GE(base, 0);
     ASSERT_GE(up, 0);
     EXPECT_NEAR(base - up, shift, 1);

@@ -1,6 +1,6 @@
-// The page's own preview: how it takes character records (cbSize bytes,
-// at most 84), where it breaks lines, and what it draws of the underline
-// kinds and the capitals.
+// The page's own preview: its read-only rich-edit child, how it takes
+// character records (cbSize bytes, at most 84), where the control breaks
+// lines, and what it draws of the underline kinds and the capitals.
 #include <gtest/gtest.h>
 
 #include "FontDialogTestSupport.h"
@@ -73,47 +73,83 @@ TEST_F(FontSampleTest, ARecordAppliesWhatItsSizeCarries) {
     }
 }
 
+TEST_F(FontSampleTest, TheChildIsAReadOnlyRichEditOnWhiteOverTheClientArea) {
+    Make(200, 60);
+    HWND edit = sample.Edit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(::GetDlgCtrlID(edit), 1);
+    char cls[32] = {};
+    ::GetClassNameA(edit, cls, sizeof cls);
+    EXPECT_STREQ(cls, "RichEdit20A");
+    const DWORD style = (DWORD)::GetWindowLongA(edit, GWL_STYLE);
+    EXPECT_EQ(style & (WS_BORDER | ES_READONLY | ES_MULTILINE), (DWORD)(WS_BORDER | ES_READONLY | ES_MULTILINE));
+    EXPECT_TRUE(::SendMessageA(edit, EM_GETOPTIONS, 0, 0) & ECO_READONLY);
+    EXPECT_EQ(::SendMessageA(edit, EM_GETTEXTMODE, 0, 0) & (TM_RICHTEXT | TM_SINGLECODEPAGE),
+              TM_RICHTEXT | TM_SINGLECODEPAGE);
+    // Resizing the preview moves the child and its formatting rectangle.
+    sample.MoveWindow(10, 10, 150, 80);
+    CRect client, window, format;
+    sample.GetClientRect(&client);
+    ::GetWindowRect(edit, &window);
+    sample.ScreenToClient(&window);
+    EXPECT_EQ(window, client);
+    ::SendMessageA(edit, EM_GETRECT, 0, (LPARAM)&format);
+    EXPECT_EQ(format, client);
+    Show("Text", BlackArial(240));
+    EXPECT_EQ(sample.Text(), "Text");
+    platform::testing::ClientPicture picture(edit);
+    EXPECT_GT(picture.Count(RGB(255, 255, 255)), picture.Width() * picture.Height() / 2);
+    // The user cannot change it.
+    ::SetFocus(edit);
+    platform::testing::TypeText("x");
+    EXPECT_EQ(sample.Text(), "Text");
+}
+
 TEST_F(FontSampleTest, LinesBreakAtBlanksAndLongWordsBreakBetweenCharacters) {
     Make(120, 200);
     Show("aa bb cc dd ee ff gg hh WWWWWWWWWWWWWWWWWWWW", BlackArial(240));
+    HWND edit = sample.Edit();
     CRect client;
-    sample.GetClientRect(&client);
-    const std::vector<CProbeSample::PIECE> pieces = sample.Pieces();
-    ASSERT_GT(pieces.size(), 3u);
+    ::GetClientRect(edit, &client);
     const CString text = sample.Text();
-    int lines = 1;
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        if (pieces[i].nBaseline == pieces[i - 1].nBaseline)
-            continue;
-        ++lines;
-        EXPECT_GT(pieces[i].nBaseline, pieces[i - 1].nBaseline);
-        EXPECT_NE(text[pieces[i].nFirst], ' ') << "a line starts with a word";
-    }
+    const int lines = (int)::SendMessageA(edit, EM_GETLINECOUNT, 0, 0);
     EXPECT_GE(lines, 4);
-    // Each line's words end inside the text area; only blanks hang past it.
-    for (const auto& piece : pieces) {
-        if (text[piece.nFirst + piece.nCount - 1] != ' ') {
-            EXPECT_LE(piece.rect.right, client.right - 1) << piece.nFirst;
-        }
+    for (int i = 1; i < lines; ++i) {
+        const int start = (int)::SendMessageA(edit, EM_LINEINDEX, (WPARAM)i, 0);
+        EXPECT_NE(text[start], ' ') << "a line starts with a word";
+        EXPECT_GT(sample.PosOf(start).y, sample.PosOf(start - 1).y);
+        // The words of the line before end inside the text area.
+        int last = start - 1;
+        while (last > 0 && text[last] == ' ')
+            --last;
+        EXPECT_LE(sample.PosOf(last + 1).x, client.right) << i;
     }
-    EXPECT_LT(pieces.back().nCount, 20) << "the long word is split";
+    const int lastStart = (int)::SendMessageA(edit, EM_LINEINDEX, (WPARAM)(lines - 1), 0);
+    EXPECT_LT(text.GetLength() - lastStart, 20) << "the long word is split";
 }
 
 TEST_F(FontSampleTest, TheUnderlineKindsAndCapitalsAreDrawn) {
     Make(200, 60);
-    // Rows under the baseline of "ABC" (no descenders) that hold dark
+    // The rows below the letters of "ABC" (no descenders) that hold dark
     // pixels, and how many dark pixels the fullest of them holds.
+    int lettersBottom = -1;
     auto underline = [&](BYTE kind, int* fullest) {
         CKvCharFormat2 format = BlackArial(400);
         format.SetUnderlineType(CTriStateUnderlineType((CTriStateUnderlineType::UNDERLINE_TYPE)kind));
         Show("ABC", format);
-        const CProbeSample::PIECE piece = sample.Pieces().front();
-        platform::testing::ClientPicture picture(sample.m_hWnd);
+        const int left = sample.PosOf(0).x, right = sample.PosOf(3).x;
+        platform::testing::ClientPicture picture(sample.Edit());
+        if (lettersBottom < 0) {
+            for (int y = 0; y < picture.Height(); ++y)
+                for (int x = left; x < right; ++x)
+                    if (Dark(picture.At(x, y)))
+                        lettersBottom = y;
+        }
         int rows = 0;
         *fullest = 0;
-        for (int y = piece.nBaseline + 1; y < piece.rect.bottom + 4; ++y) {
+        for (int y = lettersBottom + 1; y < picture.Height(); ++y) {
             int dark = 0;
-            for (int x = piece.rect.left; x < piece.rect.right; ++x)
+            for (int x = left; x < right; ++x)
                 dark += Dark(picture.At(x, y)) ? 1 : 0;
             rows += dark > 0 ? 1 : 0;
             *fullest = std::max(*fullest, dark);
@@ -122,6 +158,7 @@ TEST_F(FontSampleTest, TheUnderlineKindsAndCapitalsAreDrawn) {
     };
     int full = 0, width = 0;
     EXPECT_EQ(underline(CFU_UNDERLINENONE, &full), 0);
+    ASSERT_GT(lettersBottom, 0);
     const int single = underline(CFU_UNDERLINE, &width);
     EXPECT_GE(single, 1);
     EXPECT_GE(underline(CFU_UNDERLINEDOUBLE, &full), 2 * single);
@@ -135,13 +172,13 @@ TEST_F(FontSampleTest, TheUnderlineKindsAndCapitalsAreDrawn) {
     CKvCharFormat2 caps = BlackArial(300);
     caps.SetEffect2(CKvCharFormat2::EFFECT2_ALLCAPS, CTriStateBOOL(TRUE));
     Show("Caps", caps);
-    platform::testing::ClientPicture shownCaps(sample.m_hWnd);
+    platform::testing::ClientPicture shownCaps(sample.Edit());
+    EXPECT_EQ(sample.Text(), "Caps") << "the text keeps its letters";
     Show("CAPS", BlackArial(300));
-    platform::testing::ClientPicture capitals(sample.m_hWnd);
+    platform::testing::ClientPicture capitals(sample.Edit());
     CRect client;
-    sample.GetClientRect(&client);
+    ::GetClientRect(sample.Edit(), &client);
     EXPECT_TRUE(shownCaps.SameAs(capitals, client));
-    EXPECT_EQ(sample.Text(), "CAPS");
 }
 
 }  // namespace

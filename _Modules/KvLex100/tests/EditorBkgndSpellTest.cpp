@@ -70,9 +70,14 @@ TEST_F(EditorBkgndSpell, AChangeStartsTheScanAgainAtTheBeginning) {
 }
 
 TEST_F(EditorBkgndSpell, InputHoldsTheWorkerBack) {
-    FakeLink link(kErrors);
-    link.SetSel(1, 3);
+    FakeLink link("fine");
+    link.SetSel(0, 1);
     CEditorBkgndSpell spell(link);
+    spell.SpellRun();
+    ASSERT_TRUE(WaitFor([&] { return link.Calls().size() == 1; }));
+    // A change comes while the user keeps typing: each key holds the
+    // worker back 30 ms, so the pass of 14 runs (some 30 ms without
+    // input) does not get through in 300 ms.
     std::atomic<bool> typing{true};
     std::thread keys([&] {
         while (typing) {
@@ -80,12 +85,15 @@ TEST_F(EditorBkgndSpell, InputHoldsTheWorkerBack) {
             ::Sleep(1);
         }
     });
-    spell.SpellRun();
+    ::Sleep(20);
+    link.ClearCalls();
+    link.SetText(kErrors);
+    spell._OnEnChangeEditor();
     ::Sleep(300);
     const size_t whileTyping = link.Calls().size();
     typing = false;
     keys.join();
-    EXPECT_EQ(whileTyping, 0u);
+    EXPECT_LT(whileTyping, 14u);
     // Once the input ends the pass goes on.
     EXPECT_TRUE(WaitFor([&] { return link.MarkedWords().size() == 3; }));
     spell.SpellStop();

@@ -24,26 +24,28 @@
 
 namespace lexbg {
 
-// Starts the spell checker once per process (with a user dictionary and a
-// registry of the tests' own), selects American English and points the
-// thesaurus at the data folder, before a test could load it without.
+// Starts the spell checker (with a user dictionary and a registry of the
+// tests' own; other tests may have started it over other lexicons), selects
+// American English and points the thesaurus at the data folder, before a
+// test could load it without.
 inline void UseAmericanEnglish() {
-    CThesaurus::SetMainThesaurusesPath(KVLEX100_DATA "/thes");
-    static const bool started = [] {
-        const std::filesystem::path folder =
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("kvlex-bg-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "registry");
+        std::filesystem::create_directories(path / "registry");
         if (std::getenv("CVDESK_REGISTRY_DIR") == nullptr) {
-            ::setenv("CVDESK_REGISTRY_DIR", (folder / "registry").c_str(), 1);
+            ::setenv("CVDESK_REGISTRY_DIR", (path / "registry").c_str(), 1);
             PlatformRegistryReset();
         }
-        CSpellChecker::CONFIG config;
-        config.strMainLexPath = KVLEX100_DATA "/lex";
-        config.strUserDictPath = (folder / "dict.u").c_str();
-        return CSpellChecker::Get().Initialize(config) != 0;
+        return path;
     }();
-    ASSERT_TRUE(started);
+    CThesaurus::SetMainThesaurusesPath(KVLEX100_DATA "/thes");
+    CSpellChecker::CONFIG config;
+    config.strMainLexPath = KVLEX100_DATA "/lex";
+    config.strUserDictPath = (folder / "dict.u").c_str();
+    ASSERT_NE(CSpellChecker::Get().Initialize(config), 0);
     CSpellChecker::Get().SetLanguage("am");
+    CSpellChecker::Get().ClearHistory();
 }
 
 struct MarkCall {

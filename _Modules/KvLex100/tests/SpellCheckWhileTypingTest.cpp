@@ -31,7 +31,9 @@ LRESULT CALLBACK CheckLineWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 // test's thread.
 class FakeProxy : public CRichEditCtrlProxy {
 public:
-    FakeProxy(HWND hwnd, int lines) : m_lines(lines) { m_wnd.Attach(hwnd); }
+    FakeProxy(HWND hwnd, int lines) : CRichEditCtrlProxy(static_cast<CWnd*>(nullptr)), m_lines(lines) {
+        m_wnd.Attach(hwnd);
+    }
     ~FakeProxy() override { m_wnd.Detach(); }
 
     CWnd* GetWnd() override { return &m_wnd; }
