@@ -1,0 +1,9 @@
+// Resource ids of the editor host library.  Each part of the library keeps
+// its ids in its own section.
+#pragma once
+
+// ---- [module] library module, host and control wrapper ----
+
+// ---- [charformat] extended character format ----
+
+// ---- [state] editor state and typed facade ----
