@@ -444,6 +444,18 @@ bool RichText::Replace(LONG start, LONG end, std::string_view text, FormatId fmt
     return whole;
 }
 
+void RichText::Retype(LONG start, std::string_view chars) {
+    start = std::clamp<LONG>(start, 0, Length());
+    const LONG end = std::min<LONG>(Length(), start + static_cast<LONG>(chars.size()));
+    Piece with = Take(start, end);
+    with.text.assign(chars.substr(0, static_cast<size_t>(end - start)));
+    if (with.text == text_.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))) return;
+    Step step{EditKind::Replace, start, Take(start, end), with};
+    Splice(start, end, step.inserted);
+    modified_ = true;
+    Record(std::move(step));
+}
+
 void RichText::SetText(std::string_view text) {
     const LONG old = Length();
     text_.assign(text);

@@ -108,6 +108,9 @@ public:
     // the selection becomes a caret after the new text.  `obeyLimit` cuts
     // the text to the room left under the limit; returns false when it cut.
     bool Replace(LONG start, LONG end, std::string_view text, FormatId fmt, EditKind kind, bool obeyLimit);
+    // Puts `chars` in place of as many characters from `start`, each
+    // keeping its format (a change of case); one undo step.
+    void Retype(LONG start, std::string_view chars);
     // The whole text anew: default format, caret at 0, history emptied.
     void SetText(std::string_view text);
 

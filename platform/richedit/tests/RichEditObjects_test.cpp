@@ -407,5 +407,137 @@ TEST_F(RichEditRanges, AShownSelectionIsDrawnWithoutTheFocus) {
     EXPECT_GT(highlighted(), 50);
 }
 
+TEST_F(RichEditRanges, RangesMoveByUnitsFindTextAndChangeCase) {
+    // "One two three" CR "Four five." : words (where Ctrl+arrows stop; the
+    // paragraph mark and the full stop are words of their own) start at
+    // 0 4 8 13 14 19 23, the second paragraph at 14, the story ends at 24.
+    HWND e = Make(ES_MULTILINE, "One two three\r\nFour five.", 400, 60);
+    IRichEditOle* ole = nullptr;
+    SendMessageA(e, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+    ITextDocument* doc = nullptr;
+    ASSERT_EQ(ole->QueryInterface(IID_ITextDocument, reinterpret_cast<void**>(&doc)), S_OK);
+    ole->Release();
+    auto range = [&](LONG a, LONG b) {
+        ITextRange* r = nullptr;
+        EXPECT_EQ(doc->Range(a, b, &r), S_OK);
+        return r;
+    };
+    auto ends = [](ITextRange* r) {
+        CHARRANGE cr{};
+        r->GetStart(&cr.cpMin);
+        r->GetEnd(&cr.cpMax);
+        return cr;
+    };
+    enum Op { Expand, Move, MoveStart, MoveEnd, StartOf, EndOf };
+    struct Case {
+        LONG a, b;
+        Op op;
+        LONG unit, count;  // count: Extend for StartOf/EndOf
+        CHARRANGE expected;
+        LONG delta;
+    } cases[] = {
+        {5, 5, Expand, tomWord, 0, {4, 8}, 4},
+        {5, 6, Expand, tomParagraph, 0, {0, 14}, 13},
+        {0, 24, Expand, tomStory, 0, {0, 24}, 0},
+        {0, 0, Move, tomWord, 2, {8, 8}, 2},
+        {5, 6, Move, tomWord, 1, {8, 8}, 1},  // collapsing to the word's end counts
+        {20, 20, Move, tomParagraph, -1, {14, 14}, -1},
+        {0, 0, Move, tomWord, 100, {24, 24}, 7},
+        {3, 3, Move, tomCharacter, -5, {0, 0}, -3},
+        {5, 5, MoveStart, tomCharacter, -2, {3, 5}, -2},
+        {5, 5, MoveEnd, tomParagraph, 1, {5, 14}, 1},
+        {9, 9, MoveStart, tomWord, 1, {13, 13}, 1},  // past the end: the end follows
+        {20, 22, StartOf, tomParagraph, 1, {14, 22}, -6},
+        {20, 22, EndOf, tomWord, 0, {23, 23}, 1},
+        {5, 5, StartOf, tomStory, 0, {0, 0}, -5},
+    };
+    for (const Case& c : cases) {
+        ITextRange* r = range(c.a, c.b);
+        LONG delta = -99;
+        HRESULT hr = E_FAIL;
+        switch (c.op) {
+        case Expand: hr = r->Expand(c.unit, &delta); break;
+        case Move: hr = r->Move(c.unit, c.count, &delta); break;
+        case MoveStart: hr = r->MoveStart(c.unit, c.count, &delta); break;
+        case MoveEnd: hr = r->MoveEnd(c.unit, c.count, &delta); break;
+        case StartOf: hr = r->StartOf(c.unit, c.count, &delta); break;
+        case EndOf: hr = r->EndOf(c.unit, c.count, &delta); break;
+        }
+        EXPECT_TRUE(SUCCEEDED(hr)) << c.a << "," << c.b << " op " << c.op;
+        EXPECT_EQ(ends(r), c.expected) << c.a << "," << c.b << " op " << c.op;
+        EXPECT_EQ(delta, c.delta) << c.a << "," << c.b << " op " << c.op;
+        r->Release();
+    }
+    // Indexes count units from the start.
+    ITextRange* r = range(20, 20);
+    LONG index = 0;
+    EXPECT_EQ(r->GetIndex(tomParagraph, &index), S_OK);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(r->GetIndex(tomWord, &index), S_OK);
+    EXPECT_EQ(index, 6);
+    EXPECT_EQ(r->SetIndex(tomWord, 2, 1), S_OK);
+    EXPECT_EQ(ends(r), (CHARRANGE{4, 8}));
+    EXPECT_EQ(r->SetIndex(tomParagraph, 3, 0), E_INVALIDARG);
+    EXPECT_EQ(r->Move(tomSentence, 1, nullptr), E_NOTIMPL);
+    r->Release();
+
+    // Finding moves the range onto the match.
+    struct Find {
+        LONG a, b;
+        const char16_t* what;
+        LONG count, flags;
+        HRESULT hr;
+        CHARRANGE expected;
+    } finds[] = {
+        {0, 0, u"FIVE", tomForward, 0, S_OK, {19, 23}},
+        {0, 0, u"FIVE", tomForward, tomMatchCase, S_FALSE, {0, 0}},
+        {0, 0, u"on", tomForward, tomMatchWord, S_FALSE, {0, 0}},
+        {0, 0, u"two", tomForward, tomMatchWord, S_OK, {4, 7}},
+        {24, 24, u"o", tomBackward, 0, S_OK, {15, 16}},
+        {4, 7, u"t", tomForward, 0, S_OK, {4, 5}},  // the range's own text first
+        {0, 0, u"three", 5, 0, S_FALSE, {0, 0}},      // only five characters searched
+        {0, 0, u"t.e", tomForward, tomMatchPattern, E_NOTIMPL, {0, 0}},
+    };
+    for (const Find& f : finds) {
+        ITextRange* fr = range(f.a, f.b);
+        BSTR what = SysAllocString(f.what);
+        LONG length = -1;
+        EXPECT_EQ(fr->FindText(what, f.count, f.flags, &length), f.hr) << f.a;
+        EXPECT_EQ(ends(fr), f.expected) << f.a;
+        EXPECT_EQ(length, f.hr == S_OK ? f.expected.cpMax - f.expected.cpMin : 0);
+        SysFreeString(what);
+        fr->Release();
+    }
+
+    // Changing case keeps the text's length and is one undo step.
+    struct Case2 {
+        LONG type;
+        const char* expected;
+    } cases2[] = {
+        {tomUpperCase, "ONE TWO THREE\r\nFOUR FIVE."},
+        {tomLowerCase, "one two three\r\nfour five."},
+        {tomSentenceCase, "One two three\r\nFour five."},
+        {tomTitleCase, "One Two Three\r\nFour Five."},
+        {tomToggleCase, "oNE tWO tHREE\r\nfOUR fIVE."},
+    };
+    ITextRange* all = range(0, 24);
+    for (const Case2& c : cases2) {
+        all->ChangeCase(c.type);
+        EXPECT_EQ(TextOf(e), c.expected) << c.type;
+    }
+    EXPECT_EQ(all->ChangeCase(99), E_INVALIDARG);
+    SendMessageA(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(e), "One Two Three\r\nFour Five.");
+    // Deleting by words.
+    ITextRange* two = range(4, 4);
+    LONG deleted = 0;
+    EXPECT_EQ(two->Delete(tomWord, 1, &deleted), S_OK);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(TextOf(e), "One Three\r\nFour Five.");
+    two->Release();
+    all->Release();
+    doc->Release();
+}
+
 }  // namespace
 }  // namespace richedit_test
