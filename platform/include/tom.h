@@ -62,6 +62,15 @@ inline constexpr IID IID_ITextStoryRanges = {0x8CC497C5, 0xA1DF, 0x11CE,
 #define tomForward 0x3FFFFFFF
 #define tomBackward (-0x3FFFFFFF)
 
+// GetPoint and SetPoint: which end, and how the point is given (with the
+// TA_ alignment bits of the text's bounding rectangle).
+#define tomEnd 0
+#define tomStart 32
+#define tomClientCoord 256
+#define tomAllowOffClient 512
+#define tomTransform 1024
+#define tomObjectArg 2048
+
 // ChangeCase kinds.
 #define tomLowerCase 0
 #define tomUpperCase 1

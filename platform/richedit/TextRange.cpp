@@ -300,12 +300,42 @@ public:
             return delta == Count && Count != 0 ? S_OK : S_FALSE;
         });
     }
-    HRESULT STDMETHODCALLTYPE MoveWhile(VARIANT*, LONG, LONG*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE MoveStartWhile(VARIANT*, LONG, LONG*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE MoveEndWhile(VARIANT*, LONG, LONG*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE MoveUntil(VARIANT*, LONG, LONG*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE MoveStartUntil(VARIANT*, LONG, LONG*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE MoveEndUntil(VARIANT*, LONG, LONG*) override { return E_NOTIMPL; }
+    // Moving over characters in a set, or up to the first in it.
+    enum class Ends { Both, Start, End };
+    HRESULT MoveBySet(VARIANT* Cset, LONG Count, LONG* pDelta, Ends which, bool until) {
+        if (pDelta) *pDelta = 0;
+        CharSet set;
+        if (FAILED(CharSet::From(Cset, set))) return E_INVALIDARG;
+        return doc_->OnControl([&](RichEditControl& c) {
+            Clamp(c);
+            if (Count == 0) return S_FALSE;
+            // The whole range goes from its end forward, or from its start back.
+            const LONG origin = which == Ends::Start || (which == Ends::Both && Count < 0) ? start_.load() : end_.load();
+            bool found = false;
+            const LONG n = TextUnits(c).Span(set, origin, Count, until, found);
+            if (until && !found) return S_FALSE;  // the range stays
+            const LONG p = Count > 0 ? origin + n : origin - n;
+            if (which == Ends::Both) {
+                start_ = end_ = p;
+            } else if (which == Ends::Start) {
+                start_ = p;
+                if (end_ < p) end_ = p;
+            } else {
+                end_ = p;
+                if (start_ > p) start_ = p;
+            }
+            // Until counts the character found as one more.
+            const LONG delta = (Count > 0 ? n : -n) + (found ? (Count > 0 ? 1 : -1) : 0);
+            if (pDelta) *pDelta = delta;
+            return delta != 0 ? S_OK : S_FALSE;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE MoveWhile(VARIANT* Cset, LONG Count, LONG* pDelta) override { return MoveBySet(Cset, Count, pDelta, Ends::Both, false); }
+    HRESULT STDMETHODCALLTYPE MoveStartWhile(VARIANT* Cset, LONG Count, LONG* pDelta) override { return MoveBySet(Cset, Count, pDelta, Ends::Start, false); }
+    HRESULT STDMETHODCALLTYPE MoveEndWhile(VARIANT* Cset, LONG Count, LONG* pDelta) override { return MoveBySet(Cset, Count, pDelta, Ends::End, false); }
+    HRESULT STDMETHODCALLTYPE MoveUntil(VARIANT* Cset, LONG Count, LONG* pDelta) override { return MoveBySet(Cset, Count, pDelta, Ends::Both, true); }
+    HRESULT STDMETHODCALLTYPE MoveStartUntil(VARIANT* Cset, LONG Count, LONG* pDelta) override { return MoveBySet(Cset, Count, pDelta, Ends::Start, true); }
+    HRESULT STDMETHODCALLTYPE MoveEndUntil(VARIANT* Cset, LONG Count, LONG* pDelta) override { return MoveBySet(Cset, Count, pDelta, Ends::End, true); }
     // Plain strings only: a regular expression (tomMatchPattern) answers
     // E_NOTIMPL.
     enum class FindFrom { Range, Start, End };
@@ -493,8 +523,52 @@ public:
             return S_OK;
         });
     }
-    HRESULT STDMETHODCALLTYPE GetPoint(LONG, LONG*, LONG*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetPoint(LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
+    // Screen points (client points with tomClientCoord) of a character's
+    // bounding rectangle, by the TA_ alignment bits.
+    HRESULT STDMETHODCALLTYPE GetPoint(LONG Type, LONG* px, LONG* py) override {
+        if (!px || !py) return E_INVALIDARG;
+        return doc_->OnControl([&](RichEditControl& c) {
+            Clamp(c);
+            const LONG cp = (Type & tomStart) ? start_.load() : end_.load();
+            const int line = c.layout_.LineFromChar(cp);
+            const RichLine& l = c.layout_.Line(line);
+            POINT pt = c.PosOfChar(cp);
+            int right = pt.x;
+            if (cp < c.text_.Length() && c.layout_.LineFromChar(cp + 1) == line) right = c.PosOfChar(cp + 1).x;
+            switch (Type & (TA_CENTER | TA_RIGHT)) {
+            case TA_CENTER: pt.x = (pt.x + right) / 2; break;
+            case TA_RIGHT: pt.x = right; break;
+            default: break;
+            }
+            switch (Type & TA_BASELINE) {
+            case TA_BASELINE: pt.y += l.ascent; break;
+            case TA_BOTTOM: pt.y += l.height; break;
+            default: break;
+            }
+            RECT rc{};
+            GetClientRect(c.hwnd_, &rc);
+            if (!(Type & tomAllowOffClient) && (pt.x < rc.left || pt.x > rc.right || pt.y < rc.top || pt.y > rc.bottom))
+                return S_FALSE;
+            if (!(Type & tomClientCoord)) ClientToScreen(c.hwnd_, &pt);
+            *px = pt.x;
+            *py = pt.y;
+            return S_OK;
+        });
+    }
+    // The character nearest the point: an insertion point there, or (with
+    // Extend) the range's start or end (by tomStart) moved to it.
+    HRESULT STDMETHODCALLTYPE SetPoint(LONG x, LONG y, LONG Type, LONG Extend) override {
+        return doc_->OnControl([&](RichEditControl& c) {
+            POINT pt{x, y};
+            if (!(Type & tomClientCoord)) ScreenToClient(c.hwnd_, &pt);
+            const LONG cp = c.CharAtPoint(pt);
+            const LONG s = start_, e = end_;
+            if (!Extend) start_ = end_ = cp;
+            else if (Type & tomStart) start_ = std::min(cp, e), end_ = std::max(cp, e);
+            else start_ = std::min(cp, s), end_ = std::max(cp, s);
+            return S_OK;
+        });
+    }
     HRESULT STDMETHODCALLTYPE ScrollIntoView(LONG) override {
         return doc_->OnControl([&](RichEditControl& c) {
             Clamp(c);

@@ -1,6 +1,8 @@
 // Units and string search of the text object model.
 #include "TextUnits.h"
 
+#include <oleauto.h>
+#include <platform/text.h>
 #include <tom.h>
 
 #include <algorithm>
@@ -15,6 +17,46 @@ char Lower(char c) {
 }
 
 }  // namespace
+
+HRESULT CharSet::From(const VARIANT* v, CharSet& out) {
+    out = CharSet();
+    if (!v) return E_INVALIDARG;
+    switch (V_VT(v)) {
+    case VT_BSTR:
+        out.chars_ = platform::Utf16ToAnsi(std::u16string_view(v->bstrVal ? v->bstrVal : u"", SysStringLen(v->bstrVal)));
+        return S_OK;
+    case VT_I4:
+    case VT_INT:
+        if (v->lVal <= 0 || v->lVal > 0x1FF) return E_INVALIDARG;
+        out.types_ = v->lVal;
+        return S_OK;
+    case VT_I2:
+        if (v->iVal <= 0 || v->iVal > 0x1FF) return E_INVALIDARG;
+        out.types_ = v->iVal;
+        return S_OK;
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+bool CharSet::Has(char c) const {
+    if (!types_) return chars_.find(c) != std::string::npos;
+    const auto u = static_cast<unsigned char>(c);
+    const bool digit = u >= '0' && u <= '9';
+    const bool control = u < 0x20 || u == 0x7F;
+    const bool space = u == ' ' || (u >= '\t' && u <= '\r');
+    LONG kinds = 0;
+    if (IsCharUpperA(c)) kinds |= 0x1;
+    if (IsCharLowerA(c)) kinds |= 0x2;
+    if (digit) kinds |= 0x4;
+    if (space) kinds |= 0x8;
+    if (!control && !space && !IsCharAlphaNumericA(c)) kinds |= 0x10;
+    if (control) kinds |= 0x20;
+    if (u == ' ' || u == '\t') kinds |= 0x40;
+    if (digit || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')) kinds |= 0x80;
+    if (IsCharAlphaA(c)) kinds |= 0x100;
+    return (kinds & types_) != 0;
+}
 
 bool TextUnits::Supported(LONG unit) {
     return unit == tomCharacter || unit == tomWord || unit == tomLine || unit == tomParagraph || unit == tomStory;
@@ -79,6 +121,16 @@ LONG TextUnits::Move(LONG unit, LONG count, LONG& pos) const {
         ++moved;
     }
     return count > 0 ? moved : -moved;
+}
+
+LONG TextUnits::Span(const CharSet& set, LONG pos, LONG count, bool until, bool& found) const {
+    const std::string& s = c_.text_.Text();
+    const LONG reach = count > 0 ? std::min<LONG>(count, static_cast<LONG>(s.size()) - pos) : std::min<LONG>(-count, pos);
+    LONG n = 0;
+    auto at = [&](LONG k) { return s[static_cast<size_t>(count > 0 ? pos + k : pos - 1 - k)]; };
+    while (n < reach && set.Has(at(n)) != until) ++n;
+    found = until && n < reach;
+    return n;
 }
 
 bool TextUnits::MatchesAt(const std::string& what, LONG pos, LONG flags) const {

@@ -6,6 +6,21 @@
 
 namespace platform::richedit {
 
+// A set of characters to move over or up to: the characters of a string,
+// or character types as a mask of the C1_ bits (upper 1, lower 2, digit 4,
+// space 8, punctuation 0x10, control 0x20, blank 0x40, hex digit 0x80,
+// letter 0x100).
+class CharSet {
+public:
+    // E_INVALIDARG for anything but a string or a whole number.
+    static HRESULT From(const VARIANT* v, CharSet& out);
+    bool Has(char c) const;
+
+private:
+    std::string chars_;
+    LONG types_ = 0;
+};
+
 class TextUnits {
 public:
     TextUnits(const RichEditControl& control) : c_(control) {}
@@ -20,6 +35,11 @@ public:
     // Moves `pos` by `count` units; answers how many it passed.  A position
     // inside a unit first goes to that unit's edge, which counts as one.
     LONG Move(LONG unit, LONG count, LONG& pos) const;
+
+    // How many characters from `pos` on (before it when `count` < 0), at
+    // most |count|, are in the set (`until`: are not; `found` then tells
+    // whether one in the set follows within reach).
+    LONG Span(const CharSet& set, LONG pos, LONG count, bool until, bool& found) const;
 
     // Where `what` occurs between `from` and `to` (the whole match inside),
     // first from the start (forward) or from the end; -1 when nowhere.

@@ -354,7 +354,7 @@ TEST_F(RichEditObjects, AMisspellingMarkIsARedWaveUnderTheWord) {
 namespace richedit_test {
 namespace {
 
-class RichEditRanges : public RichEditTest {};
+class RichEditRanges : public RichEditObjects {};
 
 TEST_F(RichEditRanges, RangesFollowChangesOfTheText) {
     // "Good wrold here": the range covers "wrold" (5..10).
@@ -372,10 +372,8 @@ TEST_F(RichEditRanges, RangesFollowChangesOfTheText) {
     };
     for (const Case& c : cases) {
         HWND e = Make(ES_MULTILINE, "Good wrold here");
-        IRichEditOle* ole = nullptr;
-        SendMessageA(e, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-        ITextDocument* doc = nullptr;
-        ASSERT_EQ(ole->QueryInterface(IID_ITextDocument, reinterpret_cast<void**>(&doc)), S_OK);
+        ITextDocument* doc = DocumentOf(e);
+        ASSERT_NE(doc, nullptr);
         ITextRange* r = nullptr;
         doc->Range(5, 10, &r);
         SetSel(e, c.a, c.b);
@@ -386,7 +384,6 @@ TEST_F(RichEditRanges, RangesFollowChangesOfTheText) {
         EXPECT_EQ(got, c.expected) << c.a << "," << c.b << " \"" << c.with << "\"";
         r->Release();
         doc->Release();
-        ole->Release();
         DestroyWindow(e);
     }
 }
@@ -412,11 +409,8 @@ TEST_F(RichEditRanges, RangesMoveByUnitsFindTextAndChangeCase) {
     // paragraph mark and the full stop are words of their own) start at
     // 0 4 8 13 14 19 23, the second paragraph at 14, the story ends at 24.
     HWND e = Make(ES_MULTILINE, "One two three\r\nFour five.", 400, 60);
-    IRichEditOle* ole = nullptr;
-    SendMessageA(e, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-    ITextDocument* doc = nullptr;
-    ASSERT_EQ(ole->QueryInterface(IID_ITextDocument, reinterpret_cast<void**>(&doc)), S_OK);
-    ole->Release();
+    ITextDocument* doc = DocumentOf(e);
+    ASSERT_NE(doc, nullptr);
     auto range = [&](LONG a, LONG b) {
         ITextRange* r = nullptr;
         EXPECT_EQ(doc->Range(a, b, &r), S_OK);
@@ -536,6 +530,110 @@ TEST_F(RichEditRanges, RangesMoveByUnitsFindTextAndChangeCase) {
     EXPECT_EQ(TextOf(e), "One Three\r\nFour Five.");
     two->Release();
     all->Release();
+    doc->Release();
+}
+
+TEST_F(RichEditRanges, RangesMoveOverCharacterSetsAndToPoints) {
+    HWND e = Make(ES_MULTILINE, "abc  123 def.", 300, 40);
+    ITextDocument* doc = DocumentOf(e);
+    ASSERT_NE(doc, nullptr);
+    enum Op { While, Until, StartUntil, EndWhile };
+    const LONG kDigit = 0x4, kAlpha = 0x100;  // character types
+    struct Case {
+        LONG a, b;
+        Op op;
+        const char16_t* chars;  // or else the types
+        LONG types, count;
+        HRESULT hr;
+        CHARRANGE expected;
+        LONG delta;
+    } cases[] = {
+        {0, 0, While, nullptr, kAlpha, tomForward, S_OK, {3, 3}, 3},
+        {3, 3, While, u" ", 0, tomForward, S_OK, {5, 5}, 2},
+        {5, 8, While, nullptr, kDigit, tomBackward, S_FALSE, {5, 5}, 0},  // collapses where none matched
+        {0, 0, Until, nullptr, kDigit, tomForward, S_OK, {5, 5}, 6},    // the digit found counts
+        {0, 0, Until, u"x", 0, tomForward, S_FALSE, {0, 0}, 0},
+        {13, 13, Until, u" ", 0, -20, S_OK, {9, 9}, -5},
+        {0, 0, Until, nullptr, kDigit, 5, S_FALSE, {0, 0}, 0},           // out of reach
+        {4, 9, StartUntil, nullptr, kAlpha, tomForward, S_OK, {9, 9}, 6},
+        {6, 6, EndWhile, nullptr, kDigit, 1, S_OK, {6, 7}, 1},
+    };
+    for (const Case& c : cases) {
+        ITextRange* r = nullptr;
+        doc->Range(c.a, c.b, &r);
+        VARIANT set{};
+        if (c.chars) {
+            set.vt = VT_BSTR;
+            set.bstrVal = SysAllocString(c.chars);
+        } else {
+            set.vt = VT_I4;
+            set.lVal = c.types;
+        }
+        LONG delta = -99;
+        HRESULT hr = E_FAIL;
+        switch (c.op) {
+        case While: hr = r->MoveWhile(&set, c.count, &delta); break;
+        case Until: hr = r->MoveUntil(&set, c.count, &delta); break;
+        case StartUntil: hr = r->MoveStartUntil(&set, c.count, &delta); break;
+        case EndWhile: hr = r->MoveEndWhile(&set, c.count, &delta); break;
+        }
+        CHARRANGE got{};
+        r->GetStart(&got.cpMin);
+        r->GetEnd(&got.cpMax);
+        EXPECT_EQ(hr, c.hr) << c.a << " op " << c.op;
+        EXPECT_EQ(got, c.expected) << c.a << " op " << c.op;
+        EXPECT_EQ(delta, c.delta) << c.a << " op " << c.op;
+        if (c.chars) SysFreeString(set.bstrVal);
+        r->Release();
+    }
+    VARIANT empty{};
+    ITextRange* r = nullptr;
+    doc->Range(0, 0, &r);
+    EXPECT_EQ(r->MoveWhile(&empty, 1, nullptr), E_INVALIDARG);
+
+    // Points: the character's rectangle by the alignment bits, on the screen
+    // unless asked in client coordinates; SetPoint finds the character again.
+    r->SetRange(4, 4);
+    POINTL at{};
+    SendMessageA(e, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 4);
+    LONG x = 0, y = 0;
+    ASSERT_EQ(r->GetPoint(tomStart | TA_TOP | TA_LEFT | tomClientCoord, &x, &y), S_OK);
+    EXPECT_EQ(x, at.x);
+    EXPECT_EQ(y, at.y);
+    LONG rx = 0, by = 0;
+    r->GetPoint(tomStart | TA_BOTTOM | TA_RIGHT | tomClientCoord, &rx, &by);
+    EXPECT_GT(rx, x);  // the blank's width
+    EXPECT_GT(by, y);
+    LONG sx = 0, sy = 0;
+    ASSERT_EQ(r->GetPoint(tomStart | TA_BASELINE | TA_LEFT, &sx, &sy), S_OK);
+    POINT screen{x, y};
+    ClientToScreen(e, &screen);
+    EXPECT_EQ(sx, screen.x);
+    EXPECT_GT(sy, screen.y);
+    EXPECT_EQ(r->GetPoint(tomStart, nullptr, &sy), E_INVALIDARG);
+    r->SetRange(0, 0);
+    EXPECT_EQ(r->SetPoint(sx + 1, sy, tomStart, 0), S_OK);
+    CHARRANGE got{};
+    r->GetStart(&got.cpMin);
+    r->GetEnd(&got.cpMax);
+    EXPECT_EQ(got, (CHARRANGE{4, 4}));
+    SendMessageA(e, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 9);
+    EXPECT_EQ(r->SetPoint(at.x + 1, at.y + 2, tomEnd | tomClientCoord, 1), S_OK);
+    r->GetStart(&got.cpMin);
+    r->GetEnd(&got.cpMax);
+    EXPECT_EQ(got, (CHARRANGE{4, 9}));
+    r->Release();
+    doc->Release();
+
+    // A character scrolled out of sight has no point unless allowed.
+    HWND small = Make(ES_MULTILINE, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8", 100, 30);
+    doc = DocumentOf(small);
+    ASSERT_NE(doc, nullptr);
+    doc->Range(14, 14, &r);
+    EXPECT_EQ(r->GetPoint(tomStart | tomClientCoord, &x, &y), S_FALSE);
+    EXPECT_EQ(r->GetPoint(tomStart | tomClientCoord | tomAllowOffClient, &x, &y), S_OK);
+    EXPECT_GT(y, 30);
+    r->Release();
     doc->Release();
 }
 
