@@ -419,6 +419,7 @@ void RichText::Record(Step step) {
     }
     groupOpen_ = step.kind == EditKind::Typing || step.kind == EditKind::DeleteBackward ||
                  step.kind == EditKind::DeleteForward;
+    step.joined = collecting_ > 0 && collected_++ > 0;
     undo_.push_back(std::move(step));
     if (undo_.size() > undoLimit_) undo_.erase(undo_.begin(), undo_.begin() + (undo_.size() - undoLimit_));
 }
@@ -470,26 +471,40 @@ void RichText::SetText(std::string_view text) {
 
 bool RichText::Undo() {
     if (undo_.empty()) return false;
-    Step step = std::move(undo_.back());
-    undo_.pop_back();
-    Splice(step.pos, step.pos + static_cast<LONG>(step.inserted.text.size()), step.removed);
-    anchor_ = step.pos;
-    caret_ = step.pos + static_cast<LONG>(step.removed.text.size());
+    bool joined = true;
+    while (joined && !undo_.empty()) {  // a collection's steps, last first
+        Step step = std::move(undo_.back());
+        undo_.pop_back();
+        Splice(step.pos, step.pos + static_cast<LONG>(step.inserted.text.size()), step.removed);
+        anchor_ = step.pos;
+        caret_ = step.pos + static_cast<LONG>(step.removed.text.size());
+        joined = step.joined;
+        redo_.push_back(std::move(step));
+    }
     modified_ = true;
     groupOpen_ = false;
-    redo_.push_back(std::move(step));
+    collected_ = 0;  // later edits of an open collection start a new step
     return true;
 }
 
 bool RichText::Redo() {
     if (redo_.empty()) return false;
-    Step step = std::move(redo_.back());
-    redo_.pop_back();
-    Splice(step.pos, step.pos + static_cast<LONG>(step.removed.text.size()), step.inserted);
-    anchor_ = caret_ = step.pos + static_cast<LONG>(step.inserted.text.size());
+    do {
+        Step step = std::move(redo_.back());
+        redo_.pop_back();
+        Splice(step.pos, step.pos + static_cast<LONG>(step.removed.text.size()), step.inserted);
+        anchor_ = caret_ = step.pos + static_cast<LONG>(step.inserted.text.size());
+        undo_.push_back(std::move(step));
+    } while (!redo_.empty() && redo_.back().joined);
     modified_ = true;
     groupOpen_ = false;
-    undo_.push_back(std::move(step));
+    collected_ = 0;
+    return true;
+}
+
+bool RichText::EndCollection() {
+    if (collecting_ == 0) return false;
+    if (--collecting_ == 0) groupOpen_ = false;
     return true;
 }
 

@@ -637,5 +637,53 @@ TEST_F(RichEditRanges, RangesMoveOverCharacterSetsAndToPoints) {
     doc->Release();
 }
 
+TEST_F(RichEditRanges, EditCollectionsUndoAsOneAndTabStopsAreSet) {
+    HWND e = Make(ES_MULTILINE, "one two\tthree", 400, 40);
+    ITextDocument* doc = DocumentOf(e);
+    ASSERT_NE(doc, nullptr);
+    auto replace = [&](LONG a, LONG b, const char16_t* with) {
+        ITextRange* r = nullptr;
+        doc->Range(a, b, &r);
+        BSTR s = SysAllocString(with);
+        EXPECT_EQ(r->SetText(s), S_OK);
+        SysFreeString(s);
+        r->Release();
+    };
+    replace(0, 3, u"1");  // "1 two\tthree", a step of its own
+    EXPECT_EQ(doc->BeginEditCollection(), S_OK);
+    replace(2, 5, u"2");
+    EXPECT_EQ(doc->BeginEditCollection(), S_OK);  // nested
+    replace(4, 9, u"3");
+    EXPECT_EQ(doc->EndEditCollection(), S_OK);
+    EXPECT_EQ(doc->EndEditCollection(), S_OK);
+    EXPECT_EQ(doc->EndEditCollection(), S_FALSE);  // none open
+    EXPECT_EQ(TextOf(e), "1 2\t3");
+    SendMessageA(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(e), "1 two\tthree");
+    SendMessageA(e, EM_REDO, 0, 0);
+    EXPECT_EQ(TextOf(e), "1 2\t3");
+    LONG undone = 0;
+    EXPECT_EQ(doc->Undo(2, &undone), S_OK);
+    EXPECT_EQ(undone, 2);
+    EXPECT_EQ(TextOf(e), "one two\tthree");
+
+    // The default tab stops, in points.
+    auto afterTab = [&] {
+        POINTL pt{};
+        SendMessageA(e, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&pt), 8);  // "three"
+        return pt.x;
+    };
+    float stop = 0;
+    EXPECT_EQ(doc->GetDefaultTabStop(&stop), S_OK);
+    EXPECT_FLOAT_EQ(stop, 36.0f);
+    const LONG before = afterTab();
+    EXPECT_EQ(doc->SetDefaultTabStop(144.0f), S_OK);  // two inches
+    EXPECT_EQ(doc->GetDefaultTabStop(&stop), S_OK);
+    EXPECT_FLOAT_EQ(stop, 144.0f);
+    EXPECT_GT(afterTab(), before);
+    EXPECT_EQ(doc->SetDefaultTabStop(0.0f), E_INVALIDARG);
+    doc->Release();
+}
+
 }  // namespace
 }  // namespace richedit_test
