@@ -149,6 +149,13 @@ TEST_F(RichEditObjects, FontPropertiesBackedByTheCharacterRecord) {
     all->GetFont(&allFont);
     allFont->GetBold(&v);
     EXPECT_EQ(v, tomUndefined);
+    // Resetting the font of all of it gives back the default format.
+    EXPECT_EQ(allFont->Reset(tomUndefined), E_INVALIDARG);
+    EXPECT_EQ(allFont->Reset(tomDefault), S_OK);
+    allFont->GetBold(&v);
+    EXPECT_EQ(v, tomFalse);
+    allFont->GetSize(&size);
+    EXPECT_FLOAT_EQ(size, 10.0f);
     for (IUnknown* u : std::initializer_list<IUnknown*>{allFont, all, rest, dup, f, r, doc}) u->Release();
 }
 
