@@ -406,6 +406,7 @@ public:
             if (c.ReadOnly()) return E_ACCESSDENIED;
             const TextUnits u(c);
             LONG s = start_, e = end_, delta = 0;
+            c.text_.BeginCollection();  // one undo step
             if (s != e) {
                 delta = Count < 0 ? -1 : 1;
                 c.ReplaceRange(s, e, "");
@@ -416,6 +417,7 @@ public:
             if (more > 0) delta += u.Move(Unit, more, e);
             else if (more < 0) delta += u.Move(Unit, more, s);
             if (s != e) c.ReplaceRange(s, e, "");
+            c.text_.EndCollection();
             start_ = end_ = s;
             if (pDelta) *pDelta = delta;
             return delta != 0 ? S_OK : S_FALSE;

@@ -535,6 +535,13 @@ TEST_F(RichEditRanges, RangesMoveByUnitsFindTextAndChangeCase) {
     EXPECT_EQ(two->Delete(tomWord, 1, &deleted), S_OK);
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(TextOf(e), "One Three\r\nFour Five.");
+    // A range and the word after it go in one undo step.
+    two->SetRange(0, 2);
+    EXPECT_EQ(two->Delete(tomWord, 2, &deleted), S_OK);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(TextOf(e), "Three\r\nFour Five.");
+    SendMessageA(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(e), "One Three\r\nFour Five.");
     two->Release();
     all->Release();
     doc->Release();
