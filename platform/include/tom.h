@@ -53,6 +53,31 @@ inline constexpr IID IID_ITextStoryRanges = {0x8CC497C5, 0xA1DF, 0x11CE,
 #define tomLine 5
 #define tomStory 6
 
+// FindText flags.
+#define tomMatchWord 2
+#define tomMatchCase 4
+#define tomMatchPattern 8
+
+// Counts that reach to either end of the story.
+#define tomForward 0x3FFFFFFF
+#define tomBackward (-0x3FFFFFFF)
+
+// GetPoint and SetPoint: which end, and how the point is given (with the
+// TA_ alignment bits of the text's bounding rectangle).
+#define tomEnd 0
+#define tomStart 32
+#define tomClientCoord 256
+#define tomAllowOffClient 512
+#define tomTransform 1024
+#define tomObjectArg 2048
+
+// ChangeCase kinds.
+#define tomLowerCase 0
+#define tomUpperCase 1
+#define tomTitleCase 2
+#define tomSentenceCase 4
+#define tomToggleCase 5
+
 // Story types.
 #define tomUnknownStory 0
 #define tomMainTextStory 1

@@ -7,13 +7,13 @@ namespace platform::richedit {
 namespace {
 
 // Where a tab that starts at `x` ends: the paragraph's stops, then every
-// half inch.
-int NextTab(int x, const PARAFORMAT2& pf, int ppi) {
+// `every` twips.
+int NextTab(int x, const PARAFORMAT2& pf, int ppi, LONG everyTwips) {
     for (int i = 0; i < pf.cTabCount && i < MAX_TAB_STOPS; ++i) {
         const int stop = TwipsToPixels(pf.rgxTabs[i] & 0x00FFFFFF, ppi);
         if (stop > x) return stop;
     }
-    const int every = std::max(1, ppi / 2);
+    const int every = std::max(1, TwipsToPixels(everyTwips, ppi));
     return (x / every + 1) * every;
 }
 
@@ -58,7 +58,7 @@ void RichLayout::Reflow(const RichText& text, const MetricsOf& metrics, bool mul
             for (; i < pEnd; ++i) {
                 const unsigned char c = static_cast<unsigned char>(s[static_cast<size_t>(i)]);
                 const FontMetrics& m = metrics(text.FormatIdAt(i));
-                const int w = c == '\t' ? NextTab(x, pf, ppi) - x : m.Width(c);
+                const int w = c == '\t' ? NextTab(x, pf, ppi, defaultTab_) - x : m.Width(c);
                 if (multiline && wrap && x + w > avail && i > lineStart && c != ' ') {
                     lineEnd = lastBreak > lineStart ? lastBreak : i;
                     break;

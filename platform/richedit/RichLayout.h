@@ -47,6 +47,11 @@ public:
     void Reflow(const RichText& text, const MetricsOf& metrics, bool multiline, bool wrap, int width,
                 int pixelsPerInch);
 
+    // The distance of the tab stops after a paragraph's own (half an inch
+    // unless set).
+    LONG DefaultTab() const { return defaultTab_; }
+    void SetDefaultTab(LONG twips) { defaultTab_ = twips; }
+
     int LineCount() const { return static_cast<int>(lines_.size()); }
     const RichLine& Line(int i) const { return lines_[static_cast<size_t>(i)]; }
     // The line holding `pos`; a position at a wrap point belongs to the
@@ -65,6 +70,7 @@ public:
 
 private:
     std::vector<RichLine> lines_{RichLine{}};
+    LONG defaultTab_ = 720;
     std::vector<int> charX_;  // each character's left edge, relative to its line's x
     std::vector<int> charW_;  // each character's advance (tabs expanded)
 };

@@ -419,6 +419,7 @@ void RichText::Record(Step step) {
     }
     groupOpen_ = step.kind == EditKind::Typing || step.kind == EditKind::DeleteBackward ||
                  step.kind == EditKind::DeleteForward;
+    step.joined = collecting_ > 0 && collected_++ > 0;
     undo_.push_back(std::move(step));
     if (undo_.size() > undoLimit_) undo_.erase(undo_.begin(), undo_.begin() + (undo_.size() - undoLimit_));
 }
@@ -444,6 +445,18 @@ bool RichText::Replace(LONG start, LONG end, std::string_view text, FormatId fmt
     return whole;
 }
 
+void RichText::Retype(LONG start, std::string_view chars) {
+    start = std::clamp<LONG>(start, 0, Length());
+    const LONG end = std::min<LONG>(Length(), start + static_cast<LONG>(chars.size()));
+    Piece with = Take(start, end);
+    with.text.assign(chars.substr(0, static_cast<size_t>(end - start)));
+    if (with.text == text_.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))) return;
+    Step step{EditKind::Replace, start, Take(start, end), with};
+    Splice(start, end, step.inserted);
+    modified_ = true;
+    Record(std::move(step));
+}
+
 void RichText::SetText(std::string_view text) {
     const LONG old = Length();
     text_.assign(text);
@@ -458,26 +471,40 @@ void RichText::SetText(std::string_view text) {
 
 bool RichText::Undo() {
     if (undo_.empty()) return false;
-    Step step = std::move(undo_.back());
-    undo_.pop_back();
-    Splice(step.pos, step.pos + static_cast<LONG>(step.inserted.text.size()), step.removed);
-    anchor_ = step.pos;
-    caret_ = step.pos + static_cast<LONG>(step.removed.text.size());
+    bool joined = true;
+    while (joined && !undo_.empty()) {  // a collection's steps, last first
+        Step step = std::move(undo_.back());
+        undo_.pop_back();
+        Splice(step.pos, step.pos + static_cast<LONG>(step.inserted.text.size()), step.removed);
+        anchor_ = step.pos;
+        caret_ = step.pos + static_cast<LONG>(step.removed.text.size());
+        joined = step.joined;
+        redo_.push_back(std::move(step));
+    }
     modified_ = true;
     groupOpen_ = false;
-    redo_.push_back(std::move(step));
+    collected_ = 0;  // later edits of an open collection start a new step
     return true;
 }
 
 bool RichText::Redo() {
     if (redo_.empty()) return false;
-    Step step = std::move(redo_.back());
-    redo_.pop_back();
-    Splice(step.pos, step.pos + static_cast<LONG>(step.removed.text.size()), step.inserted);
-    anchor_ = caret_ = step.pos + static_cast<LONG>(step.inserted.text.size());
+    do {
+        Step step = std::move(redo_.back());
+        redo_.pop_back();
+        Splice(step.pos, step.pos + static_cast<LONG>(step.removed.text.size()), step.inserted);
+        anchor_ = caret_ = step.pos + static_cast<LONG>(step.inserted.text.size());
+        undo_.push_back(std::move(step));
+    } while (!redo_.empty() && redo_.back().joined);
     modified_ = true;
     groupOpen_ = false;
-    undo_.push_back(std::move(step));
+    collected_ = 0;
+    return true;
+}
+
+bool RichText::EndCollection() {
+    if (collecting_ == 0) return false;
+    if (--collecting_ == 0) groupOpen_ = false;
     return true;
 }
 

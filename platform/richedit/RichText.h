@@ -108,6 +108,9 @@ public:
     // the selection becomes a caret after the new text.  `obeyLimit` cuts
     // the text to the room left under the limit; returns false when it cut.
     bool Replace(LONG start, LONG end, std::string_view text, FormatId fmt, EditKind kind, bool obeyLimit);
+    // Puts `chars` in place of as many characters from `start`, each
+    // keeping its format (a change of case); one undo step.
+    void Retype(LONG start, std::string_view chars);
     // The whole text anew: default format, caret at 0, history emptied.
     void SetText(std::string_view text);
 
@@ -122,6 +125,15 @@ public:
     }
     // Ends the current typing run, so that the next character starts a new step.
     void StopGrouping() { groupOpen_ = false; }
+    // Between these the edits undo (and redo) as one step; they nest.
+    // EndCollection answers false when none was open.
+    void BeginCollection() {
+        if (collecting_++ == 0) {
+            collected_ = 0;
+            groupOpen_ = false;  // typing before it stays apart
+        }
+    }
+    bool EndCollection();
     void SetUndoLimit(size_t limit);
     size_t UndoLimit() const { return undoLimit_; }
 
@@ -143,6 +155,7 @@ private:
         LONG pos;        // where the change starts
         Piece removed;   // what it took away
         Piece inserted;  // what it put there
+        bool joined = false;  // undone together with the step before it
     };
 
     Piece Take(LONG start, LONG end) const;
@@ -164,6 +177,8 @@ private:
     std::vector<Step> redo_;
     size_t undoLimit_ = 100;
     bool groupOpen_ = false;
+    int collecting_ = 0;    // open edit collections
+    size_t collected_ = 0;  // steps recorded in the outermost one
 };
 
 // Converts outside text (CR LF, LF or CR line ends) to the model's CR

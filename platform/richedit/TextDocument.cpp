@@ -154,11 +154,21 @@ HRESULT TextDocument::SetSaved(LONG Value) {
 
 HRESULT TextDocument::GetDefaultTabStop(float* pValue) {
     if (!pValue) return E_INVALIDARG;
-    *pValue = 36.0f;  // every half inch
-    return S_OK;
+    return OnControl([&](RichEditControl& c) {
+        *pValue = static_cast<float>(c.layout_.DefaultTab()) / 20.0f;  // twips to points
+        return S_OK;
+    });
 }
 
-HRESULT TextDocument::SetDefaultTabStop(float) { return E_NOTIMPL; }
+HRESULT TextDocument::SetDefaultTabStop(float Value) {
+    if (!(Value > 0.0f) || Value > 1584.0f) return E_INVALIDARG;  // up to 22 inches
+    return OnControl([&](RichEditControl& c) {
+        c.layout_.SetDefaultTab(std::max<LONG>(1, static_cast<LONG>(Value * 20.0f + 0.5f)));
+        c.Relayout();
+        c.Invalidate();
+        return S_OK;
+    });
+}
 
 HRESULT TextDocument::New() {
     return OnControl([](RichEditControl& c) {
@@ -186,8 +196,17 @@ HRESULT TextDocument::Unfreeze(LONG* pCount) {
     });
 }
 
-HRESULT TextDocument::BeginEditCollection() { return E_NOTIMPL; }
-HRESULT TextDocument::EndEditCollection() { return E_NOTIMPL; }
+// Edits between the two undo as one step; collections nest.
+HRESULT TextDocument::BeginEditCollection() {
+    return OnControl([](RichEditControl& c) {
+        c.text_.BeginCollection();
+        return S_OK;
+    });
+}
+
+HRESULT TextDocument::EndEditCollection() {
+    return OnControl([](RichEditControl& c) { return c.text_.EndCollection() ? S_OK : S_FALSE; });
+}
 
 HRESULT TextDocument::Undo(LONG Count, LONG* pProp) {
     return OnControl([&](RichEditControl& c) {

@@ -163,8 +163,20 @@ public:
         if (pValue) *pValue = eq ? tomTrue : tomFalse;
         return eq ? S_OK : S_FALSE;
     }
+    // tomDefault gives the default character format: to the text of a
+    // range's font, or as the properties of a duplicate; tomUndefined leaves
+    // a duplicate with none defined.
     HRESULT STDMETHODCALLTYPE Reset(LONG Value) override {
-        if (range_) return E_NOTIMPL;
+        if (range_) {
+            if (Value != tomDefault) return E_INVALIDARG;
+            LONG s = 0, e = 0;
+            RangeEnds(range_, s, e);
+            return doc_->OnControl([&](RichEditControl& c) {
+                if (c.ReadOnly()) return E_ACCESSDENIED;
+                c.ApplyRangeFormat(s, e, c.text_.DefaultFormat().cf, CharMaskOfSize(sizeof(CHARFORMAT2A)));
+                return S_OK;
+            });
+        }
         if (Value == tomUndefined) {
             mask_ = 0;
             return S_OK;

@@ -149,6 +149,13 @@ TEST_F(RichEditObjects, FontPropertiesBackedByTheCharacterRecord) {
     all->GetFont(&allFont);
     allFont->GetBold(&v);
     EXPECT_EQ(v, tomUndefined);
+    // Resetting the font of all of it gives back the default format.
+    EXPECT_EQ(allFont->Reset(tomUndefined), E_INVALIDARG);
+    EXPECT_EQ(allFont->Reset(tomDefault), S_OK);
+    allFont->GetBold(&v);
+    EXPECT_EQ(v, tomFalse);
+    allFont->GetSize(&size);
+    EXPECT_FLOAT_EQ(size, 10.0f);
     for (IUnknown* u : std::initializer_list<IUnknown*>{allFont, all, rest, dup, f, r, doc}) u->Release();
 }
 
@@ -354,7 +361,7 @@ TEST_F(RichEditObjects, AMisspellingMarkIsARedWaveUnderTheWord) {
 namespace richedit_test {
 namespace {
 
-class RichEditRanges : public RichEditTest {};
+class RichEditRanges : public RichEditObjects {};
 
 TEST_F(RichEditRanges, RangesFollowChangesOfTheText) {
     // "Good wrold here": the range covers "wrold" (5..10).
@@ -372,10 +379,8 @@ TEST_F(RichEditRanges, RangesFollowChangesOfTheText) {
     };
     for (const Case& c : cases) {
         HWND e = Make(ES_MULTILINE, "Good wrold here");
-        IRichEditOle* ole = nullptr;
-        SendMessageA(e, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-        ITextDocument* doc = nullptr;
-        ASSERT_EQ(ole->QueryInterface(IID_ITextDocument, reinterpret_cast<void**>(&doc)), S_OK);
+        ITextDocument* doc = DocumentOf(e);
+        ASSERT_NE(doc, nullptr);
         ITextRange* r = nullptr;
         doc->Range(5, 10, &r);
         SetSel(e, c.a, c.b);
@@ -386,7 +391,6 @@ TEST_F(RichEditRanges, RangesFollowChangesOfTheText) {
         EXPECT_EQ(got, c.expected) << c.a << "," << c.b << " \"" << c.with << "\"";
         r->Release();
         doc->Release();
-        ole->Release();
         DestroyWindow(e);
     }
 }
@@ -405,6 +409,294 @@ TEST_F(RichEditRanges, AShownSelectionIsDrawnWithoutTheFocus) {
     EXPECT_EQ(highlighted(), 0);
     SetFocus(e);
     EXPECT_GT(highlighted(), 50);
+}
+
+TEST_F(RichEditRanges, RangesMoveByUnitsFindTextAndChangeCase) {
+    // "One two three" CR "Four five." : words (where Ctrl+arrows stop; the
+    // paragraph mark and the full stop are words of their own) start at
+    // 0 4 8 13 14 19 23, the second paragraph at 14, the story ends at 24.
+    HWND e = Make(ES_MULTILINE, "One two three\r\nFour five.", 400, 60);
+    ITextDocument* doc = DocumentOf(e);
+    ASSERT_NE(doc, nullptr);
+    auto range = [&](LONG a, LONG b) {
+        ITextRange* r = nullptr;
+        EXPECT_EQ(doc->Range(a, b, &r), S_OK);
+        return r;
+    };
+    auto ends = [](ITextRange* r) {
+        CHARRANGE cr{};
+        r->GetStart(&cr.cpMin);
+        r->GetEnd(&cr.cpMax);
+        return cr;
+    };
+    enum Op { Expand, Move, MoveStart, MoveEnd, StartOf, EndOf };
+    struct Case {
+        LONG a, b;
+        Op op;
+        LONG unit, count;  // count: Extend for StartOf/EndOf
+        CHARRANGE expected;
+        LONG delta;
+    } cases[] = {
+        {5, 5, Expand, tomWord, 0, {4, 8}, 4},
+        {5, 6, Expand, tomParagraph, 0, {0, 14}, 13},
+        {0, 24, Expand, tomStory, 0, {0, 24}, 0},
+        {0, 0, Move, tomWord, 2, {8, 8}, 2},
+        {5, 6, Move, tomWord, 1, {8, 8}, 1},  // collapsing to the word's end counts
+        {20, 20, Move, tomParagraph, -1, {14, 14}, -1},
+        {0, 0, Move, tomWord, 100, {24, 24}, 7},
+        {3, 3, Move, tomCharacter, -5, {0, 0}, -3},
+        {5, 5, MoveStart, tomCharacter, -2, {3, 5}, -2},
+        {5, 5, MoveEnd, tomParagraph, 1, {5, 14}, 1},
+        {9, 9, MoveStart, tomWord, 1, {13, 13}, 1},  // past the end: the end follows
+        {20, 22, StartOf, tomParagraph, 1, {14, 22}, -6},
+        {20, 22, EndOf, tomWord, 0, {23, 23}, 1},
+        {5, 5, StartOf, tomStory, 0, {0, 0}, -5},
+    };
+    for (const Case& c : cases) {
+        ITextRange* r = range(c.a, c.b);
+        LONG delta = -99;
+        HRESULT hr = E_FAIL;
+        switch (c.op) {
+        case Expand: hr = r->Expand(c.unit, &delta); break;
+        case Move: hr = r->Move(c.unit, c.count, &delta); break;
+        case MoveStart: hr = r->MoveStart(c.unit, c.count, &delta); break;
+        case MoveEnd: hr = r->MoveEnd(c.unit, c.count, &delta); break;
+        case StartOf: hr = r->StartOf(c.unit, c.count, &delta); break;
+        case EndOf: hr = r->EndOf(c.unit, c.count, &delta); break;
+        }
+        EXPECT_TRUE(SUCCEEDED(hr)) << c.a << "," << c.b << " op " << c.op;
+        EXPECT_EQ(ends(r), c.expected) << c.a << "," << c.b << " op " << c.op;
+        EXPECT_EQ(delta, c.delta) << c.a << "," << c.b << " op " << c.op;
+        r->Release();
+    }
+    // Indexes count units from the start.
+    ITextRange* r = range(20, 20);
+    LONG index = 0;
+    EXPECT_EQ(r->GetIndex(tomParagraph, &index), S_OK);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(r->GetIndex(tomWord, &index), S_OK);
+    EXPECT_EQ(index, 6);
+    EXPECT_EQ(r->SetIndex(tomWord, 2, 1), S_OK);
+    EXPECT_EQ(ends(r), (CHARRANGE{4, 8}));
+    EXPECT_EQ(r->SetIndex(tomParagraph, 3, 0), E_INVALIDARG);
+    EXPECT_EQ(r->Move(tomSentence, 1, nullptr), E_NOTIMPL);
+    r->Release();
+
+    // Finding moves the range onto the match.
+    struct Find {
+        LONG a, b;
+        const char16_t* what;
+        LONG count, flags;
+        HRESULT hr;
+        CHARRANGE expected;
+    } finds[] = {
+        {0, 0, u"FIVE", tomForward, 0, S_OK, {19, 23}},
+        {0, 0, u"FIVE", tomForward, tomMatchCase, S_FALSE, {0, 0}},
+        {0, 0, u"on", tomForward, tomMatchWord, S_FALSE, {0, 0}},
+        {0, 0, u"two", tomForward, tomMatchWord, S_OK, {4, 7}},
+        {24, 24, u"o", tomBackward, 0, S_OK, {15, 16}},
+        {4, 7, u"t", tomForward, 0, S_OK, {4, 5}},  // the range's own text first
+        {0, 0, u"three", 5, 0, S_FALSE, {0, 0}},      // only five characters searched
+        {0, 0, u"t.e", tomForward, tomMatchPattern, E_NOTIMPL, {0, 0}},
+    };
+    for (const Find& f : finds) {
+        ITextRange* fr = range(f.a, f.b);
+        BSTR what = SysAllocString(f.what);
+        LONG length = -1;
+        EXPECT_EQ(fr->FindText(what, f.count, f.flags, &length), f.hr) << f.a;
+        EXPECT_EQ(ends(fr), f.expected) << f.a;
+        EXPECT_EQ(length, f.hr == S_OK ? f.expected.cpMax - f.expected.cpMin : 0);
+        SysFreeString(what);
+        fr->Release();
+    }
+
+    // Changing case keeps the text's length and is one undo step.
+    struct Case2 {
+        LONG type;
+        const char* expected;
+    } cases2[] = {
+        {tomUpperCase, "ONE TWO THREE\r\nFOUR FIVE."},
+        {tomLowerCase, "one two three\r\nfour five."},
+        {tomSentenceCase, "One two three\r\nFour five."},
+        {tomTitleCase, "One Two Three\r\nFour Five."},
+        {tomToggleCase, "oNE tWO tHREE\r\nfOUR fIVE."},
+    };
+    ITextRange* all = range(0, 24);
+    for (const Case2& c : cases2) {
+        all->ChangeCase(c.type);
+        EXPECT_EQ(TextOf(e), c.expected) << c.type;
+    }
+    EXPECT_EQ(all->ChangeCase(99), E_INVALIDARG);
+    SendMessageA(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(e), "One Two Three\r\nFour Five.");
+    // Deleting by words.
+    ITextRange* two = range(4, 4);
+    LONG deleted = 0;
+    EXPECT_EQ(two->Delete(tomWord, 1, &deleted), S_OK);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(TextOf(e), "One Three\r\nFour Five.");
+    // A range and the word after it go in one undo step.
+    two->SetRange(0, 2);
+    EXPECT_EQ(two->Delete(tomWord, 2, &deleted), S_OK);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(TextOf(e), "Three\r\nFour Five.");
+    SendMessageA(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(e), "One Three\r\nFour Five.");
+    two->Release();
+    all->Release();
+    doc->Release();
+}
+
+TEST_F(RichEditRanges, RangesMoveOverCharacterSetsAndToPoints) {
+    HWND e = Make(ES_MULTILINE, "abc  123 def.", 300, 40);
+    ITextDocument* doc = DocumentOf(e);
+    ASSERT_NE(doc, nullptr);
+    enum Op { While, Until, StartUntil, EndWhile };
+    const LONG kDigit = 0x4, kAlpha = 0x100;  // character types
+    struct Case {
+        LONG a, b;
+        Op op;
+        const char16_t* chars;  // or else the types
+        LONG types, count;
+        HRESULT hr;
+        CHARRANGE expected;
+        LONG delta;
+    } cases[] = {
+        {0, 0, While, nullptr, kAlpha, tomForward, S_OK, {3, 3}, 3},
+        {3, 3, While, u" ", 0, tomForward, S_OK, {5, 5}, 2},
+        {5, 8, While, nullptr, kDigit, tomBackward, S_FALSE, {5, 5}, 0},  // collapses where none matched
+        {0, 0, Until, nullptr, kDigit, tomForward, S_OK, {5, 5}, 6},    // the digit found counts
+        {0, 0, Until, u"x", 0, tomForward, S_FALSE, {0, 0}, 0},
+        {13, 13, Until, u" ", 0, -20, S_OK, {9, 9}, -5},
+        {0, 0, Until, nullptr, kDigit, 5, S_FALSE, {0, 0}, 0},           // out of reach
+        {4, 9, StartUntil, nullptr, kAlpha, tomForward, S_OK, {9, 9}, 6},
+        {6, 6, EndWhile, nullptr, kDigit, 1, S_OK, {6, 7}, 1},
+    };
+    for (const Case& c : cases) {
+        ITextRange* r = nullptr;
+        doc->Range(c.a, c.b, &r);
+        VARIANT set{};
+        if (c.chars) {
+            set.vt = VT_BSTR;
+            set.bstrVal = SysAllocString(c.chars);
+        } else {
+            set.vt = VT_I4;
+            set.lVal = c.types;
+        }
+        LONG delta = -99;
+        HRESULT hr = E_FAIL;
+        switch (c.op) {
+        case While: hr = r->MoveWhile(&set, c.count, &delta); break;
+        case Until: hr = r->MoveUntil(&set, c.count, &delta); break;
+        case StartUntil: hr = r->MoveStartUntil(&set, c.count, &delta); break;
+        case EndWhile: hr = r->MoveEndWhile(&set, c.count, &delta); break;
+        }
+        CHARRANGE got{};
+        r->GetStart(&got.cpMin);
+        r->GetEnd(&got.cpMax);
+        EXPECT_EQ(hr, c.hr) << c.a << " op " << c.op;
+        EXPECT_EQ(got, c.expected) << c.a << " op " << c.op;
+        EXPECT_EQ(delta, c.delta) << c.a << " op " << c.op;
+        if (c.chars) SysFreeString(set.bstrVal);
+        r->Release();
+    }
+    VARIANT empty{};
+    ITextRange* r = nullptr;
+    doc->Range(0, 0, &r);
+    EXPECT_EQ(r->MoveWhile(&empty, 1, nullptr), E_INVALIDARG);
+
+    // Points: the character's rectangle by the alignment bits, on the screen
+    // unless asked in client coordinates; SetPoint finds the character again.
+    r->SetRange(4, 4);
+    POINTL at{};
+    SendMessageA(e, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 4);
+    LONG x = 0, y = 0;
+    ASSERT_EQ(r->GetPoint(tomStart | TA_TOP | TA_LEFT | tomClientCoord, &x, &y), S_OK);
+    EXPECT_EQ(x, at.x);
+    EXPECT_EQ(y, at.y);
+    LONG rx = 0, by = 0;
+    r->GetPoint(tomStart | TA_BOTTOM | TA_RIGHT | tomClientCoord, &rx, &by);
+    EXPECT_GT(rx, x);  // the blank's width
+    EXPECT_GT(by, y);
+    LONG sx = 0, sy = 0;
+    ASSERT_EQ(r->GetPoint(tomStart | TA_BASELINE | TA_LEFT, &sx, &sy), S_OK);
+    POINT screen{x, y};
+    ClientToScreen(e, &screen);
+    EXPECT_EQ(sx, screen.x);
+    EXPECT_GT(sy, screen.y);
+    EXPECT_EQ(r->GetPoint(tomStart, nullptr, &sy), E_INVALIDARG);
+    r->SetRange(0, 0);
+    EXPECT_EQ(r->SetPoint(sx + 1, sy, tomStart, 0), S_OK);
+    CHARRANGE got{};
+    r->GetStart(&got.cpMin);
+    r->GetEnd(&got.cpMax);
+    EXPECT_EQ(got, (CHARRANGE{4, 4}));
+    SendMessageA(e, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), 9);
+    EXPECT_EQ(r->SetPoint(at.x + 1, at.y + 2, tomEnd | tomClientCoord, 1), S_OK);
+    r->GetStart(&got.cpMin);
+    r->GetEnd(&got.cpMax);
+    EXPECT_EQ(got, (CHARRANGE{4, 9}));
+    r->Release();
+    doc->Release();
+
+    // A character scrolled out of sight has no point unless allowed.
+    HWND small = Make(ES_MULTILINE, "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8", 100, 30);
+    doc = DocumentOf(small);
+    ASSERT_NE(doc, nullptr);
+    doc->Range(14, 14, &r);
+    EXPECT_EQ(r->GetPoint(tomStart | tomClientCoord, &x, &y), S_FALSE);
+    EXPECT_EQ(r->GetPoint(tomStart | tomClientCoord | tomAllowOffClient, &x, &y), S_OK);
+    EXPECT_GT(y, 30);
+    r->Release();
+    doc->Release();
+}
+
+TEST_F(RichEditRanges, EditCollectionsUndoAsOneAndTabStopsAreSet) {
+    HWND e = Make(ES_MULTILINE, "one two\tthree", 400, 40);
+    ITextDocument* doc = DocumentOf(e);
+    ASSERT_NE(doc, nullptr);
+    auto replace = [&](LONG a, LONG b, const char16_t* with) {
+        ITextRange* r = nullptr;
+        doc->Range(a, b, &r);
+        BSTR s = SysAllocString(with);
+        EXPECT_EQ(r->SetText(s), S_OK);
+        SysFreeString(s);
+        r->Release();
+    };
+    replace(0, 3, u"1");  // "1 two\tthree", a step of its own
+    EXPECT_EQ(doc->BeginEditCollection(), S_OK);
+    replace(2, 5, u"2");
+    EXPECT_EQ(doc->BeginEditCollection(), S_OK);  // nested
+    replace(4, 9, u"3");
+    EXPECT_EQ(doc->EndEditCollection(), S_OK);
+    EXPECT_EQ(doc->EndEditCollection(), S_OK);
+    EXPECT_EQ(doc->EndEditCollection(), S_FALSE);  // none open
+    EXPECT_EQ(TextOf(e), "1 2\t3");
+    SendMessageA(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(TextOf(e), "1 two\tthree");
+    SendMessageA(e, EM_REDO, 0, 0);
+    EXPECT_EQ(TextOf(e), "1 2\t3");
+    LONG undone = 0;
+    EXPECT_EQ(doc->Undo(2, &undone), S_OK);
+    EXPECT_EQ(undone, 2);
+    EXPECT_EQ(TextOf(e), "one two\tthree");
+
+    // The default tab stops, in points.
+    auto afterTab = [&] {
+        POINTL pt{};
+        SendMessageA(e, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&pt), 8);  // "three"
+        return pt.x;
+    };
+    float stop = 0;
+    EXPECT_EQ(doc->GetDefaultTabStop(&stop), S_OK);
+    EXPECT_FLOAT_EQ(stop, 36.0f);
+    const LONG before = afterTab();
+    EXPECT_EQ(doc->SetDefaultTabStop(144.0f), S_OK);  // two inches
+    EXPECT_EQ(doc->GetDefaultTabStop(&stop), S_OK);
+    EXPECT_FLOAT_EQ(stop, 144.0f);
+    EXPECT_GT(afterTab(), before);
+    EXPECT_EQ(doc->SetDefaultTabStop(0.0f), E_INVALIDARG);
+    doc->Release();
 }
 
 }  // namespace
