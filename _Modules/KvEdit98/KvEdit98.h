@@ -8,20 +8,20 @@ class CKvEditHost;
 
 class AFX_EXT_CLASS CKvEdit98 {
 public:
-  CKvEdit98() = delete;
+    CKvEdit98() = delete;
 
-  // The library's own module handle, set when the library is loaded.
-  static HINSTANCE GetInstanceHandle();
-  // Registers the host every editor asks; a later call replaces it.  The
-  // host stays the caller's.
-  static void SetHost(CKvEditHost *host);
-  // The registered host.  Asking before one is registered is a programming
-  // error: it throws CNotSupportedException.
-  static CKvEditHost &GetHost();
+    // The library's own module handle, set when the library is loaded.
+    static HINSTANCE GetInstanceHandle();
+    // Registers the host every editor asks; a later call replaces it.  The
+    // host stays the caller's.
+    static void SetHost(CKvEditHost* host);
+    // The registered host.  Asking before one is registered is a programming
+    // error: it throws CNotSupportedException.
+    static CKvEditHost& GetHost();
 
 private:
-  friend class CKvEdit98Entry;
+    friend class CKvEdit98Entry;
 
-  static HINSTANCE m_hInstance;
-  static CKvEditHost *m_pHost;
+    static HINSTANCE m_hInstance;
+    static CKvEditHost* m_pHost;
 };

@@ -17,12 +17,8 @@ BOOL CQLT32::GetShowHidden() { return ReadProperty<BOOL>(*this, 4, VT_BOOL); }
 void CQLT32::SetShowHidden(BOOL value) { SetProperty(4, VT_BOOL, value); }
 LONG CQLT32::GetMousePointer() { return ReadProperty<LONG>(*this, 5, VT_I4); }
 void CQLT32::SetMousePointer(LONG value) { SetProperty(5, VT_I4, value); }
-BOOL CQLT32::GetBackPictureRefresh() {
-  return ReadProperty<BOOL>(*this, 6, VT_BOOL);
-}
-void CQLT32::SetBackPictureRefresh(BOOL value) {
-  SetProperty(6, VT_BOOL, value);
-}
+BOOL CQLT32::GetBackPictureRefresh() { return ReadProperty<BOOL>(*this, 6, VT_BOOL); }
+void CQLT32::SetBackPictureRefresh(BOOL value) { SetProperty(6, VT_BOOL, value); }
 LONG CQLT32::GetBackPictureX() { return ReadProperty<LONG>(*this, 7, VT_I4); }
 void CQLT32::SetBackPictureX(LONG value) { SetProperty(7, VT_I4, value); }
 LONG CQLT32::GetBackPictureY() { return ReadProperty<LONG>(*this, 8, VT_I4); }
@@ -35,9 +31,7 @@ LONG CQLT32::GetBottomIndent() { return ReadProperty<LONG>(*this, 11, VT_I4); }
 void CQLT32::SetBottomIndent(LONG value) { SetProperty(11, VT_I4, value); }
 short CQLT32::GetCaretWidth() { return ReadProperty<short>(*this, 12, VT_I2); }
 void CQLT32::SetCaretWidth(short value) { SetProperty(12, VT_I2, value); }
-LONG CQLT32::GetChangeEventMask() {
-  return ReadProperty<LONG>(*this, 13, VT_I4);
-}
+LONG CQLT32::GetChangeEventMask() { return ReadProperty<LONG>(*this, 13, VT_I4); }
 void CQLT32::SetChangeEventMask(LONG value) { SetProperty(13, VT_I4, value); }
 short CQLT32::GetCurChar() { return ReadProperty<short>(*this, 14, VT_I2); }
 void CQLT32::SetCurChar(short value) { SetProperty(14, VT_I2, value); }
@@ -45,21 +39,13 @@ LONG CQLT32::GetCurPar() { return ReadProperty<LONG>(*this, 15, VT_I4); }
 void CQLT32::SetCurPar(LONG value) { SetProperty(15, VT_I4, value); }
 LONG CQLT32::GetDPAdd() { return ReadProperty<LONG>(*this, 16, VT_I4); }
 void CQLT32::SetDPAdd(LONG value) { SetProperty(16, VT_I4, value); }
-LONG CQLT32::GetDPBottomIndent() {
-  return ReadProperty<LONG>(*this, 17, VT_I4);
-}
+LONG CQLT32::GetDPBottomIndent() { return ReadProperty<LONG>(*this, 17, VT_I4); }
 void CQLT32::SetDPBottomIndent(LONG value) { SetProperty(17, VT_I4, value); }
-short CQLT32::GetDPFirstLineIndent() {
-  return ReadProperty<short>(*this, 18, VT_I2);
-}
-void CQLT32::SetDPFirstLineIndent(short value) {
-  SetProperty(18, VT_I2, value);
-}
+short CQLT32::GetDPFirstLineIndent() { return ReadProperty<short>(*this, 18, VT_I2); }
+void CQLT32::SetDPFirstLineIndent(short value) { SetProperty(18, VT_I2, value); }
 LONG CQLT32::GetDPLeftIndent() { return ReadProperty<LONG>(*this, 19, VT_I4); }
 void CQLT32::SetDPLeftIndent(LONG value) { SetProperty(19, VT_I4, value); }
-short CQLT32::GetDPLineSpacing() {
-  return ReadProperty<short>(*this, 20, VT_I2);
-}
+short CQLT32::GetDPLineSpacing() { return ReadProperty<short>(*this, 20, VT_I2); }
 void CQLT32::SetDPLineSpacing(short value) { SetProperty(20, VT_I2, value); }
 LONG CQLT32::GetDPRightIndent() { return ReadProperty<LONG>(*this, 21, VT_I4); }
 void CQLT32::SetDPRightIndent(LONG value) { SetProperty(21, VT_I4, value); }
@@ -69,45 +55,29 @@ LONG CQLT32::GetDPtoParP() { return ReadProperty<LONG>(*this, 23, VT_I4); }
 void CQLT32::SetDPtoParP(LONG value) { SetProperty(23, VT_I4, value); }
 LONG CQLT32::GetDataType() { return ReadProperty<LONG>(*this, 24, VT_I4); }
 void CQLT32::SetDataType(LONG value) { SetProperty(24, VT_I4, value); }
-BOOL CQLT32::GetDirectScreenOut() {
-  return ReadProperty<BOOL>(*this, 25, VT_BOOL);
-}
+BOOL CQLT32::GetDirectScreenOut() { return ReadProperty<BOOL>(*this, 25, VT_BOOL); }
 void CQLT32::SetDirectScreenOut(BOOL value) { SetProperty(25, VT_BOOL, value); }
 LONG CQLT32::GetDocWidth() { return ReadProperty<LONG>(*this, 26, VT_I4); }
 void CQLT32::SetDocWidth(LONG value) { SetProperty(26, VT_I4, value); }
-short CQLT32::GetDropFileMode() {
-  return ReadProperty<short>(*this, 27, VT_I2);
-}
+short CQLT32::GetDropFileMode() { return ReadProperty<short>(*this, 27, VT_I2); }
 void CQLT32::SetDropFileMode(short value) { SetProperty(27, VT_I2, value); }
 short CQLT32::GetExtDataType() { return ReadProperty<short>(*this, 28, VT_I2); }
 void CQLT32::SetExtDataType(short value) { SetProperty(28, VT_I2, value); }
-CString CQLT32::GetExtObjParam() {
-  return ReadProperty<CString>(*this, 29, VT_BSTR);
-}
+CString CQLT32::GetExtObjParam() { return ReadProperty<CString>(*this, 29, VT_BSTR); }
 void CQLT32::SetExtObjParam(LPCSTR value) { SetProperty(29, VT_BSTR, value); }
-LPDISPATCH CQLT32::GetExtObjPicture() {
-  return ReadProperty<LPDISPATCH>(*this, 30, VT_DISPATCH);
-}
-void CQLT32::SetExtObjPicture(LPDISPATCH value) {
-  SetProperty(30, VT_DISPATCH, value);
-}
-CString CQLT32::GetExtObjValue() {
-  return ReadProperty<CString>(*this, 31, VT_BSTR);
-}
+LPDISPATCH CQLT32::GetExtObjPicture() { return ReadProperty<LPDISPATCH>(*this, 30, VT_DISPATCH); }
+void CQLT32::SetExtObjPicture(LPDISPATCH value) { SetProperty(30, VT_DISPATCH, value); }
+CString CQLT32::GetExtObjValue() { return ReadProperty<CString>(*this, 31, VT_BSTR); }
 void CQLT32::SetExtObjValue(LPCSTR value) { SetProperty(31, VT_BSTR, value); }
 BOOL CQLT32::GetF2on() { return ReadProperty<BOOL>(*this, 32, VT_BOOL); }
 void CQLT32::SetF2on(BOOL value) { SetProperty(32, VT_BOOL, value); }
 short CQLT32::GetFileLoad() { return ReadProperty<short>(*this, 33, VT_I2); }
 void CQLT32::SetFileLoad(short value) { SetProperty(33, VT_I2, value); }
-CString CQLT32::GetFileName() {
-  return ReadProperty<CString>(*this, 34, VT_BSTR);
-}
+CString CQLT32::GetFileName() { return ReadProperty<CString>(*this, 34, VT_BSTR); }
 void CQLT32::SetFileName(LPCSTR value) { SetProperty(34, VT_BSTR, value); }
 short CQLT32::GetFileSave() { return ReadProperty<short>(*this, 35, VT_I2); }
 void CQLT32::SetFileSave(short value) { SetProperty(35, VT_I2, value); }
-short CQLT32::GetFirstLineIndent() {
-  return ReadProperty<short>(*this, 36, VT_I2);
-}
+short CQLT32::GetFirstLineIndent() { return ReadProperty<short>(*this, 36, VT_I2); }
 void CQLT32::SetFirstLineIndent(short value) { SetProperty(36, VT_I2, value); }
 short CQLT32::GetFontBold() { return ReadProperty<short>(*this, 37, VT_I2); }
 void CQLT32::SetFontBold(short value) { SetProperty(37, VT_I2, value); }
@@ -123,9 +93,7 @@ short CQLT32::GetFontIndex() { return ReadProperty<short>(*this, 42, VT_I2); }
 void CQLT32::SetFontIndex(short value) { SetProperty(42, VT_I2, value); }
 short CQLT32::GetFontItalic() { return ReadProperty<short>(*this, 43, VT_I2); }
 void CQLT32::SetFontItalic(short value) { SetProperty(43, VT_I2, value); }
-CString CQLT32::GetFontName() {
-  return ReadProperty<CString>(*this, 44, VT_BSTR);
-}
+CString CQLT32::GetFontName() { return ReadProperty<CString>(*this, 44, VT_BSTR); }
 void CQLT32::SetFontName(LPCSTR value) { SetProperty(44, VT_BSTR, value); }
 short CQLT32::GetFontShadow() { return ReadProperty<short>(*this, 45, VT_I2); }
 void CQLT32::SetFontShadow(short value) { SetProperty(45, VT_I2, value); }
@@ -135,9 +103,7 @@ short CQLT32::GetFontStrike() { return ReadProperty<short>(*this, 47, VT_I2); }
 void CQLT32::SetFontStrike(short value) { SetProperty(47, VT_I2, value); }
 short CQLT32::GetFontSubSup() { return ReadProperty<short>(*this, 48, VT_I2); }
 void CQLT32::SetFontSubSup(short value) { SetProperty(48, VT_I2, value); }
-short CQLT32::GetFontTableSize() {
-  return ReadProperty<short>(*this, 49, VT_I2);
-}
+short CQLT32::GetFontTableSize() { return ReadProperty<short>(*this, 49, VT_I2); }
 void CQLT32::SetFontTableSize(short value) { SetProperty(49, VT_I2, value); }
 short CQLT32::GetFontUnder() { return ReadProperty<short>(*this, 50, VT_I2); }
 void CQLT32::SetFontUnder(short value) { SetProperty(50, VT_I2, value); }
@@ -149,9 +115,7 @@ LONG CQLT32::GetHTag() { return ReadProperty<LONG>(*this, 53, VT_I4); }
 void CQLT32::SetHTag(LONG value) { SetProperty(53, VT_I4, value); }
 LONG CQLT32::GetHTagL() { return ReadProperty<LONG>(*this, 54, VT_I4); }
 void CQLT32::SetHTagL(LONG value) { SetProperty(54, VT_I4, value); }
-CString CQLT32::GetInternalBound() {
-  return ReadProperty<CString>(*this, 55, VT_BSTR);
-}
+CString CQLT32::GetInternalBound() { return ReadProperty<CString>(*this, 55, VT_BSTR); }
 void CQLT32::SetInternalBound(LPCSTR value) { SetProperty(55, VT_BSTR, value); }
 LONG CQLT32::GetLeftIndent() { return ReadProperty<LONG>(*this, 56, VT_I4); }
 void CQLT32::SetLeftIndent(LONG value) { SetProperty(56, VT_I4, value); }
@@ -167,9 +131,7 @@ LONG CQLT32::GetNTagL() { return ReadProperty<LONG>(*this, 61, VT_I4); }
 void CQLT32::SetNTagL(LONG value) { SetProperty(61, VT_I4, value); }
 short CQLT32::GetOleCode() { return ReadProperty<short>(*this, 62, VT_I2); }
 void CQLT32::SetOleCode(short value) { SetProperty(62, VT_I2, value); }
-CString CQLT32::GetOleObject() {
-  return ReadProperty<CString>(*this, 63, VT_BSTR);
-}
+CString CQLT32::GetOleObject() { return ReadProperty<CString>(*this, 63, VT_BSTR); }
 void CQLT32::SetOleObject(LPCSTR value) { SetProperty(63, VT_BSTR, value); }
 BOOL CQLT32::GetOvertype() { return ReadProperty<BOOL>(*this, 64, VT_BOOL); }
 void CQLT32::SetOvertype(BOOL value) { SetProperty(64, VT_BOOL, value); }
@@ -177,9 +139,7 @@ LONG CQLT32::GetPTag() { return ReadProperty<LONG>(*this, 65, VT_I4); }
 void CQLT32::SetPTag(LONG value) { SetProperty(65, VT_I4, value); }
 LONG CQLT32::GetPageHeight() { return ReadProperty<LONG>(*this, 66, VT_I4); }
 void CQLT32::SetPageHeight(LONG value) { SetProperty(66, VT_I4, value); }
-LONG CQLT32::GetPageLineNumber() {
-  return ReadProperty<LONG>(*this, 67, VT_I4);
-}
+LONG CQLT32::GetPageLineNumber() { return ReadProperty<LONG>(*this, 67, VT_I4); }
 void CQLT32::SetPageLineNumber(LONG value) { SetProperty(67, VT_I4, value); }
 short CQLT32::GetPageNumber() { return ReadProperty<short>(*this, 68, VT_I2); }
 void CQLT32::SetPageNumber(short value) { SetProperty(68, VT_I2, value); }
@@ -189,12 +149,8 @@ LONG CQLT32::GetParToDPF() { return ReadProperty<LONG>(*this, 70, VT_I4); }
 void CQLT32::SetParToDPF(LONG value) { SetProperty(70, VT_I4, value); }
 LONG CQLT32::GetParToDPP() { return ReadProperty<LONG>(*this, 71, VT_I4); }
 void CQLT32::SetParToDPP(LONG value) { SetProperty(71, VT_I4, value); }
-LPDISPATCH CQLT32::GetBackPicture() {
-  return ReadProperty<LPDISPATCH>(*this, 72, VT_DISPATCH);
-}
-void CQLT32::SetBackPicture(LPDISPATCH value) {
-  SetProperty(72, VT_DISPATCH, value);
-}
+LPDISPATCH CQLT32::GetBackPicture() { return ReadProperty<LPDISPATCH>(*this, 72, VT_DISPATCH); }
+void CQLT32::SetBackPicture(LPDISPATCH value) { SetProperty(72, VT_DISPATCH, value); }
 BOOL CQLT32::GetPrinterDC() { return ReadProperty<BOOL>(*this, 73, VT_BOOL); }
 void CQLT32::SetPrinterDC(BOOL value) { SetProperty(73, VT_BOOL, value); }
 LONG CQLT32::GetRightIndent() { return ReadProperty<LONG>(*this, 74, VT_I4); }
@@ -211,9 +167,7 @@ LONG CQLT32::GetSelLength() { return ReadProperty<LONG>(*this, 79, VT_I4); }
 void CQLT32::SetSelLength(LONG value) { SetProperty(79, VT_I4, value); }
 LONG CQLT32::GetSelStart() { return ReadProperty<LONG>(*this, 80, VT_I4); }
 void CQLT32::SetSelStart(LONG value) { SetProperty(80, VT_I4, value); }
-CString CQLT32::GetSelText() {
-  return ReadProperty<CString>(*this, 81, VT_BSTR);
-}
+CString CQLT32::GetSelText() { return ReadProperty<CString>(*this, 81, VT_BSTR); }
 void CQLT32::SetSelText(LPCSTR value) { SetProperty(81, VT_BSTR, value); }
 short CQLT32::GetSelToChar() { return ReadProperty<short>(*this, 82, VT_I2); }
 void CQLT32::SetSelToChar(short value) { SetProperty(82, VT_I2, value); }
@@ -237,9 +191,7 @@ LONG CQLT32::GetTopIndent() { return ReadProperty<LONG>(*this, 91, VT_I4); }
 void CQLT32::SetTopIndent(LONG value) { SetProperty(91, VT_I4, value); }
 short CQLT32::GetUnDoAction() { return ReadProperty<short>(*this, 92, VT_I2); }
 void CQLT32::SetUnDoAction(short value) { SetProperty(92, VT_I2, value); }
-short CQLT32::GetWriteProtect() {
-  return ReadProperty<short>(*this, 93, VT_I2);
-}
+short CQLT32::GetWriteProtect() { return ReadProperty<short>(*this, 93, VT_I2); }
 void CQLT32::SetWriteProtect(short value) { SetProperty(93, VT_I2, value); }
 LONG CQLT32::GetDpAlignment() { return ReadProperty<LONG>(*this, 94, VT_I4); }
 void CQLT32::SetDpAlignment(LONG value) { SetProperty(94, VT_I4, value); }
@@ -253,37 +205,21 @@ LONG CQLT32::GetDpTabDel() { return ReadProperty<LONG>(*this, 98, VT_I4); }
 void CQLT32::SetDpTabDel(LONG value) { SetProperty(98, VT_I4, value); }
 short CQLT32::GetDpTabStep() { return ReadProperty<short>(*this, 99, VT_I2); }
 void CQLT32::SetDpTabStep(short value) { SetProperty(99, VT_I2, value); }
-CString CQLT32::GetDpText() {
-  return ReadProperty<CString>(*this, 100, VT_BSTR);
-}
+CString CQLT32::GetDpText() { return ReadProperty<CString>(*this, 100, VT_BSTR); }
 void CQLT32::SetDpText(LPCSTR value) { SetProperty(100, VT_BSTR, value); }
 LONG CQLT32::GetDpTopIndent() { return ReadProperty<LONG>(*this, 101, VT_I4); }
 void CQLT32::SetDpTopIndent(LONG value) { SetProperty(101, VT_I4, value); }
 short CQLT32::GetAlignment() { return ReadProperty<short>(*this, 102, VT_I2); }
 void CQLT32::SetAlignment(short value) { SetProperty(102, VT_I2, value); }
-LPDISPATCH CQLT32::GetPalette() {
-  return ReadProperty<LPDISPATCH>(*this, 103, VT_DISPATCH);
-}
-void CQLT32::SetPalette(LPDISPATCH value) {
-  SetProperty(103, VT_DISPATCH, value);
-}
-short CQLT32::GetObjectRefreshMethod() {
-  return ReadProperty<short>(*this, 104, VT_I2);
-}
-void CQLT32::SetObjectRefreshMethod(short value) {
-  SetProperty(104, VT_I2, value);
-}
-BOOL CQLT32::GetDataChanged() {
-  return ReadProperty<BOOL>(*this, 105, VT_BOOL);
-}
+LPDISPATCH CQLT32::GetPalette() { return ReadProperty<LPDISPATCH>(*this, 103, VT_DISPATCH); }
+void CQLT32::SetPalette(LPDISPATCH value) { SetProperty(103, VT_DISPATCH, value); }
+short CQLT32::GetObjectRefreshMethod() { return ReadProperty<short>(*this, 104, VT_I2); }
+void CQLT32::SetObjectRefreshMethod(short value) { SetProperty(104, VT_I2, value); }
+BOOL CQLT32::GetDataChanged() { return ReadProperty<BOOL>(*this, 105, VT_BOOL); }
 void CQLT32::SetDataChanged(BOOL value) { SetProperty(105, VT_BOOL, value); }
-short CQLT32::GetLimitFontColors() {
-  return ReadProperty<short>(*this, 106, VT_I2);
-}
+short CQLT32::GetLimitFontColors() { return ReadProperty<short>(*this, 106, VT_I2); }
 void CQLT32::SetLimitFontColors(short value) { SetProperty(106, VT_I2, value); }
-short CQLT32::GetTagReadSelect() {
-  return ReadProperty<short>(*this, 107, VT_I2);
-}
+short CQLT32::GetTagReadSelect() { return ReadProperty<short>(*this, 107, VT_I2); }
 void CQLT32::SetTagReadSelect(short value) { SetProperty(107, VT_I2, value); }
 LONG CQLT32::GetEventMask() { return ReadProperty<LONG>(*this, 108, VT_I4); }
 void CQLT32::SetEventMask(LONG value) { SetProperty(108, VT_I4, value); }
@@ -293,28 +229,14 @@ LONG CQLT32::GetHeaderHeight() { return ReadProperty<LONG>(*this, 110, VT_I4); }
 void CQLT32::SetHeaderHeight(LONG value) { SetProperty(110, VT_I4, value); }
 LONG CQLT32::GetBulletIndent() { return ReadProperty<LONG>(*this, 111, VT_I4); }
 void CQLT32::SetBulletIndent(LONG value) { SetProperty(111, VT_I4, value); }
-short CQLT32::GetFontAllCaps() {
-  return ReadProperty<short>(*this, 112, VT_I2);
-}
+short CQLT32::GetFontAllCaps() { return ReadProperty<short>(*this, 112, VT_I2); }
 void CQLT32::SetFontAllCaps(short value) { SetProperty(112, VT_I2, value); }
 void CQLT32::SetText(LPCSTR value) { SetProperty(DISPID_TEXT, VT_BSTR, value); }
 LONG CQLT32::GetHWnd() { return ReadProperty<LONG>(*this, DISPID_HWND, VT_I4); }
 void CQLT32::SetHWnd(LONG value) { SetProperty(DISPID_HWND, VT_I4, value); }
-BOOL CQLT32::GetEnabled() {
-  return ReadProperty<BOOL>(*this, DISPID_ENABLED, VT_BOOL);
-}
-void CQLT32::SetEnabled(BOOL value) {
-  SetProperty(DISPID_ENABLED, VT_BOOL, value);
-}
-short CQLT32::GetBorderStyle() {
-  return ReadProperty<short>(*this, DISPID_BORDERSTYLE, VT_I2);
-}
-void CQLT32::SetBorderStyle(short value) {
-  SetProperty(DISPID_BORDERSTYLE, VT_I2, value);
-}
-LONG CQLT32::GetBackColor() {
-  return ReadProperty<LONG>(*this, DISPID_BACKCOLOR, VT_I4);
-}
-void CQLT32::SetBackColor(LONG value) {
-  SetProperty(DISPID_BACKCOLOR, VT_I4, value);
-}
+BOOL CQLT32::GetEnabled() { return ReadProperty<BOOL>(*this, DISPID_ENABLED, VT_BOOL); }
+void CQLT32::SetEnabled(BOOL value) { SetProperty(DISPID_ENABLED, VT_BOOL, value); }
+short CQLT32::GetBorderStyle() { return ReadProperty<short>(*this, DISPID_BORDERSTYLE, VT_I2); }
+void CQLT32::SetBorderStyle(short value) { SetProperty(DISPID_BORDERSTYLE, VT_I2, value); }
+LONG CQLT32::GetBackColor() { return ReadProperty<LONG>(*this, DISPID_BACKCOLOR, VT_I4); }
+void CQLT32::SetBackColor(LONG value) { SetProperty(DISPID_BACKCOLOR, VT_I4, value); }
