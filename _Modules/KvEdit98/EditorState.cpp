@@ -32,13 +32,14 @@ CComPtr<IPersistStorage> PersistStorageOf(IUnknown* control) {
 }
 
 // Lets the control save itself into a new compound file on global memory
-// and returns the byte array that holds it.
-CComPtr<ILockBytes> SaveToLockBytes(IPersistStorage* persist) {
+// and returns the byte array that holds it.  A save that is the control's
+// own (sameAsLoad) also clears its modified flag.
+CComPtr<ILockBytes> SaveToLockBytes(IPersistStorage* persist, BOOL sameAsLoad) {
     CComPtr<ILockBytes> bytes;
     if (FAILED(::CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) || !bytes) AfxThrowMemoryException();
     CComPtr<IStorage> storage;
     if (SUCCEEDED(::StgCreateDocfileOnILockBytes(bytes, kCreateMode, 0, &storage)) && storage) {
-        if (SUCCEEDED(persist->Save(storage, TRUE))) persist->SaveCompleted(nullptr);
+        if (SUCCEEDED(persist->Save(storage, sameAsLoad))) persist->SaveCompleted(nullptr);
     }
     return bytes;
 }
@@ -58,7 +59,7 @@ const char CEditorState::kMarker[] = "Varmel_050824";
 
 void CEditorState::Store(IUnknown* control, CArchive& ar) {
     CComPtr<IPersistStorage> persist = PersistStorageOf(control);
-    CComPtr<ILockBytes> bytes = SaveToLockBytes(persist);
+    CComPtr<ILockBytes> bytes = SaveToLockBytes(persist, TRUE);
     STATSTG stat{};
     bytes->Stat(&stat, STATFLAG_NONAME);
     const ULONG size = static_cast<ULONG>(stat.cbSize.QuadPart);
@@ -98,6 +99,6 @@ void CEditorState::Load(IUnknown* control, CArchive& ar) {
     // The control resets itself before it reads, so an image it refuses
     // would leave it at its defaults: keep what it has now and put that back
     // when the load fails.
-    CComPtr<ILockBytes> before = SaveToLockBytes(persist);
+    CComPtr<ILockBytes> before = SaveToLockBytes(persist, FALSE);
     if (FAILED(LoadFromLockBytes(persist, image))) LoadFromLockBytes(persist, before);
 }
