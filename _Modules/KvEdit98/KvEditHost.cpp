@@ -1,0 +1,6 @@
+// The editor host's construction; the rest is the program's.
+#include "KvEditHost.h"
+
+CKvEditHost::CKvEditHost() = default;
+
+CKvEditHost::~CKvEditHost() = default;
