@@ -15,9 +15,11 @@
 #include <platform/text.h>
 
 #include "QLT32.h"
+#include "QLT32_Emulator.h"
 
 #include <unistd.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,9 +126,9 @@ private:
 }  // namespace edit_test
 
 // The user's registry is a fresh folder and the control is found in the
-// build's; Control() makes the wrapper through CQLT32::Create in a visible
-// top-level window.
-class EditControlTest : public ::testing::Test {
+// build's; OLE and the control container are running and a visible
+// top-level window stands ready to hold controls.
+class EditEnvironmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ =
@@ -142,7 +144,7 @@ protected:
                                      CRect(20, 20, 660, 500), nullptr, 0));
     }
     void TearDown() override {
-        if (control_.m_hWnd) control_.DestroyWindow();
+        DestroyControls();
         if (parent_.m_hWnd) parent_.DestroyWindow();
         platform::testing::PumpUntilIdle(200);
         AfxOleTerm();
@@ -150,6 +152,19 @@ protected:
         ::unsetenv("CVDESK_MACHINE_REGISTRY_DIR");
         ::unsetenv("CVDESK_REGISTRY_DIR");
         std::filesystem::remove_all(dir_);
+    }
+    // The fixture's controls go before their parent and before OLE ends.
+    virtual void DestroyControls() {}
+
+    std::filesystem::path dir_;
+    CWnd parent_;
+};
+
+// Control() makes the wrapper through CQLT32::Create in the window.
+class EditControlTest : public EditEnvironmentTest {
+protected:
+    void DestroyControls() override {
+        if (control_.m_hWnd) control_.DestroyWindow();
     }
 
     // The wrapper, its control made on first use.
@@ -162,7 +177,29 @@ protected:
         return control_;
     }
 
-    std::filesystem::path dir_;
-    CWnd parent_;
     CQLT32 control_;
 };
+
+// Control(i) makes the i-th typed facade, each below the one before.
+class EmulatorTest : public EditEnvironmentTest {
+protected:
+    void DestroyControls() override {
+        for (auto& control : controls_)
+            if (control->m_hWnd) control->DestroyWindow();
+        controls_.clear();
+    }
+
+    CQLT32_Emulator& Control(size_t i) {
+        while (controls_.size() <= i) {
+            auto control = std::make_unique<CQLT32_Emulator>();
+            const int row = static_cast<int>(controls_.size());
+            EXPECT_TRUE(control->Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10 + 100 * row, 310, 100 + 100 * row),
+                                        &parent_, 100 + static_cast<UINT>(row)));
+            controls_.push_back(std::move(control));
+        }
+        return *controls_[i];
+    }
+
+    std::vector<std::unique_ptr<CQLT32_Emulator>> controls_;
+};
+using EditorStateTest = EmulatorTest;
