@@ -153,12 +153,13 @@ LONG CQLT32::SetAutoTabShift(LONG autoTabShift) { return CallMethod<LONG>(*this,
 void CQLT32::SetRenderer(BOOL renderer) { CallMethod<void>(*this, 207, VT_EMPTY, VTS_BOOL, renderer); }
 void CQLT32::AboutBox() { CallMethod<void>(*this, DISPID_ABOUTBOX, VT_EMPTY, VTS_NONE); }
 
-// The flag comes back as the interface's VARIANT_BOOL and is handed on as
-// a BOOL.
+// The flag travels as the interface's VARIANT_BOOL; the dispatch driver
+// takes a BOOL* for VTS_PBOOL and converts both ways, so a local BOOL
+// stands in for a null flag.
 LONG CQLT32::GetDibEnhMetaFileBits(LONG size, LONG buffer, LONG* width, LONG* height, BOOL* isDib) {
-    VARIANT_BOOL flag = isDib && *isDib ? VARIANT_TRUE : VARIANT_FALSE;
+    BOOL flag = isDib && *isDib ? TRUE : FALSE;
     const LONG result = CallMethod<LONG>(*this, 200, VT_I4, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4 VTS_PBOOL, size, buffer,
                                          width, height, &flag);
-    if (isDib) *isDib = flag ? TRUE : FALSE;
+    if (isDib) *isDib = flag;
     return result;
 }
