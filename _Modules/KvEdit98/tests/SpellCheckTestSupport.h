@@ -4,6 +4,7 @@
 // correction dialog shown, in turn, while it lives.
 #pragma once
 #include "EditTestSupport.h"
+#include "TestEditHost.h"
 
 #include <DialogTestSupport.h>
 #include <SpellChecker.h>
@@ -163,22 +164,24 @@ private:
 
 }  // namespace spell_test
 
-// The spell checker over the data folder's lexicons, with American English
-// and a user dictionary in the test's folder; no word ignored from an
-// earlier test.
-class SpellingEnvironmentTest : public EditEnvironmentTest {
+// Editors, and the spell checker over the data folder's lexicons with
+// American English and a user dictionary in the test's folder; no word
+// ignored from an earlier test.
+class SpellingEnvironmentTest : public EditorTest {
 protected:
+    std::string UserDict() const { return (dir_ / "user.u").string(); }
+
     void SetUp() override {
-        EditEnvironmentTest::SetUp();
+        EditorTest::SetUp();
         CSpellChecker::CONFIG config;
         config.strMainLexPath = KVEDIT98_DATA "/lex";
-        config.strUserDictPath = (dir_ / "user.dic").c_str();
+        config.strUserDictPath = UserDict().c_str();
         ASSERT_EQ(CSpellChecker::Get().Initialize(config), 1);
         CSpellChecker::Get().SetLanguage("am");
         CSpellChecker::Get().ClearHistory();
     }
     void TearDown() override {
         CSpellChecker::Get().ClearHistory();
-        EditEnvironmentTest::TearDown();
+        EditorTest::TearDown();
     }
 };
