@@ -10,7 +10,6 @@ blue, soft circles, the emblem on a light disc); its emblem is a line of
 text with a wavy underline under one word and a check mark beside it.
 """
 import argparse
-import importlib.util
 import math
 import pathlib
 import subprocess
@@ -18,19 +17,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
+import draw as THEME  # noqa: E402
 from raster import write_png  # noqa: E402
-
-
-def image_library_theme():
-    """The image library's script, for its colours and column style."""
-    found = importlib.util.spec_from_file_location(
-        "vt10ui01_draw", pathlib.Path(__file__).resolve().parents[1] / "vt10ui01" / "draw.py")
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-THEME = image_library_theme()
 
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 OUT = ROOT / "_Modules" / "KvEdit98" / "images" / "spell"
