@@ -1,0 +1,9 @@
+// Resource ids of the rich-text front end.  Each part of the library keeps
+// its ids in its own section.
+#pragma once
+
+// ---- [editor] editor interface, its implementation, ranges, default host ----
+
+// ---- [pool] hidden-editor pool, RTF engine, rich-text value ----
+
+// ---- [fields] rich-text dialog fields ----
