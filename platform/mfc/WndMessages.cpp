@@ -178,12 +178,30 @@ BOOL PASCAL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
+namespace {
+
+// The container's wrapper of a control window: the CWnd through which the
+// container created the control.  The control's own object is the window's
+// permanent CWnd; the wrapper stands for it on the container's side, as a
+// control made by another module would be seen, so it is offered the
+// message first.
+CWnd* ControlWrapper(HWND hWnd) {
+    CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(hWnd));
+    if (pParent == nullptr || pParent->m_pCtrlCont == nullptr) return nullptr;
+    COleControlSite* pSite = pParent->m_pCtrlCont->FindSite(hWnd);
+    return pSite != nullptr ? pSite->m_pWndCtrl : nullptr;
+}
+
+}  // namespace
+
 BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
     // The nearest window with tool tips sees the message first (here, so
     // that windows overriding PreTranslateMessage keep their tips).
     bool tipsDone = false;
     for (HWND hWnd = pMsg->hwnd; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
         CWnd* pWnd = FromHandlePermanent(hWnd);
+        CWnd* pWrapper = ControlWrapper(hWnd);
+        if (pWrapper != nullptr && pWrapper != pWnd && pWrapper->PreTranslateMessage(pMsg)) return TRUE;
         if (pWnd != nullptr && !tipsDone && (pWnd->m_nFlags & WF_TOOLTIPS)) {
             pWnd->FilterToolTipMessage(pMsg);
             tipsDone = true;

@@ -766,6 +766,32 @@ TEST_F(OleControlContainerTest, TheFocusControlSeesItsKeysBeforeTheDialogManager
     dlg.DestroyWindow();
 }
 
+// A container's wrapper that takes right-button releases for itself.
+class CTranslatingWnd : public CWnd {
+public:
+    std::vector<UINT> m_seen;
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        m_seen.push_back(pMsg->message);
+        return pMsg->message == WM_RBUTTONUP;
+    }
+};
+
+TEST_F(OleControlContainerTest, TheContainersWrapperPreTranslatesMessagesForItsControlsWindow) {
+    CHostDlg dlg;
+    ASSERT_TRUE(Open(dlg));
+    CTranslatingWnd wrapper;
+    ASSERT_TRUE(wrapper.CreateControl(CLSID_StandIn, nullptr, WS_VISIBLE, CRect(0, 0, 20, 20), &dlg, IDC_FIRST + 60));
+    MSG rbutton{wrapper.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(3, 4), 0, {0, 0}};
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(dlg.m_hWnd, &rbutton)) << "the wrapper handled it";
+    MSG key{wrapper.m_hWnd, WM_KEYDOWN, VK_F3, 0, 0, {0, 0}};
+    CWnd::WalkPreTranslateTree(dlg.m_hWnd, &key);
+    MSG elsewhere{dlg.m_hWnd, WM_KEYDOWN, VK_F3, 0, 0, {0, 0}};
+    CWnd::WalkPreTranslateTree(dlg.m_hWnd, &elsewhere);
+    EXPECT_EQ(wrapper.m_seen, (std::vector<UINT>{WM_RBUTTONUP, WM_KEYDOWN})) << "only messages for its own window";
+    wrapper.DestroyWindow();
+    dlg.DestroyWindow();
+}
+
 TEST_F(OleControlContainerTest, AWindowObjectDeletedWithoutItsWindowClosesItsControls) {
     auto* host = new CWnd;
     ASSERT_TRUE(host->CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
