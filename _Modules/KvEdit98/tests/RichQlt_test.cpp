@@ -5,6 +5,7 @@
 
 #include "FontSample_RichQlt.h"
 #include "KvCharFormat2.h"
+#include "PaletteHolder.h"
 #include "RichQlt.h"
 #include "TwipsPerPixel.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,26 @@ TEST_F(RichQltTest, AHostWithoutAPaletteStillGetsAnEditor) {
     CRichQlt& editor = Editor();
     EXPECT_TRUE(::IsWindow(editor.m_hWnd));
     EXPECT_TRUE(ControlPalette(editor).empty());
+}
+
+TEST_F(RichQltTest, APaletteHolderCopySharesThePicture) {
+    CPaletteHolder empty;
+    EXPECT_FALSE(empty.CopyFrom(nullptr));
+    EXPECT_EQ(empty.m_pPict, nullptr);
+
+    auto original = std::make_unique<CPaletteHolder>();
+    ASSERT_TRUE(original->CopyFrom(&host_.Palette()));
+    EXPECT_EQ(original->GetType(), PICTYPE_BITMAP);
+    CPaletteHolder copy(*original);
+    CPaletteHolder assigned;
+    assigned = *original;
+    EXPECT_EQ(copy.m_pPict, original->m_pPict);
+    EXPECT_EQ(assigned.m_pPict, original->m_pPict);
+    // Each holds its own reference: the picture outlives the original.
+    original.reset();
+    EXPECT_EQ(copy.GetType(), PICTYPE_BITMAP);
+    assigned = assigned;
+    EXPECT_EQ(assigned.GetType(), PICTYPE_BITMAP);
 }
 
 // ---- pictures
