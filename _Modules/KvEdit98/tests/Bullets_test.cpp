@@ -47,6 +47,8 @@ TEST_F(BulletsTest, AFreshEditorBulletsWithCharacter159OfWingdings) {
     EXPECT_TRUE(editor.IsBullet());
     EXPECT_EQ(DominantBullet(editor), std::make_pair(std::string("WINGDINGS"), static_cast<unsigned char>(159)));
     EXPECT_EQ(::GetFocus(), editor.m_hWnd);
+    platform::testing::PumpUntilIdle(300);
+    platform::testing::SaveWindowPng(editor.m_hWnd, std::string(KVEDIT98_PICTURES) + "/bulleted_paragraph.png");
     // Only the paragraph of the caret.
     editor.SetCurPar(1);
     EXPECT_FALSE(editor.IsBullet());

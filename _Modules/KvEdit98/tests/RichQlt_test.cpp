@@ -486,6 +486,8 @@ TEST_F(FontSampleTest, ThePreviewIsAReadOnlyEditorOverItsClientArea) {
     sample_.ScreenToClient(&placed);
     EXPECT_EQ(placed, client);
     EXPECT_TRUE(editor.GetStyle() & WS_BORDER);
+    // The preview's own painting never covers the editor.
+    EXPECT_TRUE(sample_.GetStyle() & WS_CLIPCHILDREN);
 
     EXPECT_EQ(editor.GetWriteProtect(), CQLT32_Emulator::QLT_PROTECT_READONLY);
     EXPECT_EQ(editor.GetBorderStyle(), 1);
@@ -529,6 +531,12 @@ TEST_F(FontSampleTest, ThePreviewShowsTheTextInTheFormatApplied) {
     editor.SetSel(7, 11);
     editor.GetCharFormat(&got);
     EXPECT_EQ(got.GetHeight().GetValue(), 200);
+
+    // The sample shows on white inside the editor's border.
+    platform::testing::PumpUntilIdle(300);
+    platform::testing::ClientPicture picture(editor.m_hWnd);
+    EXPECT_GT(picture.Count(RGB(255, 255, 255)), picture.Width() * picture.Height() / 2);
+    EXPECT_GT(picture.Count(RGB(0, 0, 0)), 0);
     platform::testing::SaveWindowPng(sample_.m_hWnd, std::string(KVEDIT98_PICTURES) + "/font_sample.png");
 }
 
