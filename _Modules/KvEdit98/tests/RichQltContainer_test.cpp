@@ -195,6 +195,17 @@ TEST_F(RichQltContainerTest, TheRulerShowsTheParagraphUnderTheCaret) {
     EXPECT_EQ(Qlt().GetSelStart(), 3);
     EXPECT_EQ(Qlt().GetSelLength(), 19);
     EXPECT_EQ(Qlt().GetLeftIndent(), CRulerControl::kMixed);
+
+    // The caret moved into the second paragraph: the control's change
+    // event brings that paragraph to the ruler.
+    Qlt().SetChangeEventMask(0x10 | 0x400);
+    Qlt().SetSel(0, 0);
+    container_.SetFocus();
+    platform::testing::PumpUntilIdle(300);
+    platform::testing::PressKey(VK_DOWN);
+    EXPECT_FALSE(p.bLeftMixed);
+    EXPECT_EQ(p.lLeftIndent, 1440);
+    EXPECT_EQ(p.nTabCount, 0);
 }
 
 TEST_F(RichQltContainerTest, RulerMessagesAreAppliedToTheControlAndReadBack) {
@@ -265,6 +276,13 @@ TEST_F(RichQltContainerTest, ScrollStepsStopAtFiveQuartersOfTheDocumentLessTheVi
     EXPECT_EQ(Para().lScrollPos, top - 1440);
     container_.SendMessage(RULER_SCROLL, 0, 0);
     EXPECT_EQ(Qlt().GetScrollHorz(), top - 1440);
+
+    // Scrolling the control itself moves the ruler's scale with it.
+    Qlt().SetScrollHorz(0);
+    Qlt().SendMessage(WM_HSCROLL, SB_PAGERIGHT, 0);
+    platform::testing::PumpUntilIdle(300);
+    EXPECT_GT(Qlt().GetScrollHorz(), 0);
+    EXPECT_EQ(Para().lScrollPos, Qlt().GetScrollHorz());
 }
 
 TEST_F(RichQltContainerTest, FocusReachesTheParentAsEditNotifications) {
