@@ -84,6 +84,12 @@ private:
     UINT_PTR timer_ = 0;
 };
 
+// "Hello world" in Arial 10 pt.
+inline constexpr char kPlainRtf[] = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Hello world}";
+// "Hello " in Arial, then three characters of the symbol font.
+inline constexpr char kMixedSymbolRtf[] =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}}\\f0\\fs20 Hello \\f1 abc}";
+
 inline std::string WindowText(HWND hwnd) {
     char text[256] = {};
     ::GetWindowTextA(hwnd, text, sizeof text);
@@ -105,6 +111,14 @@ protected:
         if (combo_.m_hWnd) combo_.DestroyWindow();
         EditorTest::DestroyControls();
         platform::testing::ClearMessageBoxAnswers();
+    }
+
+    // The editor holding the RTF text, the caret at its start.
+    CRichQlt& Load(const char* rtf) {
+        CRichQlt& editor = Editor();
+        editor.SetFText(rtf);
+        editor.SetSel(0, 0);
+        return editor;
     }
 
     // A command as a menu or toolbar sends it; whether someone took it.

@@ -17,24 +17,13 @@
 namespace {
 
 using Emu = CQLT32_Emulator;
+using edit_test::kMixedSymbolRtf;
+using edit_test::kPlainRtf;
 
 constexpr DISPID kDispidSetEditingScale = 192;
 
-// "Hello world" in Arial 10 pt.
-const char kPlainRtf[] = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Hello world}";
-// "Hello " in Arial, then three characters of the symbol font.
-const char kMixedSymbolRtf[] =
-    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}}\\f0\\fs20 Hello \\f1 abc}";
 
-class EditingCommandsTest : public CmdTargetTest {
-protected:
-    CRichQlt& Load(const char* rtf) {
-        CRichQlt& editor = Editor();
-        editor.SetFText(rtf);
-        editor.SetSel(0, 0);
-        return editor;
-    }
-};
+class EditingCommandsTest : public CmdTargetTest {};
 
 TEST_F(EditingCommandsTest, BoldMakesAHalfBoldSelectionBoldThenPlain) {
     CRichQlt& editor = Load(kPlainRtf);
