@@ -3,6 +3,7 @@
 #include "RichQltCmdTarget.h"
 
 #include "BulletCmdTarget.h"
+#include "FontSample_RichQlt.h"
 #include "KvEdit98.h"
 #include "KvEditHost.h"
 #include "RichMenus.h"
@@ -449,6 +450,9 @@ void CRichQltCmdTarget::OnFontDialog() {
     CFontDlg_ParentSingle dialog(GetLayoutDC(),
                                  colorOn ? CFontDlg_ParentSingle::FLAG_NONE : CFontDlg_ParentSingle::FLAG_HIDE_COLOR,
                                  m_pQlt);
+    // The sample shows the format as the editor draws it.
+    CFontSample_RichQlt sample;
+    dialog.SetFontSampleControl(&sample);
     CKvCharFormat2 chosen;
     state.format.CopyTo(&chosen);
     dialog.Set(chosen);
