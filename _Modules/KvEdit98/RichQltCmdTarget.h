@@ -102,14 +102,9 @@ protected:
     afx_msg void OnUpdateColor(CCmdUI* pCmdUI);
     afx_msg void OnFontSize(UINT nID);
     afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
-    afx_msg void OnAlignCenter();
-    afx_msg void OnUpdateAlignCenter(CCmdUI* pCmdUI);
-    afx_msg void OnAlignJustify();
-    afx_msg void OnUpdateAlignJustify(CCmdUI* pCmdUI);
-    afx_msg void OnAlignRight();
-    afx_msg void OnUpdateAlignRight(CCmdUI* pCmdUI);
-    afx_msg void OnAlignLeft();
-    afx_msg void OnUpdateAlignLeft(CCmdUI* pCmdUI);
+    // 926 centre, 927 justify, 928 right, 929 left.
+    afx_msg void OnAlignment(UINT nID);
+    afx_msg void OnUpdateAlignment(CCmdUI* pCmdUI);
     afx_msg void OnPageBreak();
     afx_msg void OnUpdatePageBreak(CCmdUI* pCmdUI);
     afx_msg void OnSoftReturn();

@@ -165,7 +165,7 @@ TEST_F(EditingCommandsTest, ZoomBoxSetsTheScaleOnlyWhenItChanges) {
     }
 }
 
-TEST_F(EditingCommandsTest, ZoomBoxShowsTheScaleUnlessTheUserWorksInIt) {
+TEST_F(EditingCommandsTest, ZoomBoxShowsTheScale) {
     CRichQlt& editor = Load(kPlainRtf);
     CComboBox& box = Combo({"100%", "150%", "200%"});
     editor.SetEditingScale(3, 2);
@@ -175,19 +175,41 @@ TEST_F(EditingCommandsTest, ZoomBoxShowsTheScaleUnlessTheUserWorksInIt) {
     editor.SetEditingScale(7, 4);
     Update(ID_QLT_ZOOM_BOX, &box);
     EXPECT_EQ(ComboText(), "175%") << "no item: the text as it is";
+}
 
+TEST_F(EditingCommandsTest, NoBoxIsRewrittenWhileTheUserWorksInIt) {
+    CRichQlt& editor = Load(kPlainRtf);
+    editor.SetSel(0, -1);
     editor.SetEditingScale(2, 1);
-    box.SetFocus();
-    Update(ID_QLT_ZOOM_BOX, &box);
-    EXPECT_EQ(ComboText(), "175%") << "the box or its edit part has the focus";
-    editor.SetFocus();
-    box.ShowDropDown(TRUE);
-    ASSERT_TRUE(box.GetDroppedState());
-    Update(ID_QLT_ZOOM_BOX, &box);
-    EXPECT_EQ(ComboText(), "175%") << "the list is dropped down";
-    box.ShowDropDown(FALSE);
-    Update(ID_QLT_ZOOM_BOX, &box);
-    EXPECT_EQ(ComboText(), "200%");
+    CComboBox& box = Combo({"typed"});
+    struct Row {
+        UINT id;
+        const char* shown;  // what the box shows once the user leaves it
+    };
+    const Row rows[] = {
+        {ID_QLT_FONT_FACE_BOX, "ARIAL"},
+        {ID_QLT_FONT_SIZE_BOX, "10"},
+        {ID_QLT_ZOOM_BOX, "200%"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        box.SetWindowText("typed");
+        box.SetFocus();
+        ASSERT_NE(::GetFocus(), editor.m_hWnd);
+        Update(row.id, &box);
+        EXPECT_EQ(ComboText(), "typed") << "the box or its edit part has the focus";
+        editor.SetFocus();
+        box.ShowDropDown(TRUE);
+        ASSERT_TRUE(box.GetDroppedState());
+        Update(row.id, &box);
+        EXPECT_EQ(ComboText(), "typed") << "the list is dropped down";
+        box.ShowDropDown(FALSE);
+        Update(row.id, &box);
+        CString shown;
+        box.GetWindowText(shown);
+        shown.MakeUpper();
+        EXPECT_EQ(std::string(shown), row.shown);
+    }
 }
 
 TEST_F(EditingCommandsTest, AlignmentCommandsSetAndCheckTheirAlignment) {
@@ -474,7 +496,7 @@ TEST_F(EditingCommandsTest, FaceChangeOverSymbolTextAsksWhatToChange) {
     }
 }
 
-TEST_F(EditingCommandsTest, FaceBoxShowsTheFaceUnlessTheUserWorksInIt) {
+TEST_F(EditingCommandsTest, FaceBoxShowsTheFaceOfTheRegularText) {
     CRichQlt& editor = Load(kMixedSymbolRtf);
     CComboBox& box = Combo({"Arial", "Arial Black", "Courier New"});
     editor.SetSel(0, 3);
@@ -491,10 +513,6 @@ TEST_F(EditingCommandsTest, FaceBoxShowsTheFaceUnlessTheUserWorksInIt) {
     editor.SetSel(0, -1);
     Update(ID_QLT_FONT_FACE_BOX, &box);
     EXPECT_EQ(ComboText(), "") << "two faces: nothing shown, no item picked";
-    editor.SetSel(5, 7);
-    box.SetFocus();
-    Update(ID_QLT_FONT_FACE_BOX, &box);
-    EXPECT_EQ(ComboText(), "") << "the box has the focus";
 }
 
 TEST_F(EditingCommandsTest, TypedTextIsFormattedByTheCommands) {
