@@ -536,6 +536,30 @@ TEST_F(EditingCommandsTest, TypedTextIsFormattedByTheCommands) {
     EXPECT_NE(rest.GetHeight().GetValue(), 480);
 }
 
+TEST_F(EditingCommandsTest, InsertPictureAsksForAFile) {
+    CRichQlt& editor = Load(kPlainRtf);
+    platform::testing::ClearRecordedCommonDialogs();
+    platform::testing::PushFileDialogCancel();
+    ASSERT_TRUE(Command(ID_QLT_INSERT_PICTURE));
+    const auto dialogs = platform::testing::RecordedCommonDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, platform::testing::CommonDialogKind::Open);
+    EXPECT_EQ(dialogs[0].title, "Insert Picture");
+    EXPECT_EQ(std::string(editor.GetText()), "Hello world") << "cancelled";
+    platform::testing::ClearCommonDialogAnswers();
+}
+
+TEST_F(EditingCommandsTest, AnEditorWithoutItsWindowTakesNoCommand) {
+    CRichQlt unmade;
+    edit_test::RecordingCmdUI ui(ID_QLT_BOLD);
+    for (UINT id : {ID_QLT_BOLD, ID_QLT_UNDO, ID_QLT_PASTE, ID_QLT_FONT_SIZE_BOX, ID_QLT_COLOR_VALUE}) {
+        EXPECT_FALSE(unmade.GetCmdTarget().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+        ui.m_nID = id;
+        EXPECT_FALSE(unmade.GetCmdTarget().OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    }
+    EXPECT_EQ(ui.enabled, -1);
+}
+
 TEST_F(EditingCommandsTest, UpdatesOfTheBoxesWithoutABoxChangeNothing) {
     Load(kPlainRtf);
     for (UINT id : {ID_QLT_FONT_FACE_BOX, ID_QLT_FONT_SIZE_BOX, ID_QLT_ZOOM_BOX}) {
