@@ -104,13 +104,22 @@ class CmdTargetTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
+        ClearScripts();
+    }
+    void TearDown() override {
+        EditorTest::TearDown();
+        ClearScripts();
+    }
+    // The answers and records of message boxes and common dialogs.
+    static void ClearScripts() {
         platform::testing::ClearMessageBoxAnswers();
         platform::testing::ClearRecordedMessageBoxes();
+        platform::testing::ClearCommonDialogAnswers();
+        platform::testing::ClearRecordedCommonDialogs();
     }
     void DestroyControls() override {
         if (combo_.m_hWnd) combo_.DestroyWindow();
         EditorTest::DestroyControls();
-        platform::testing::ClearMessageBoxAnswers();
     }
 
     // The editor holding the RTF text, the caret at its start.

@@ -538,7 +538,6 @@ TEST_F(EditingCommandsTest, TypedTextIsFormattedByTheCommands) {
 
 TEST_F(EditingCommandsTest, InsertPictureAsksForAFile) {
     CRichQlt& editor = Load(kPlainRtf);
-    platform::testing::ClearRecordedCommonDialogs();
     platform::testing::PushFileDialogCancel();
     ASSERT_TRUE(Command(ID_QLT_INSERT_PICTURE));
     const auto dialogs = platform::testing::RecordedCommonDialogs();
@@ -546,7 +545,6 @@ TEST_F(EditingCommandsTest, InsertPictureAsksForAFile) {
     EXPECT_EQ(dialogs[0].kind, platform::testing::CommonDialogKind::Open);
     EXPECT_EQ(dialogs[0].title, "Insert Picture");
     EXPECT_EQ(std::string(editor.GetText()), "Hello world") << "cancelled";
-    platform::testing::ClearCommonDialogAnswers();
 }
 
 TEST_F(EditingCommandsTest, AnEditorWithoutItsWindowTakesNoCommand) {
