@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -329,7 +330,9 @@ TEST_F(EditingCommandsTest, CutAndCopyNeedASelectionAndCutAWritableControl) {
 
 TEST_F(EditingCommandsTest, UndoIsEnabledExactlyWhileTheControlHasAnUndoAction) {
     CRichQlt& editor = Load(kPlainRtf);
+    std::vector<short> actions;
     auto expectRule = [&](const char* when) {
+        actions.push_back(editor.GetUnDoAction());
         EXPECT_EQ(Update(ID_QLT_UNDO).enabled, editor.GetUnDoAction() > 0 ? 1 : 0) << when;
     };
     editor.EnableUndo(TRUE);
@@ -343,6 +346,9 @@ TEST_F(EditingCommandsTest, UndoIsEnabledExactlyWhileTheControlHasAnUndoAction) 
     expectRule("after undo");
     editor.ClearAll();
     expectRule("cleared");
+    // Both sides of the rule were asked.
+    EXPECT_NE(std::find(actions.begin(), actions.end(), 0), actions.end());
+    EXPECT_NE(std::find_if(actions.begin(), actions.end(), [](short a) { return a > 0; }), actions.end());
 }
 
 TEST_F(EditingCommandsTest, BreaksSelectAllAndTheAlwaysEnabledCommands) {
