@@ -23,7 +23,6 @@ using edit_test::kPlainRtf;
 
 constexpr DISPID kDispidSetEditingScale = 192;
 
-
 class EditingCommandsTest : public CmdTargetTest {};
 
 TEST_F(EditingCommandsTest, BoldMakesAHalfBoldSelectionBoldThenPlain) {
@@ -44,6 +43,21 @@ TEST_F(EditingCommandsTest, BoldMakesAHalfBoldSelectionBoldThenPlain) {
     EXPECT_TRUE(plain.GetBold().IsDefined());
     EXPECT_EQ(plain.IsBold(), 0);
     EXPECT_EQ(Update(ID_QLT_BOLD).checked, 0);
+}
+
+TEST_F(EditingCommandsTest, EffectsLeaveTheBulletAlone) {
+    CRichQlt& editor = Load(kPlainRtf);
+    ASSERT_TRUE(editor.BulletSelectedParagraph("Wingdings", 159, TRUE));
+    const LONG length = editor.GetTextLength();
+    editor.SetSel(0, -1);
+    Command(ID_QLT_BOLD);
+    Command(ID_QLT_UNDERLINE);
+    const CCharFormatEx98 bullet = FormatOf(0, 1);
+    EXPECT_EQ(FaceOf(0, 1), "WINGDINGS");
+    EXPECT_EQ(bullet.IsBold(), 0);
+    const CCharFormatEx98 text = FormatOf(length - 5, length);
+    EXPECT_EQ(text.IsBold(), 1);
+    EXPECT_EQ(text.GetUnderlineType().GetValue(), CTriStateUnderlineType::UNDERLINE_SINGLE);
 }
 
 TEST_F(EditingCommandsTest, ItalicAndUnderlineToggleAndCheck) {
