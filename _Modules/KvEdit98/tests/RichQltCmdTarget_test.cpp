@@ -117,6 +117,22 @@ TEST_F(EditingCommandsTest, SizeCommandsSetTheHeightAndCheckOnlyTheirRow) {
     EXPECT_EQ(ComboText(), "10");
 }
 
+TEST_F(EditingCommandsTest, ASingleLineEditorScrollsBackToItsTopAfterASize) {
+    CRichQlt& editor = Load(kPlainRtf);
+    const DISPID scrollVert = edit_test::DispidOfName(editor, "ScrollVert");
+    ASSERT_NE(scrollVert, DISPID_UNKNOWN);
+    for (BOOL singleLine : {FALSE, TRUE}) {
+        editor.SetSingleLineEdit(singleLine);
+        editor.SetSel(0, -1);
+        edit_test::DispatchSpy spy(editor, true);
+        Command(924);
+        int puts = 0;
+        for (const auto& call : spy.calls) puts += call.id == scrollVert && call.kind == DISPATCH_PROPERTYPUT;
+        EXPECT_EQ(puts, singleLine ? 1 : 0) << singleLine;
+    }
+    EXPECT_EQ(editor.GetScrollVert(), 0);
+}
+
 TEST_F(EditingCommandsTest, SizeTableAndItsMenuItems) {
     EXPECT_EQ(CRichQltCmdTarget::GetFontSizePoints(925), 48u);
     EXPECT_EQ(CRichQltCmdTarget::GetFontSizePoints(920), 12u);
