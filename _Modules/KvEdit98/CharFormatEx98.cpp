@@ -1,6 +1,7 @@
 #include "CharFormatEx98.h"
 
 #include <afxtempl.h>
+#include <platform/handle32.h>
 
 #include <algorithm>
 #include <climits>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "KvCharFormat2.h"
+#include "QLT32.h"
 #include "TriStateUnderlineType.h"
 
 IMPLEMENT_DYNAMIC(CCharFormatEx98, CObject)
@@ -386,6 +388,23 @@ void CCharFormatEx98::GetDominantBulletChar(CString* pFace, char* pChar) const {
         *pFace = CString(m_cf.szBulletFaceName, FieldLength(m_cf.szBulletFaceName));
     if (pChar)
         *pChar = m_cf.chBullet;
+}
+
+// ---- through the control: the record is lent to it by number for the call
+
+void CCharFormatEx98::SetCharFormatEx(CQLT32* pQlt) const {
+    platform::Handle32Lease lease(&m_cf);
+    pQlt->SetFontCharFormat(lease.Number());
+}
+
+void CCharFormatEx98::GetCharFormatEx(CQLT32* pQlt) {
+    platform::Handle32Lease lease(&m_cf);
+    pQlt->GetFontCharFormat(lease.Number());
+}
+
+void CCharFormatEx98::GetDominantCharFormat(CQLT32* pQlt) {
+    platform::Handle32Lease lease(&m_cf);
+    pQlt->GetDominantCharFormat(lease.Number());
 }
 
 // ---- CCharFormatEx98Array

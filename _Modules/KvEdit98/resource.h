@@ -10,6 +10,53 @@
 
 // ---- [editor] editor object, bullets and menus ----
 
+// The editing commands of every editor, one id space (900 to 976).
+#define ID_QLT_COLOR_FIRST 900       // 900 to 915: the sixteen text colours
+#define ID_QLT_COLOR_LAST 915
+#define ID_QLT_SIZE_FIRST 916        // 916 to 925: the ten font sizes
+#define ID_QLT_SIZE_LAST 925
+#define ID_QLT_ALIGN_CENTER 926
+#define ID_QLT_ALIGN_JUSTIFY 927
+#define ID_QLT_ALIGN_RIGHT 928
+#define ID_QLT_ALIGN_LEFT 929
+#define ID_QLT_PAGE_BREAK 930
+#define ID_QLT_SOFT_RETURN 931
+#define ID_QLT_INSERT_SYMBOL 932
+#define ID_QLT_BOLD 933
+#define ID_QLT_ITALIC 934
+#define ID_QLT_UNDERLINE 935
+#define ID_QLT_SELECT_ALL 936
+#define ID_QLT_INSERT_PICTURE 937
+#define ID_QLT_COPY 938
+#define ID_QLT_CUT 939
+#define ID_QLT_PASTE 940
+#define ID_QLT_UNDO 941
+#define ID_QLT_TABS 942
+#define ID_QLT_FONT 943
+#define ID_QLT_FONT_FACE_BOX 944
+#define ID_QLT_FONT_SIZE_BOX 945
+#define ID_QLT_ZOOM_BOX 946
+#define ID_QLT_BULLET_TOGGLE 947
+#define ID_QLT_BULLET_CHOOSE 948
+#define ID_QLT_BULLET_APPLY 949
+#define ID_QLT_BULLET_REMOVE 950
+#define ID_QLT_NEW_PAGE 951
+#define ID_QLT_COLOR_VALUE 952
+#define ID_QLT_CHARFORMAT_QUERY 953
+#define ID_QLT_PARAFORMAT_QUERY 954
+#define ID_QLT_THESAURUS 955
+#define ID_QLT_SYNONYM_FIRST 956     // 956 to 976: the synonyms of the context word
+#define ID_QLT_SYNONYM_LAST 976
+
+#define IDS_QLT_PICTURE_INVALID 4463
+#define IDS_QLT_BULLET_TITLE 4465
+#define IDS_QLT_PICTURE_EXT 4467
+#define IDS_QLT_PICTURE_FILTER 4468
+#define IDS_QLT_PICTURE_TITLE 4469
+#define IDS_QLT_MENU_EDIT 4478
+#define IDS_QLT_MENU_CONTEXT 4479
+#define IDS_QLT_MENU_FORMAT 4480
+
 // ---- [commands] editing commands ----
 
 // ---- [ruler] ruler, tabs dialog and editor container ----
