@@ -3,6 +3,7 @@
 #include "RenderText.h"
 
 #include "QLT32_Emulator.h"
+#include "RichQlt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -461,11 +462,15 @@ void CBuffer::Flush(CRuler& ruler, std::ostream& out) {
             out.write(m_line.data(), column);
         } else {
             const LONG margin = RightMargin(ruler);
+            // Right and centred lines are placed by their width with the
+            // line feed; a line the text ended without one is placed as if
+            // it had it.
+            const LONG width = column > 0 && m_line[static_cast<size_t>(column - 1)] == '\n' ? column : column + 1;
             LONG lead = start;
             if (ruler.m_eJust == CRuler::centre)
-                lead = start + static_cast<LONG>(std::lround((margin - column) / 2.0));
+                lead = start + static_cast<LONG>(std::lround((margin - width) / 2.0));
             else if (ruler.m_eJust == CRuler::right)
-                lead = start + margin - column + 1;
+                lead = start + margin - width + 1;
             out << Space(static_cast<int>(lead));
             out.write(m_line.data() + start, column - start);
         }
@@ -579,7 +584,8 @@ LONG CRenderText::RenderCoordToTwips(LONG columns) const {
     return static_cast<LONG>(LONGLONG{columns} * 1440 / m_ruler.GetCharsPerInch());
 }
 
-void CRenderText::ExportParagraphs(CQLT32_Emulator& control) {
+void CRenderText::ExportFormatedAscii(CRichQlt& editor) {
+    CQLT32_Emulator& control = editor;
     const LONG width = control.GetDocWidth();
     const LONG columns = ConvertToRenderCoord(width);
     m_ruler.SetDefaultRuler(CRuler::left, 0, 0, 0, columns);

@@ -15,7 +15,6 @@
 #include <vector>
 
 class CRichQlt;
-class CQLT32_Emulator;
 class CRuler;
 
 // One tab stop.  Copying a tab copies its position and justification, never
@@ -239,8 +238,6 @@ public:
     const CBuffer& GetBuffer() const { return m_buffer; }
 
 private:
-    void ExportParagraphs(CQLT32_Emulator& control);
-
     std::ostream* m_pOut;
     CBuffer m_buffer;
     CRuler m_ruler;

@@ -340,3 +340,65 @@ TEST(RenderTextWideLines, WideMarginsAndOverlongWordsStayInsideTheLine) {
         EXPECT_TRUE(written == c.expected) << c.name;
     }
 }
+
+// ---- a real editor, its document given as RTF
+
+#include "TestEditHost.h"
+
+namespace {
+
+using RenderEditorTest = EditorTest;
+
+std::string Export(CRichQlt& editor) {
+    std::ostringstream out;
+    {
+        CRenderText render(out);
+        render.ExportFormatedAscii(editor);
+    }
+    return out.str();
+}
+
+}  // namespace
+
+TEST_F(RenderEditorTest, AFormattedDocumentIsWrittenAsFixedWidthText) {
+    CRichQlt& editor = Editor();
+    editor.SetFText(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern Courier New;}}\\f0\\fs20 "
+        "\\pard\\tx1440\\tqc\\tx4320\\tqr\\tx8208 Name\\tab Left\\tab Centre\\tab Right\\par "
+        "\\pard\\li720\\fi-720 Hanging:\\tab a paragraph with a hanging indent that wraps onto a second line\\par "
+        "\\pard\\fi576 A first line indented by four columns, then the lines that follow start at the margin\\par "
+        "\\pard\\qj Justified text is spread to the right margin on every line but its last one, which keeps its "
+        "gaps\\par "
+        "\\pard\\qr Right aligned\\par "
+        "\\pard\\qc Centred\\par "
+        "\\pard\\brdrb\\brdrs A ruled paragraph\\par "
+        "\\pard\\'95\\tab A bullet\\par "
+        "\\pard\\ri1440 A right indent of ten columns wraps this paragraph earlier\\par "
+        "\\pard\\qr Last}");
+    // 8640 twips: 60 columns.  The right stop at 8208 twips (57 columns)
+    // lies within four columns of the width and moves onto it.
+    editor.SetDocWidth(8640);
+    const std::string expected = "Name      Left" + Spaces(13) + "Centre" + Spaces(22) + "Right\n" +
+                                 "Hanging:       a paragraph with a hanging indent that wraps \n"
+                                 "     onto a second line\n"
+                                 "    A first line indented by four columns, then the lines \n"
+                                 "that follow start at the margin\n"
+                                 "Justified text is spread to the right margin on  every  line\n"
+                                 "but its last one, which keeps its gaps\n" +
+                                 Spaces(47) + "Right aligned\n" + Spaces(26) + "Centred\n" +
+                                 "A ruled paragraph\n" + std::string(60, '-') + "\n" +
+                                 "*      A bullet\n"
+                                 "A right indent of ten columns wraps this paragraph\n"
+                                 "earlier\n" +
+                                 Spaces(56) + "Last";
+    EXPECT_EQ(Export(editor), expected);
+}
+
+// A single-line editor's width of 320,000 twips is 2,222 columns, more
+// than the usual line buffer holds.
+TEST_F(RenderEditorTest, ASingleLineEditorsWidthIsRenderedInFull) {
+    CRichQlt& editor = Editor();
+    editor.SetFText("{\\rtf1\\ansi\\pard\\qr right\\par\\pard\\brdrb\\brdrs ruled\\par\\pard\\qc end}");
+    editor.SetDocWidth(320000);
+    EXPECT_EQ(Export(editor), Spaces(2217) + "right\nruled\n" + std::string(2222, '-') + "\n" + Spaces(1109) + "end");
+}
