@@ -555,7 +555,7 @@ CRenderText& CRenderText::operator=(const CRenderText& other) = default;
 CRenderText::~CRenderText() {
     m_buffer.PlacePending(m_ruler, *m_pOut);
     m_buffer.Flush(m_ruler, *m_pOut);
-    m_ruler.DefaultRuler();
+    // The ruler's tabs go with its list.
 }
 
 void CRenderText::AddText(const std::string& text) { m_buffer.AddText(text, m_ruler, *m_pOut); }
