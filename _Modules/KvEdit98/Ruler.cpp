@@ -4,6 +4,7 @@
 
 #include "KvEdit98.h"
 #include "RulerTabDialog.h"
+#include "TwipsPerPixel.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -54,15 +55,8 @@ int TabIconShift(LONG alignment) {
 }
 
 // The screen's logical pixels per inch.
-LONG ScreenLogPixels(int index) {
-    HDC dc = ::GetDC(nullptr);
-    const int value = dc ? ::GetDeviceCaps(dc, index) : 96;
-    if (dc) ::ReleaseDC(nullptr, dc);
-    return value > 0 ? value : 96;
-}
-
-LONG LogPixelsX() { return ScreenLogPixels(LOGPIXELSX); }
-LONG LogPixelsY() { return ScreenLogPixels(LOGPIXELSY); }
+LONG LogPixelsX() { return std::max<LONG>(1, CKvTwipsPerPixel2::GetTwipsPerPixel().GetLogPixelsX()); }
+LONG LogPixelsY() { return std::max<LONG>(1, CKvTwipsPerPixel2::GetTwipsPerPixel().GetLogPixelsY()); }
 
 // The class-wide icons and cursors, destroyed at exit (the system arrow is
 // the system's).
