@@ -5,6 +5,7 @@
 #include "TestEditHost.h"
 
 #include "RenderingTestDlg.h"
+#include "RichMenus.h"
 #include "RichQltContainer.h"
 #include "resource.h"
 
@@ -134,4 +135,30 @@ TEST_F(RenderingTestDlgTest, AnEmptyEditorGivesAnEmptyBoxAndAnEmptyDump) {
     SaveDump();
     ASSERT_TRUE(std::filesystem::exists(dump));
     EXPECT_EQ(std::filesystem::file_size(dump), 0u);
+}
+
+TEST_F(RenderingTestDlgTest, TheContextMenuIsTheCopysAndGoesAfterwards) {
+    CRichQlt& source = Editor();
+    source.SetFText(kDocument);
+    Open(source);
+    static CMenuRichContext* copyMenu;
+    static bool shownWasTheCopys;
+    static int shownItems;
+    copyMenu = &Copy().GetMenuRichContext();
+    shownWasTheCopys = false;
+    shownItems = -1;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const HWND popup = platform::testing::FindWindowByClass("#32768");
+        if (!popup || !::IsWindowVisible(popup)) return;
+        ::KillTimer(nullptr, id);
+        const HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(popup, MN_GETHMENU, 0, 0));
+        shownWasTheCopys = menu != nullptr && menu == copyMenu->GetSafeHmenu();
+        shownItems = menu ? ::GetMenuItemCount(menu) : 0;
+        ::EndMenu();
+    });
+    dialog_->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Copy().GetSafeHwnd()), MAKELPARAM(100, 100));
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(shownWasTheCopys);
+    EXPECT_GT(shownItems, 0);
+    EXPECT_EQ(copyMenu->GetSafeHmenu(), nullptr) << "destroyed once closed";
 }
