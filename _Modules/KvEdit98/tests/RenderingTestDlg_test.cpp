@@ -91,7 +91,7 @@ protected:
     std::unique_ptr<CRenderingTestDlg> dialog_;
 };
 
-TEST_F(RenderingTestDlgTest, TheBoxShowsTheCopysCurrentParagraphAsItChanges) {
+TEST_F(RenderingTestDlgTest, TheBoxShowsTheCopysCurrentParagraphAndCommandsWorkOnTheCopy) {
     CRichQlt& source = Editor();
     source.SetFText(kDocument);
     Open(source);
@@ -104,6 +104,15 @@ TEST_F(RenderingTestDlgTest, TheBoxShowsTheCopysCurrentParagraphAsItChanges) {
     NMHDR change{dialog_->GetDlgItem(100)->GetSafeHwnd(), 100, 100};
     dialog_->SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&change));
     EXPECT_EQ(Box(), WithCrLf(Expected(2)));
+
+    // Editing commands sent to the dialog work on the copy.
+    dialog_->SendMessage(WM_COMMAND, ID_QLT_ALIGN_LEFT, 0);
+    dialog_->SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&change));
+    std::string left = Expected(2);
+    left.replace(left.find("justified"), 9, "left");
+    EXPECT_EQ(Box(), WithCrLf(left));
+    source.SetSel(-1, -1);
+    EXPECT_EQ(source.GetAlignment(), CQLT32_Emulator::QLT_PARAGRAPH_JUSTIFY) << "the source is left alone";
     platform::testing::PumpUntilIdle(500);
     const std::string picture = std::string(KVEDIT98_PICTURES) + "/renderer-view.png";
     EXPECT_TRUE(platform::testing::SaveWindowPng(dialog_->GetSafeHwnd(), picture));
