@@ -1,7 +1,7 @@
 // The Renderer View on an editor: the copy's paragraph properties in the
-// text box as the caret moves, the layout dump of every paragraph, a
-// cancelled dump that writes nothing, and an empty editor's empty box and
-// empty dump.
+// text box as the caret moves, editing commands and the context menu on the
+// copy, the layout dump of every paragraph, a cancelled dump that writes
+// nothing, and an empty editor's empty box and empty dump.
 #include "TestEditHost.h"
 
 #include "RenderingTestDlg.h"
