@@ -148,7 +148,9 @@ BOOL CRenderingTestDlg::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
 
 BOOL CRenderingTestDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (wParam == kContainerId && header && header->code == kChangeCode) {
+    // The container's own change code is taken as well as the view's.
+    if (wParam == kContainerId && header &&
+        (header->code == kChangeCode || header->code == CRichQltContainer::NOTIFY_CHANGE)) {
         UpdateText();
         *pResult = 0;
         return TRUE;

@@ -100,10 +100,19 @@ TEST_F(RenderingTestDlgTest, TheBoxShowsTheCopysCurrentParagraphAndCommandsWorkO
     EXPECT_EQ(Copy().numParagraphs(), 3);
     EXPECT_NE(Copy().GetSafeHwnd(), source.GetSafeHwnd());
 
-    Copy().SetSel(Copy().TextLength(), Copy().TextLength());
+    // A change notification of the container, with the view's code or the
+    // container's own, shows the paragraph the caret is in now.
     NMHDR change{dialog_->GetDlgItem(100)->GetSafeHwnd(), 100, 100};
-    dialog_->SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&change));
-    EXPECT_EQ(Box(), WithCrLf(Expected(2)));
+    for (UINT code : {100u, static_cast<UINT>(CRichQltContainer::NOTIFY_CHANGE)}) {
+        change.code = code;
+        Copy().SetSel(0, 0);
+        dialog_->SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&change));
+        ASSERT_EQ(Box(), WithCrLf(Expected(0))) << code;
+        Copy().SetSel(Copy().TextLength(), Copy().TextLength());
+        dialog_->SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&change));
+        EXPECT_EQ(Box(), WithCrLf(Expected(2))) << code;
+    }
+    change.code = 100;
 
     // Editing commands sent to the dialog work on the copy.
     dialog_->SendMessage(WM_COMMAND, ID_QLT_ALIGN_LEFT, 0);
