@@ -131,10 +131,10 @@ private:
 
 // One output line under construction.  Positions are columns; positions not
 // yet written hold spaces.  The line holds at least 1024 characters and
-// grows, once, to the widest right margin it is asked to fill (up to
-// kMaxColumns); nothing is ever written past its end: a word that would run
-// past it is broken onto the next line, and margins, indents and stops
-// beyond it are taken at its last column.
+// grows to the widest right margin it is asked to fill (up to kMaxColumns
+// columns), never per character; nothing is ever written past its end: a
+// word that would run past it is broken onto the next line, and margins,
+// indents and stops beyond it are taken at its last column.
 class AFX_EXT_CLASS CBuffer {
 public:
     static constexpr LONG kLineSize = 1024;
@@ -234,8 +234,9 @@ public:
     // Writes every paragraph of the editor.
     void ExportFormatedAscii(CRichQlt& editor);
 
+    // The ruler the text is fed under: its defaults, current values and
+    // tab stops.
     CRuler& GetRuler() { return m_ruler; }
-    const CBuffer& GetBuffer() const { return m_buffer; }
 
 private:
     std::ostream* m_pOut;
