@@ -3,6 +3,7 @@
 #include "RichQltCmdTarget.h"
 
 #include "BulletCmdTarget.h"
+#include "FontSample_RichQlt.h"
 #include "KvEdit98.h"
 #include "KvEditHost.h"
 #include "RichMenus.h"
@@ -43,6 +44,16 @@ BOOL LeadingNumber(const CString& text, int* pNumber) {
     return TRUE;
 }
 
+// The control's alignment of an alignment command.
+CQLT32_Emulator::QLT_PARAGRAPH AlignmentOfCommand(UINT nID) {
+    switch (nID) {
+    case ID_QLT_ALIGN_CENTER: return CQLT32_Emulator::QLT_PARAGRAPH_CENTER;
+    case ID_QLT_ALIGN_JUSTIFY: return CQLT32_Emulator::QLT_PARAGRAPH_JUSTIFY;
+    case ID_QLT_ALIGN_RIGHT: return CQLT32_Emulator::QLT_PARAGRAPH_RIGHT;
+    default: return CQLT32_Emulator::QLT_PARAGRAPH_LEFT;
+    }
+}
+
 CString LibraryString(UINT nID) {
     CString text;
     text.LoadString(CKvEdit98::GetInstanceHandle(), nID);
@@ -58,14 +69,8 @@ BEGIN_MESSAGE_MAP(CRichQltCmdTarget, CCmdTarget)
     ON_UPDATE_COMMAND_UI_RANGE(ID_QLT_COLOR_FIRST, ID_QLT_COLOR_LAST, &CRichQltCmdTarget::OnUpdateColor)
     ON_COMMAND_RANGE(ID_QLT_SIZE_FIRST, ID_QLT_SIZE_LAST, &CRichQltCmdTarget::OnFontSize)
     ON_UPDATE_COMMAND_UI_RANGE(ID_QLT_SIZE_FIRST, ID_QLT_SIZE_LAST, &CRichQltCmdTarget::OnUpdateFontSize)
-    ON_COMMAND(ID_QLT_ALIGN_CENTER, &CRichQltCmdTarget::OnAlignCenter)
-    ON_UPDATE_COMMAND_UI(ID_QLT_ALIGN_CENTER, &CRichQltCmdTarget::OnUpdateAlignCenter)
-    ON_COMMAND(ID_QLT_ALIGN_JUSTIFY, &CRichQltCmdTarget::OnAlignJustify)
-    ON_UPDATE_COMMAND_UI(ID_QLT_ALIGN_JUSTIFY, &CRichQltCmdTarget::OnUpdateAlignJustify)
-    ON_COMMAND(ID_QLT_ALIGN_RIGHT, &CRichQltCmdTarget::OnAlignRight)
-    ON_UPDATE_COMMAND_UI(ID_QLT_ALIGN_RIGHT, &CRichQltCmdTarget::OnUpdateAlignRight)
-    ON_COMMAND(ID_QLT_ALIGN_LEFT, &CRichQltCmdTarget::OnAlignLeft)
-    ON_UPDATE_COMMAND_UI(ID_QLT_ALIGN_LEFT, &CRichQltCmdTarget::OnUpdateAlignLeft)
+    ON_COMMAND_RANGE(ID_QLT_ALIGN_CENTER, ID_QLT_ALIGN_LEFT, &CRichQltCmdTarget::OnAlignment)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_QLT_ALIGN_CENTER, ID_QLT_ALIGN_LEFT, &CRichQltCmdTarget::OnUpdateAlignment)
     ON_COMMAND(ID_QLT_PAGE_BREAK, &CRichQltCmdTarget::OnPageBreak)
     ON_UPDATE_COMMAND_UI(ID_QLT_PAGE_BREAK, &CRichQltCmdTarget::OnUpdatePageBreak)
     ON_COMMAND(ID_QLT_SOFT_RETURN, &CRichQltCmdTarget::OnSoftReturn)
@@ -244,33 +249,13 @@ void CRichQltCmdTarget::OnUpdateFontSize(CCmdUI* pCmdUI) {
 
 // ---- alignment
 
-void CRichQltCmdTarget::OnAlignCenter() {
-    m_pQlt->OnFormatAlignment(CQLT32_Emulator::QLT_PARAGRAPH_CENTER);
+void CRichQltCmdTarget::OnAlignment(UINT nID) {
+    m_pQlt->OnFormatAlignment(AlignmentOfCommand(nID));
     SetFocusToControl();
 }
-void CRichQltCmdTarget::OnUpdateAlignCenter(CCmdUI* pCmdUI) {
-    m_pQlt->OnUpdateFormatAlignment(pCmdUI, CQLT32_Emulator::QLT_PARAGRAPH_CENTER);
-}
-void CRichQltCmdTarget::OnAlignJustify() {
-    m_pQlt->OnFormatAlignment(CQLT32_Emulator::QLT_PARAGRAPH_JUSTIFY);
-    SetFocusToControl();
-}
-void CRichQltCmdTarget::OnUpdateAlignJustify(CCmdUI* pCmdUI) {
-    m_pQlt->OnUpdateFormatAlignment(pCmdUI, CQLT32_Emulator::QLT_PARAGRAPH_JUSTIFY);
-}
-void CRichQltCmdTarget::OnAlignRight() {
-    m_pQlt->OnFormatAlignment(CQLT32_Emulator::QLT_PARAGRAPH_RIGHT);
-    SetFocusToControl();
-}
-void CRichQltCmdTarget::OnUpdateAlignRight(CCmdUI* pCmdUI) {
-    m_pQlt->OnUpdateFormatAlignment(pCmdUI, CQLT32_Emulator::QLT_PARAGRAPH_RIGHT);
-}
-void CRichQltCmdTarget::OnAlignLeft() {
-    m_pQlt->OnFormatAlignment(CQLT32_Emulator::QLT_PARAGRAPH_LEFT);
-    SetFocusToControl();
-}
-void CRichQltCmdTarget::OnUpdateAlignLeft(CCmdUI* pCmdUI) {
-    m_pQlt->OnUpdateFormatAlignment(pCmdUI, CQLT32_Emulator::QLT_PARAGRAPH_LEFT);
+
+void CRichQltCmdTarget::OnUpdateAlignment(CCmdUI* pCmdUI) {
+    m_pQlt->OnUpdateFormatAlignment(pCmdUI, AlignmentOfCommand(pCmdUI->m_nID));
 }
 
 // ---- breaks
@@ -315,6 +300,8 @@ void CRichQltCmdTarget::OnInsertSymbol() {
     if (dialog.DoModal() == IDOK) {
         CSymbolDlg::SYMBOL symbol;
         dialog.Get(&symbol);
+        // A dialog that ended with no character chosen inserts nothing:
+        // an empty symbol would only take the selection's place.
         if (symbol.cChar != '\0') {
             const char text[2] = {symbol.cChar, '\0'};
             m_pQlt->InsertSymbol(text, symbol.strFaceName, symbol.nCharSet);
@@ -449,6 +436,9 @@ void CRichQltCmdTarget::OnFontDialog() {
     CFontDlg_ParentSingle dialog(GetLayoutDC(),
                                  colorOn ? CFontDlg_ParentSingle::FLAG_NONE : CFontDlg_ParentSingle::FLAG_HIDE_COLOR,
                                  m_pQlt);
+    // The sample shows the format as the editor draws it.
+    CFontSample_RichQlt sample;
+    dialog.SetFontSampleControl(&sample);
     CKvCharFormat2 chosen;
     state.format.CopyTo(&chosen);
     dialog.Set(chosen);

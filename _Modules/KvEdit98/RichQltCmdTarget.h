@@ -29,13 +29,13 @@ public:
     // A face change in progress: the selection it applies to and the
     // selection's format, which the caller changes between the two steps.
     struct FACE_CHANGE_STATE {
-        LONG nStart;
-        LONG nEnd;
+        LONG nStart = 0;
+        LONG nEnd = 0;
         CCharFormatEx98 format;
         // Whether the selection held regular text and symbols when the
         // change began; the format's own word no longer tells once the
         // caller has given it a face.
-        int bMixedSymbol;
+        int bMixedSymbol = 0;
     };
 
     // The editor is not owned; the bullet target is made for it.
@@ -102,14 +102,9 @@ protected:
     afx_msg void OnUpdateColor(CCmdUI* pCmdUI);
     afx_msg void OnFontSize(UINT nID);
     afx_msg void OnUpdateFontSize(CCmdUI* pCmdUI);
-    afx_msg void OnAlignCenter();
-    afx_msg void OnUpdateAlignCenter(CCmdUI* pCmdUI);
-    afx_msg void OnAlignJustify();
-    afx_msg void OnUpdateAlignJustify(CCmdUI* pCmdUI);
-    afx_msg void OnAlignRight();
-    afx_msg void OnUpdateAlignRight(CCmdUI* pCmdUI);
-    afx_msg void OnAlignLeft();
-    afx_msg void OnUpdateAlignLeft(CCmdUI* pCmdUI);
+    // 926 centre, 927 justify, 928 right, 929 left.
+    afx_msg void OnAlignment(UINT nID);
+    afx_msg void OnUpdateAlignment(CCmdUI* pCmdUI);
     afx_msg void OnPageBreak();
     afx_msg void OnUpdatePageBreak(CCmdUI* pCmdUI);
     afx_msg void OnSoftReturn();

@@ -4,6 +4,7 @@
 // on and off.
 #include "CmdTargetTestSupport.h"
 
+#include "FontSample_RichQlt.h"
 #include "RichMenus.h"
 
 #include <Dialog2.h>
@@ -26,6 +27,7 @@ using platform::testing::FindWindowById;
 constexpr int kFontBold = 917;
 constexpr int kFontColor = 492;
 constexpr int kFontFace = 750;
+constexpr int kFontPreview = 931;
 constexpr int kSymbolChar = 1015;
 constexpr int kSymbolFace = 1136;
 // The search field of the thesaurus dialog.
@@ -72,6 +74,23 @@ TEST_F(CommandDialogsTest, FontDialogAppliesWhatTheUserChoseOnOkOnly) {
             ASSERT_TRUE(bold);
             platform::testing::Click(bold);
             EXPECT_EQ(::SendMessageA(bold, BM_GETCHECK, 0, 0), BST_CHECKED);
+            // The preview is an editor showing the sample in the format.
+            auto* sample =
+                dynamic_cast<CFontSample_RichQlt*>(CWnd::FromHandlePermanent(FindWindowById(dialog, kFontPreview)));
+            if (sample) {
+                CRichQlt& preview = sample->GetRichQlt();
+                EXPECT_GT(preview.GetTextLength(), 0);
+                preview.SetSel(0, 1);
+                CCharFormatEx98 shown;
+                shown.SetAllMasksOn();
+                shown.GetCharFormatEx(&preview);
+                EXPECT_EQ(shown.IsBold(), 1);
+            } else {
+                ADD_FAILURE() << "the preview is not the editor's";
+            }
+            if (button == IDOK) {
+                EXPECT_TRUE(platform::testing::SaveWindowPng(dialog, KVEDIT98_PICTURES "/editor-font-dialog.png"));
+            }
             Press(dialog, button);
         });
         EXPECT_EQ(title, "Font");
@@ -151,6 +170,25 @@ TEST_F(CommandDialogsTest, SymbolDialogStartsFromASelectedSymbolAndCancelChanges
     editor.GetSel(start, end);
     EXPECT_EQ(start, 6);
     EXPECT_EQ(end, 8);
+}
+
+TEST_F(CommandDialogsTest, SymbolDialogWithoutAChosenCharacterKeepsTheSelectedText) {
+    // The selection begins with a tab, which the grid does not offer: the
+    // dialog ends with no character chosen.
+    CRichQlt& editor =
+        Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\froman\\fcharset2 Symbol;}}\\f0 Hello \\f1\\tab ab}");
+    editor.SetSel(6, 9);
+    std::string character = "?";
+    Run(ID_QLT_INSERT_SYMBOL, [&](HWND dialog) {
+        character = edit_test::WindowText(FindWindowById(dialog, kSymbolChar));
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(character, "");
+    EXPECT_EQ(std::string(editor.GetText()), "Hello \tab");
+    LONG start = -1, end = -1;
+    editor.GetSel(start, end);
+    EXPECT_EQ(start, 6);
+    EXPECT_EQ(end, 9) << "nothing was inserted in place of the selection";
 }
 
 // ---- thesaurus
@@ -252,7 +290,7 @@ TEST_F(ThesaurusCommandsTest, WithoutTheHostsThesaurusTheCommandsDoNothing) {
     ASSERT_GT(menu.GetMenuItemCount(), 2u);
 
     host_.EnableFeature(CKvEditHost::featureThesaurus, false);
-    const edit_test::RecordingCmdUI ui = Update(ID_QLT_THESAURUS, nullptr, &menu);
+    const edit_test::CmdUIProbe ui = Update(ID_QLT_THESAURUS, nullptr, &menu);
     EXPECT_EQ(ui.enabled, 0);
     WhenDialogShows::Seen() = nullptr;
     Run(ID_QLT_THESAURUS, [](HWND dialog) { Press(dialog, IDCANCEL); });

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@ using edit_test::kMixedSymbolRtf;
 using edit_test::kPlainRtf;
 
 constexpr DISPID kDispidSetEditingScale = 192;
-
 
 class EditingCommandsTest : public CmdTargetTest {};
 
@@ -43,6 +43,21 @@ TEST_F(EditingCommandsTest, BoldMakesAHalfBoldSelectionBoldThenPlain) {
     EXPECT_TRUE(plain.GetBold().IsDefined());
     EXPECT_EQ(plain.IsBold(), 0);
     EXPECT_EQ(Update(ID_QLT_BOLD).checked, 0);
+}
+
+TEST_F(EditingCommandsTest, EffectsLeaveTheBulletAlone) {
+    CRichQlt& editor = Load(kPlainRtf);
+    ASSERT_TRUE(editor.BulletSelectedParagraph("Wingdings", 159, TRUE));
+    const LONG length = editor.GetTextLength();
+    editor.SetSel(0, -1);
+    Command(ID_QLT_BOLD);
+    Command(ID_QLT_UNDERLINE);
+    const CCharFormatEx98 bullet = FormatOf(0, 1);
+    EXPECT_EQ(FaceOf(0, 1), "WINGDINGS");
+    EXPECT_EQ(bullet.IsBold(), 0);
+    const CCharFormatEx98 text = FormatOf(length - 5, length);
+    EXPECT_EQ(text.IsBold(), 1);
+    EXPECT_EQ(text.GetUnderlineType().GetValue(), CTriStateUnderlineType::UNDERLINE_SINGLE);
 }
 
 TEST_F(EditingCommandsTest, ItalicAndUnderlineToggleAndCheck) {
@@ -67,7 +82,7 @@ TEST_F(EditingCommandsTest, ItalicAndUnderlineToggleAndCheck) {
         EXPECT_TRUE(c.on(FormatOf(0, 5)));
         EXPECT_FALSE(c.on(FormatOf(6, 11)));
         editor.SetSel(0, 5);
-        const edit_test::RecordingCmdUI ui = Update(c.id);
+        const edit_test::CmdUIProbe ui = Update(c.id);
         EXPECT_EQ(ui.enabled, 1);
         EXPECT_EQ(ui.checked, 1);
         Command(c.id);
@@ -81,7 +96,7 @@ TEST_F(EditingCommandsTest, SizeCommandsSetTheHeightAndCheckOnlyTheirRow) {
     ASSERT_TRUE(Command(925));
     EXPECT_EQ(Format().GetHeight().GetValue(), 960);
     for (const CRichQltCmdTarget::TABLE& row : CRichQltCmdTarget::m_table) {
-        const edit_test::RecordingCmdUI ui = Update(row.id);
+        const edit_test::CmdUIProbe ui = Update(row.id);
         EXPECT_EQ(ui.enabled, 1) << row.text;
         EXPECT_EQ(ui.checked, row.points == 48 ? 1 : 0) << row.text;
     }
@@ -100,6 +115,22 @@ TEST_F(EditingCommandsTest, SizeCommandsSetTheHeightAndCheckOnlyTheirRow) {
     editor.SetSel(0, 3);
     Update(ID_QLT_FONT_SIZE_BOX, &box);
     EXPECT_EQ(ComboText(), "10");
+}
+
+TEST_F(EditingCommandsTest, ASingleLineEditorScrollsBackToItsTopAfterASize) {
+    CRichQlt& editor = Load(kPlainRtf);
+    const DISPID scrollVert = edit_test::DispidOfName(editor, "ScrollVert");
+    ASSERT_NE(scrollVert, DISPID_UNKNOWN);
+    for (BOOL singleLine : {FALSE, TRUE}) {
+        editor.SetSingleLineEdit(singleLine);
+        editor.SetSel(0, -1);
+        edit_test::DispatchSpy spy(editor, true);
+        Command(924);
+        int puts = 0;
+        for (const auto& call : spy.calls) puts += call.id == scrollVert && call.kind == DISPATCH_PROPERTYPUT;
+        EXPECT_EQ(puts, singleLine ? 1 : 0) << singleLine;
+    }
+    EXPECT_EQ(editor.GetScrollVert(), 0);
 }
 
 TEST_F(EditingCommandsTest, SizeTableAndItsMenuItems) {
@@ -165,7 +196,7 @@ TEST_F(EditingCommandsTest, ZoomBoxSetsTheScaleOnlyWhenItChanges) {
     }
 }
 
-TEST_F(EditingCommandsTest, ZoomBoxShowsTheScaleUnlessTheUserWorksInIt) {
+TEST_F(EditingCommandsTest, ZoomBoxShowsTheScale) {
     CRichQlt& editor = Load(kPlainRtf);
     CComboBox& box = Combo({"100%", "150%", "200%"});
     editor.SetEditingScale(3, 2);
@@ -175,19 +206,41 @@ TEST_F(EditingCommandsTest, ZoomBoxShowsTheScaleUnlessTheUserWorksInIt) {
     editor.SetEditingScale(7, 4);
     Update(ID_QLT_ZOOM_BOX, &box);
     EXPECT_EQ(ComboText(), "175%") << "no item: the text as it is";
+}
 
+TEST_F(EditingCommandsTest, NoBoxIsRewrittenWhileTheUserWorksInIt) {
+    CRichQlt& editor = Load(kPlainRtf);
+    editor.SetSel(0, -1);
     editor.SetEditingScale(2, 1);
-    box.SetFocus();
-    Update(ID_QLT_ZOOM_BOX, &box);
-    EXPECT_EQ(ComboText(), "175%") << "the box or its edit part has the focus";
-    editor.SetFocus();
-    box.ShowDropDown(TRUE);
-    ASSERT_TRUE(box.GetDroppedState());
-    Update(ID_QLT_ZOOM_BOX, &box);
-    EXPECT_EQ(ComboText(), "175%") << "the list is dropped down";
-    box.ShowDropDown(FALSE);
-    Update(ID_QLT_ZOOM_BOX, &box);
-    EXPECT_EQ(ComboText(), "200%");
+    CComboBox& box = Combo({"typed"});
+    struct Row {
+        UINT id;
+        const char* shown;  // what the box shows once the user leaves it
+    };
+    const Row rows[] = {
+        {ID_QLT_FONT_FACE_BOX, "ARIAL"},
+        {ID_QLT_FONT_SIZE_BOX, "10"},
+        {ID_QLT_ZOOM_BOX, "200%"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        box.SetWindowText("typed");
+        box.SetFocus();
+        ASSERT_NE(::GetFocus(), editor.m_hWnd);
+        Update(row.id, &box);
+        EXPECT_EQ(ComboText(), "typed") << "the box or its edit part has the focus";
+        editor.SetFocus();
+        box.ShowDropDown(TRUE);
+        ASSERT_TRUE(box.GetDroppedState());
+        Update(row.id, &box);
+        EXPECT_EQ(ComboText(), "typed") << "the list is dropped down";
+        box.ShowDropDown(FALSE);
+        Update(row.id, &box);
+        CString shown;
+        box.GetWindowText(shown);
+        shown.MakeUpper();
+        EXPECT_EQ(std::string(shown), row.shown);
+    }
 }
 
 TEST_F(EditingCommandsTest, AlignmentCommandsSetAndCheckTheirAlignment) {
@@ -207,7 +260,7 @@ TEST_F(EditingCommandsTest, AlignmentCommandsSetAndCheckTheirAlignment) {
         ASSERT_TRUE(Command(row.id));
         EXPECT_EQ(editor.GetAlignment(), row.alignment);
         for (const Row& other : rows) {
-            const edit_test::RecordingCmdUI ui = Update(other.id);
+            const edit_test::CmdUIProbe ui = Update(other.id);
             EXPECT_EQ(ui.enabled, 1);
             EXPECT_EQ(ui.checked, other.id == row.id ? 1 : 0) << other.id;
         }
@@ -217,7 +270,7 @@ TEST_F(EditingCommandsTest, AlignmentCommandsSetAndCheckTheirAlignment) {
     // picture.
     editor.SetSingleLineEdit(TRUE);
     for (UINT id : {ID_QLT_ALIGN_CENTER, ID_QLT_ALIGN_JUSTIFY, ID_QLT_ALIGN_RIGHT, ID_QLT_ALIGN_LEFT}) {
-        const edit_test::RecordingCmdUI ui = Update(id);
+        const edit_test::CmdUIProbe ui = Update(id);
         EXPECT_EQ(ui.enabled, 0) << id;
         EXPECT_EQ(ui.checked, 0) << id;
     }
@@ -238,7 +291,7 @@ TEST_F(EditingCommandsTest, ColourCommandsUseTheColourTable) {
         EXPECT_EQ((COLORREF)FormatOf(0, 5).GetTextColor().GetValue(), wanted) << id;
         editor.SetSel(0, 5);
         for (UINT other = ID_QLT_COLOR_FIRST; other <= ID_QLT_COLOR_LAST; ++other) {
-            const edit_test::RecordingCmdUI ui = Update(other);
+            const edit_test::CmdUIProbe ui = Update(other);
             EXPECT_EQ(ui.enabled, 1);
             EXPECT_EQ(ui.checked, other == id ? 1 : 0) << id << " " << other;
         }
@@ -307,7 +360,9 @@ TEST_F(EditingCommandsTest, CutAndCopyNeedASelectionAndCutAWritableControl) {
 
 TEST_F(EditingCommandsTest, UndoIsEnabledExactlyWhileTheControlHasAnUndoAction) {
     CRichQlt& editor = Load(kPlainRtf);
+    std::vector<short> actions;
     auto expectRule = [&](const char* when) {
+        actions.push_back(editor.GetUnDoAction());
         EXPECT_EQ(Update(ID_QLT_UNDO).enabled, editor.GetUnDoAction() > 0 ? 1 : 0) << when;
     };
     editor.EnableUndo(TRUE);
@@ -321,6 +376,9 @@ TEST_F(EditingCommandsTest, UndoIsEnabledExactlyWhileTheControlHasAnUndoAction) 
     expectRule("after undo");
     editor.ClearAll();
     expectRule("cleared");
+    // Both sides of the rule were asked.
+    EXPECT_NE(std::find(actions.begin(), actions.end(), 0), actions.end());
+    EXPECT_NE(std::find_if(actions.begin(), actions.end(), [](short a) { return a > 0; }), actions.end());
 }
 
 TEST_F(EditingCommandsTest, BreaksSelectAllAndTheAlwaysEnabledCommands) {
@@ -474,7 +532,7 @@ TEST_F(EditingCommandsTest, FaceChangeOverSymbolTextAsksWhatToChange) {
     }
 }
 
-TEST_F(EditingCommandsTest, FaceBoxShowsTheFaceUnlessTheUserWorksInIt) {
+TEST_F(EditingCommandsTest, FaceBoxShowsTheFaceOfTheRegularText) {
     CRichQlt& editor = Load(kMixedSymbolRtf);
     CComboBox& box = Combo({"Arial", "Arial Black", "Courier New"});
     editor.SetSel(0, 3);
@@ -491,10 +549,6 @@ TEST_F(EditingCommandsTest, FaceBoxShowsTheFaceUnlessTheUserWorksInIt) {
     editor.SetSel(0, -1);
     Update(ID_QLT_FONT_FACE_BOX, &box);
     EXPECT_EQ(ComboText(), "") << "two faces: nothing shown, no item picked";
-    editor.SetSel(5, 7);
-    box.SetFocus();
-    Update(ID_QLT_FONT_FACE_BOX, &box);
-    EXPECT_EQ(ComboText(), "") << "the box has the focus";
 }
 
 TEST_F(EditingCommandsTest, TypedTextIsFormattedByTheCommands) {
@@ -518,10 +572,32 @@ TEST_F(EditingCommandsTest, TypedTextIsFormattedByTheCommands) {
     EXPECT_NE(rest.GetHeight().GetValue(), 480);
 }
 
+TEST_F(EditingCommandsTest, InsertPictureAsksForAFile) {
+    CRichQlt& editor = Load(kPlainRtf);
+    platform::testing::PushFileDialogCancel();
+    ASSERT_TRUE(Command(ID_QLT_INSERT_PICTURE));
+    const auto dialogs = platform::testing::RecordedCommonDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, platform::testing::CommonDialogKind::Open);
+    EXPECT_EQ(dialogs[0].title, "Insert Picture");
+    EXPECT_EQ(std::string(editor.GetText()), "Hello world") << "cancelled";
+}
+
+TEST_F(EditingCommandsTest, AnEditorWithoutItsWindowTakesNoCommand) {
+    CRichQlt unmade;
+    edit_test::CmdUIProbe ui(ID_QLT_BOLD);
+    for (UINT id : {ID_QLT_BOLD, ID_QLT_UNDO, ID_QLT_PASTE, ID_QLT_FONT_SIZE_BOX, ID_QLT_COLOR_VALUE}) {
+        EXPECT_FALSE(unmade.GetCmdTarget().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+        ui.m_nID = id;
+        EXPECT_FALSE(unmade.GetCmdTarget().OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    }
+    EXPECT_EQ(ui.enabled, -1);
+}
+
 TEST_F(EditingCommandsTest, UpdatesOfTheBoxesWithoutABoxChangeNothing) {
     Load(kPlainRtf);
     for (UINT id : {ID_QLT_FONT_FACE_BOX, ID_QLT_FONT_SIZE_BOX, ID_QLT_ZOOM_BOX}) {
-        const edit_test::RecordingCmdUI ui = Update(id, nullptr);
+        const edit_test::CmdUIProbe ui = Update(id, nullptr);
         EXPECT_EQ(ui.enabled, -1) << id;
         EXPECT_TRUE(Command(id, nullptr)) << id;
     }
