@@ -153,23 +153,40 @@ void CRichQltContainer::CopyDataFromQuillet() {
     };
     const bool tabsMixed = readTabs();
 
-    if (para.lFirstLineIndent == kMixed) {
-        para.bFirstLineMixed = TRUE;
-        para.lFirstLineIndent = m_qlt.GetFirstLineIndent();
-    }
-    if (para.lLeftIndent == kMixed) {
-        para.bLeftMixed = TRUE;
-        para.lLeftIndent = m_qlt.GetLeftIndent();
-    }
-    if (para.lRightIndent == kMixed) {
-        para.bRightMixed = TRUE;
-        para.lRightIndent = m_qlt.GetRightIndent();
-    }
-    if (tabsMixed) {
-        para.bTabsMixed = TRUE;
-        readTabs();
-    }
+    auto readMixed = [&] {
+        bool still = false;
+        if (para.bFirstLineMixed) {
+            para.lFirstLineIndent = m_qlt.GetFirstLineIndent();
+            still |= para.lFirstLineIndent == kMixed;
+        }
+        if (para.bLeftMixed) {
+            para.lLeftIndent = m_qlt.GetLeftIndent();
+            still |= para.lLeftIndent == kMixed;
+        }
+        if (para.bRightMixed) {
+            para.lRightIndent = m_qlt.GetRightIndent();
+            still |= para.lRightIndent == kMixed;
+        }
+        if (para.bTabsMixed) still |= readTabs();
+        return still;
+    };
+    para.bFirstLineMixed = para.lFirstLineIndent == kMixed;
+    para.bLeftMixed = para.lLeftIndent == kMixed;
+    para.bRightMixed = para.lRightIndent == kMixed;
+    para.bTabsMixed = tabsMixed;
+    const bool stillMixed = readMixed();
     m_qlt.SetStealthSelLength(selLength);
+
+    // The control's paragraph readers follow its real selection, so a value
+    // that still reads mixed is read with the selection collapsed to its
+    // start for a moment, quietly: the ruler then shows the mixed marker at
+    // the first paragraph's value instead of at -32000.
+    if (stillMixed && selLength > 0) {
+        CRichQltSetTempEventMasks quiet(&m_qlt, 0, 0);
+        m_qlt.SetSelLength(0);
+        readMixed();
+        m_qlt.SetSelLength(selLength);
+    }
 }
 
 // ---- window messages -----------------------------------------------------
