@@ -113,3 +113,10 @@
 #endif
 
 // ---- [render] formatted plain-text renderer and diagnostics harness ----
+#define IDD_KVEDIT_TEST_MAIN 4402
+#define IDC_KVEDIT_TEST_LIST 4405
+#define IDC_RENDERING_PLACEHOLDER 4408
+#define IDC_RENDERING_SAVE_DUMP 4412
+#define IDC_RENDERING_TEXT 4421
+#define IDD_RENDERING_TEST 4482
+#define IDB_TEST_PALETTE 4483
