@@ -40,7 +40,7 @@ std::string TitleOf(HWND dialog) {
     return owned ? std::string(owned->GetTitle()) : std::string("<not a CDialog2>");
 }
 
-void Press(HWND dialog, int id) { ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+void PostClick(HWND dialog, int id) { ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 class CommandDialogsTest : public CmdTargetTest {
 protected:
@@ -91,7 +91,7 @@ TEST_F(CommandDialogsTest, FontDialogAppliesWhatTheUserChoseOnOkOnly) {
             if (button == IDOK) {
                 EXPECT_TRUE(platform::testing::SaveWindowPng(dialog, KVEDIT98_PICTURES "/editor-font-dialog.png"));
             }
-            Press(dialog, button);
+            PostClick(dialog, button);
         });
         EXPECT_EQ(title, "Font");
         EXPECT_EQ(FormatOf(0, 5).IsBold(), button == IDOK ? 1 : 0);
@@ -108,7 +108,7 @@ TEST_F(CommandDialogsTest, FontDialogShowsTheColourOnlyWhenTheHostOffersIt) {
         Run(ID_QLT_FONT, [&](HWND dialog) {
             const HWND color = FindWindowById(dialog, kFontColor);
             shown = color && ::IsWindowVisible(color);
-            Press(dialog, IDCANCEL);
+            PostClick(dialog, IDCANCEL);
         });
         EXPECT_EQ(shown, on);
     }
@@ -123,7 +123,7 @@ TEST_F(CommandDialogsTest, FontDialogAsksBeforeChangingTheFaceOfSymbolText) {
         ASSERT_TRUE(face);
         ::SendMessageA(face, CB_SELECTSTRING, (WPARAM)-1, (LPARAM) "Courier New");
         ::SendMessageA(::GetParent(face), WM_COMMAND, MAKEWPARAM(kFontFace, CBN_SELCHANGE), (LPARAM)face);
-        Press(dialog, IDOK);
+        PostClick(dialog, IDOK);
     });
     ASSERT_EQ(platform::testing::RecordedMessageBoxes().size(), 1u);
     EXPECT_EQ(FaceOf(0, 5), "COURIER NEW");
@@ -137,7 +137,7 @@ TEST_F(CommandDialogsTest, InsertedSymbolLeavesTheCaretAfterItInThePreviousFont)
     editor.SetFocus();
     editor.SetSel(2, 2);
     // The dialog's own starting symbol is "J" of Wingdings.
-    const std::string title = Run(ID_QLT_INSERT_SYMBOL, [](HWND dialog) { Press(dialog, IDOK); });
+    const std::string title = Run(ID_QLT_INSERT_SYMBOL, [](HWND dialog) { PostClick(dialog, IDOK); });
     EXPECT_EQ(title, "Symbol");
     EXPECT_EQ(std::string(editor.GetText()), "HeJllo world");
     EXPECT_EQ(FaceOf(2, 3), "WINGDINGS");
@@ -161,7 +161,7 @@ TEST_F(CommandDialogsTest, SymbolDialogStartsFromASelectedSymbolAndCancelChanges
     Run(ID_QLT_INSERT_SYMBOL, [&](HWND dialog) {
         face = edit_test::WindowText(FindWindowById(dialog, kSymbolFace));
         character = edit_test::WindowText(FindWindowById(dialog, kSymbolChar));
-        Press(dialog, IDCANCEL);
+        PostClick(dialog, IDCANCEL);
     });
     EXPECT_STRCASEEQ(face.c_str(), "Symbol");
     EXPECT_EQ(character, "a") << "the first selected character";
@@ -181,7 +181,7 @@ TEST_F(CommandDialogsTest, SymbolDialogWithoutAChosenCharacterKeepsTheSelectedTe
     std::string character = "?";
     Run(ID_QLT_INSERT_SYMBOL, [&](HWND dialog) {
         character = edit_test::WindowText(FindWindowById(dialog, kSymbolChar));
-        Press(dialog, IDOK);
+        PostClick(dialog, IDOK);
     });
     EXPECT_EQ(character, "");
     EXPECT_EQ(std::string(editor.GetText()), "Hello \tab");
@@ -273,7 +273,7 @@ TEST_F(ThesaurusCommandsTest, ThesaurusDialogStartsFromTheWordAndReplacesItOnOk)
             const HWND field = FindWindowById(dialog, kThesaurusTerm);
             term = edit_test::WindowText(field);
             ::SetWindowTextA(field, "fine");
-            Press(dialog, button);
+            PostClick(dialog, button);
         });
         EXPECT_EQ(title, "Thesaurus");
         EXPECT_EQ(term, "good") << "the context word in lower case";
@@ -293,7 +293,7 @@ TEST_F(ThesaurusCommandsTest, WithoutTheHostsThesaurusTheCommandsDoNothing) {
     const edit_test::CmdUIProbe ui = Update(ID_QLT_THESAURUS, nullptr, &menu);
     EXPECT_EQ(ui.enabled, 0);
     WhenDialogShows::Seen() = nullptr;
-    Run(ID_QLT_THESAURUS, [](HWND dialog) { Press(dialog, IDCANCEL); });
+    Run(ID_QLT_THESAURUS, [](HWND dialog) { PostClick(dialog, IDCANCEL); });
     EXPECT_EQ(WhenDialogShows::Seen(), nullptr) << "no dialog";
     EXPECT_TRUE(Command(ID_QLT_SYNONYM_FIRST));
     EXPECT_EQ(Text(), "a Good day");
