@@ -96,6 +96,39 @@ private:
 
 }  // namespace edit_test
 
+namespace edit_test {
+
+// A command-UI object that records what the update rule set: -1 for what
+// it left alone.
+class CmdUIProbe : public CCmdUI {
+public:
+    explicit CmdUIProbe(UINT id) { m_nID = id; }
+    int enabled = -1;
+    int checked = -1;
+    std::string text;
+    bool textSet = false;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int check) override { checked = check; }
+    void SetText(LPCSTR value) override {
+        text = value ? value : "";
+        textSet = true;
+    }
+};
+
+// Runs command id through the target's routing; TRUE when someone handled it.
+inline BOOL Execute(CCmdTarget& target, UINT id) { return target.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+
+// Asks the target's update rule of the command; the probe's state is what
+// it set.
+inline CmdUIProbe Update(CCmdTarget& target, UINT id, CMenu* subMenu = nullptr) {
+    CmdUIProbe probe(id);
+    probe.m_pSubMenu = subMenu;
+    target.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    return probe;
+}
+
+}  // namespace edit_test
+
 class EditorTest : public EditEnvironmentTest {
 protected:
     void DestroyControls() override {
