@@ -59,6 +59,9 @@
 
 // ---- [commands] editing commands ----
 
+#define IDS_QLT_FACE_CHANGE_MIXED 4470
+#define IDS_QLT_SYMBOL_TITLE 4481
+
 // ---- [ruler] ruler, tabs dialog and editor container ----
 // The Tabs dialog and its controls.
 #define IDD_RULER_TABS 4443
