@@ -68,6 +68,10 @@ public:
     afx_msg void OnUpdateCmdUIColor(CCmdUI* pCmdUI);
 
 protected:
+    // FALSE before the control's window exists; every operation on the
+    // control then leaves things as they are.
+    BOOL HasControl();
+
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
@@ -75,6 +79,8 @@ protected:
     afx_msg void OnEditNotifySetFocus();
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnNotifyMessageFilter(NMHDR* pNMHDR, LRESULT* pResult);
+    // A key or mouse message the control is about to handle.
+    void OnMessageFilter(UINT message);
     DECLARE_MESSAGE_MAP()
 
     CRichQltContainer* m_pContainer;
