@@ -6,7 +6,13 @@ CKvEdit98Host& CKvEdit98Host::GetHost() {
     return host;
 }
 
-CKvEdit98Host::CKvEdit98Host() = default;
+// The device context and the palette are taken when the host is made, on
+// its first use: the window layer's tables that they enter are then made
+// before the host and so still exist when the host is destroyed at exit.
+CKvEdit98Host::CKvEdit98Host() {
+    m_dc.Attach(::GetDC(::GetDesktopWindow()));
+    m_palette.Attach(static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)));
+}
 
 CKvEdit98Host::~CKvEdit98Host() {
     // The desktop's device context goes back to the desktop, and the stock
@@ -15,17 +21,11 @@ CKvEdit98Host::~CKvEdit98Host() {
     m_palette.Detach();
 }
 
-CPalette* CKvEdit98Host::GetPalete() {
-    if (!m_palette.GetSafeHandle()) m_palette.Attach(static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)));
-    return &m_palette;
-}
+CPalette* CKvEdit98Host::GetPalete() { return &m_palette; }
 
 CKvEditHost::iMeasure CKvEdit98Host::GetMeasurements() const { return measureInches; }
 
-HDC CKvEdit98Host::GetPrinterStateViewAsDC() {
-    if (!m_dc.GetSafeHdc()) m_dc.Attach(::GetDC(::GetDesktopWindow()));
-    return m_dc.GetSafeHdc();
-}
+HDC CKvEdit98Host::GetPrinterStateViewAsDC() { return m_dc.GetSafeHdc(); }
 
 int CKvEdit98Host::EnableActiveAccessibility() { return TRUE; }
 

@@ -10,14 +10,15 @@
 
 class AFX_EXT_CLASS CKvEdit98Host : public CKvEditHost {
 public:
-    // The one host of the process, made on first use and destroyed at exit.
+    // The one host of the process, made on first use and destroyed at exit;
+    // it releases the desktop's device context then.
     static CKvEdit98Host& GetHost();
 
     // The stock default palette.
     CPalette* GetPalete() override;
     // Inches.
     iMeasure GetMeasurements() const override;
-    // The desktop window's device context, taken on the first call and
+    // The desktop window's device context, taken when the host is made and
     // kept: every call answers the same handle.
     HDC GetPrinterStateViewAsDC() override;
     // TRUE.

@@ -498,3 +498,57 @@ TEST(RichTextEditorColorTest, ColourCommandOfTheNearestTextColour) {
     EXPECT_EQ(CRichTextEditor_QLT::COLORREF2KvEdit98ColorID(RGB(1, 1, 1)),
               CRichTextEditor_QLT::COLORREF2KvEdit98ColorID(RGB(0, 0, 0)));
 }
+
+// ---- what the user sees
+
+TEST_F(RichTextEditorTest, PictureOfAMultiLineAndASingleLineEditor) {
+    CRichTextEditor_QLT& multi = EditorWith("Project manager\r\nLed a team of six through two releases.");
+    multi.SetCharFormat(BoldFormat(TRUE), CCharRangeSL(0, 15));
+    CRichTextEditor_QLT& single = EditorWith("Jane Sample", IRichTextEditor::FLAGS_SINGLELINE);
+    single.SetCharFormat(AllCapsFormat(), CCharRange::rangeAll);
+    parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    platform::testing::PumpUntilIdle(300);
+
+    // The multi-line editor shows its ruler above the text; the single-line
+    // one none.
+    CRect ruler;
+    multi.GetRichQltContainer()->GetRuler()->GetWindowRect(&ruler);
+    CRect control;
+    multi.GetRichQlt()->GetWindowRect(&control);
+    EXPECT_EQ(control.top, ruler.bottom);
+    single.GetRichQlt()->GetWindowRect(&control);
+    CRect editor;
+    single.GetWindowRect(&editor);
+    EXPECT_EQ(control.top, editor.top);
+    EXPECT_TRUE(platform::testing::SaveWindowPng(parent_.m_hWnd, KVRICHEDIT100_PICTURES "/rich_text_editors.png"));
+}
+
+// ---- lifetime
+
+TEST_F(RichTextEditorTest, WithoutItsWindowAnEditorAnswersEmptyAndChangesNothing) {
+    CRichTextEditor_QLT editor(IRichTextEditor::FLAGS_NONE);
+    editor.SetRTF("{\\rtf1 x}", CCharRange::rangeAll);
+    editor.ClearAll();
+    editor.SetMetric(TRUE);
+    editor.SetDocWidth(5000);
+    editor.EnableWindow(FALSE);
+    editor.Trim(1, 1);
+    EXPECT_EQ(editor.GetTextLength(), 0);
+    EXPECT_TRUE(editor.GetRTF(CCharRange::rangeAll).IsEmpty());
+    EXPECT_TRUE(editor.GetASCII(CCharRange::rangeAll).IsEmpty());
+    EXPECT_EQ(SelectionOf(editor), CCharRange(0, 0));
+    EXPECT_FALSE(editor.GetModifiedFlag());
+}
+
+TEST_F(RichTextEditorTest, DeletedWhileItsWindowLivesItTakesItsWindows) {
+    auto* editor = new CRichTextEditor_QLT(IRichTextEditor::FLAGS_NONE);
+    ASSERT_TRUE(editor->CreateEx(WS_EX_CONTROLPARENT, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100),
+                                 &parent_, 5));
+    editor->SetText(IRichTextEditor::FORMAT_ASCII, "abc", CCharRange::rangeAll);
+    const HWND window = editor->m_hWnd;
+    const HWND control = editor->GetRichQlt()->m_hWnd;
+    delete editor;
+    platform::testing::PumpUntilIdle(200);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_FALSE(::IsWindow(control));
+}
