@@ -40,6 +40,10 @@ CTriStateBOOL BoldOf(IRichTextEditor& editor, const CCharRange& range) {
     return cf.GetEffect(CKvCharFormatBase::EFFECT_BOLD);
 }
 
+// An effect as -1 (mixed), 0 (off) or 1 (on); the format keeps the
+// effect's bit as its value.
+int StateOf(const CTriStateBOOL& effect) { return effect.IsDefined() ? (effect.GetValue() != 0 ? 1 : 0) : -1; }
+
 CCharRange SelectionOf(IRichTextEditor& editor) {
     CCharRange sel;
     editor.GetSel(&sel);
@@ -551,4 +555,35 @@ TEST_F(RichTextEditorTest, DeletedWhileItsWindowLivesItTakesItsWindows) {
     platform::testing::PumpUntilIdle(200);
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_FALSE(::IsWindow(control));
+}
+
+// ---- plain text in a format
+
+TEST_F(RichTextEditorTest, PlainTextInAFormat) {
+    CKvCharFormat2 italic;
+    italic.SetEffect(CKvCharFormatBase::EFFECT_ITALIC, CTriStateBOOL(TRUE));
+    italic.SetHeight(CTriStateInt(320));
+
+    // The whole text: the text, then the format over all of it.
+    IRichTextEditor& whole = EditorWith("old");
+    whole.SetASCII("new text", italic, CCharRange::rangeAll);
+    EXPECT_EQ(Ascii(whole), "new text");
+    CKvCharFormat2 cf;
+    whole.GetCharFormat(&cf, CCharRange::rangeAll);
+    EXPECT_EQ(StateOf(cf.GetEffect(CKvCharFormatBase::EFFECT_ITALIC)), 1);
+    EXPECT_EQ(cf.GetHeight(), CTriStateInt(320));
+
+    // A part: the inserted run carries the format, the text around keeps
+    // its own.
+    IRichTextEditor& part = EditorWith("Hello world");
+    part.SetCharFormat(BoldFormat(TRUE), CCharRange(0, 5));
+    part.SetASCII("big", italic, CCharRange(6, -1));
+    EXPECT_EQ(Ascii(part), "Hello big");
+    part.GetCharFormat(&cf, CCharRange(6, -1));
+    EXPECT_EQ(StateOf(cf.GetEffect(CKvCharFormatBase::EFFECT_ITALIC)), 1);
+    EXPECT_EQ(cf.GetHeight(), CTriStateInt(320));
+    part.GetCharFormat(&cf, CCharRange(0, 5));
+    EXPECT_EQ(StateOf(cf.GetEffect(CKvCharFormatBase::EFFECT_BOLD)), 1);
+    EXPECT_EQ(StateOf(cf.GetEffect(CKvCharFormatBase::EFFECT_ITALIC)), 0);
+    EXPECT_EQ(cf.GetHeight(), CTriStateInt(220));
 }
