@@ -493,6 +493,13 @@ TEST_F(RichTextEditorTest, ToolBarCommandsRunAsEditorCommands) {
     // The update rule of the translated command sets the toolbar's button.
     editor.SetSel(CCharRange(0, 5));
     EXPECT_EQ(edit_test::Update(editor, CKvToolBar100::ID_BOLD).checked, 1);
+
+    // The container's own command: the Tabs dialog, for multi-line editors.
+    EXPECT_EQ(edit_test::Update(editor, CRichQltContainer::kTabsDialogCommand).enabled, 1);
+    CRichTextEditor_QLT& single = MakeEditor(IRichTextEditor::FLAGS_SINGLELINE);
+    EXPECT_EQ(edit_test::Update(single, CRichQltContainer::kTabsDialogCommand).enabled, 0);
+    // A command nobody handles.
+    EXPECT_FALSE(edit_test::Execute(editor, 4999));
 }
 
 TEST(RichTextEditorColorTest, ColourCommandOfTheNearestTextColour) {
