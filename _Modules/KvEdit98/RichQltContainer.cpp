@@ -3,6 +3,8 @@
 // events as the messages of an edit control.
 #include "RichQltContainer.h"
 
+#include <richedit.h>
+
 #include "Ruler.h"
 #include "TwipsPerPixel.h"
 
@@ -327,8 +329,13 @@ BOOL CRichQltContainer::OnNotifyEvent(short, LONGLONG lRecord, LONG*) {
     CWnd* parent = GetParent();
     if (!parent) return TRUE;
     // The parent gets its own copy: what it changes stays with it.
-    RICHQLT_MSGFILTER copy{m_hWnd, static_cast<INT32>(GetDlgCtrlID()), kMsgFilterCode, record->msg, record->wParam,
-                           record->lParam};
+    MSGFILTER copy{};
+    copy.nmhdr.hwndFrom = m_hWnd;
+    copy.nmhdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    copy.nmhdr.code = static_cast<UINT>(kMsgFilterCode);
+    copy.msg = record->msg;
+    copy.wParam = record->wParam;
+    copy.lParam = record->lParam;
     parent->SendMessage(WM_NOTIFY, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&copy));
     return TRUE;
 }

@@ -14,9 +14,10 @@
 
 class CRulerControl;
 
-// The message-filter notification (code 0x700) of the control and of the
-// container: a key or mouse message offered to the host before the control
-// handles it.
+// The control's message-filter record (code 0x700): a key or mouse message
+// offered to the host before the control handles it.  The container hands
+// its parent the standard MSGFILTER instead, whose notification header a
+// parent's ON_NOTIFY entries read.
 struct RICHQLT_MSGFILTER {
     HWND hwndFrom;
     INT32 idFrom;

@@ -310,20 +310,6 @@ void CRichTextEditor_QLT::OnMessageFilter(UINT message) {
     if (message == WM_CHAR) SetModifiedFlag(TRUE);
 }
 
-BOOL CRichTextEditor_QLT::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    // The container's message-filter record carries its id and code as
-    // 32-bit words, so it does not read as a notification header: it is
-    // taken here, before the map's routing by header.
-    const auto* filter = reinterpret_cast<const RICHQLT_MSGFILTER*>(lParam);
-    if (filter && wParam == kContainerId && filter->hwndFrom == m_pContainer->GetSafeHwnd() &&
-        filter->code == CRichQltContainer::kMsgFilterCode) {
-        OnMessageFilter(filter->msg);
-        *pResult = 0;
-        return TRUE;
-    }
-    return IRichTextEditor::OnNotify(wParam, lParam, pResult);
-}
-
 // ---- the context menu
 
 void CRichTextEditor_QLT::OnContextMenu(CWnd* pWnd, CPoint point) {

@@ -12,6 +12,7 @@
 #include "resource.h"
 
 #include <DialogTestSupport.h>
+#include <richedit.h>
 #include <platform/user/WindowObject.h>
 
 #include <string>
@@ -30,7 +31,7 @@ public:
     };
     struct Filter {
         UINT_PTR wParam;
-        RICHQLT_MSGFILTER record;
+        MSGFILTER record;
     };
     std::vector<Command> commands;
     std::vector<Filter> filters;
@@ -56,11 +57,11 @@ protected:
         return CDialog::OnCommand(wParam, lParam);
     }
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
-        const auto* record = reinterpret_cast<RICHQLT_MSGFILTER*>(lParam);
-        if (record && record->code == CRichQltContainer::kMsgFilterCode) {
+        auto* record = reinterpret_cast<MSGFILTER*>(lParam);
+        if (record && record->nmhdr.code == static_cast<UINT>(CRichQltContainer::kMsgFilterCode)) {
             filters.push_back({wParam, *record});
             // What the parent changes stays with its copy.
-            reinterpret_cast<RICHQLT_MSGFILTER*>(lParam)->msg = WM_NULL;
+            record->msg = WM_NULL;
         }
         return CDialog::OnNotify(wParam, lParam, pResult);
     }
@@ -312,8 +313,8 @@ TEST_F(RichQltContainerTest, TheMessageFilterReachesTheParentFromTheContainer) {
     bool sawChar = false;
     for (const auto& f : dialog_.filters) {
         EXPECT_EQ(f.wParam, kContainerId);
-        EXPECT_EQ(f.record.hwndFrom, container_.m_hWnd);
-        EXPECT_EQ(f.record.idFrom, static_cast<INT32>(kContainerId));
+        EXPECT_EQ(f.record.nmhdr.hwndFrom, container_.m_hWnd);
+        EXPECT_EQ(f.record.nmhdr.idFrom, static_cast<UINT_PTR>(kContainerId));
         if (f.record.msg == WM_CHAR && f.record.wParam == 'x') sawChar = true;
     }
     EXPECT_TRUE(sawChar);
