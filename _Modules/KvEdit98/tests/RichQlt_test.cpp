@@ -541,9 +541,11 @@ TEST_F(FontSampleTest, ThePreviewShowsTheTextInTheFormatApplied) {
 }
 
 TEST_F(FontSampleTest, ASubclassedPreviewMakesItsEditorOnce) {
-    CStatic plain;
-    ASSERT_TRUE(plain.Create("", WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 80), &parent_, 51));
-    const HWND hwnd = plain.Detach();
+    // A plain static as a dialog template makes it, with the static's own
+    // procedure.
+    const HWND hwnd = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20, 20, 200, 60, parent_.m_hWnd,
+                                        reinterpret_cast<HMENU>(51), nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
     ASSERT_TRUE(sample_.SubclassWindow(hwnd));
     CRichQlt& editor = sample_.GetRichQlt();
     ASSERT_TRUE(::IsWindow(editor.m_hWnd));
