@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "KvMapWordToThings.h"
+#include "ModelStrings.h"
 #include "resource.h"
 
 IMPLEMENT_SERIAL(CRecord, CStringArray, 1)
@@ -13,13 +14,6 @@ IMPLEMENT_SERIAL(CContact, CRecord, 1)
 namespace {
 
 constexpr int kRecordListVersion = 1;
-
-// This library's own string table.
-CString LibraryString(UINT id) {
-    CString text;
-    text.LoadString(GetModuleHandleA("KvResData100"), id);
-    return text;
-}
 
 CString EditTextOr(CEdit* edit, LPCSTR fallback) {
     CString text;
@@ -92,10 +86,10 @@ void CContact::LoadGreetingsComboBox(CComboBox* box, CEdit* title, CEdit* first,
     const CString titleText = EditTextOr(title, "____");
     const CString firstText = EditTextOr(first, "____");
     const CString lastText = EditTextOr(last, "____");
-    const CString dear = LibraryString(IDS_GREETING_DEAR);
-    const CString colon = LibraryString(IDS_GREETING_COLON);
-    const CString sir = LibraryString(IDS_GREETING_SIR);
-    const CString madam = LibraryString(IDS_GREETING_MADAM);
+    const CString dear = LoadModelString(IDS_GREETING_DEAR);
+    const CString colon = LoadModelString(IDS_GREETING_COLON);
+    const CString sir = LoadModelString(IDS_GREETING_SIR);
+    const CString madam = LoadModelString(IDS_GREETING_MADAM);
 
     box->AddString(dear + " " + titleText + " " + lastText + colon);
     box->AddString(dear + " " + titleText + " " + firstText + " " + lastText + colon);
