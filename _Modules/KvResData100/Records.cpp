@@ -2,6 +2,7 @@
 #include "Records.h"
 
 #include <afxcmn.h>
+#include <cstring>
 #include <memory>
 
 #include "KvMapWordToThings.h"
@@ -157,4 +158,36 @@ void CRecordList::Serialize(CArchive& ar) {
         record->Serialize(ar);
         AddTail(record.release());
     }
+}
+
+// ---- CLongBinary2 -----------------------------------------------------------
+
+CLongBinary2::CLongBinary2() = default;
+
+CLongBinary2::~CLongBinary2() = default;
+
+void CLongBinary2::CopyToString(CString* out) const {
+    if (!out) return;
+    out->Empty();
+    if (!m_hData || m_dwDataLength == 0) return;
+    const SIZE_T held = ::GlobalSize(m_hData);
+    const SIZE_T length = m_dwDataLength < held ? m_dwDataLength : held;
+    const char* bytes = static_cast<const char*>(::GlobalLock(m_hData));
+    if (!bytes) return;
+    const void* zero = std::memchr(bytes, 0, length);
+    const SIZE_T textLength = zero ? (SIZE_T)(static_cast<const char*>(zero) - bytes) : length;
+    *out = CString(bytes, (int)textLength);
+    ::GlobalUnlock(m_hData);
+}
+
+void CLongBinary2::CopyFromString(const char* text) {
+    if (m_hData) ::GlobalFree(m_hData);
+    m_hData = nullptr;
+    m_dwDataLength = 0;
+    const SIZE_T length = text ? std::strlen(text) : 0;
+    m_hData = ::GlobalAlloc(GMEM_FIXED, length ? length : 1);
+    if (!m_hData) AfxThrowMemoryException();
+    if (length) std::memcpy(::GlobalLock(m_hData), text, length);
+    ::GlobalUnlock(m_hData);
+    m_dwDataLength = length;
 }

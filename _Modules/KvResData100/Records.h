@@ -1,9 +1,11 @@
 // The records of the contact list: a record of text fields, the contact
 // with its 26 fields and display lines, and the list that owns its records
-// and keeps one of them selected.
+// and keeps one of them selected; and the long-binary column value of the
+// database record sets as text.
 #pragma once
 #include <afxwin.h>
 #include <afxcoll.h>
+#include <afxdb.h>
 
 class CComboBox;
 class CEdit;
@@ -107,4 +109,17 @@ public:
 
 protected:
     CRecord* m_pSingleSelected;
+};
+
+// A long-binary database column read and written as text.
+class AFX_EXT_CLASS CLongBinary2 : public CLongBinary {
+public:
+    CLongBinary2();
+    ~CLongBinary2() override;
+
+    // The data as text up to its first zero byte (or its end); empty when
+    // there is no data.
+    void CopyToString(CString* out) const;
+    // Replaces the data by the characters of the text, without terminator.
+    void CopyFromString(const char* text);
 };

@@ -238,4 +238,26 @@ TEST_F(GreetingsTest, SalutationsFromTheNameFields) {
     for (int i = 0; i < 5; ++i) EXPECT_STREQ(entries[i], expected[i]);
 }
 
+TEST(Records, LongBinaryAsText) {
+    CLongBinary2 column;
+    CString text = "stale";
+    column.CopyToString(&text);
+    EXPECT_TRUE(text.IsEmpty());
+
+    column.CopyFromString("phrase");
+    EXPECT_EQ(column.m_dwDataLength, 6u);
+    column.CopyToString(&text);
+    EXPECT_STREQ(text, "phrase");
+
+    // The text ends at the first zero byte, or at the data's length.
+    memcpy(GlobalLock(column.m_hData), "ph\0ase", 6);
+    GlobalUnlock(column.m_hData);
+    column.CopyToString(&text);
+    EXPECT_STREQ(text, "ph");
+    column.CopyFromString("abcdef");
+    column.m_dwDataLength = 3;
+    column.CopyToString(&text);
+    EXPECT_STREQ(text, "abc");
+}
+
 }  // namespace
