@@ -130,9 +130,11 @@ void CCharAtt::WriteLogFont(CArchive& ar, const LOGFONTA* font) {
 }
 
 void CCharAtt::ReadLogFont(CArchive& ar, LOGFONTA* font) {
-    // Always 50 bytes; an image cut short leaves its missing bytes zero.
+    // Always 50 bytes.  An image cut short leaves its missing bytes zero in
+    // the font and then raises the end-of-file exception: a cut file is
+    // reported, not taken for a whole one.
     BYTE image[kFontImageLength] = {};
-    ar.Read(image, sizeof image);
+    const UINT got = ar.Read(image, sizeof image);
     auto field16 = [&](int at) { return (LONG)(short)(image[at] | (image[at + 1] << 8)); };
     std::memset(font, 0, sizeof *font);
     font->lfHeight = field16(0);
@@ -153,6 +155,7 @@ void CCharAtt::ReadLogFont(CArchive& ar, LOGFONTA* font) {
     // A damaged face without a terminator would run past the record.
     font->lfFaceName[sizeof font->lfFaceName - 1] = 0;
     SubstituteFlexFont(font);
+    if (got != sizeof image) AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
 void CCharAtt::Serialize(CArchive& ar) {

@@ -72,7 +72,10 @@ void CXFontTable::Serialize(CArchive& ar) {
     for (WORD j = 0; j < count; ++j) {
         entry.Serialize(ar);
         if (version == kFontTableVersion) {
-            SetAt(j, entry);  // a fourteenth entry raises the invalid-argument exception
+            // A table has 13 entries; a fourteenth is damaged data and
+            // refused as such, with the entries before it loaded.
+            if (j >= m_entries.GetSize()) AfxThrowArchiveException(CArchiveException::genericException);
+            SetAt(j, entry);
             continue;
         }
         if (j >= 8) continue;  // old entries from 8 on are read and dropped

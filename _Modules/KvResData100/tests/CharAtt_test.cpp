@@ -120,19 +120,14 @@ TEST(CharAtt, UnderlineKindsAreSavedAsTheirCodes) {
 
 TEST(CharAtt, DamagedEntries) {
     const Bytes whole = Entry(Image{240, 400, 1, 1, 0, 0, "Verdana"}, 2, 0xFF, 1, 6);
-    // Cuts inside the bag or the length word raise the end-of-file
-    // exception; an image cut short loads with its missing bytes zero.
+    // Every cut raises the end-of-file exception; an image cut short keeps
+    // what was read, its missing bytes zero.
     for (const Bytes& cut : Truncations(whole)) {
         CCharAtt att;
-        const int cause = Load(att, cut);
-        if (cut.size() < 36) {
-            EXPECT_EQ(cause, CArchiveException::endOfFile) << cut.size();
-        } else {
-            EXPECT_EQ(cause, kLoaded) << cut.size();
-        }
+        EXPECT_EQ(Load(att, cut), CArchiveException::endOfFile) << cut.size();
     }
     CCharAtt att;
-    ASSERT_EQ(Load(att, Bytes(whole.begin(), whole.begin() + 36 + 20)), kLoaded);
+    ASSERT_EQ(Load(att, Bytes(whole.begin(), whole.begin() + 36 + 20)), CArchiveException::endOfFile);
     EXPECT_EQ(FontOf(att).lfHeight, -240);
     EXPECT_STREQ(FontOf(att).lfFaceName, "Ve");
 

@@ -151,7 +151,7 @@ TEST(FontTable, DamagedTables) {
     } rows[] = {
         {"version 3", TableOf(3, {}), CArchiveException::genericException},
         {"version 0", TableOf(0, {}), CArchiveException::genericException},
-        {"fourteen entries", fourteen, kOtherException},  // the invalid-argument exception
+        {"fourteen entries", fourteen, CArchiveException::genericException},
         {"count beyond the data", Builder().IntBag({{0, 2}}).Word(0xFFFF), CArchiveException::endOfFile},
         {"no key 0", Builder().IntBag({}).Word(0), kLoaded},
     };
@@ -159,9 +159,12 @@ TEST(FontTable, DamagedTables) {
         CXFontTable table;
         EXPECT_EQ(Load(table, r.bytes), r.cause) << r.name;
     }
-    // Every cut outside the last entry's font image raises end-of-file.
+    // The entries before the fourteenth are loaded.
+    CXFontTable table14;
+    Number(table14);
+    Load(table14, fourteen);
+    EXPECT_TRUE(table14[12] == CCharAtt());
     for (const Bytes& cut : Truncations(good)) {
-        if (cut.size() >= good.size() - 50) continue;
         CXFontTable table;
         EXPECT_EQ(Load(table, cut), CArchiveException::endOfFile) << cut.size();
     }
