@@ -358,6 +358,22 @@ TEST(MultiFmtImagePreview, ThePictureIsFittedInsideTheFrame) {
             EXPECT_EQ(canvas.at(10, r.drawn.cy + 1), RGB(255, 255, 255));
         }
     }
+    // In a window: a picture read from a file, fitted and framed.
+    CWnd owner;
+    owner.CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)GetStockObject(GRAY_BRUSH)), "preview",
+                   WS_POPUP | WS_VISIBLE, CRect(0, 0, 220, 120), nullptr, 0);
+    CMultiFmtImagePreview shown;
+    ASSERT_TRUE(shown.Create("", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, CRect(10, 10, 210, 110), &owner, 100));
+    CMultiFmtImage picture;
+    ASSERT_EQ(Load(picture, Builder().Dword(0).Dword(0).Dword(120).Dword(60).Dword(2)
+                                .Dword((DWORD)PackedDib(12, 6, kRed, kBlue).size()).Raw(PackedDib(12, 6, kRed, kBlue))),
+              kLoaded);
+    shown.SetImage(picture);
+    owner.UpdateWindow();
+    platform::testing::PumpUntilIdle();
+    EXPECT_TRUE(platform::testing::SaveWindowPng(owner.GetSafeHwnd(), KVRESDATA100_PICTURES "/picture_preview.png"));
+    owner.DestroyWindow();
+
     // An empty placement draws only the white frame.
     CMultiFmtImagePreview preview;
     Canvas canvas(20, 20);
