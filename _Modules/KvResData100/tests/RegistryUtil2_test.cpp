@@ -90,21 +90,31 @@ TEST_F(RegistryUtilTest, KeyPathsAndTrees) {
     root.Attach(raw);  // closed by the destructor
 }
 
+// The probe deletes and makes its key afresh, so a key of that name left
+// in place shows that the answer came from the cache.
 TEST_F(RegistryUtilTest, WriteProbeIsCachedUnlessForced) {
+    const char* probe = "kvtestkey010303.document";
+    auto plant = [&] {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, probe, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    };
     EXPECT_TRUE(CRegistryUtil2::CanWriteToRegistry(TRUE));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "kvtestkey010303.document"));  // removed again
-    EXPECT_TRUE(CRegistryWriteTest::CanWriteToRegistry(TRUE));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, probe));  // removed again
+    plant();
+    EXPECT_TRUE(CRegistryUtil2::CanWriteToRegistry(FALSE));
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, probe));  // answered from the cache
+    EXPECT_TRUE(CRegistryUtil2::CanWriteToRegistry(TRUE));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, probe));
 
-    // A registry that cannot be written: the cache answers until forced.
-    std::filesystem::permissions(Path("registry"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    PlatformRegistryReset();
-    const bool readOnly = !CRegistryUtil2::CanWriteToRegistry(TRUE);
-    std::filesystem::permissions(Path("registry"), std::filesystem::perms::owner_all);
-    PlatformRegistryReset();
-    if (!readOnly) GTEST_SKIP() << "the folder stays writable for this user";
-    EXPECT_FALSE(CRegistryUtil2::CanWriteToRegistry(FALSE));  // from the cache
-    EXPECT_TRUE(CRegistryWriteTest::CanWriteToRegistry(FALSE));  // its own cache
-    EXPECT_TRUE(CRegistryUtil2::CanWriteToRegistry(TRUE));
+    // The other class keeps a cache of its own, not probed yet.
+    plant();
+    EXPECT_TRUE(CRegistryWriteTest::CanWriteToRegistry(FALSE));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, probe));
+    plant();
+    EXPECT_TRUE(CRegistryWriteTest::CanWriteToRegistry(FALSE));
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, probe));
 }
 
 TEST_F(RegistryUtilTest, FolderUtilities) {
