@@ -3,7 +3,7 @@
 #pragma once
 
 // ---- [env] installer properties, folders, paths, switches, policies, templates, registry, online support, module ----
-#define IDS_ENV_CD_PROMPT 6010
+#define IDC_ENV_CD_TEXT 6010
 #define IDC_ENV_CD_LOCATION 6011
 #define IDD_ENV_CD_NOT_FOUND 6017
 #define IDS_ENV_CANNOT_READ_FILE 6019
