@@ -189,19 +189,30 @@ Bytes ColouredTable() {
     return Store(table);
 }
 
-TEST(FontTableColours, ColoursShownAreTheStoredOnes) {
-    ASSERT_TRUE(CCharAtt::AreColorsShown());
+// The edition is read once per process, so each edition's rule runs in a
+// child process started afresh with that edition.
+int ColoursOnShowsStoredColours() {
+    if (!CCharAtt::AreColorsShown()) return 2;
     CXFontTable table;
-    ASSERT_EQ(Load(table, ColouredTable()), kLoaded);
-    EXPECT_EQ(table[5].GetColorForeground(), RGB(1, 2, 3) + 5);
-    EXPECT_EQ(Store(table), ColouredTable());
+    if (Load(table, ColouredTable()) != kLoaded) return 3;
+    if (table[5].GetColorForeground() != RGB(1, 2, 3) + 5) return 4;
+    if (Store(table) != ColouredTable()) return 5;
+    return 0;
+}
+
+TEST(FontTableColours, ColoursShownAreTheStoredOnes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("CVDESK_CONFIG_PRODUCTFLAVOR", "0", 1);
+            std::exit(ColoursOnShowsStoredColours());
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // With colours switched off (the reduced edition), every colour shows as
 // black, but the stored colours are kept: a save writes them back and a
 // format copied back from the black that was shown does not replace them.
-// The edition is read once per process, so this runs in a child process
-// started afresh with the reduced edition.
 int ColoursOffKeepsStoredColours() {
     if (CCharAtt::AreColorsShown()) return 2;
     const Bytes stored = ColouredTable();
