@@ -26,6 +26,7 @@
 
 namespace {
 
+using resenv_test::DialogScript;
 using resenv_test::ResEnvTest;
 
 class OnlineSupportTest : public ResEnvTest {
@@ -80,63 +81,6 @@ TEST(KvResData100Module, InstanceHandleAndResourceChain) {
     EXPECT_EQ(std::string(text), "&Resources\n&Job Resources");
 }
 
-// Answers the disc dialog each time it shows: a location typed into its
-// edit and OK, or Cancel for nullopt.  What the edit showed is recorded.
-class DiscDialogScript {
-public:
-    explicit DiscDialogScript(std::vector<std::optional<std::string>> answers) {
-        answers_.assign(answers.begin(), answers.end());
-        shown_.clear();
-        handled_ = nullptr;
-        timer_ = ::SetTimer(nullptr, 0, 10, &DiscDialogScript::Tick);
-    }
-    ~DiscDialogScript() {
-        ::KillTimer(nullptr, timer_);
-        picture_.clear();
-    }
-    // The dialog is saved as a picture when it first shows.
-    void SavePicture(const std::string& path) { picture_ = path; }
-    const std::vector<std::string>& Shown() const { return shown_; }
-    size_t Left() const { return answers_.size(); }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (handled_ && ::IsWindow(handled_)) return;  // still closing
-        HWND dialog = nullptr;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND w, LPARAM found) -> BOOL {
-                if (!::IsWindowVisible(w) || !::GetDlgItem(w, IDC_ENV_CD_LOCATION)) return TRUE;
-                *reinterpret_cast<HWND*>(found) = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&dialog));
-        if (!dialog) return;
-        handled_ = dialog;
-        if (!picture_.empty()) {
-            platform::testing::PumpUntilIdle();
-            platform::testing::SaveWindowPng(dialog, picture_);
-            picture_.clear();
-        }
-        char text[MAX_PATH] = "";
-        ::GetDlgItemTextA(dialog, IDC_ENV_CD_LOCATION, text, MAX_PATH);
-        shown_.push_back(text);
-        std::optional<std::string> answer;
-        if (!answers_.empty()) {
-            answer = answers_.front();
-            answers_.pop_front();
-        }
-        if (answer) ::SetDlgItemTextA(dialog, IDC_ENV_CD_LOCATION, answer->c_str());
-        ::PostMessageA(dialog, WM_COMMAND, answer ? IDOK : IDCANCEL, 0);
-    }
-
-    static inline std::deque<std::optional<std::string>> answers_;
-    static inline std::vector<std::string> shown_;
-    static inline HWND handled_ = nullptr;
-    static inline std::string picture_;
-    UINT_PTR timer_ = 0;
-};
-
 class DiscLocatorTest : public ResEnvTest {
 protected:
     void SetUp() override {
@@ -146,46 +90,59 @@ protected:
         signature.productCode = "{d15c-0001}";
     }
     std::string Stored() { return std::string(app.GetProfileString("options", "CDDrive", "")); }
+    static DialogScript::Step Answer(std::string text) {
+        return resenv_test::Answer(IDC_ENV_CD_LOCATION, text, &shown);
+    }
+    static DialogScript::Step Cancel() { return resenv_test::Cancel(IDC_ENV_CD_LOCATION, &shown); }
+    void TearDown() override {
+        shown.clear();
+        ResEnvTest::TearDown();
+    }
     CCDNotFoundDlg::CD_SIGNATURE signature;
+    static inline std::vector<std::string> shown;
 };
 
 TEST_F(DiscLocatorTest, AsksUntilTheEnteredLocationHoldsThePackage) {
     {
-        DiscDialogScript script({Path("nowhere"), Path("disc") + "\\\\"});
-        script.SavePicture(KVRESDATA100_PICTURES "/cd_not_found.png");
+        DialogScript script(IDC_ENV_CD_LOCATION,
+                            {[this](HWND dialog) {
+                                 platform::testing::SaveWindowPng(dialog, KVRESDATA100_PICTURES "/cd_not_found.png");
+                                 Answer(Path("nowhere"))(dialog);
+                             },
+                             Answer(Path("disc") + "\\\\")});
         EXPECT_EQ(std::string(CCDNotFoundDlg::GetCDROMLocation(signature)), Path("disc"));
-        EXPECT_EQ(script.Shown(), (std::vector<std::string>{"", Path("nowhere")}));
+        EXPECT_EQ(shown, (std::vector<std::string>{"", Path("nowhere")}));
     }
     EXPECT_EQ(Stored(), Path("disc"));  // remembered
 
     // The remembered location is checked first and needs no question.
     {
-        DiscDialogScript script({});
+        DialogScript script(IDC_ENV_CD_LOCATION, {});
         EXPECT_EQ(std::string(CCDNotFoundDlg::GetCDROMLocation(signature)), Path("disc"));
-        EXPECT_TRUE(script.Shown().empty());
+        EXPECT_EQ(script.Shown(), 0);
     }
 }
 
 TEST_F(DiscLocatorTest, CancelGivesNothingAndKeepsTheStoredLocation) {
     app.WriteProfileString("options", "CDDrive", Path("old").c_str());
-    DiscDialogScript script({std::nullopt});
+    DialogScript script(IDC_ENV_CD_LOCATION, {Cancel()});
     EXPECT_EQ(std::string(CCDNotFoundDlg::GetCDROMLocation(signature)), "");
-    EXPECT_EQ(script.Shown(), std::vector<std::string>{Path("old")});
+    EXPECT_EQ(shown, std::vector<std::string>{Path("old")});
     EXPECT_EQ(Stored(), Path("old"));
 }
 
 TEST_F(DiscLocatorTest, PackageOfAnotherProductDoesNotMatch) {
     signature.productCode = "{OTHER}";
-    DiscDialogScript script({Path("disc"), std::nullopt});
+    DialogScript script(IDC_ENV_CD_LOCATION, {Answer(Path("disc")), Cancel()});
     EXPECT_EQ(std::string(CCDNotFoundDlg::GetCDROMLocation(signature)), "");
-    EXPECT_EQ(script.Shown().size(), 2u);
+    EXPECT_EQ(script.Shown(), 2);
 }
 
 TEST_F(DiscLocatorTest, SingleLetterIsADrive) {
     // The file system's root is drive C:, so a package below the root is
     // found on the drive by its absolute path.
     signature.packagePath = (Path("disc") + "/setup/product.msi").c_str();
-    DiscDialogScript script({"c"});
+    DialogScript script(IDC_ENV_CD_LOCATION, {Answer("c")});
     EXPECT_EQ(std::string(CCDNotFoundDlg::GetCDROMLocation(signature)), "c:");
     EXPECT_EQ(Stored(), "c:");
 }
