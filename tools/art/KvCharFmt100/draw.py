@@ -14,12 +14,10 @@ the font-type glyphs are drawn on white, which the picker leaves out.
 import argparse
 import importlib.util
 import pathlib
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
-from raster import Canvas, write_bmp24, write_png  # noqa: E402
+from raster import Canvas, write_bmp24, write_jpeg  # noqa: E402
 
 
 def image_library_theme():
@@ -228,12 +226,6 @@ def font_dialog_column():
     return THEME.left_column(COLUMN_SIZE[0], COLUMN_SIZE[1], "letters", COLUMN_ID)
 
 
-def write_jpeg(canvas, path, jpegenc, quality):
-    with tempfile.TemporaryDirectory() as drafts:
-        draft = pathlib.Path(drafts) / "draft.png"
-        canvas.flatten(WHITE)
-        write_png(canvas, draft, alpha=False)
-        subprocess.run([jpegenc, str(quality), str(draft), str(path)], check=True)
 
 # --- end of Font and Fonts dialogs ---
 
@@ -279,7 +271,7 @@ def main():
         write_bmp24(draw(), OUT / name)
         print(name, file=sys.stderr)
     for rid, canvas in ((COLUMN_ID, font_dialog_column()), (SYMBOL_COLUMN[0], symbol_column())):
-        write_jpeg(canvas, OUT / ("%d.jpg" % rid), args.jpegenc, args.quality)
+        write_jpeg(canvas, OUT / ("%d.jpg" % rid), args.jpegenc, args.quality, WHITE)
         print("%d.jpg" % rid, file=sys.stderr)
 
 

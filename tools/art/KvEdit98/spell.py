@@ -12,13 +12,11 @@ text with a wavy underline under one word and a check mark beside it.
 import argparse
 import math
 import pathlib
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
 import draw as THEME  # noqa: E402
-from raster import write_png  # noqa: E402
+from raster import write_jpeg  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 OUT = ROOT / "_Modules" / "KvEdit98" / "images" / "spell"
@@ -51,12 +49,6 @@ def spell_column():
     return THEME.left_column(COLUMN_SIZE[0], COLUMN_SIZE[1], "spelling", COLUMN_ID)
 
 
-def write_jpeg(canvas, path, jpegenc, quality):
-    with tempfile.TemporaryDirectory() as drafts:
-        draft = pathlib.Path(drafts) / "draft.png"
-        canvas.flatten(THEME.WHITE)
-        write_png(canvas, draft, alpha=False)
-        subprocess.run([jpegenc, str(quality), str(draft), str(path)], check=True)
 
 
 def main():
@@ -65,7 +57,7 @@ def main():
     parser.add_argument("--quality", type=int, default=90)
     args = parser.parse_args()
     OUT.mkdir(parents=True, exist_ok=True)
-    write_jpeg(spell_column(), OUT / ("%d.jpg" % COLUMN_ID), args.jpegenc, args.quality)
+    write_jpeg(spell_column(), OUT / ("%d.jpg" % COLUMN_ID), args.jpegenc, args.quality, THEME.WHITE)
     print("%d.jpg" % COLUMN_ID, file=sys.stderr)
 
 

@@ -10,12 +10,10 @@ emblem: a folder with a document standing in it.
 import argparse
 import importlib.util
 import pathlib
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
-from raster import write_png  # noqa: E402
+from raster import write_jpeg  # noqa: E402
 
 
 def image_library_theme():
@@ -51,12 +49,6 @@ def emblem_folder(c, cx, cy, s, col, w, detail):
     c.line(left + s * 0.02, top + s * 0.2, right - s * 0.02, top + s * 0.2, max(1.0, w * 0.5), detail)
 
 
-def write_jpeg(canvas, path, jpegenc, quality):
-    with tempfile.TemporaryDirectory() as drafts:
-        draft = pathlib.Path(drafts) / "draft.png"
-        canvas.flatten(THEME.WHITE)
-        write_png(canvas, draft, alpha=False)
-        subprocess.run([jpegenc, str(quality), str(draft), str(path)], check=True)
 
 
 def main():
@@ -67,7 +59,7 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     THEME.EMBLEMS["folder"] = emblem_folder
     rid, w, h = COLUMN
-    write_jpeg(THEME.left_column(w, h, "folder", rid), OUT / ("%d.jpg" % rid), args.jpegenc, args.quality)
+    write_jpeg(THEME.left_column(w, h, "folder", rid), OUT / ("%d.jpg" % rid), args.jpegenc, args.quality, THEME.WHITE)
     print("%d.jpg" % rid, file=sys.stderr)
 
 

@@ -292,3 +292,16 @@ def write_png(canvas, path, alpha=True):
         f.write(b"\x89PNG\r\n\x1a\n"
                 + chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, colour_type, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write_jpeg(canvas, path, jpegenc, quality, background=(255, 255, 255)):
+    """A baseline JPEG: the canvas flattened on the background, drafted as a
+    PNG and encoded by the jpegenc tool of tools/art."""
+    import pathlib
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as drafts:
+        draft = pathlib.Path(drafts) / "draft.png"
+        canvas.flatten(background)
+        write_png(canvas, draft, alpha=False)
+        subprocess.run([jpegenc, str(quality), str(draft), str(path)], check=True)
