@@ -3,6 +3,13 @@
 #pragma once
 
 // ---- [env] installer properties, folders, paths, switches, policies, templates, registry, online support, module ----
+#define IDC_ENV_CD_TEXT 6010
+#define IDC_ENV_CD_LOCATION 6011
+#define IDD_ENV_CD_NOT_FOUND 6017
+#define IDS_ENV_CANNOT_READ_FILE 6019
+#define IDS_ENV_REQUIRED_FILE_MISSING 6023
+#define IDS_ENV_INSTALLER_ERROR 6078
+#define IDS_ENV_RESOURCES_LABELS 6081
 
 // ---- [model] property bag, character attributes, font table, pictures, records and contacts ----
 
