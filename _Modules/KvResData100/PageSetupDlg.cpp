@@ -45,9 +45,9 @@ BEGIN_MESSAGE_MAP(CPageSetupDlg, CDialog2)
     ON_BN_CLICKED(IDC_PAGESETUP_A4, &CPageSetupDlg::OnClickedA4)
 END_MESSAGE_MAP()
 
-CPageSetupDlg::CPageSetupDlg(CWnd* pParent) : CDialog2(IDD_KV_PAGE_SETUP, pParent, UiModuleHandle()) {
+CPageSetupDlg::CPageSetupDlg(CWnd* pParent) : CDialog2(IDD_KV_PAGE_SETUP, pParent, CKvResData100::GetInstanceHandle()) {
     SetHelpID(kHelpId);
-    SetLeftColumnImage(CWindowsResource(UiModuleHandle(), IDR_KV_PAGE_SETUP_COLUMN, "JPEG"));
+    SetLeftColumnImage(CWindowsResource(CKvResData100::GetInstanceHandle(), IDR_KV_PAGE_SETUP_COLUMN, "JPEG"));
     // The Windows country: the United States and Canada print on Letter.
     const UINT country = ::GetProfileIntA("intl", "iCountry", 1);
     const bool letter = country == 1 || country == 2;

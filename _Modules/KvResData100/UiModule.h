@@ -1,14 +1,12 @@
-// The shared-services library's own module handle, for its dialogs,
-// strings and pictures, and its strings by id.
+// The library's strings by id, loaded from its own module.
 #pragma once
-#include <afxwin.h>
-#include <platform/module.h>
+#include "KvResData100.h"
 
-inline HINSTANCE UiModuleHandle() { return PlatformModuleFromAddress(reinterpret_cast<const void*>(&UiModuleHandle)); }
+#include <afxwin.h>
 
 // A string of this library; empty when it has none of that id.
 inline CString UiString(UINT nID) {
-    char text[512] = {};
-    ::LoadStringA(UiModuleHandle(), nID, text, sizeof text);
-    return CString(text);
+    CString text;
+    text.LoadString(CKvResData100::GetInstanceHandle(), nID);
+    return text;
 }
