@@ -44,6 +44,11 @@ protected:
         platform::testing::PumpUntilIdle();
         if (app_->m_pMainWnd != nullptr) app_->m_pMainWnd->DestroyWindow();
         platform::testing::PumpUntilIdle();
+        // The main window's end posts WM_QUIT, which would end the next
+        // test's loops.
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         CWnd::DeleteTempMap();
         app_.reset();
         ClearDialogs();
