@@ -8,7 +8,7 @@ compiles them in (ui_images.rc2).
 The welcome screen's backgrounds are drawn at the screen's fixed size (its
 template of 310 x 240 dialog units at 2 pixels per unit): a header band
 with the emblem, pale panels behind the rows of links and a footer band.
-The lite edition's picture leaves out the panel of the practice row.  The
+The reduced edition's picture has a teal header band.  The
 page set-up dialog's picture column follows the image library's columns.
 The colours are those of the image library's script.
 """
@@ -51,14 +51,15 @@ def welcome(lite):
     c.vgradient([(0, LIB.WHITE), (1, LIB.PALE)])
     LIB.soft_circles(c, 6080, LIB.MIST, 0.3, 3)
     # Header band with the emblem at its right end.
-    band = LIB.bar(WELCOME_W, 88, seed=6080, emblem_name="document")
+    if lite:
+        band = LIB.bar(WELCOME_W, 88, dark=(22, 62, 80), light=LIB.TEAL, seed=6086, emblem_name="document")
+    else:
+        band = LIB.bar(WELCOME_W, 88, seed=6080, emblem_name="document")
     c.paste(band, 0, 0)
     # A row of four light dots under the band, a quiet ornament.
     for k in range(4):
         c.circle(40 + k * 22, 100, 5, LIB.SKY if k else LIB.TEAL, 0.8)
     for name, (x0, y0, x1, y1) in WELCOME_PANELS.items():
-        if lite and name == "practice":
-            continue
         c.rounded_rect(x0 * 2, y0 * 2 + 2, x1 * 2, y1 * 2 + 2, 10, LIB.SHADOW, 0.08)
         c.rounded_rect(x0 * 2, y0 * 2, x1 * 2, y1 * 2, 10, LIB.WHITE)
         c.rounded_frame(x0 * 2, y0 * 2, x1 * 2, y1 * 2, 10, 1.2, LIB.MIST)
