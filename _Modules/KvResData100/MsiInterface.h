@@ -90,16 +90,23 @@ private:
 // the installer's documented text, else "Windows Installer Error:  <code>".
 AFX_EXT_API CString GetMsiErrorText(UINT code);
 
-class AFX_EXT_CLASS CMsiQuery2 : public CObject {
+// What the two package query classes share.
+class AFX_EXT_CLASS CMsiPackageQuery : public CObject {
 public:
-    explicit CMsiQuery2(LPCSTR packagePath);
-    ~CMsiQuery2() override;
-    CMsiQuery2(const CMsiQuery2&) = delete;
-    CMsiQuery2& operator=(const CMsiQuery2&) = delete;
+    // Opens the package read-only and its summary information.
+    explicit CMsiPackageQuery(LPCSTR packagePath);
+    ~CMsiPackageQuery() override;
+    CMsiPackageQuery(const CMsiPackageQuery&) = delete;
+    CMsiPackageQuery& operator=(const CMsiPackageQuery&) = delete;
 
+    // Both the database and its summary information are open.
     BOOL IsValid() const;
+    // A row of the Property table; empty when not valid or missing.
     CString GetProperty(LPCSTR name) const;
+    // A summary property as text; empty when not valid or on error.
     CString GetSummaryPropertyStr(UINT id) const;
+    // The same read as a decimal number, 0 for an empty text; *found tells
+    // whether the text was non-empty.
     int GetSummaryPropertyInt(UINT id, BOOL* found = nullptr) const;
 
 private:
@@ -107,19 +114,12 @@ private:
     DWORD m_hSummary = 0;
 };
 
-class AFX_EXT_CLASS CKvMsiQuery2 : public CObject {
+class AFX_EXT_CLASS CMsiQuery2 : public CMsiPackageQuery {
 public:
-    explicit CKvMsiQuery2(LPCSTR packagePath);
-    ~CKvMsiQuery2() override;
-    CKvMsiQuery2(const CKvMsiQuery2&) = delete;
-    CKvMsiQuery2& operator=(const CKvMsiQuery2&) = delete;
+    using CMsiPackageQuery::CMsiPackageQuery;
+};
 
-    BOOL IsValid() const;
-    CString GetProperty(LPCSTR name) const;
-    CString GetSummaryPropertyStr(UINT id) const;
-    int GetSummaryPropertyInt(UINT id, BOOL* found = nullptr) const;
-
-private:
-    DWORD m_hDatabase = 0;
-    DWORD m_hSummary = 0;
+class AFX_EXT_CLASS CKvMsiQuery2 : public CMsiPackageQuery {
+public:
+    using CMsiPackageQuery::CMsiPackageQuery;
 };

@@ -1,6 +1,5 @@
-// Reading an installer package's Property table and summary information.
-// CMsiQuery2 and CKvMsiQuery2 are the same class twice; both use the
-// functions below.
+// Reading an installer package's Property table and summary information
+// (CMsiQuery2 and CKvMsiQuery2 are the same class twice).
 #include "MsiInterface.h"
 
 #include <afxwin.h>
@@ -10,22 +9,13 @@
 
 namespace {
 
-void OpenPackage(LPCSTR path, DWORD& database, DWORD& summary) {
-    MSIHANDLE handle = 0;
-    if (path && MsiOpenDatabaseA(path, MSIDBOPEN_READONLY, &handle) == ERROR_SUCCESS) database = handle;
-    handle = 0;
-    if (database && MsiGetSummaryInformationA(database, path, 0, &handle) == ERROR_SUCCESS) summary = handle;
-}
-
-void ClosePackage(DWORD database, DWORD summary) {
-    if (summary) MsiCloseHandle(summary);
-    if (database) MsiCloseHandle(database);
-}
-
 CString PackageProperty(DWORD database, LPCSTR name) {
     CString result;
+    // A quote in the name is doubled, so that the name stays one literal.
+    CString literal(name ? name : "");
+    literal.Replace("'", "''");
     CString query;
-    query.Format("select Property, Value from Property where Property='%s'", name ? name : "");
+    query.Format("select Property, Value from Property where Property='%s'", static_cast<LPCSTR>(literal));
     MSIHANDLE view = 0;
     MSIHANDLE record = 0;
     if (MsiDatabaseOpenViewA(database, query, &view) == ERROR_SUCCESS && MsiViewExecute(view, 0) == ERROR_SUCCESS &&
@@ -68,46 +58,37 @@ CString SummaryText(DWORD summary, UINT id) {
     return text;
 }
 
-int SummaryInt(DWORD summary, UINT id, BOOL* found) {
-    CString text = SummaryText(summary, id);
+}  // namespace
+
+CMsiPackageQuery::CMsiPackageQuery(LPCSTR packagePath) {
+    MSIHANDLE handle = 0;
+    if (packagePath && MsiOpenDatabaseA(packagePath, MSIDBOPEN_READONLY, &handle) == ERROR_SUCCESS)
+        m_hDatabase = handle;
+    handle = 0;
+    if (m_hDatabase && MsiGetSummaryInformationA(m_hDatabase, packagePath, 0, &handle) == ERROR_SUCCESS)
+        m_hSummary = handle;
+}
+
+// The summary information is closed before the database.
+CMsiPackageQuery::~CMsiPackageQuery() {
+    if (m_hSummary) MsiCloseHandle(m_hSummary);
+    if (m_hDatabase) MsiCloseHandle(m_hDatabase);
+}
+
+BOOL CMsiPackageQuery::IsValid() const { return m_hDatabase != 0 && m_hSummary != 0; }
+
+CString CMsiPackageQuery::GetProperty(LPCSTR name) const {
+    return IsValid() ? PackageProperty(m_hDatabase, name) : CString();
+}
+
+CString CMsiPackageQuery::GetSummaryPropertyStr(UINT id) const {
+    return IsValid() ? SummaryText(m_hSummary, id) : CString();
+}
+
+int CMsiPackageQuery::GetSummaryPropertyInt(UINT id, BOOL* found) const {
+    CString text = GetSummaryPropertyStr(id);
     if (found) *found = !text.IsEmpty();
     int value = 0;
     if (!text.IsEmpty()) std::sscanf(text, "%d", &value);
     return value;
-}
-
-}  // namespace
-
-CMsiQuery2::CMsiQuery2(LPCSTR packagePath) { OpenPackage(packagePath, m_hDatabase, m_hSummary); }
-CMsiQuery2::~CMsiQuery2() { ClosePackage(m_hDatabase, m_hSummary); }
-BOOL CMsiQuery2::IsValid() const { return m_hDatabase != 0 && m_hSummary != 0; }
-CString CMsiQuery2::GetProperty(LPCSTR name) const {
-    return IsValid() ? PackageProperty(m_hDatabase, name) : CString();
-}
-CString CMsiQuery2::GetSummaryPropertyStr(UINT id) const {
-    return IsValid() ? SummaryText(m_hSummary, id) : CString();
-}
-int CMsiQuery2::GetSummaryPropertyInt(UINT id, BOOL* found) const {
-    if (!IsValid()) {
-        if (found) *found = FALSE;
-        return 0;
-    }
-    return SummaryInt(m_hSummary, id, found);
-}
-
-CKvMsiQuery2::CKvMsiQuery2(LPCSTR packagePath) { OpenPackage(packagePath, m_hDatabase, m_hSummary); }
-CKvMsiQuery2::~CKvMsiQuery2() { ClosePackage(m_hDatabase, m_hSummary); }
-BOOL CKvMsiQuery2::IsValid() const { return m_hDatabase != 0 && m_hSummary != 0; }
-CString CKvMsiQuery2::GetProperty(LPCSTR name) const {
-    return IsValid() ? PackageProperty(m_hDatabase, name) : CString();
-}
-CString CKvMsiQuery2::GetSummaryPropertyStr(UINT id) const {
-    return IsValid() ? SummaryText(m_hSummary, id) : CString();
-}
-int CKvMsiQuery2::GetSummaryPropertyInt(UINT id, BOOL* found) const {
-    if (!IsValid()) {
-        if (found) *found = FALSE;
-        return 0;
-    }
-    return SummaryInt(m_hSummary, id, found);
 }

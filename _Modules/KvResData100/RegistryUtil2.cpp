@@ -2,7 +2,7 @@
 // deletion, the registry write probe and the key object.
 #include "RegistryUtil2.h"
 
-#include "MsiInterface.h"
+#include "ProgramKey.h"
 
 #include <afxwin.h>
 
@@ -14,6 +14,17 @@ int CRegistryWriteTest::m_nCanWrite = 0;
 namespace {
 
 bool IsUserProfile(HKEY hive) { return hive == nullptr || hive == HKEY_CURRENT_USER; }
+
+// Creates the key under the hive and stores one value in it.
+BOOL WriteValue(HKEY hive, const CString& path, LPCSTR entry, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(hive, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return FALSE;
+    LONG result = RegSetValueExA(key, entry, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
 
 // The probe shared by the two classes, each with its own cache.
 BOOL ProbeRegistryWrite(int& cache, BOOL force) {
@@ -37,14 +48,7 @@ BOOL ProbeRegistryWrite(int& cache, BOOL force) {
 
 }  // namespace
 
-CString CRegistryUtil2::GetProfileKey(LPCSTR section) {
-    CWinApp* app = AfxGetApp();
-    CString key;
-    key.Format("Software\\%s\\%s\\%s",
-               static_cast<LPCSTR>(CMsiInterface::GetMsiInterface().GetParam(CMsiInterface::paramRegistryRoot)),
-               app && app->m_pszProfileName ? app->m_pszProfileName : "", section ? section : "");
-    return key;
-}
+CString CRegistryUtil2::GetProfileKey(LPCSTR section) { return ProgramKeyPath("Software", section); }
 
 CString CRegistryUtil2::GetProfileStringA(LPCSTR section, LPCSTR entry, LPCSTR defaultValue, HKEY hive) {
     if (IsUserProfile(hive)) {
@@ -96,15 +100,8 @@ BOOL CRegistryUtil2::WriteProfileStringA(LPCSTR section, LPCSTR entry, LPCSTR va
         CWinApp* app = AfxGetApp();
         return app ? app->WriteProfileString(section, entry, value) : FALSE;
     }
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(hive, GetProfileKey(section), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return FALSE;
     const char* text = value ? value : "";
-    LONG result = RegSetValueExA(key, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                                 static_cast<DWORD>(std::strlen(text) + 1));
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return WriteValue(hive, GetProfileKey(section), entry, REG_SZ, text, static_cast<DWORD>(std::strlen(text) + 1));
 }
 
 BOOL CRegistryUtil2::WriteProfileInt(LPCSTR section, LPCSTR entry, int value, HKEY hive) {
@@ -112,14 +109,8 @@ BOOL CRegistryUtil2::WriteProfileInt(LPCSTR section, LPCSTR entry, int value, HK
         CWinApp* app = AfxGetApp();
         return app ? app->WriteProfileInt(section, entry, value) : FALSE;
     }
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(hive, GetProfileKey(section), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        return FALSE;
-    DWORD number = static_cast<DWORD>(value);
-    LONG result = RegSetValueExA(key, entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    const DWORD number = static_cast<DWORD>(value);
+    return WriteValue(hive, GetProfileKey(section), entry, REG_DWORD, &number, sizeof number);
 }
 
 BOOL CRegistryUtil2::EnsureRegistryKeyExists(HKEY hive, LPCSTR path) {

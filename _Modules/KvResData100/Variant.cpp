@@ -5,6 +5,7 @@
 #include "FileLocationsDlg.h"
 #include "KvResData100.h"
 #include "MsiInterface.h"
+#include "ProgramKey.h"
 #include "resource.h"
 
 #include <uisupport/DisplayUtils.h>
@@ -327,11 +328,4 @@ CString CPolicyReader::GetNameAsString(NAME name) {
     return CString();
 }
 
-CString CPolicyReader::GetPolicyKey(LPCSTR section) {
-    CWinApp* app = AfxGetApp();
-    CString key;
-    key.Format("Software\\Policies\\%s\\%s\\%s",
-               static_cast<LPCSTR>(CMsiInterface::GetMsiInterface().GetParam(CMsiInterface::paramRegistryRoot)),
-               app && app->m_pszProfileName ? app->m_pszProfileName : "", section ? section : "");
-    return key;
-}
+CString CPolicyReader::GetPolicyKey(LPCSTR section) { return ProgramKeyPath("Software\\Policies", section); }

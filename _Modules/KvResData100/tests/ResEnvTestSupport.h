@@ -13,8 +13,11 @@
 #include <winreg.h>
 
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace resenv_test {
 
@@ -61,5 +64,80 @@ protected:
     static constexpr const char* kProfile = "CvDesk";
     CWinApp app{kProfile};
 };
+
+// Acts as the user in the modal dialogs that a call opens itself: each time
+// a dialog holding the control `marker` shows, the next step runs on it
+// and then the dialog is cancelled unless the step ended it (a step posts
+// IDOK, or clicks what ends it).  With no step left the dialog is
+// cancelled at once.  One script at a time.
+class DialogScript {
+public:
+    using Step = std::function<void(HWND dialog)>;
+
+    DialogScript(int marker, std::vector<Step> steps) {
+        marker_ = marker;
+        steps_.assign(steps.begin(), steps.end());
+        handled_ = nullptr;
+        shown_ = 0;
+        timer_ = ::SetTimer(nullptr, 0, 10, &DialogScript::Tick);
+    }
+    ~DialogScript() { ::KillTimer(nullptr, timer_); }
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    // How many times a dialog was shown.
+    int Shown() const { return shown_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (handled_ && ::IsWindow(handled_)) return;  // still closing
+        HWND dialog = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND w, LPARAM found) -> BOOL {
+                if (!::IsWindowVisible(w) || !::GetDlgItem(w, marker_)) return TRUE;
+                *reinterpret_cast<HWND*>(found) = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog) return;
+        handled_ = dialog;
+        ++shown_;
+        platform::testing::PumpUntilIdle();
+        Step step;
+        if (!steps_.empty()) {
+            step = std::move(steps_.front());
+            steps_.pop_front();
+        }
+        if (step) step(dialog);
+        if (::IsWindow(dialog)) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+
+    static inline int marker_ = 0;
+    static inline std::deque<Step> steps_;
+    static inline HWND handled_ = nullptr;
+    static inline int shown_ = 0;
+    UINT_PTR timer_ = 0;
+};
+
+inline std::string ItemText(HWND dialog, int id) {
+    char text[MAX_PATH] = "";
+    ::GetDlgItemTextA(dialog, id, text, MAX_PATH);
+    return text;
+}
+
+// Types the text into the edit and presses OK.
+inline DialogScript::Step Answer(int edit, std::string text, std::vector<std::string>* shown = nullptr) {
+    return [edit, text, shown](HWND dialog) {
+        if (shown) shown->push_back(ItemText(dialog, edit));
+        ::SetDlgItemTextA(dialog, edit, text.c_str());
+        ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+}
+
+// Records what the edit shows and cancels.
+inline DialogScript::Step Cancel(int edit, std::vector<std::string>* shown) {
+    return [edit, shown](HWND dialog) { shown->push_back(ItemText(dialog, edit)); };
+}
 
 }  // namespace resenv_test
