@@ -1,4 +1,3 @@
-#include "DialogScript.h"
 #include "PageSetupDlg.h"
 #include "ResUiTestSupport.h"
 #include "ValidDlg.h"
@@ -12,7 +11,7 @@
 
 namespace {
 
-using resui_test::DialogScript;
+using namespace resui_test;
 
 class PageSetupTest : public resui_test::Sandbox {
 protected:
@@ -25,14 +24,14 @@ protected:
                                     const char* top, const char* bottom, INT_PTR* result = nullptr) {
         platform::testing::ClearRecordedMessageBoxes();
         CPageSetupDlg dialog;
-        const INT_PTR answer = DialogScript::Run(dialog, [&](HWND h) {
-            DialogScript::Type(h, IDC_PAGESETUP_WIDTH, width);
-            DialogScript::Type(h, IDC_PAGESETUP_HEIGHT, height);
-            DialogScript::Type(h, IDC_PAGESETUP_LEFT, left);
-            DialogScript::Type(h, IDC_PAGESETUP_RIGHT, right);
-            DialogScript::Type(h, IDC_PAGESETUP_TOP, top);
-            DialogScript::Type(h, IDC_PAGESETUP_BOTTOM, bottom);
-            DialogScript::Press(h, IDOK);
+        const INT_PTR answer = RunModal(dialog, IDC_PAGESETUP_WIDTH, [&](HWND h) {
+            Type(h, IDC_PAGESETUP_WIDTH, width);
+            Type(h, IDC_PAGESETUP_HEIGHT, height);
+            Type(h, IDC_PAGESETUP_LEFT, left);
+            Type(h, IDC_PAGESETUP_RIGHT, right);
+            Type(h, IDC_PAGESETUP_TOP, top);
+            Type(h, IDC_PAGESETUP_BOTTOM, bottom);
+            Press(h, IDOK);
         });
         if (result != nullptr) *result = answer;
         std::vector<std::string> messages;
@@ -53,18 +52,18 @@ TEST_F(PageSetupTest, ShowsTheDefaultsAndStoresWhatIsEntered) {
     EXPECT_EQ(dialog.GetMarginBottom(), 1440);
 
     std::vector<std::string> shown, letter;
-    const INT_PTR result = DialogScript::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, IDC_PAGESETUP_WIDTH, [&](HWND h) {
         for (int id : {IDC_PAGESETUP_WIDTH, IDC_PAGESETUP_HEIGHT, IDC_PAGESETUP_LEFT, IDC_PAGESETUP_TOP})
-            shown.emplace_back(DialogScript::Text(h, id).GetString());
+            shown.emplace_back(Text(h, id).GetString());
         EXPECT_TRUE(platform::testing::SaveWindowPng(h, KVRESDATA100_PICTURES "/page_setup_dialog.png"));
-        DialogScript::Press(h, IDC_PAGESETUP_LETTER);
-        letter = {DialogScript::Text(h, IDC_PAGESETUP_WIDTH).GetString(),
-                  DialogScript::Text(h, IDC_PAGESETUP_HEIGHT).GetString()};
-        DialogScript::Press(h, IDC_PAGESETUP_A4);
-        EXPECT_STREQ(DialogScript::Text(h, IDC_PAGESETUP_HEIGHT), "11.69\"");
-        DialogScript::Type(h, IDC_PAGESETUP_WIDTH, "8.5\"");
-        DialogScript::Type(h, IDC_PAGESETUP_TOP, "0.5");
-        DialogScript::Press(h, IDOK);
+        Press(h, IDC_PAGESETUP_LETTER);
+        letter = {Text(h, IDC_PAGESETUP_WIDTH).GetString(),
+                  Text(h, IDC_PAGESETUP_HEIGHT).GetString()};
+        Press(h, IDC_PAGESETUP_A4);
+        EXPECT_STREQ(Text(h, IDC_PAGESETUP_HEIGHT), "11.69\"");
+        Type(h, IDC_PAGESETUP_WIDTH, "8.5\"");
+        Type(h, IDC_PAGESETUP_TOP, "0.5");
+        Press(h, IDOK);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(shown, (std::vector<std::string>{"8.27\"", "11.69\"", "1.00\"", "1.00\""}));

@@ -4,6 +4,7 @@
 // printer, no scripted dialog answers left over, and an application object
 // for the test's lifetime.
 #pragma once
+#include "ResEnvTestSupport.h"
 #include "VtAppBase.h"
 
 #include <platform/gdi/Printers.h>
@@ -23,6 +24,30 @@
 namespace resui_test {
 
 inline constexpr char kAppName[] = "ResUiTest";
+
+// Runs a modal dialog whose `marker` control identifies it, with one step
+// acting as the user once it shows; the dialog is cancelled when the step
+// leaves it open.
+inline INT_PTR RunModal(CDialog& dialog, int marker, resenv_test::DialogScript::Step step) {
+    resenv_test::DialogScript script(marker, {std::move(step)});
+    return dialog.DoModal();
+}
+
+// Replaces an edit's text as typing would.
+inline void Type(HWND dialog, int id, const char* text) {
+    HWND edit = ::GetDlgItem(dialog, id);
+    ::SetFocus(edit);
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    ::SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+}
+
+inline CString Text(HWND dialog, int id) { return CString(resenv_test::ItemText(dialog, id).c_str()); }
+
+// Presses a button the way its click does.
+inline void Press(HWND dialog, int id) {
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    platform::testing::PumpUntilIdle();
+}
 
 class Sandbox : public ::testing::Test {
 protected:

@@ -1,4 +1,3 @@
-#include "DialogScript.h"
 #include "MsiInterface.h"
 #include "ResUiTestSupport.h"
 #include "Variant.h"
@@ -15,7 +14,7 @@
 
 namespace {
 
-using resui_test::DialogScript;
+using namespace resui_test;
 
 CRect ChildRect(HWND dialog, int id) {
     CRect rect;
@@ -38,20 +37,20 @@ TEST_F(WelcomeTest, ReportsTheClickedLinkAndRemembersTheChoice) {
     CSize client;
     std::vector<int> shown;
     CString resources, title;
-    const INT_PTR result = DialogScript::Run(dialog, [&](HWND h) {
+    const INT_PTR result = RunModal(dialog, IDC_WELCOME_DISABLE, [&](HWND h) {
         CRect rect;
         ::GetClientRect(h, &rect);
         client = rect.Size();
         for (int id = IDC_WELCOME_FIRST_LINK; id <= IDC_WELCOME_LAST_LINK; ++id)
             if (Visible(h, id)) shown.push_back(id - IDC_WELCOME_FIRST_LINK);
-        resources = DialogScript::Text(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Resources);
+        resources = Text(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Resources);
         char text[64] = {};
         ::GetWindowTextA(h, text, sizeof text);
         title = text;
         EXPECT_TRUE(Visible(h, IDC_WELCOME_DISABLE));
         EXPECT_TRUE(platform::testing::SaveWindowPng(h, KVRESDATA100_PICTURES "/welcome_dialog.png"));
         ::CheckDlgButton(h, IDC_WELCOME_DISABLE, BST_CHECKED);
-        DialogScript::Press(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Envelope);
+        Press(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Envelope);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.GetClickedButton(), CWelcomeDlg::Envelope);
@@ -77,10 +76,10 @@ TEST_F(WelcomeTest, ReportsTheClickedLinkAndRemembersTheChoice) {
     // and closing clears it.
     CWelcomeDlg again;
     UINT checked = 0;
-    DialogScript::Run(again, [&](HWND h) {
+    RunModal(again, IDC_WELCOME_DISABLE, [&](HWND h) {
         checked = ::IsDlgButtonChecked(h, IDC_WELCOME_DISABLE);
         ::CheckDlgButton(h, IDC_WELCOME_DISABLE, BST_UNCHECKED);
-        DialogScript::Press(h, IDOK);
+        Press(h, IDOK);
     });
     EXPECT_EQ(checked, static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(again.GetClickedButton(), CWelcomeDlg::NewResume);
@@ -99,7 +98,7 @@ TEST_F(WelcomeTest, DownloadUpdateOpensTheUpdatesAddress) {
     ::chmod(script.c_str(), 0755);
     SetEnv("CVDESK_OPEN_COMMAND", script.c_str());
     CWelcomeDlg dialog;
-    DialogScript::Run(dialog, [&](HWND h) { DialogScript::Press(h, IDC_WELCOME_DOWNLOAD); });
+    RunModal(dialog, IDC_WELCOME_DISABLE, [&](HWND h) { Press(h, IDC_WELCOME_DOWNLOAD); });
     for (int i = 0; i < 300 && !std::filesystem::exists(opened); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(opened);
@@ -117,13 +116,13 @@ TEST_F(WelcomeTest, ReducedEditionShowsFewerLinks) {
             setenv("CVDESK_CONFIG_PRODUCTFLAVOR", "1", 1);
             std::string wrong;
             CWelcomeDlg dialog;
-            DialogScript::Run(dialog, [&](HWND h) {
+            RunModal(dialog, IDC_WELCOME_DISABLE, [&](HWND h) {
                 for (int index : {CWelcomeDlg::Interview, CWelcomeDlg::Salary, CWelcomeDlg::Jobs, CWelcomeDlg::JobApp,
                                   CWelcomeDlg::Video})
                     if (Visible(h, IDC_WELCOME_FIRST_LINK + index)) wrong += " shown " + std::to_string(index);
                 if (Visible(h, IDC_WELCOME_DISABLE)) wrong += " check box";
                 if (!Visible(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Resources)) wrong += " no resources";
-                if (DialogScript::Text(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Resources) != "&Job Resources")
+                if (Text(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Resources) != "&Job Resources")
                     wrong += " label";
                 // Interview's place in the template, scaled: (22, 110) units.
                 const CRect contacts = ChildRect(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Contacts);
