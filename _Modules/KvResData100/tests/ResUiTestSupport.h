@@ -1,8 +1,9 @@
 // What the tests of the printer state, the dialogs, the print view and the
-// theme catalogue share: a sandbox of folders (the Windows folder with the
-// profile files, the PDF printer's output), "Print to PDF" as the only
-// printer, no scripted dialog answers left over, and an application object
-// for the test's lifetime.
+// theme catalogue share: a sandbox of folders (the Windows folder with
+// WIN.INI, both registry hives, the PDF printer's output), "Print to PDF"
+// as the only printer, no scripted dialog answers left over, and an
+// application object for the test's lifetime whose profile lives under the
+// installation's registry root.
 #pragma once
 #include "ResEnvTestSupport.h"
 #include "VtAppBase.h"
@@ -58,11 +59,17 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "windows");
         std::filesystem::create_directories(folder_ / "printed");
+        std::filesystem::create_directories(folder_ / "registry");
+        std::filesystem::create_directories(folder_ / "machine");
         SetEnv("CVDESK_WINDOWS_DIR", (folder_ / "windows").c_str());
+        SetEnv("CVDESK_REGISTRY_DIR", (folder_ / "registry").c_str());
+        SetEnv("CVDESK_MACHINE_REGISTRY_DIR", (folder_ / "machine").c_str());
+        PlatformRegistryReset();
         SetEnv("CVDESK_PRINT_DIR", (folder_ / "printed").c_str());
         platform::gdi::SetCupsPrintersForTesting({}, "");
         ClearDialogs();
         app_ = std::make_unique<CVtAppBase>(kAppName);
+        app_->SetRegistryKey(CMsiInterface::GetMsiInterface().GetParam(CMsiInterface::paramRegistryRoot));
     }
 
     void TearDown() override {
@@ -77,6 +84,7 @@ protected:
         CWnd::DeleteTempMap();
         app_.reset();
         ClearDialogs();
+        PlatformRegistryReset();
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
             if (it->second)
                 ::setenv(it->first.c_str(), it->second->c_str(), 1);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -108,12 +109,17 @@ TEST_F(WelcomeTest, DownloadUpdateOpensTheUpdatesAddress) {
 
 // The reduced edition hides the practice, jobs, job application and video
 // links and the check box; Contacts takes the practice row's first place,
-// Resources shows its label.  The edition is fixed per process.
-TEST_F(WelcomeTest, ReducedEditionShowsFewerLinks) {
+// Resources shows its label.  The edition is fixed when the installer
+// interface is first made, so it is looked at in a process of its own.
+TEST(WelcomeEdition, ReducedEditionShowsFewerLinks) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setenv("CVDESK_CONFIG_PRODUCTFLAVOR", "1", 1);
+            const std::string folder = "/tmp/resui-reduced-" + std::to_string(getpid());
+            setenv("CVDESK_REGISTRY_DIR", folder.c_str(), 1);
+            setenv("CVDESK_MACHINE_REGISTRY_DIR", folder.c_str(), 1);
+            CVtAppBase app(resui_test::kAppName);
             std::string wrong;
             CWelcomeDlg dialog;
             RunModal(dialog, IDC_WELCOME_DISABLE, [&](HWND h) {
@@ -129,6 +135,7 @@ TEST_F(WelcomeTest, ReducedEditionShowsFewerLinks) {
                 if (contacts.TopLeft() != CPoint(44, 220)) wrong += " contacts not first of the row";
                 platform::testing::SaveWindowPng(h, KVRESDATA100_PICTURES "/welcome_dialog_reduced.png");
             });
+            std::filesystem::remove_all(folder);
             std::fprintf(stderr, "wrong:%s\n", wrong.c_str());
             std::exit(wrong.empty() ? 0 : 1);
         },

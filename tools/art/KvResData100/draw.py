@@ -10,6 +10,8 @@ template of 310 x 240 dialog units at 2 pixels per unit): a header band
 with the emblem, pale panels behind the rows of links and a footer band.
 The reduced edition's picture has a teal header band.  The
 page set-up dialog's picture column follows the image library's columns.
+The splash pictures, one for each edition and brand, show the emblem
+over the header colours, the co-published brand with a second disc.
 The colours are those of the image library's script.
 """
 import argparse
@@ -71,6 +73,23 @@ def welcome(lite):
     return c
 
 
+def splash(w, h, reduced, own):
+    c = Canvas(w, h)
+    dark, light = ((22, 62, 80), LIB.TEAL) if reduced else (LIB.NAVY, LIB.BLUE)
+    c.vgradient([(0, mix(light, LIB.SKY, 0.3)), (0.6, light), (1, dark)])
+    LIB.soft_circles(c, 6035 + reduced * 2 + own, LIB.SKY, 0.12)
+    c.circle(h * 0.55, h * 0.5, h * 0.34, LIB.WHITE, 0.14)
+    c.ring(h * 0.55, h * 0.5, h * 0.34, 2.0, LIB.WHITE, 0.5)
+    LIB.emblem(c, "document", h * 0.55, h * 0.5, h * 0.36)
+    if not own:
+        c.circle(w - h * 0.45, h * 0.5, h * 0.2, LIB.WHITE, 0.14)
+        LIB.emblem(c, "globe", w - h * 0.45, h * 0.5, h * 0.22)
+    for k in range(5):
+        c.line(h * 1.05, h * (0.38 + k * 0.07), w * (0.62 - k * 0.04), h * (0.38 + k * 0.07), 2.0, LIB.WHITE, 0.5)
+    c.fill(lambda x, y: mix(light, LIB.WHITE, 0.4), (0, 0, w, 1))
+    return c
+
+
 def page_setup_column(w, h):
     return LIB.left_column(w, h, "checklist", 6089)
 
@@ -80,6 +99,10 @@ PICTURES = [
     (6080, "png", WELCOME_W, WELCOME_H, lambda w, h: welcome(False)),
     (6086, "png", WELCOME_W, WELCOME_H, lambda w, h: welcome(True)),
     (6089, "jpg", 120, 250, page_setup_column),
+    (6035, "png", 452, 192, lambda w, h: splash(w, h, False, True)),
+    (6036, "png", 452, 192, lambda w, h: splash(w, h, False, False)),
+    (6083, "png", 452, 192, lambda w, h: splash(w, h, True, False)),
+    (6084, "png", 452, 192, lambda w, h: splash(w, h, True, True)),
 ]
 
 RC_TYPES = {"jpg": "JPEG", "png": "PNG"}
