@@ -54,7 +54,9 @@ void CKvPrevHook::MultipleCopiesPatch(CDC*, CPrintInfo* pInfo) {
     };
     const int to = static_cast<int>(clamp(pInfo->GetToPage()));
     const int from = static_cast<int>(clamp(pInfo->GetFromPage()));
-    if (pd.nCopies < 2) return;
+    // Uncollated copies are the print loop's own, page by page; repeating
+    // the range as well would print too many.
+    if (pd.nCopies < 2 || !(pd.Flags & PD_COLLATE)) return;
     const int step = to < from ? -1 : 1;
     const int end = to == static_cast<int>(kUnknownLastPage) ? to : to + step;
     if (static_cast<int>(pInfo->m_nCurPage) + step == end) {

@@ -12,8 +12,8 @@ public:
     static void HookPrintPreview();
     static void UnhookPrintPreview();
     // Called after each printed page: when the last page of the chosen
-    // range has been printed and copies remain, the loop is sent back to
-    // the range's first page with one copy fewer.
+    // range has been printed and collated copies remain, the loop is sent
+    // back to the range's first page with one copy fewer.
     static void MultipleCopiesPatch(CDC* pDC, CPrintInfo* pInfo);
 
 protected:

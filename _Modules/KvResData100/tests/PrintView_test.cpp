@@ -62,9 +62,9 @@ protected:
         return TRUE;
     }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        pages.push_back(pInfo->m_nCurPage);
         CPrintView::OnPrint(pDC, pInfo);
         widths.push_back(GetCharsPerLine());
-        pages.push_back(pInfo->m_nCurPage);
     }
 
 private:
@@ -230,6 +230,29 @@ TEST_F(PrintViewTest, PrintsTheListOnPagesWithFooters) {
     EXPECT_NE(second.find(CListPrintView::s_items[2 * perPage - 1]), std::string::npos);
     EXPECT_EQ(second.find(CListPrintView::s_items[2 * perPage]), std::string::npos);
     EXPECT_NE(second.find("Page 2"), std::string::npos);
+}
+
+// Copies: each of them once, whether collated (the range again, made by
+// the view) or not (each page again, made by the print loop).
+TEST_F(PrintViewTest, PrintsEveryCopyOnce) {
+    CListPrintView::s_items = Items(70);  // two pages
+    struct Case {
+        bool collate;
+        std::vector<unsigned> pages;
+    } cases[] = {{true, {1, 2, 1, 2, 1, 2}}, {false, {1, 1, 1, 2, 2, 2}}};
+    size_t printed = 0;
+    for (const auto& c : cases) {
+        View()->pages.clear();
+        pt::PrintDialogAnswer answer;
+        answer.copies = 3;
+        answer.collate = c.collate;
+        pt::PushPrintDialogAnswer(answer);
+        Command(ID_FILE_PRINT);
+        EXPECT_EQ(View()->pages, c.pages) << c.collate;
+        const auto pdfs = WaitForPrinted(++printed);
+        ASSERT_EQ(pdfs.size(), printed);
+        EXPECT_EQ(Shell("pdfinfo '" + pdfs.back().string() + "' | sed -n 's/^Pages: *//p'"), "6\n") << c.collate;
+    }
 }
 
 // Preview of a list that ends on page 2 shows two pages; margins that

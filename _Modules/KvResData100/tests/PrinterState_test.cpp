@@ -179,11 +179,11 @@ TEST_F(PrinterStateTest, APrinterSwitchScopesTheApplicationsSelection) {
 }
 
 // The print loop's page sequence, with the patch after each page.
-std::vector<UINT> PrintedPages(UINT from, UINT to, WORD copies) {
+std::vector<UINT> PrintedPages(UINT from, UINT to, WORD copies, bool collate = true) {
     CPrintInfo info;
     info.SetMaxPage(9);
     PRINTDLGA& pd = info.m_pPD->m_pd;
-    pd.Flags |= PD_PAGENUMS;
+    pd.Flags |= PD_PAGENUMS | (collate ? PD_COLLATE : 0);
     pd.nFromPage = static_cast<WORD>(from);
     pd.nToPage = static_cast<WORD>(to);
     pd.nCopies = copies;
@@ -203,6 +203,8 @@ TEST(PreviewHook, MultipleCopiesRepeatTheRange) {
     EXPECT_EQ(PrintedPages(1, 2, 1), (std::vector<UINT>{1, 2}));
     EXPECT_EQ(PrintedPages(2, 1, 2), (std::vector<UINT>{2, 1, 2, 1}));
     EXPECT_EQ(PrintedPages(3, 12, 2), (std::vector<UINT>{3, 4, 5, 6, 7, 8, 9, 3, 4, 5, 6, 7, 8, 9}));
+    // Uncollated copies are left to the print loop.
+    EXPECT_EQ(PrintedPages(1, 2, 3, false), (std::vector<UINT>{1, 2}));
 }
 
 // Records the commands and keys it is sent.
