@@ -7,6 +7,7 @@
 #include <platform/gdi/Printers.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,6 +107,32 @@ TEST_F(PrinterStateTest, SwitchesBetweenThePrinterAndTheDisplay) {
     EXPECT_EQ(State().GetViewAsDC(), printer);
     EXPECT_STREQ(State().GetPrinterDeviceName(), "Office Laser");
     EXPECT_EQ(view_.updates, 2);
+}
+
+// The printer and the display measure text alike in twips, so that a
+// layout breaks its lines the same way against either.
+TEST_F(PrinterStateTest, PrinterAndDisplayMeasureTextAlike) {
+    const char text[] = "Managed a team of twelve engineers across three sites, 2019-2024.";
+    auto measure = [&](CDC* dc) {
+        LOGFONT logFont{};
+        logFont.lfHeight = -240;  // 12 points
+        std::strcpy(logFont.lfFaceName, "Arial");
+        CFont font;
+        font.CreateFontIndirect(&logFont);
+        CFont* old = dc->SelectObject(&font);
+        const CSize size = dc->GetTextExtent(text, static_cast<int>(std::strlen(text)));
+        dc->SelectObject(old);
+        return size.cx;
+    };
+    const LONG printed = measure(State().GetViewAsDC());
+    CDC display;
+    display.CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    display.SetMapMode(MM_ANISOTROPIC);
+    display.SetWindowExt(1440, 1440);
+    display.SetViewportExt(display.GetDeviceCaps(LOGPIXELSX), display.GetDeviceCaps(LOGPIXELSY));
+    const LONG shown = measure(&display);
+    EXPECT_GT(printed, 5000);
+    EXPECT_LE(std::abs(printed - shown), printed / 200) << printed << " " << shown;
 }
 
 // A printer chosen twice is measured with the same cached context; a
