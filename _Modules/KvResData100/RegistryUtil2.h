@@ -52,7 +52,7 @@ public:
     void Attach(HKEY key);
     HKEY Detach();
 
-    LONG Create(HKEY parent, LPCSTR name, LPSTR keyClass = REG_NONE_CLASS, DWORD options = REG_OPTION_NON_VOLATILE,
+    LONG Create(HKEY parent, LPCSTR name, LPSTR keyClass = nullptr, DWORD options = REG_OPTION_NON_VOLATILE,
                 REGSAM access = KEY_ALL_ACCESS, LPSECURITY_ATTRIBUTES security = nullptr,
                 LPDWORD disposition = nullptr);
     LONG Open(HKEY parent, LPCSTR name, REGSAM access = KEY_ALL_ACCESS);
@@ -66,8 +66,6 @@ public:
     LONG DeleteSubKey(LPCSTR name);
     LONG DeleteValue(LPCSTR name);
     LONG RecurseDeleteKey(LPCSTR name);
-
-    static constexpr LPSTR REG_NONE_CLASS = nullptr;
 
 private:
     HKEY m_hKey = nullptr;

@@ -5,10 +5,16 @@
 // own folder (build/bin/… finds build/data/config).  Each line is
 // "name=value"; blank lines and lines starting with '#' are ignored; white
 // space around names and values is dropped; names compare without case.
+// Lines after a "[section]" heading belong to the package tables of
+// <msiquery.h> and are no properties.
 //
 // The environment overrides a property one by one: CVDESK_CONFIG_<NAME>,
 // with the name in upper case, wins over the file (tests set it).  The file
 // is read once per process.
+//
+// The installer's own calls answer from the same properties: product
+// information and the installer's dialogs in <msi.h>, package databases
+// (text files in this format) in <msiquery.h>.
 #pragma once
 #include <windef.h>
 
