@@ -1,5 +1,6 @@
 #include "PrintView.h"
 #include "ResUiTestResources.h"
+#include "resource.h"
 #include "ResUiTestSupport.h"
 
 #include <afxext.h>
@@ -16,6 +17,7 @@
 namespace {
 
 namespace pt = platform::testing;
+using namespace resui_test;
 
 // A list of text items printed one wrapped item after another; it records
 // the width each printed page gave it.
@@ -126,14 +128,6 @@ protected:
     void Command(UINT id) {
         Frame()->SendMessage(WM_COMMAND, id);
         pt::PumpUntilIdle();
-    }
-    void SetPage(int width, int height, int left, int right, int top, int bottom) {
-        app_->WriteProfileInt("options", "PageWidth", width);
-        app_->WriteProfileInt("options", "PageHeight", height);
-        app_->WriteProfileInt("options", "LeftMargin", left);
-        app_->WriteProfileInt("options", "RightMargin", right);
-        app_->WriteProfileInt("options", "TopMargin", top);
-        app_->WriteProfileInt("options", "BottomMargin", bottom);
     }
     // The PDF files, once `count` of them are complete.
     std::vector<std::filesystem::path> WaitForPrinted(size_t count) {
@@ -265,10 +259,23 @@ TEST_F(PrintViewTest, PreviewsTheListAlsoWithoutRoomForText) {
     ::UpdateWindow(Preview()->m_hWnd);
     pt::PumpUntilIdle();
     EXPECT_EQ(view->PageCount(), 2u);
+    EXPECT_TRUE(pt::SaveWindowPng(Frame()->m_hWnd, KVRESDATA100_PICTURES "/print_preview.png"));
     Command(AFX_ID_PREVIEW_CLOSE);
     ASSERT_EQ(Preview(), nullptr);
 
-    SetPage(12240, 15840, 6120, 6120, 1440, 1440);
+    // Page set-up accepts margins that fill the width.
+    {
+        resenv_test::DialogScript script(IDC_PAGESETUP_WIDTH, {[](HWND h) {
+            Type(h, IDC_PAGESETUP_WIDTH, "8.5");
+            Type(h, IDC_PAGESETUP_LEFT, "4.25");
+            Type(h, IDC_PAGESETUP_RIGHT, "4.25");
+            Press(h, IDOK);
+        }});
+        Command(ID_FILE_PAGE_SETUP);
+        EXPECT_EQ(script.Shown(), 1);
+    }
+    EXPECT_EQ(app_->GetProfileInt("options", "LeftMargin", 0) + app_->GetProfileInt("options", "RightMargin", 0),
+              app_->GetProfileInt("options", "PageWidth", 0));
     CListPrintView::s_items = {"ab cd"};
     view->widths.clear();
     Command(ID_FILE_PRINT_PREVIEW);
