@@ -3,6 +3,8 @@
 
 #include <uisupport/TransparentDIBSection.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,28 @@ TEST(ThemeCatalogue, GivesTheThemesPictures) {
     EXPECT_EQ(FileOf(second), "b.dll");
     EXPECT_EQ(second.GetID(), 3101u);
     EXPECT_NE(Bytes(first), Bytes(second));
+}
+
+// With the edition switch off (the reduced edition) the pictures are
+// types 29 and 30.  The edition is fixed per process.
+TEST(ThemeCatalogue, TheEditionSwitchChoosesThePictureTypes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("CVDESK_CONFIG_PRODUCTFLAVOR", "1", 1);
+            TestCatalogue themes;
+            themes.SetSecondImage(1);
+            CWindowsResource first;
+            CWindowsResource second;
+            std::string wrong;
+            if (!themes.GetThemeJpegResource(0, &first, TRUE) || first.GetType() != MAKEINTRESOURCEA(29))
+                wrong += " first";
+            if (!themes.GetThemeJpegResource(0, &second, FALSE) || second.GetType() != MAKEINTRESOURCEA(30))
+                wrong += " second";
+            std::fprintf(stderr, "wrong:%s\n", wrong.c_str());
+            std::exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "wrong:\n");
 }
 
 }  // namespace
