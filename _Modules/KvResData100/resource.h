@@ -34,3 +34,43 @@
 #define IDS_GREETING_SIR                6074
 
 // ---- [ui] printer state, welcome and page-setup dialogs, print view, themes, manifest ----
+// Dialogs.
+#define IDD_KV_OPTIONS 6001
+#define IDD_KV_PAGE_SETUP 6002
+#define IDD_KV_WELCOME 6007
+#define IDD_KV_SPLASH 6018
+// Controls of the welcome screen: the links 1024 + BUTTON_INDEX.
+#define IDC_WELCOME_FIRST_LINK 1024
+#define IDC_WELCOME_LAST_LINK 1035
+#define IDC_WELCOME_DISABLE 6003
+#define IDC_WELCOME_DOWNLOAD 6012
+// Controls of the page set-up dialog.
+#define IDC_PAGESETUP_LETTER 1024
+#define IDC_PAGESETUP_A4 1025
+#define IDC_PAGESETUP_WIDTH 1152
+#define IDC_PAGESETUP_HEIGHT 1153
+#define IDC_PAGESETUP_TOP 1154
+#define IDC_PAGESETUP_BOTTOM 1155
+#define IDC_PAGESETUP_LEFT 1156
+#define IDC_PAGESETUP_RIGHT 1157
+// Controls of the options dialog.
+#define IDC_OPTIONS_MAXIMIZED 1040
+#define IDC_OPTIONS_SKIP_WELCOME 1041
+#define IDC_OPTIONS_INCHES 1056
+#define IDC_OPTIONS_METRIC 1057
+#define IDC_OPTIONS_VIDEO_TEST 6005
+#define IDC_OPTIONS_FILE_LOCATIONS 6012
+#define IDC_OPTIONS_LANGUAGE 6014
+// The splash picture.
+#define IDC_SPLASH_PICTURE 6008
+// Strings.
+#define IDS_KV_THEME_NAME 6027
+#define IDS_KV_TOP_BOTTOM_EXCEED 6069
+#define IDS_KV_LEFT_RIGHT_EXCEED 6070
+#define IDS_KV_EXPORT_FILTER 6075
+#define IDS_KV_EXPORT_TITLE 6076
+#define IDS_KV_PAGE_NUMBER 6077
+// Pictures.
+#define IDR_KV_WELCOME_BACKGROUND 6080
+#define IDR_KV_WELCOME_BACKGROUND_LITE 6086
+#define IDR_KV_PAGE_SETUP_COLUMN 6089
