@@ -4,15 +4,7 @@
 // frees it.
 #pragma once
 #include <afxwin.h>
-
-// The kinds of data file a path is completed for.  Only the type crosses
-// this interface; the values are the shared-services library's: 0 and 1
-// program files, 2 per-user data, 3 downloads, 4 temporary files (any other
-// value is taken as 0).
-class CVariant {
-public:
-    enum fileType : int {};
-};
+#include <Variant.h>
 
 class AFX_EXT_CLASS CKvEditHost : public CObject {
 public:

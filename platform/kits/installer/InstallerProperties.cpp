@@ -1,6 +1,8 @@
 // The installer's properties from <prefix>/data/config and the environment.
 #include <platform/kits/installer.h>
 
+#include "SettingsFile.h"
+
 #include <platform/text.h>
 
 #include <windows.h>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -21,13 +22,7 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-std::string_view Trim(std::string_view s) {
-    const char* space = " \t\r\n\v\f";
-    size_t first = s.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    size_t last = s.find_last_not_of(space);
-    return s.substr(first, last - first + 1);
-}
+std::string_view Trim(std::string_view s) { return TrimSettingsText(s); }
 
 // The program's folder as a host path.
 std::string ProgramFolder() {
@@ -45,15 +40,12 @@ const std::map<std::string, std::string>& FileProperties() {
     static std::once_flag once;
     std::call_once(once, [] {
         properties = new std::map<std::string, std::string>;
-        std::ifstream in(DataFolder() + "/config");
-        for (std::string line; std::getline(in, line);) {
-            std::string_view text = Trim(line);
-            if (text.empty() || text.front() == '#') continue;
-            size_t equals = text.find('=');
-            if (equals == std::string_view::npos) continue;
-            std::string_view name = Trim(text.substr(0, equals));
-            if (name.empty()) continue;
-            properties->emplace(Upper(name), std::string(Trim(text.substr(equals + 1))));
+        std::vector<SettingsLine> lines;
+        ReadSettingsFile(DataFolder() + "/config", lines);
+        // Only the lines before any section heading are properties of the
+        // installation; a package's sections may follow them.
+        for (const SettingsLine& line : lines) {
+            if (line.section.empty()) properties->emplace(Upper(line.name), line.value);
         }
     });
     return *properties;

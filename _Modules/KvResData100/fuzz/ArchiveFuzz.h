@@ -1,0 +1,77 @@
+// What the content model's fuzz targets share: loading an object from the
+// input through an archive, storing it again, and writing seed files.
+#pragma once
+#include <afxwin.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace archive_fuzz {
+
+using Bytes = std::vector<uint8_t>;
+
+// Inputs beyond this are not tried: the stored forms are small.
+constexpr size_t kMaxInput = 1 << 20;
+
+// Loads `object` from the bytes; true when it loaded, false when it raised
+// one of the class library's exceptions.  Anything else (a crash, a C++
+// exception such as a failed huge allocation) ends the run.
+template <class Object>
+bool LoadFrom(Object& object, Bytes bytes) {
+    CMemFile file(bytes.data(), (UINT)bytes.size());
+    CArchive ar(&file, CArchive::load);
+    bool loaded = true;
+    try {
+        object.Serialize(ar);
+    } catch (CException* e) {
+        e->Delete();
+        loaded = false;
+    }
+    ar.Abort();
+    return loaded;
+}
+
+template <class Object>
+Bytes StoreOf(Object& object) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        object.Serialize(ar);
+        ar.Close();
+    }
+    Bytes bytes((size_t)file.GetLength());
+    file.SeekToBegin();
+    if (!bytes.empty()) file.Read(bytes.data(), (UINT)bytes.size());
+    return bytes;
+}
+
+// What was loaded must store, load again and store to the same bytes.
+template <class Object>
+void CheckStoresStably(Object& loaded) {
+    const Bytes once = StoreOf(loaded);
+    Object again;
+    if (!LoadFrom(again, once)) std::abort();
+    if (StoreOf(again) != once) std::abort();
+}
+
+inline int WriteSeed(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+    return out ? 1 : 0;
+}
+
+// The seed cut short, and with one byte changed.
+inline Bytes Cut(Bytes bytes, size_t size) {
+    bytes.resize(size < bytes.size() ? size : bytes.size());
+    return bytes;
+}
+inline Bytes Poke(Bytes bytes, size_t at, uint8_t value) {
+    if (at < bytes.size()) bytes[at] = value;
+    return bytes;
+}
+
+}  // namespace archive_fuzz
