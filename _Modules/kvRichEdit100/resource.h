@@ -5,5 +5,7 @@
 // ---- [editor] editor interface, its implementation, ranges, default host ----
 
 // ---- [pool] hidden-editor pool, RTF engine, rich-text value ----
+// The message of a loan refused on a thread that does not own the editors.
+#define IDS_POOL_WRONG_THREAD 13200
 
 // ---- [fields] rich-text dialog fields ----
