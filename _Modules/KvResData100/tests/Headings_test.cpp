@@ -1,13 +1,17 @@
 // The heading format's saved form and old format, the insert-heading menu
 // item by item, and the letter greeting style.
 #include <FmtHeadings.h>
+#include <LetterGreetingStyle.h>
 #include <MenuInsertHeading.h>
+#include <RTFEngine.h>
+#include <RTFPlus.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ArchiveBytes.h"
+#include "RichTextTestSupport.h"
 
 namespace {
 
@@ -168,6 +172,91 @@ TEST(MenuInsertHeading, RebuildingAndDestroyingFreeEveryMenu) {
     }
     EXPECT_FALSE(::IsMenu(first));
     EXPECT_FALSE(::IsMenu(firstGroup));
+}
+
+void ExpectClearedGreeting(const CLetterGreetingStyle& style) {
+    EXPECT_EQ(style.GetGreetingStyle(), CLetterGreetingStyle::GREETING_TITLE_LAST);
+    const CKvCharFormat2 cf = style.GetCharFormat();
+    EXPECT_EQ(cf.GetFaceName().GetString(), CString("Arial"));
+    EXPECT_EQ(cf.GetHeight().GetValue(), 220);
+    EXPECT_FALSE(cf.GetBold().IsDefined());
+}
+
+TEST(LetterGreetingStyle, ClearedStatePatternsAndCopies) {
+    CLetterGreetingStyle style;
+    ExpectClearedGreeting(style);
+
+    CStringArray depictions;
+    depictions.Add("left over");
+    CLetterGreetingStyle::GetStyleDepictions(&depictions);
+    ASSERT_EQ(depictions.GetSize(), 4);
+    const char* patterns[] = {"<title> <last>", "<title> <first> <last>", "<first>", "<position>"};
+    for (int i = 0; i < 4; ++i) EXPECT_STREQ((LPCSTR)depictions[i], patterns[i]);
+
+    CKvCharFormat2 bold;
+    bold.SetEffect(CKvCharFormatBase::EFFECT_BOLD, CTriStateBOOL(TRUE));
+    style.SetGreetingStyle(CLetterGreetingStyle::GREETING_POSITION);
+    style.SetCharFormat(bold);
+    CLetterGreetingStyle copy(style);
+    CLetterGreetingStyle assigned;
+    assigned = style;
+    for (const CLetterGreetingStyle* s : {&copy, &assigned}) {
+        EXPECT_EQ(s->GetGreetingStyle(), CLetterGreetingStyle::GREETING_POSITION);
+        EXPECT_TRUE(s->GetCharFormat().GetBold().GetValue());
+        EXPECT_FALSE(s->GetCharFormat().GetFaceName().IsDefined());
+    }
+    style.Clear();
+    ExpectClearedGreeting(style);
+}
+
+class LetterGreetingRTF : public RichTextTest {};
+
+TEST_F(LetterGreetingRTF, EveryStyleSurvivesItsRTF) {
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        CLetterGreetingStyle style;
+        style.SetGreetingStyle((CLetterGreetingStyle::GREETING_STYLE)n);
+        CKvCharFormat2 cf = style.GetCharFormat();
+        cf.SetEffect(CKvCharFormatBase::EFFECT_BOLD, CTriStateBOOL(n == 2));
+        style.SetCharFormat(cf);
+        const CString rtf = style.GetAsRTF();
+        EXPECT_EQ(CRTFEngine::RTFToASCII(rtf), CString(std::to_string(n).c_str()));
+
+        CLetterGreetingStyle read;
+        read.SetGreetingStyle(CLetterGreetingStyle::GREETING_FIRST);
+        read.SetFromRTF(rtf);
+        EXPECT_EQ(read.GetGreetingStyle(), n);
+        const CKvCharFormat2 readCF = read.GetCharFormat();
+        EXPECT_TRUE(readCF.GetBold().IsDefined());
+        EXPECT_EQ(readCF.GetBold().GetValue(), n == 2);
+        EXPECT_EQ(readCF.GetHeight().GetValue(), 220);
+    }
+}
+
+TEST_F(LetterGreetingRTF, TextWithoutAPatternNumberGivesTheFirstPattern) {
+    struct Row {
+        const char* text;
+        int style;
+    } rows[] = {{"Dear", 0}, {"3 Sirs", 3}, {"  1", 1}, {"7", 0}, {"-1", 0}, {"99999999999", 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        CRTFPlus value;
+        value.SetASCII(r.text);
+        CLetterGreetingStyle style;
+        style.SetGreetingStyle(CLetterGreetingStyle::GREETING_FIRST);
+        style.SetFromRTF(value.GetRTF());
+        EXPECT_EQ(style.GetGreetingStyle(), r.style);
+    }
+    CLetterGreetingStyle style;
+    style.SetGreetingStyle(CLetterGreetingStyle::GREETING_FIRST);
+    CKvCharFormat2 bold;
+    bold.SetEffect(CKvCharFormatBase::EFFECT_BOLD, CTriStateBOOL(TRUE));
+    style.SetCharFormat(bold);
+    style.SetFromRTF("");
+    ExpectClearedGreeting(style);
+    style.SetGreetingStyle(CLetterGreetingStyle::GREETING_FIRST);
+    style.SetFromRTF(nullptr);
+    ExpectClearedGreeting(style);
 }
 
 }  // namespace
