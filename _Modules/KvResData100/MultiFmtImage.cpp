@@ -341,6 +341,9 @@ void CMultiFmtImage::Serialize(CArchive& ar) {
     case TYPE_DIB: {
         auto dib = std::make_unique<CKvDIB>();
         dib->Serialize(ar);
+        // Bytes that are not a whole DIB are damaged data, as a metafile's
+        // would be.
+        if (!dib->CanCopy()) AfxThrowArchiveException(CArchiveException::genericException);
         m_pDIB = dib.release();
         break;
     }

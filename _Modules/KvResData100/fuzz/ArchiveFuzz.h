@@ -58,6 +58,13 @@ void CheckStoresStably(Object& loaded) {
     if (StoreOf(again) != once) std::abort();
 }
 
+// The seed folder, created when missing.
+inline std::filesystem::path SeedFolder(const char* dir) {
+    const std::filesystem::path folder(dir);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 inline int WriteSeed(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {
     std::ofstream out(dir / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());

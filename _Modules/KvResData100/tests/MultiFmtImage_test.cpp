@@ -241,6 +241,8 @@ TEST(MultiFmtImage, DamagedPicturesRaiseTheArchiveException) {
         {"kind 0", Builder().Raw(rect).Dword(0).Dword(0), CArchiveException::genericException},
         {"metafile that is not one", Builder().Raw(rect).Dword(1).Dword(8).Dword(1).Dword(2),
          CArchiveException::genericException},
+        {"bitmap that is not one", Builder().Raw(rect).Dword(2).Dword(8).Dword(1).Dword(2),
+         CArchiveException::genericException},
         {"huge metafile", Builder().Raw(rect).Dword(1).Dword(0xFFFFFFF0), CArchiveException::endOfFile},
         {"huge bitmap", Builder().Raw(rect).Dword(2).Dword(0x7FFFFFF0), CArchiveException::endOfFile},
         {"huge JPEG", Builder().Raw(rect).Dword(3).Word(1).Dword(1).Dword(0xFFFFFFF0), CArchiveException::endOfFile},

@@ -10,8 +10,7 @@ namespace fonttable_fuzz {
 
 int WriteSeedCorpus(const char* dir) {
     using namespace archive_fuzz;
-    const std::filesystem::path folder(dir);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = SeedFolder(dir);
     int n = 0;
 
     CXFontTable defaults;
