@@ -340,6 +340,8 @@ TEST_F(BulletStyleRTF, ChooserStoresAConfirmedChoiceOnly) {
 
     EXPECT_EQ(RunChooser(style, [](HWND dialog) {
                   ChooseCharacter(dialog, 0x6F);
+                  platform::testing::PumpUntilIdle(200);
+                  EXPECT_TRUE(platform::testing::SaveWindowPng(dialog, KVRESDATA100_PICTURES "/bullet_chooser.png"));
                   ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
               }),
               IDOK);
