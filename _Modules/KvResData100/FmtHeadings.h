@@ -10,7 +10,7 @@ struct RECORDFORMAT;
 class AFX_EXT_CLASS CFmtHeadings : public CObject {
 public:
     // In the order of the headings dialog's choices.
-    enum Separator {
+    enum Separator : int {
         SEPARATOR_NONE = 0,
         SEPARATOR_COLON = 1,
         SEPARATOR_SPACE_COLON = 2,

@@ -10,7 +10,7 @@
 class AFX_EXT_CLASS CLetterGreetingStyle : public CObject {
 public:
     // The patterns' places in the greeting list.
-    enum GREETING_STYLE {
+    enum GREETING_STYLE : int {
         GREETING_TITLE_LAST = 0,
         GREETING_TITLE_FIRST_LAST = 1,
         GREETING_FIRST = 2,

@@ -11,7 +11,7 @@ class AFX_EXT_CLASS CSectionBase : public CCmdTarget {
     DECLARE_DYNAMIC(CSectionBase)
 public:
     // The kinds of sections; every kind has one row of CSectionTypeLookup.
-    enum SECTIONTYPE {
+    enum SECTIONTYPE : int {
         ST_NAME = 0,
         ST_OBJECTIVE = 1,
         ST_HIGHLIGHTS = 2,
