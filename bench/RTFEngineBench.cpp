@@ -61,8 +61,11 @@ private:
     bool ok_ = false;
 };
 
+// Made once, on the benchmarks' thread, and taken down when that thread
+// ends, before the window layer lets go of the thread's message queue (a
+// static object would go after it).
 bool StartRTFEngine() {
-    static RTFEngineBenchEnvironment environment;
+    static thread_local RTFEngineBenchEnvironment environment;
     return environment.ok() && CRTFEngine::RTFToASCII("{\\rtf1\\ansi ready\\par}") == "ready\r\n";
 }
 
