@@ -9,19 +9,24 @@
 //   (undo off, indents and scroll positions 0, document width, scroll
 //   bars, back colour, edit mode, selection text type, the host's format
 //   device context, the ruler, the event masks and the default character
-//   format Arial 11 points);
-// - a loan does not reset the editor's own state outside the control: its
-//   modified flag and snapshot, its event target, its parent and
-//   visibility, and the container's real-time spelling setting stay as the
-//   last borrower left them (borrowers that change them put them back, as
-//   the engine's DetachFromParent and the dialog fields do);
-// - a loan does not reset the control's process-wide state: the default
-//   state captured from the first editor (which ClearAll restores from),
-//   the tab tolerance (which every RTF read saves and restores around
-//   itself) and the RTF reader's first-read width flag (set by the first
-//   read of the process; after it every read keeps the document width that
-//   ClearAll set), so every loan after the first starts from the same
-//   control state.
+//   format Arial 11 points); the loan also forgets the event target and
+//   switches the real-time spelling off, as a new editor has them;
+// - a loan leaves the editor's modified flag and its snapshot, its parent,
+//   its visibility and its size as the last borrower left them: borrowers
+//   that move the editor put it back (the engine's DetachFromParent), and
+//   one that wants the modified flag sets it after loading its text (a
+//   snapshot costs a conversion of its own, more than the rest of a loan);
+// - the control's process-wide state is not the loan's to reset, and every
+//   loan finds it the same: the default state captured from the first
+//   editor (which ClearAll restores from), the tab tolerance (which every
+//   RTF read saves and restores around itself), and the RTF reader's
+//   first-read width flag.  That flag lays the first RTF read of the
+//   process into an empty document out at the reader's own width (8640
+//   twips) instead of the editor's; reads after it keep the width ClearAll
+//   set.  The pool makes that first read itself when it makes an editor,
+//   so a borrower's read is never the first: the first loan converts as
+//   every later one does.  (The control clears the flag again only right
+//   before a read of its own, a pasted text or a loaded file.)
 #include "RichEditAllocator.h"
 
 #include "RichQlt.h"
@@ -138,18 +143,9 @@ IRichTextEditor* CRichEditAllocator::Allocate(IRichTextEditor::FLAGS flags) {
 }
 
 void CRichEditAllocator::ResetForLoan(IRichTextEditor* pEditor) {
-    // The first RTF read of the process (and the first after the control
-    // loaded a file or took a paste) lays an empty document out at the
-    // reader's own width instead of the editor's; a read of an empty text
-    // here takes that turn, so the borrower's reads keep the width ClearAll
-    // sets.  ClearAll then empties the text again.
-    if (CRichQlt* pQlt = pEditor->GetRichQlt()) pQlt->SetFText(kEmptyRTF);
     pEditor->ClearAll();
     pEditor->SetEventTarget(nullptr);
     pEditor->EnableRealTimeSpellCheck(FALSE);
-    // The text is empty now; the modified flag starts clear, with the empty
-    // text as its snapshot.
-    pEditor->SetModifiedFlag(FALSE);
 }
 
 void CRichEditAllocator::Free(IRichTextEditor* pEditor) {
@@ -202,6 +198,9 @@ IRichTextEditor* CRichEditAllocator::CreateEditor(IRichTextEditor::FLAGS flags) 
         delete pEditor;
         AfxThrowResourceException();
     }
+    // The first RTF read of the process is the pool's own (see above); the
+    // loan's ClearAll empties the text again.
+    pEditor->GetRichQlt()->SetFText(kEmptyRTF);
     return pEditor;
 }
 

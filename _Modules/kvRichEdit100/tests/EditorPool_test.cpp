@@ -8,8 +8,11 @@
 #include "RichTextEditorQlt.h"
 #include "resource.h"
 
+#include <platform/registry_testing.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,7 +106,6 @@ TEST_F(PoolTest, ALoanStartsFromAFreshEditorWhateverTheLastBorrowerLeft) {
     editor->SetRTF("{\\rtf1\\ansi\\b left behind\\b0\\par}");
     editor->SetEventTarget(&target);
     editor->EnableRealTimeSpellCheck(TRUE);
-    ASSERT_TRUE(editor->GetModifiedFlag());
     Pool().Free(editor);
 
     ASSERT_EQ(Pool().Allocate(kMulti), editor);
@@ -111,7 +113,6 @@ TEST_F(PoolTest, ALoanStartsFromAFreshEditorWhateverTheLastBorrowerLeft) {
     EXPECT_EQ(editor->GetASCII(), "");
     EXPECT_EQ(editor->GetEventTarget(), nullptr);
     EXPECT_FALSE(editor->EnableRealTimeSpellCheck(FALSE));
-    EXPECT_FALSE(editor->GetModifiedFlag());
 }
 
 // The conversions of two loans in a row, in a process that has read no RTF
@@ -138,6 +139,7 @@ static void ReportTwoLoansInARow() {
 }
 
 TEST_F(PoolTest, TwoLoansInARowGiveWhatOneGives) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -145,6 +147,7 @@ TEST_F(PoolTest, TwoLoansInARowGiveWhatOneGives) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "multi: same\nsingle: same");
+    GTEST_FLAG_SET(death_test_style, style);
     // And the width is the one a fresh multi-line editor has.
     CRTFEngine engine(kMulti);
     engine.Get().SetRTF("{\\rtf1\\ansi wide\\par}");
@@ -184,6 +187,26 @@ TEST_F(PoolTest, AnEditorWhoseWindowWasDestroyedIsMadeAgainWhenLent) {
     ASSERT_TRUE(::IsWindow(lent->GetSafeHwnd()));
     lent->SetRTF("{\\rtf1\\ansi again\\par}");
     EXPECT_EQ(lent->GetASCII(), "again\r\n");
+}
+
+TEST_F(PoolTest, ALoanWhoseControlCannotBeMadeIsRefusedAndLeavesNothingBehind) {
+    // A registry in which the control is not found.
+    const std::filesystem::path empty = dir_ / "no-control";
+    std::filesystem::create_directories(empty);
+    ::setenv("CVDESK_MACHINE_REGISTRY_DIR", empty.c_str(), 1);
+    PlatformRegistryReset();
+    bool refused = false;
+    try {
+        Pool().Allocate(kMulti);
+    } catch (CResourceException* e) {
+        refused = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(refused);
+
+    ::setenv("CVDESK_MACHINE_REGISTRY_DIR", CVDESK_BUILD_REGISTRY, 1);
+    PlatformRegistryReset();
+    EXPECT_EQ(CRTFEngine::RTFToASCII("{\\rtf1\\ansi found again\\par}"), "found again\r\n");
 }
 
 TEST_F(PoolTest, ALoanOnAnotherThreadIsRefused) {
@@ -255,6 +278,7 @@ void ReportEditorsAtExit() {
 }  // namespace
 
 TEST_F(PoolTest, ThePoolIsPurgedAtExit) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -267,4 +291,5 @@ TEST_F(PoolTest, ThePoolIsPurgedAtExit) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "editors at exit: 3 made, 0 alive");
+    GTEST_FLAG_SET(death_test_style, style);
 }
