@@ -74,3 +74,36 @@
 #define IDR_KV_WELCOME_BACKGROUND 6080
 #define IDR_KV_WELCOME_BACKGROUND_LITE 6086
 #define IDR_KV_PAGE_SETUP_COLUMN 6089
+
+// ---- [items] section types, headings, greeting style, insert-heading menu, bullet style, item fields ----
+#define IDS_BULLET_TITLE                6033
+#define IDS_HEADINGS_NAME               6037
+#define IDS_HEADINGS_OBJECTIVE          6038
+#define IDS_HEADINGS_HIGHLIGHTS         6039
+#define IDS_HEADINGS_EXPERIENCE         6040
+#define IDS_HEADINGS_ACCOMPLISHMENTS    6041
+#define IDS_HEADINGS_EMPLOYMENT         6042
+#define IDS_HEADINGS_EDUCATION          6043
+#define IDS_HEADINGS_PERSONAL           6044
+#define IDS_HEADINGS_AFFILIATIONS       6045
+#define IDS_HEADINGS_COMMUNITY          6046
+#define IDS_HEADINGS_LANGUAGES          6047
+#define IDS_HEADINGS_HOBBIES            6048
+#define IDS_HEADINGS_MILITARY           6049
+#define IDS_HEADINGS_LICENSE            6050
+#define IDS_HEADINGS_PUBLICATIONS       6051
+#define IDS_HEADINGS_AWARDS             6052
+#define IDS_HEADINGS_SECURITY           6053
+#define IDS_HEADINGS_TESTIMONIALS       6054
+#define IDS_HEADINGS_OTHER              6055
+#define IDS_HEADINGS_REFERENCES         6056
+#define IDS_HEADINGS_CV                 6057
+#define IDS_HEADINGS_APPRENTICESHIP     6058
+#define IDS_HEADINGS_LETTER_CONTACT     6059
+#define IDS_HEADINGS_LETTER_BODY        6060
+#define IDS_HEADINGS_ENDORSEMENTS       6062
+#define IDS_HEADINGS_SECOND_PAGE        6063
+#define IDS_HEADINGS_PAGE               6064
+#define IDS_HEADINGS_KEYWORDS           6066
+#define IDS_GREETING_STYLES             6067
+#define IDS_INSERT_HEADING_GROUPS       6079

@@ -1,4 +1,6 @@
-// The pool of hidden rich-text editors.
+// The pool of hidden rich-text editors.  It is purged when the
+// user-interface thread ends (see CPurgeAtThreadEnd), and again, to no
+// effect, when the pool itself is destroyed at process exit.
 //
 // What a loan resets, and what it leaves alone:
 // - every loan runs the editor's ClearAll: the control goes back to the
@@ -7,21 +9,27 @@
 //   (undo off, indents and scroll positions 0, document width, scroll
 //   bars, back colour, edit mode, selection text type, the host's format
 //   device context, the ruler, the event masks and the default character
-//   format Arial 11 points);
-// - a loan does not reset the editor's own state outside the control: its
-//   modified flag and snapshot, its event target, its parent and
-//   visibility, and the container's real-time spelling setting stay as the
-//   last borrower left them (borrowers that change them put them back, as
-//   the engine's DetachFromParent and the dialog fields do);
-// - a loan does not reset the control's process-wide state: the default
-//   state captured from the first editor (which ClearAll restores from),
-//   the tab tolerance (which every RTF read saves and restores around
-//   itself) and the RTF reader's first-read width flag (set by the first
-//   read of the process; after it every read keeps the document width that
-//   ClearAll set), so every loan after the first starts from the same
-//   control state.
+//   format Arial 11 points); the loan also forgets the event target and
+//   switches the real-time spelling off, as a new editor has them;
+// - a loan leaves the editor's modified flag and its snapshot, its parent,
+//   its visibility and its size as the last borrower left them: borrowers
+//   that move the editor put it back (the engine's DetachFromParent), and
+//   one that wants the modified flag sets it after loading its text (a
+//   snapshot costs a conversion of its own, more than the rest of a loan);
+// - the control's process-wide state is not the loan's to reset, and every
+//   loan finds it the same: the default state captured from the first
+//   editor (which ClearAll restores from), the tab tolerance (which every
+//   RTF read saves and restores around itself), and the RTF reader's
+//   first-read width flag.  That flag lays the first RTF read of the
+//   process into an empty document out at the reader's own width (8640
+//   twips) instead of the editor's; reads after it keep the width ClearAll
+//   set.  The pool makes that first read itself when it makes an editor,
+//   so a borrower's read is never the first: the first loan converts as
+//   every later one does.  (The control clears the flag again only right
+//   before a read of its own, a pasted text or a loaded file.)
 #include "RichEditAllocator.h"
 
+#include "RichQlt.h"
 #include "RichTextEditorQlt.h"
 #include "resource.h"
 
@@ -35,6 +43,9 @@ constexpr DWORD kEditorChildStyle = WS_CHILD | WS_TABSTOP;
 constexpr DWORD kEditorTopLevelStyle = WS_POPUP;
 constexpr int kEditorSize = 100;
 constexpr UINT kEditorId = 1;
+
+// The smallest RTF text the control reads.
+constexpr const char* kEmptyRTF = "{\\rtf1 }";
 
 // The list's block size.
 constexpr INT_PTR kRecordBlockSize = 10;
@@ -68,6 +79,20 @@ BOOL IsEngagedOrChildEngaged(HWND hWnd) {
         if (IsEngagedOrChildEngaged(hChild)) return TRUE;
     return FALSE;
 }
+
+// Purges the pool when the thread that owns the editors ends: for the
+// program's main thread, on the way out of the process.  It is made on the
+// thread's first loan, after the editor's window gave the thread its
+// message queue, so it goes before the window layer lets go of that queue
+// and before the control's module shuts down; the editors' windows are
+// still destroyed the ordinary way.
+class CPurgeAtThreadEnd {
+public:
+    CPurgeAtThreadEnd() = default;
+    ~CPurgeAtThreadEnd() { CRichEditAllocator::Get().Purge(); }
+    CPurgeAtThreadEnd(const CPurgeAtThreadEnd&) = delete;
+    CPurgeAtThreadEnd& operator=(const CPurgeAtThreadEnd&) = delete;
+};
 
 }  // namespace
 
@@ -110,9 +135,17 @@ IRichTextEditor* CRichEditAllocator::Allocate(IRichTextEditor::FLAGS flags) {
         pRecord->m_pEditor = pFresh;
     }
 
-    pRecord->m_pEditor->ClearAll();
+    ResetForLoan(pRecord->m_pEditor);
     pRecord->m_bInUse = TRUE;
+    static thread_local CPurgeAtThreadEnd purgeAtThreadEnd;
+    (void)purgeAtThreadEnd;
     return pRecord->m_pEditor;
+}
+
+void CRichEditAllocator::ResetForLoan(IRichTextEditor* pEditor) {
+    pEditor->ClearAll();
+    pEditor->SetEventTarget(nullptr);
+    pEditor->EnableRealTimeSpellCheck(FALSE);
 }
 
 void CRichEditAllocator::Free(IRichTextEditor* pEditor) {
@@ -165,6 +198,9 @@ IRichTextEditor* CRichEditAllocator::CreateEditor(IRichTextEditor::FLAGS flags) 
         delete pEditor;
         AfxThrowResourceException();
     }
+    // The first RTF read of the process is the pool's own (see above); the
+    // loan's ClearAll empties the text again.
+    pEditor->GetRichQlt()->SetFText(kEmptyRTF);
     return pEditor;
 }
 

@@ -59,8 +59,12 @@ protected:
     RECORD* CreateNewRecord(IRichTextEditor::FLAGS flags);
     // A new editor of these flags with its window: a hidden child of the
     // application's main window (a hidden top-level window when there is
-    // none).  Throws CResourceException when the window cannot be made.
+    // none), which has read an empty RTF text.  Throws CResourceException
+    // when the window cannot be made.
     static IRichTextEditor* CreateEditor(IRichTextEditor::FLAGS flags);
+    // Runs ClearAll, forgets the event target and switches the real-time
+    // spelling off; see the account of a loan's reset with the pool's code.
+    static void ResetForLoan(IRichTextEditor* pEditor);
     // TRUE when the window, or any window below it, has the focus, is the
     // active window or holds the mouse capture.
     static BOOL WindowStillEngaged(CWnd* pWnd);
