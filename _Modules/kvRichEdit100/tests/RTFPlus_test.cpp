@@ -13,12 +13,12 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using FormBytes = std::vector<BYTE>;
 
 // The saved form of a value holding "{\rtf1 Hi}" in the default format
 // (Arial, 220 twips), as the document files hold it.
-const Bytes kSavedHi = [] {
-    Bytes b = {
+const FormBytes kSavedHi = [] {
+    FormBytes b = {
         0x17, 0x00, 0x00, 0x00,  // tag 23
         0x01, 0x00, 0x00, 0x00,  // version 1
         0x0A,                    // the RTF's length, then its characters
@@ -37,7 +37,7 @@ const Bytes kSavedHi = [] {
     return b;
 }();
 
-Bytes Save(const CRTFPlus& value) {
+FormBytes SaveForm(const CRTFPlus& value) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -46,14 +46,14 @@ Bytes Save(const CRTFPlus& value) {
     }
     const auto length = static_cast<size_t>(file.GetLength());
     BYTE* data = file.Detach();
-    Bytes bytes(data, data + length);
+    FormBytes bytes(data, data + length);
     free(data);
     return bytes;
 }
 
 // Loads the bytes into the value; the archive exception's cause, or -1 when
 // the load went through.
-int Load(CRTFPlus& value, Bytes bytes) {
+int LoadForm(CRTFPlus& value, FormBytes bytes) {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     int cause = -1;
     try {
@@ -68,7 +68,7 @@ int Load(CRTFPlus& value, Bytes bytes) {
     return cause;
 }
 
-CKvCharFormat2 CourierBold12() {
+CKvCharFormat2 CourierBold12Format() {
     CKvCharFormat2 cf;
     cf.SetFaceName(CTriStateString("Courier New"));
     cf.SetHeight(CTriStateInt(240));
@@ -76,7 +76,7 @@ CKvCharFormat2 CourierBold12() {
     return cf;
 }
 
-bool SameFormat(const CKvCharFormat2& a, const CKvCharFormat2& b) {
+bool SameCharFormat(const CKvCharFormat2& a, const CKvCharFormat2& b) {
     return std::memcmp(&a.GetCHARFORMAT2(), &b.GetCHARFORMAT2(), sizeof(CHARFORMAT2A)) == 0;
 }
 
@@ -87,13 +87,13 @@ using RTFPlusTest = PoolTest;
 TEST_F(RTFPlusTest, TheSavedFormIsByteExact) {
     CRTFPlus value;
     value.SetRTF("{\\rtf1 Hi}");
-    EXPECT_EQ(Save(value), kSavedHi);
+    EXPECT_EQ(SaveForm(value), kSavedHi);
 }
 
 TEST_F(RTFPlusTest, TheRTFCarriesTheArchiveStringLengthPrefix) {
     const struct {
         int length;
-        Bytes prefix;
+        FormBytes prefix;
     } rows[] = {
         {0, {0x00}},
         {254, {0xFE}},
@@ -106,12 +106,12 @@ TEST_F(RTFPlusTest, TheRTFCarriesTheArchiveStringLengthPrefix) {
         CRTFPlus value;
         // Stored as given: a plain text is no RTF without characters.
         value.SetRTF(std::string(row.length, 'x').c_str());
-        const Bytes saved = Save(value);
+        const FormBytes saved = SaveForm(value);
         ASSERT_EQ(saved.size(), 8 + row.prefix.size() + row.length + 88);
-        EXPECT_EQ(Bytes(saved.begin() + 8, saved.begin() + 8 + row.prefix.size()), row.prefix);
+        EXPECT_EQ(FormBytes(saved.begin() + 8, saved.begin() + 8 + row.prefix.size()), row.prefix);
 
         CRTFPlus loaded;
-        ASSERT_EQ(Load(loaded, saved), -1);
+        ASSERT_EQ(LoadForm(loaded, saved), -1);
         EXPECT_EQ(loaded.GetRTF().GetLength(), row.length);
     }
 }
@@ -119,39 +119,39 @@ TEST_F(RTFPlusTest, TheRTFCarriesTheArchiveStringLengthPrefix) {
 TEST_F(RTFPlusTest, ASavedValueReadsBackAsItWas) {
     CRTFPlus fromFixture;
     fromFixture.SetRTF("{\\rtf1\\ansi other\\par}");
-    fromFixture.SetDefaultCharFormat(CourierBold12());
-    ASSERT_EQ(Load(fromFixture, kSavedHi), -1);
+    fromFixture.SetDefaultCharFormat(CourierBold12Format());
+    ASSERT_EQ(LoadForm(fromFixture, kSavedHi), -1);
     EXPECT_EQ(fromFixture.GetRTF(), "{\\rtf1 Hi}");
-    EXPECT_TRUE(SameFormat(fromFixture.GetDefaultCharFormat(), CRTFPlus().GetDefaultCharFormat()));
-    EXPECT_EQ(Save(fromFixture), kSavedHi);
+    EXPECT_TRUE(SameCharFormat(fromFixture.GetDefaultCharFormat(), CRTFPlus().GetDefaultCharFormat()));
+    EXPECT_EQ(SaveForm(fromFixture), kSavedHi);
 
     CRTFPlus value;
     value.SetRTF("{\\rtf1\\ansi Project \\b lead\\b0\\par}");
-    value.SetDefaultCharFormat(CourierBold12());
+    value.SetDefaultCharFormat(CourierBold12Format());
     CRTFPlus loaded;
-    ASSERT_EQ(Load(loaded, Save(value)), -1);
+    ASSERT_EQ(LoadForm(loaded, SaveForm(value)), -1);
     EXPECT_EQ(loaded.GetRTF(), value.GetRTF());
-    EXPECT_TRUE(SameFormat(loaded.GetDefaultCharFormat(), CourierBold12()));
+    EXPECT_TRUE(SameCharFormat(loaded.GetDefaultCharFormat(), CourierBold12Format()));
 }
 
 TEST_F(RTFPlusTest, ATextSavedInTheWideFormIsReadAndConverted) {
-    Bytes wide = {0x17, 0, 0, 0, 0x01, 0, 0, 0, 0xFF, 0xFE, 0xFF, 0x04, 'C', 0, 'a', 0, 'f', 0, 0xE9, 0};
+    FormBytes wide = {0x17, 0, 0, 0, 0x01, 0, 0, 0, 0xFF, 0xFE, 0xFF, 0x04, 'C', 0, 'a', 0, 'f', 0, 0xE9, 0};
     wide.insert(wide.end(), kSavedHi.end() - 88, kSavedHi.end());
     CRTFPlus value;
-    ASSERT_EQ(Load(value, wide), -1);
+    ASSERT_EQ(LoadForm(value, wide), -1);
     EXPECT_EQ(value.GetRTF(), "Caf\xE9");
 }
 
 TEST_F(RTFPlusTest, AFormThatIsNotItsOwnIsRefusedAndTheValueKept) {
     auto with = [](size_t at, BYTE byte) {
-        Bytes b = kSavedHi;
+        FormBytes b = kSavedHi;
         b[at] = byte;
         return b;
     };
-    auto cut = [](size_t length) { return Bytes(kSavedHi.begin(), kSavedHi.begin() + length); };
+    auto cut = [](size_t length) { return FormBytes(kSavedHi.begin(), kSavedHi.begin() + length); };
     const struct {
         const char* what;
-        Bytes bytes;
+        FormBytes bytes;
         int cause;
     } rows[] = {
         {"another tag", with(0, 24), CArchiveException::badClass},
@@ -171,10 +171,10 @@ TEST_F(RTFPlusTest, AFormThatIsNotItsOwnIsRefusedAndTheValueKept) {
         SCOPED_TRACE(row.what);
         CRTFPlus value;
         value.SetRTF("{\\rtf1\\ansi kept\\par}");
-        value.SetDefaultCharFormat(CourierBold12());
-        EXPECT_EQ(Load(value, row.bytes), row.cause);
+        value.SetDefaultCharFormat(CourierBold12Format());
+        EXPECT_EQ(LoadForm(value, row.bytes), row.cause);
         EXPECT_EQ(value.GetRTF(), "{\\rtf1\\ansi kept\\par}");
-        EXPECT_TRUE(SameFormat(value.GetDefaultCharFormat(), CourierBold12()));
+        EXPECT_TRUE(SameCharFormat(value.GetDefaultCharFormat(), CourierBold12Format()));
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(RTFPlusTest, EmptyTextsAreStoredWithoutBorrowingAnEditor) {
 
 TEST_F(RTFPlusTest, SetASCIIPutsThePlainTextInTheDefaultFormat) {
     CRTFPlus value;
-    value.SetDefaultCharFormat(CourierBold12());
+    value.SetDefaultCharFormat(CourierBold12Format());
     value.SetASCII("Plain & simple");
     ASSERT_TRUE(IRichTextEditor::IsRTF(value.GetRTF()));
     EXPECT_EQ(value.GetASCII(), "Plain & simple");
@@ -241,13 +241,13 @@ TEST_F(RTFPlusTest, SetASCIIPutsThePlainTextInTheDefaultFormat) {
 TEST_F(RTFPlusTest, ACopyHasTheTextAndTheFormat) {
     CRTFPlus value;
     value.SetRTF("{\\rtf1\\ansi copied\\par}");
-    value.SetDefaultCharFormat(CourierBold12());
+    value.SetDefaultCharFormat(CourierBold12Format());
     const CRTFPlus copy(value);
     EXPECT_EQ(copy.GetRTF(), value.GetRTF());
-    EXPECT_TRUE(SameFormat(copy.GetDefaultCharFormat(), CourierBold12()));
+    EXPECT_TRUE(SameCharFormat(copy.GetDefaultCharFormat(), CourierBold12Format()));
     CRTFPlus assigned;
     assigned = value;
-    EXPECT_EQ(Save(assigned), Save(value));
+    EXPECT_EQ(SaveForm(assigned), SaveForm(value));
 }
 
 TEST_F(RTFPlusTest, AFormatIsValidWithAFaceAndASize) {
