@@ -26,6 +26,8 @@ CFontSample_RichQlt::~CFontSample_RichQlt() = default;
 
 void CFontSample_RichQlt::CreateRichQlt() {
     if (::IsWindow(m_qlt.GetSafeHwnd())) return;
+    // The preview paints nothing of its own over the editor it holds.
+    ModifyStyle(0, WS_CLIPCHILDREN);
     CRect client;
     GetClientRect(&client);
     if (!m_qlt.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, client, this, kEditorId)) return;

@@ -55,10 +55,16 @@ int CRichQlt::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID
 
 void CRichQlt::CaptureDefaults() {
     m_defaults.SeekToBegin();
-    {
+    try {
         CArchive ar(&m_defaults, CArchive::store, kArchiveBuffer);
         Serialize(ar);
         ar.Close();
+    } catch (CException* e) {
+        // A state that could not be saved is no snapshot: the next editor
+        // made tries again, and this one still works.
+        e->Delete();
+        m_defaults.SetLength(0);
+        return;
     }
     std::memset(&m_defaultCharFmt, 0, sizeof m_defaultCharFmt);
     m_defaultCharFmt.cbSize = sizeof(CHARFORMATA);

@@ -300,6 +300,8 @@ void CRichQltCmdTarget::OnInsertSymbol() {
     if (dialog.DoModal() == IDOK) {
         CSymbolDlg::SYMBOL symbol;
         dialog.Get(&symbol);
+        // A dialog that ended with no character chosen inserts nothing:
+        // an empty symbol would only take the selection's place.
         if (symbol.cChar != '\0') {
             const char text[2] = {symbol.cChar, '\0'};
             m_pQlt->InsertSymbol(text, symbol.strFaceName, symbol.nCharSet);

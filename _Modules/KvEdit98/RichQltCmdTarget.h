@@ -29,13 +29,13 @@ public:
     // A face change in progress: the selection it applies to and the
     // selection's format, which the caller changes between the two steps.
     struct FACE_CHANGE_STATE {
-        LONG nStart;
-        LONG nEnd;
+        LONG nStart = 0;
+        LONG nEnd = 0;
         CCharFormatEx98 format;
         // Whether the selection held regular text and symbols when the
         // change began; the format's own word no longer tells once the
         // caller has given it a face.
-        int bMixedSymbol;
+        int bMixedSymbol = 0;
     };
 
     // The editor is not owned; the bullet target is made for it.

@@ -3,6 +3,7 @@
 #include "RichTextEditor.h"
 
 #include "KvCharFormat2.h"
+#include "RTFEngine.h"
 
 #include <cstring>
 
@@ -32,6 +33,22 @@ CString IRichTextEditor::GetASCII(const CCharRange& range) {
 void IRichTextEditor::SetRTF(const char* text, const CCharRange& range) { SetText(FORMAT_RTF, text, range); }
 
 void IRichTextEditor::SetASCII(const char* text, const CCharRange& range) { SetText(FORMAT_ASCII, text, range); }
+
+void IRichTextEditor::SetASCII(const char* text, const CKvCharFormat2& cf, const CCharRange& range) {
+    if (range == CCharRange::rangeAll) {
+        SetText(FORMAT_ASCII, text, CCharRange::rangeAll);
+        SetCharFormat(cf, CCharRange::rangeAll);
+        return;
+    }
+    // A part of the text: the run is formatted on its own in a borrowed
+    // editor, and its RTF takes the range's place here, so that the text
+    // around it keeps its format.
+    CRTFEngine engine(FLAGS_NONE);
+    IRichTextEditor& scratch = engine.Get();
+    scratch.SetText(FORMAT_ASCII, text, CCharRange::rangeAll);
+    scratch.SetCharFormat(cf, CCharRange::rangeAll);
+    SetRTF(scratch.GetRTF(CCharRange::rangeAll), range);
+}
 
 BOOL IRichTextEditor::IsRTF(const char* text) {
     if (!text) return FALSE;

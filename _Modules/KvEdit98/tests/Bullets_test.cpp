@@ -7,6 +7,7 @@
 #include "BulletCmdTarget.h"
 #include "BulletMenu.h"
 #include "CharFormatEx98.h"
+#include "RichMenus.h"
 #include "RichQlt.h"
 #include "resource.h"
 
@@ -34,6 +35,21 @@ std::pair<std::string, unsigned char> DominantBullet(CRichQlt& editor) {
     return {std::string(face), static_cast<unsigned char>(ch)};
 }
 
+// The bits of the picture the Apply item of a bullet menu shows.
+std::vector<BYTE> ApplyPicture(HMENU menu) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_CHECKMARKS;
+    ::GetMenuItemInfoA(menu, ID_QLT_BULLET_APPLY, FALSE, &info);
+    std::vector<BYTE> bits;
+    BITMAP bm{};
+    if (info.hbmpChecked && ::GetObjectA(info.hbmpChecked, sizeof bm, &bm)) {
+        bits.resize(static_cast<size_t>(bm.bmWidthBytes) * static_cast<size_t>(bm.bmHeight));
+        ::GetBitmapBits(info.hbmpChecked, static_cast<LONG>(bits.size()), bits.data());
+    }
+    return bits;
+}
+
 // A text of three paragraphs with the caret in the first.
 CRichQlt& Paragraphs(CRichQlt& editor) {
     editor.SetText("First\r\nSecond\r\nThird");
@@ -47,6 +63,8 @@ TEST_F(BulletsTest, AFreshEditorBulletsWithCharacter159OfWingdings) {
     EXPECT_TRUE(editor.IsBullet());
     EXPECT_EQ(DominantBullet(editor), std::make_pair(std::string("WINGDINGS"), static_cast<unsigned char>(159)));
     EXPECT_EQ(::GetFocus(), editor.m_hWnd);
+    platform::testing::PumpUntilIdle(300);
+    platform::testing::SaveWindowPng(editor.m_hWnd, std::string(KVEDIT98_PICTURES) + "/bulleted_paragraph.png");
     // Only the paragraph of the caret.
     editor.SetCurPar(1);
     EXPECT_FALSE(editor.IsBullet());
@@ -135,19 +153,7 @@ TEST_F(BulletsTest, TheApplyRuleDrawsTheStyleOnTheBulletSubmenu) {
     CBulletMenu menu;
     menu.SetCommandID(ID_QLT_BULLET_APPLY, ID_QLT_BULLET_REMOVE, ID_QLT_BULLET_CHOOSE);
     ASSERT_TRUE(menu.Create());
-    auto pictureBits = [&] {
-        MENUITEMINFOA info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_CHECKMARKS;
-        ::GetMenuItemInfoA(menu.GetSafeHmenu(), ID_QLT_BULLET_APPLY, FALSE, &info);
-        std::vector<BYTE> bits;
-        BITMAP bm{};
-        if (info.hbmpChecked && ::GetObjectA(info.hbmpChecked, sizeof bm, &bm)) {
-            bits.resize(static_cast<size_t>(bm.bmWidthBytes) * static_cast<size_t>(bm.bmHeight));
-            ::GetBitmapBits(info.hbmpChecked, static_cast<LONG>(bits.size()), bits.data());
-        }
-        return bits;
-    };
+    auto pictureBits = [&] { return ApplyPicture(menu.GetSafeHmenu()); };
     const std::vector<BYTE> wingdings = pictureBits();
     ASSERT_FALSE(wingdings.empty());
 
@@ -257,6 +263,24 @@ TEST_F(BulletsTest, ChoosingABulletAppliesItAtOnceAndLaterAppliesUseIt) {
     editor.SetSel(0, 0);
     Execute(editor, ID_QLT_BULLET_APPLY);
     EXPECT_EQ(DominantBullet(editor).second, 0x6C);
+
+    // The context menu's bullet submenu shows the chosen bullet once the
+    // menu's update pass has run over the editor.
+    CBulletMenu standard;
+    standard.SetCommandID(ID_QLT_BULLET_APPLY, ID_QLT_BULLET_REMOVE, ID_QLT_BULLET_CHOOSE);
+    ASSERT_TRUE(standard.Create());
+    CMenuRichContext& context = editor.GetMenuRichContext();
+    ASSERT_TRUE(context.Create());
+    CMenu* format = context.GetSubMenu(7);
+    ASSERT_TRUE(format);
+    HMENU bullets = ::GetSubMenu(format->GetSafeHmenu(), 8);
+    ASSERT_TRUE(bullets);
+    EXPECT_EQ(ApplyPicture(bullets), ApplyPicture(standard.GetSafeHmenu()));
+    CCmdUI state;
+    state.m_pMenu = format;
+    platform::mfc::UpdateMenuItems(state, &editor, FALSE);
+    EXPECT_NE(ApplyPicture(bullets), ApplyPicture(standard.GetSafeHmenu()));
+    context.DestroyMenu();
 }
 
 TEST_F(BulletsTest, CancellingTheBulletDialogChangesNothing) {

@@ -20,22 +20,6 @@
 
 namespace edit_test {
 
-// Records what an update rule did; -1 while it did nothing.
-class RecordingCmdUI : public CCmdUI {
-public:
-    explicit RecordingCmdUI(UINT id) { m_nID = id; }
-    void Enable(BOOL on = TRUE) override {
-        enabled = on ? 1 : 0;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int check = 1) override { checked = check; }
-    void SetText(LPCSTR text) override { this->text = text ? text : ""; }
-
-    int enabled = -1;
-    int checked = -1;
-    std::string text;
-};
-
 // Runs `step` with the first modal dialog (the active top-level window
 // that is not `exceptParent`) once it is on the screen; the step is
 // expected to end it.  The object stops watching when it goes.
@@ -134,8 +118,8 @@ protected:
     BOOL Command(UINT id, void* extra = nullptr) { return Editor().OnCmdMsg(id, CN_COMMAND, extra, nullptr); }
 
     // What the update rule of the id sets, asked as a menu or toolbar does.
-    edit_test::RecordingCmdUI Update(UINT id, CWnd* other = nullptr, CMenu* menu = nullptr) {
-        edit_test::RecordingCmdUI ui(id);
+    edit_test::CmdUIProbe Update(UINT id, CWnd* other = nullptr, CMenu* menu = nullptr) {
+        edit_test::CmdUIProbe ui(id);
         ui.m_pOther = other;
         ui.m_pMenu = menu;
         Editor().OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);

@@ -290,7 +290,7 @@ TEST_F(ThesaurusCommandsTest, WithoutTheHostsThesaurusTheCommandsDoNothing) {
     ASSERT_GT(menu.GetMenuItemCount(), 2u);
 
     host_.EnableFeature(CKvEditHost::featureThesaurus, false);
-    const edit_test::RecordingCmdUI ui = Update(ID_QLT_THESAURUS, nullptr, &menu);
+    const edit_test::CmdUIProbe ui = Update(ID_QLT_THESAURUS, nullptr, &menu);
     EXPECT_EQ(ui.enabled, 0);
     WhenDialogShows::Seen() = nullptr;
     Run(ID_QLT_THESAURUS, [](HWND dialog) { Press(dialog, IDCANCEL); });

@@ -82,7 +82,7 @@ TEST_F(EditingCommandsTest, ItalicAndUnderlineToggleAndCheck) {
         EXPECT_TRUE(c.on(FormatOf(0, 5)));
         EXPECT_FALSE(c.on(FormatOf(6, 11)));
         editor.SetSel(0, 5);
-        const edit_test::RecordingCmdUI ui = Update(c.id);
+        const edit_test::CmdUIProbe ui = Update(c.id);
         EXPECT_EQ(ui.enabled, 1);
         EXPECT_EQ(ui.checked, 1);
         Command(c.id);
@@ -96,7 +96,7 @@ TEST_F(EditingCommandsTest, SizeCommandsSetTheHeightAndCheckOnlyTheirRow) {
     ASSERT_TRUE(Command(925));
     EXPECT_EQ(Format().GetHeight().GetValue(), 960);
     for (const CRichQltCmdTarget::TABLE& row : CRichQltCmdTarget::m_table) {
-        const edit_test::RecordingCmdUI ui = Update(row.id);
+        const edit_test::CmdUIProbe ui = Update(row.id);
         EXPECT_EQ(ui.enabled, 1) << row.text;
         EXPECT_EQ(ui.checked, row.points == 48 ? 1 : 0) << row.text;
     }
@@ -260,7 +260,7 @@ TEST_F(EditingCommandsTest, AlignmentCommandsSetAndCheckTheirAlignment) {
         ASSERT_TRUE(Command(row.id));
         EXPECT_EQ(editor.GetAlignment(), row.alignment);
         for (const Row& other : rows) {
-            const edit_test::RecordingCmdUI ui = Update(other.id);
+            const edit_test::CmdUIProbe ui = Update(other.id);
             EXPECT_EQ(ui.enabled, 1);
             EXPECT_EQ(ui.checked, other.id == row.id ? 1 : 0) << other.id;
         }
@@ -270,7 +270,7 @@ TEST_F(EditingCommandsTest, AlignmentCommandsSetAndCheckTheirAlignment) {
     // picture.
     editor.SetSingleLineEdit(TRUE);
     for (UINT id : {ID_QLT_ALIGN_CENTER, ID_QLT_ALIGN_JUSTIFY, ID_QLT_ALIGN_RIGHT, ID_QLT_ALIGN_LEFT}) {
-        const edit_test::RecordingCmdUI ui = Update(id);
+        const edit_test::CmdUIProbe ui = Update(id);
         EXPECT_EQ(ui.enabled, 0) << id;
         EXPECT_EQ(ui.checked, 0) << id;
     }
@@ -291,7 +291,7 @@ TEST_F(EditingCommandsTest, ColourCommandsUseTheColourTable) {
         EXPECT_EQ((COLORREF)FormatOf(0, 5).GetTextColor().GetValue(), wanted) << id;
         editor.SetSel(0, 5);
         for (UINT other = ID_QLT_COLOR_FIRST; other <= ID_QLT_COLOR_LAST; ++other) {
-            const edit_test::RecordingCmdUI ui = Update(other);
+            const edit_test::CmdUIProbe ui = Update(other);
             EXPECT_EQ(ui.enabled, 1);
             EXPECT_EQ(ui.checked, other == id ? 1 : 0) << id << " " << other;
         }
@@ -585,7 +585,7 @@ TEST_F(EditingCommandsTest, InsertPictureAsksForAFile) {
 
 TEST_F(EditingCommandsTest, AnEditorWithoutItsWindowTakesNoCommand) {
     CRichQlt unmade;
-    edit_test::RecordingCmdUI ui(ID_QLT_BOLD);
+    edit_test::CmdUIProbe ui(ID_QLT_BOLD);
     for (UINT id : {ID_QLT_BOLD, ID_QLT_UNDO, ID_QLT_PASTE, ID_QLT_FONT_SIZE_BOX, ID_QLT_COLOR_VALUE}) {
         EXPECT_FALSE(unmade.GetCmdTarget().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
         ui.m_nID = id;
@@ -597,7 +597,7 @@ TEST_F(EditingCommandsTest, AnEditorWithoutItsWindowTakesNoCommand) {
 TEST_F(EditingCommandsTest, UpdatesOfTheBoxesWithoutABoxChangeNothing) {
     Load(kPlainRtf);
     for (UINT id : {ID_QLT_FONT_FACE_BOX, ID_QLT_FONT_SIZE_BOX, ID_QLT_ZOOM_BOX}) {
-        const edit_test::RecordingCmdUI ui = Update(id, nullptr);
+        const edit_test::CmdUIProbe ui = Update(id, nullptr);
         EXPECT_EQ(ui.enabled, -1) << id;
         EXPECT_TRUE(Command(id, nullptr)) << id;
     }

@@ -195,6 +195,17 @@ TEST_F(RichQltContainerTest, TheRulerShowsTheParagraphUnderTheCaret) {
     EXPECT_EQ(Qlt().GetSelStart(), 3);
     EXPECT_EQ(Qlt().GetSelLength(), 19);
     EXPECT_EQ(Qlt().GetLeftIndent(), CRulerControl::kMixed);
+
+    // The caret moved into the second paragraph: the control's change
+    // event brings that paragraph to the ruler.
+    Qlt().SetChangeEventMask(0x10 | 0x400);
+    Qlt().SetSel(0, 0);
+    container_.SetFocus();
+    platform::testing::PumpUntilIdle(300);
+    platform::testing::PressKey(VK_DOWN);
+    EXPECT_FALSE(p.bLeftMixed);
+    EXPECT_EQ(p.lLeftIndent, 1440);
+    EXPECT_EQ(p.nTabCount, 0);
 }
 
 TEST_F(RichQltContainerTest, RulerMessagesAreAppliedToTheControlAndReadBack) {
@@ -265,6 +276,13 @@ TEST_F(RichQltContainerTest, ScrollStepsStopAtFiveQuartersOfTheDocumentLessTheVi
     EXPECT_EQ(Para().lScrollPos, top - 1440);
     container_.SendMessage(RULER_SCROLL, 0, 0);
     EXPECT_EQ(Qlt().GetScrollHorz(), top - 1440);
+
+    // Scrolling the control itself moves the ruler's scale with it.
+    Qlt().SetScrollHorz(0);
+    Qlt().SendMessage(WM_HSCROLL, SB_PAGERIGHT, 0);
+    platform::testing::PumpUntilIdle(300);
+    EXPECT_GT(Qlt().GetScrollHorz(), 0);
+    EXPECT_EQ(Para().lScrollPos, Qlt().GetScrollHorz());
 }
 
 TEST_F(RichQltContainerTest, FocusReachesTheParentAsEditNotifications) {
@@ -326,4 +344,132 @@ TEST_F(RichQltContainerTest, EnablingRealTimeSpellingAnswersThePreviousValue) {
     EXPECT_EQ(container_.get_accRole(child, &role), S_OK);
     EXPECT_EQ(role.vt, VT_I4);
     EXPECT_EQ(role.lVal, 7);
+}
+
+namespace container_test {
+
+// The mouse on the ruler as the hardware gives it.
+class RulerMouse {
+public:
+    explicit RulerMouse(CRulerControl& ruler) : ruler_(ruler) {}
+    // The ruler's x of a position.
+    int X(LONG twips) const {
+        const CRulerControl::PARAGRAPH& p = ruler_.GetParagraph();
+        return ruler_.TwipsToPixels(twips) + ruler_.TwipsToPixels(p.lTextLeftMargin) - ruler_.TwipsToPixels(p.lScrollPos);
+    }
+    void Move(POINT at) {
+        platform::user::InjectMouseMove(Screen(at));
+        platform::testing::PumpUntilIdle(500);
+    }
+    void Button(POINT at, bool down) {
+        platform::user::InjectMouseButton(VK_LBUTTON, down, Screen(at));
+        platform::testing::PumpUntilIdle(500);
+    }
+    void Drag(POINT from, POINT to) {
+        Move(from);
+        Button(from, true);
+        Move({(from.x + to.x) / 2, from.y});
+        Move(to);
+        Button(to, false);
+        Pause();
+    }
+    void Click(POINT at) {
+        Move(at);
+        Button(at, true);
+        Button(at, false);
+    }
+    // Long enough for the last click not to make a double click.
+    void Pause() {
+        ::Sleep(::GetDoubleClickTime() + 30);
+        platform::testing::PumpUntilIdle(500);
+    }
+
+private:
+    POINT Screen(POINT client) const {
+        ::ClientToScreen(ruler_.m_hWnd, &client);
+        return client;
+    }
+    CRulerControl& ruler_;
+};
+
+}  // namespace container_test
+
+TEST_F(RichQltContainerTest, AnEditorIsFormattedWithTheMouseThroughItsRuler) {
+    ::SetDoubleClickTime(150);
+    Qlt().SetDocWidth(6000);
+    Qlt().SetText(
+        "Dear Ms Fielding,\r\nI would like to apply for the post of office manager that you advertised "
+        "last week.\r\nExperience\tSkills\tReferences");
+    Qlt().SetSel(0, 0);
+    Qlt().SetBackColor(RGB(255, 255, 255));
+    Qlt().SetEditingScale(1, 1);
+    container_.ShowRuler(TRUE, FALSE);
+    CRulerControl& ruler = *container_.GetRuler();
+    container_test::RulerMouse mouse(ruler);
+    const int h = CRulerControl::kHeight;
+
+    // The lower part of the left marker takes the first line along.
+    mouse.Drag({mouse.X(0), h - 6}, {mouse.X(1440), h - 6});
+    EXPECT_EQ(Qlt().GetLeftIndent(), 1440);
+    EXPECT_EQ(Qlt().GetFirstLineIndent(), 0);
+    // The first-line marker, snapped to the sixteenth: 2140 twips is 2160.
+    mouse.Drag({mouse.X(1440), 4}, {mouse.X(2140), 4});
+    EXPECT_EQ(Qlt().GetFirstLineIndent(), 720);
+    // The upper part moves the left indent alone; the first line stays.
+    mouse.Drag({mouse.X(1440), h - 15}, {mouse.X(720), h - 15});
+    EXPECT_EQ(Qlt().GetLeftIndent(), 720);
+    EXPECT_EQ(Qlt().GetFirstLineIndent(), 1440);
+    // The right marker.
+    mouse.Drag({mouse.X(6000), h - 6}, {mouse.X(4560), h - 6});
+    EXPECT_EQ(Qlt().GetRightIndent(), 6000 - 4590);  // 4560 snaps to 4590
+
+    // A click on the strip 100 pixels right of 0 adds a left tab at 1530.
+    mouse.Click({mouse.X(0) + 100, h - 10});
+    mouse.Pause();
+    ASSERT_EQ(ControlTabs(), (std::vector<LONG>{1530}));
+    EXPECT_EQ(Qlt().GetTabAlignment(0), 0);
+    // Single clicks turn it centre, right and left again.
+    for (short alignment : {1, 2, 0}) {
+        mouse.Click({mouse.X(1530) + 1, h - 10});
+        mouse.Pause();
+        EXPECT_EQ(Qlt().GetTabAlignment(0), alignment);
+    }
+    // A tab dragged to a new place.
+    mouse.Drag({mouse.X(1530) + 1, h - 10}, {mouse.X(2880) + 1, h - 10});
+    EXPECT_EQ(ControlTabs(), (std::vector<LONG>{2880}));
+
+    // A double click opens the Tabs dialog, whose Set adds 1.234" = 1785.
+    mouse.Move({mouse.X(2880) + 1, h - 10});
+    platform::testing::DoubleClick(ruler.m_hWnd, {mouse.X(2880) + 1, h - 10});
+    CRulerTabDialog* tabs = ruler.GetTabDialog();
+    ASSERT_TRUE(tabs && tabs->m_hWnd && tabs->IsWindowVisible());
+    const HWND field = ::GetDlgItem(tabs->m_hWnd, IDC_RULER_TAB_POSITION);
+    platform::testing::Click(field);
+    ::SendMessageA(field, EM_SETSEL, 0, -1);
+    platform::testing::PressKey(VK_DELETE);
+    platform::testing::TypeText("1.234");
+    platform::testing::Click(::GetDlgItem(tabs->m_hWnd, IDC_RULER_ALIGN_RIGHT));
+    platform::testing::Click(::GetDlgItem(tabs->m_hWnd, IDC_RULER_TAB_SET));
+    EXPECT_EQ(ControlTabs(), (std::vector<LONG>{1785, 2880}));
+    EXPECT_EQ(Qlt().GetTabAlignment(0), 2);
+    platform::testing::Click(field);
+    {
+        dlgtest::DialogKeys keys(tabs->m_hWnd);
+        platform::testing::PressKey(VK_RETURN);
+    }
+    EXPECT_FALSE(tabs->m_hWnd);
+    EXPECT_EQ(ControlTabs(), (std::vector<LONG>{1785, 2880}));
+
+    // The ruler shows what the control holds.
+    CRulerControl::PARAGRAPH& p = Para();
+    EXPECT_EQ(p.lLeftIndent, 720);
+    EXPECT_EQ(p.lFirstLineIndent, 1440);
+    ASSERT_EQ(p.nTabCount, 2);
+    EXPECT_EQ(p.tabs[0].lPosition, 1785);
+
+    Qlt().SetSel(30, 30);
+    platform::testing::PumpUntilIdle(500);
+    ::SetDoubleClickTime(0);
+    const std::string picture = std::string(KVEDIT98_PICTURES) + "/editor_with_ruler.png";
+    EXPECT_TRUE(platform::testing::SaveWindowPng(dialog_.m_hWnd, picture));
 }

@@ -5,6 +5,7 @@
 
 #include "FontSample_RichQlt.h"
 #include "KvCharFormat2.h"
+#include "PaletteHolder.h"
 #include "RichQlt.h"
 #include "TwipsPerPixel.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -311,6 +313,26 @@ TEST_F(RichQltTest, AHostWithoutAPaletteStillGetsAnEditor) {
     EXPECT_TRUE(ControlPalette(editor).empty());
 }
 
+TEST_F(RichQltTest, APaletteHolderCopySharesThePicture) {
+    CPaletteHolder empty;
+    EXPECT_FALSE(empty.CopyFrom(nullptr));
+    EXPECT_EQ(empty.m_pPict, nullptr);
+
+    auto original = std::make_unique<CPaletteHolder>();
+    ASSERT_TRUE(original->CopyFrom(&host_.Palette()));
+    EXPECT_EQ(original->GetType(), PICTYPE_BITMAP);
+    CPaletteHolder copy(*original);
+    CPaletteHolder assigned;
+    assigned = *original;
+    EXPECT_EQ(copy.m_pPict, original->m_pPict);
+    EXPECT_EQ(assigned.m_pPict, original->m_pPict);
+    // Each holds its own reference: the picture outlives the original.
+    original.reset();
+    EXPECT_EQ(copy.GetType(), PICTYPE_BITMAP);
+    assigned = assigned;
+    EXPECT_EQ(assigned.GetType(), PICTYPE_BITMAP);
+}
+
 // ---- pictures
 
 class RichQltPictureTest : public EditorTest {
@@ -464,6 +486,8 @@ TEST_F(FontSampleTest, ThePreviewIsAReadOnlyEditorOverItsClientArea) {
     sample_.ScreenToClient(&placed);
     EXPECT_EQ(placed, client);
     EXPECT_TRUE(editor.GetStyle() & WS_BORDER);
+    // The preview's own painting never covers the editor.
+    EXPECT_TRUE(sample_.GetStyle() & WS_CLIPCHILDREN);
 
     EXPECT_EQ(editor.GetWriteProtect(), CQLT32_Emulator::QLT_PROTECT_READONLY);
     EXPECT_EQ(editor.GetBorderStyle(), 1);
@@ -507,6 +531,12 @@ TEST_F(FontSampleTest, ThePreviewShowsTheTextInTheFormatApplied) {
     editor.SetSel(7, 11);
     editor.GetCharFormat(&got);
     EXPECT_EQ(got.GetHeight().GetValue(), 200);
+
+    // The sample shows on white inside the editor's border.
+    platform::testing::PumpUntilIdle(300);
+    platform::testing::ClientPicture picture(editor.m_hWnd);
+    EXPECT_GT(picture.Count(RGB(255, 255, 255)), picture.Width() * picture.Height() / 2);
+    EXPECT_GT(picture.Count(RGB(0, 0, 0)), 0);
     platform::testing::SaveWindowPng(sample_.m_hWnd, std::string(KVEDIT98_PICTURES) + "/font_sample.png");
 }
 

@@ -40,6 +40,10 @@ CTriStateBOOL BoldOf(IRichTextEditor& editor, const CCharRange& range) {
     return cf.GetEffect(CKvCharFormatBase::EFFECT_BOLD);
 }
 
+// An effect as -1 (mixed), 0 (off) or 1 (on); the format keeps the
+// effect's bit as its value.
+int StateOf(const CTriStateBOOL& effect) { return effect.IsDefined() ? (effect.GetValue() != 0 ? 1 : 0) : -1; }
+
 CCharRange SelectionOf(IRichTextEditor& editor) {
     CCharRange sel;
     editor.GetSel(&sel);
@@ -489,6 +493,13 @@ TEST_F(RichTextEditorTest, ToolBarCommandsRunAsEditorCommands) {
     // The update rule of the translated command sets the toolbar's button.
     editor.SetSel(CCharRange(0, 5));
     EXPECT_EQ(edit_test::Update(editor, CKvToolBar100::ID_BOLD).checked, 1);
+
+    // The container's own command: the Tabs dialog, for multi-line editors.
+    EXPECT_EQ(edit_test::Update(editor, CRichQltContainer::kTabsDialogCommand).enabled, 1);
+    CRichTextEditor_QLT& single = MakeEditor(IRichTextEditor::FLAGS_SINGLELINE);
+    EXPECT_EQ(edit_test::Update(single, CRichQltContainer::kTabsDialogCommand).enabled, 0);
+    // A command nobody handles.
+    EXPECT_FALSE(edit_test::Execute(editor, 4999));
 }
 
 TEST(RichTextEditorColorTest, ColourCommandOfTheNearestTextColour) {
@@ -551,4 +562,35 @@ TEST_F(RichTextEditorTest, DeletedWhileItsWindowLivesItTakesItsWindows) {
     platform::testing::PumpUntilIdle(200);
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_FALSE(::IsWindow(control));
+}
+
+// ---- plain text in a format
+
+TEST_F(RichTextEditorTest, PlainTextInAFormat) {
+    CKvCharFormat2 italic;
+    italic.SetEffect(CKvCharFormatBase::EFFECT_ITALIC, CTriStateBOOL(TRUE));
+    italic.SetHeight(CTriStateInt(320));
+
+    // The whole text: the text, then the format over all of it.
+    IRichTextEditor& whole = EditorWith("old");
+    whole.SetASCII("new text", italic, CCharRange::rangeAll);
+    EXPECT_EQ(Ascii(whole), "new text");
+    CKvCharFormat2 cf;
+    whole.GetCharFormat(&cf, CCharRange::rangeAll);
+    EXPECT_EQ(StateOf(cf.GetEffect(CKvCharFormatBase::EFFECT_ITALIC)), 1);
+    EXPECT_EQ(cf.GetHeight(), CTriStateInt(320));
+
+    // A part: the inserted run carries the format, the text around keeps
+    // its own.
+    IRichTextEditor& part = EditorWith("Hello world");
+    part.SetCharFormat(BoldFormat(TRUE), CCharRange(0, 5));
+    part.SetASCII("big", italic, CCharRange(6, -1));
+    EXPECT_EQ(Ascii(part), "Hello big");
+    part.GetCharFormat(&cf, CCharRange(6, -1));
+    EXPECT_EQ(StateOf(cf.GetEffect(CKvCharFormatBase::EFFECT_ITALIC)), 1);
+    EXPECT_EQ(cf.GetHeight(), CTriStateInt(320));
+    part.GetCharFormat(&cf, CCharRange(0, 5));
+    EXPECT_EQ(StateOf(cf.GetEffect(CKvCharFormatBase::EFFECT_BOLD)), 1);
+    EXPECT_EQ(StateOf(cf.GetEffect(CKvCharFormatBase::EFFECT_ITALIC)), 0);
+    EXPECT_EQ(cf.GetHeight(), CTriStateInt(220));
 }
