@@ -1,4 +1,6 @@
-// The pool of hidden rich-text editors.
+// The pool of hidden rich-text editors.  It is purged when the
+// user-interface thread ends (see CPurgeAtThreadEnd), and again, to no
+// effect, when the pool itself is destroyed at process exit.
 //
 // What a loan resets, and what it leaves alone:
 // - every loan runs the editor's ClearAll: the control goes back to the
@@ -22,6 +24,7 @@
 //   control state.
 #include "RichEditAllocator.h"
 
+#include "RichQlt.h"
 #include "RichTextEditorQlt.h"
 #include "resource.h"
 
@@ -35,6 +38,9 @@ constexpr DWORD kEditorChildStyle = WS_CHILD | WS_TABSTOP;
 constexpr DWORD kEditorTopLevelStyle = WS_POPUP;
 constexpr int kEditorSize = 100;
 constexpr UINT kEditorId = 1;
+
+// The smallest RTF text the control reads.
+constexpr const char* kEmptyRTF = "{\\rtf1 }";
 
 // The list's block size.
 constexpr INT_PTR kRecordBlockSize = 10;
@@ -68,6 +74,20 @@ BOOL IsEngagedOrChildEngaged(HWND hWnd) {
         if (IsEngagedOrChildEngaged(hChild)) return TRUE;
     return FALSE;
 }
+
+// Purges the pool when the thread that owns the editors ends: for the
+// program's main thread, on the way out of the process.  It is made on the
+// thread's first loan, after the editor's window gave the thread its
+// message queue, so it goes before the window layer lets go of that queue
+// and before the control's module shuts down; the editors' windows are
+// still destroyed the ordinary way.
+class CPurgeAtThreadEnd {
+public:
+    CPurgeAtThreadEnd() = default;
+    ~CPurgeAtThreadEnd() { CRichEditAllocator::Get().Purge(); }
+    CPurgeAtThreadEnd(const CPurgeAtThreadEnd&) = delete;
+    CPurgeAtThreadEnd& operator=(const CPurgeAtThreadEnd&) = delete;
+};
 
 }  // namespace
 
@@ -110,9 +130,26 @@ IRichTextEditor* CRichEditAllocator::Allocate(IRichTextEditor::FLAGS flags) {
         pRecord->m_pEditor = pFresh;
     }
 
-    pRecord->m_pEditor->ClearAll();
+    ResetForLoan(pRecord->m_pEditor);
     pRecord->m_bInUse = TRUE;
+    static thread_local CPurgeAtThreadEnd purgeAtThreadEnd;
+    (void)purgeAtThreadEnd;
     return pRecord->m_pEditor;
+}
+
+void CRichEditAllocator::ResetForLoan(IRichTextEditor* pEditor) {
+    // The first RTF read of the process (and the first after the control
+    // loaded a file or took a paste) lays an empty document out at the
+    // reader's own width instead of the editor's; a read of an empty text
+    // here takes that turn, so the borrower's reads keep the width ClearAll
+    // sets.  ClearAll then empties the text again.
+    if (CRichQlt* pQlt = pEditor->GetRichQlt()) pQlt->SetFText(kEmptyRTF);
+    pEditor->ClearAll();
+    pEditor->SetEventTarget(nullptr);
+    pEditor->EnableRealTimeSpellCheck(FALSE);
+    // The text is empty now; the modified flag starts clear, with the empty
+    // text as its snapshot.
+    pEditor->SetModifiedFlag(FALSE);
 }
 
 void CRichEditAllocator::Free(IRichTextEditor* pEditor) {

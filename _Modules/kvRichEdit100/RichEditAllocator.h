@@ -61,6 +61,9 @@ protected:
     // application's main window (a hidden top-level window when there is
     // none).  Throws CResourceException when the window cannot be made.
     static IRichTextEditor* CreateEditor(IRichTextEditor::FLAGS flags);
+    // Runs ClearAll and puts back what a borrower may have left: see the
+    // account of a loan's reset with the pool's code.
+    static void ResetForLoan(IRichTextEditor* pEditor);
     // TRUE when the window, or any window below it, has the focus, is the
     // active window or holds the mouse capture.
     static BOOL WindowStillEngaged(CWnd* pWnd);
