@@ -66,7 +66,7 @@ TEST_F(RichTextComboBoxTest, TheCurrentSelection) {
 
     // No entry there: nothing changes.
     for (const int index : {-2, 2, 99}) {
-        EXPECT_THROW(combo.SetCurSel(index), CInvalidArgException*) << index;
+        EXPECT_TRUE(Throws<CInvalidArgException>([&] { combo.SetCurSel(index); })) << index;
         EXPECT_EQ(combo.GetCurSel(), 1) << index;
         EXPECT_EQ(ComboText(combo), "Clerk") << index;
     }

@@ -142,6 +142,19 @@ inline bool IsBold(const CKvCharFormat2& cf) {
     return bold.IsDefined() && bold.GetValue();
 }
 
+// Whether the call throws the class library's exception E (which is then
+// deleted, as a handler does).
+template <class E, class F>
+bool Throws(F call) {
+    try {
+        call();
+    } catch (E* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 inline std::string FaceOf(const CKvCharFormat2& cf) {
     return static_cast<const char*>(cf.GetFaceName().GetString());
 }

@@ -197,8 +197,9 @@ TEST_F(RichTextFieldTest, TheControlMustBeAField) {
     for (const bool save : {false, true}) {
         CDataExchange dx(&dlg, save);
         // The label before the combo is a static of the dialog's own.
-        EXPECT_THROW(DDX_RichTextEditor(&dx, IDC_FIELDS_TITLE_LABEL, value), CNotSupportedException*);
-        EXPECT_THROW(DDX_CRichTextEditor_ComboBox(&dx, IDC_FIELDS_SUMMARY, value), CNotSupportedException*);
+        EXPECT_TRUE(Throws<CNotSupportedException>([&] { DDX_RichTextEditor(&dx, IDC_FIELDS_TITLE_LABEL, value); }));
+        EXPECT_TRUE(
+            Throws<CNotSupportedException>([&] { DDX_CRichTextEditor_ComboBox(&dx, IDC_FIELDS_SUMMARY, value); }));
     }
 }
 
