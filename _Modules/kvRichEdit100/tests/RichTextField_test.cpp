@@ -225,7 +225,10 @@ TEST_F(RichTextFieldTest, TheFieldShowsItsLoanWhileItsWindowLivesAndGivesItBackA
         lent->GetWindowRect(&rect);
         EXPECT_EQ(rect.Size(), CSize(200, 60));
 
+        lent->EnableRealTimeSpellCheck(TRUE);
         field.DestroyWindow();
+        // Hidden, without its checking while typing and without its target.
+        EXPECT_FALSE(lent->EnableRealTimeSpellCheck(FALSE));
         EXPECT_FALSE(lent->IsWindowVisible());
         EXPECT_TRUE(::IsWindow(lent->m_hWnd));
         EXPECT_EQ(lent->GetEventTarget(), nullptr);
@@ -305,4 +308,17 @@ TEST_F(RichTextFieldTest, AFieldWithoutRouterRecordsNoFocus) {
     EXPECT_EQ(::GetFocus(), field.GetIEditor().GetRichQlt()->m_hWnd);
     EXPECT_EQ(router.GetFocusedEditor(), nullptr);
     field.DestroyWindow();
+}
+
+TEST_F(RichTextFieldTest, OnlyASingleLineFieldLimitsTheFontSizeItShows) {
+    for (const auto flags : {IRichTextEditor::FLAGS_NONE, IRichTextEditor::FLAGS_SINGLELINE}) {
+        CRichTextEditor field(flags);
+        ASSERT_TRUE(field.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 310, 110), &parent_, 5));
+        const short limit = field.GetIEditor().GetRichQlt()->GetFontSizeDisplayLimit();
+        if (flags == IRichTextEditor::FLAGS_SINGLELINE)
+            EXPECT_EQ(limit, 12);
+        else
+            EXPECT_NE(limit, 12);
+        field.DestroyWindow();
+    }
 }
