@@ -382,6 +382,10 @@ std::shared_ptr<const FontInstance> DeviceContext::Font() const {
     const int height = font.lfHeight;
     const int mappedHeight = DeviceHeight(height < 0 ? -height : height);
     font.lfHeight = height < 0 ? -std::max(mappedHeight, 1) : (height > 0 ? std::max(mappedHeight, 1) : 0);
+    if (height == 0 && playbackDefaultEm && std::isfinite(*playbackDefaultEm)) {
+        const double em = std::clamp(*playbackDefaultEm, 1.0, 100000.0);
+        font.lfHeight = -static_cast<LONG>(std::lround(em));
+    }
     font.lfWidth = font.lfWidth != 0 ? std::max(DeviceWidth(std::abs(font.lfWidth)), 1) : 0;
     if (fontCacheValid_ && std::memcmp(&font, &fontCacheKey_, sizeof font) == 0) return fontCache_;
     fontCache_ = GetFontInstance(font, caps.logPixelsX, caps.logPixelsY);

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include <platform/gdi/FontInstance.h>
 #include <platform/gdi/LittleEndian.h>
 
 namespace platform::gdi {
@@ -211,6 +212,12 @@ bool EnhMetafilePlayback::Begin(const ENHMETAHEADER& header, const RECT& rect) {
     scratch_ = InsertDC(std::make_shared<DeviceContext>(DcKind::Information, caps));
     if (!scratch_) return false;
     SetGraphicsMode(scratch_, GM_ADVANCED);
+    // The picture's fonts without a height were drawn at the reference
+    // device's default em; they play at that em, scaled from reference
+    // pixels to the target's as the rest of the picture is.
+    savedDefaultEm_ = target->playbackDefaultEm;
+    target->playbackDefaultEm =
+        FontInstance::DefaultEm(py * 25400.0) * std::hypot(referenceToDevice_.m21, referenceToDevice_.m22);
     transformed_ = true;
     UpdateTransform();
     return true;
@@ -219,6 +226,7 @@ bool EnhMetafilePlayback::Begin(const ENHMETAHEADER& header, const RECT& rect) {
 void EnhMetafilePlayback::End() {
     if (!transformed_) return;
     RestoreDC(hdc_, savedState_);
+    if (auto target = LookupDC(hdc_)) target->playbackDefaultEm = savedDefaultEm_;
     transformed_ = false;
     if (scratch_) RemoveGdiObject(scratch_);
     scratch_ = nullptr;

@@ -150,6 +150,7 @@ private:
     bool pageMode_ = false;
     POINT shift_{0, 0};
     DcState initial_;
+    std::optional<double> savedDefaultEm_;  // the target's own, put back at the end
 };
 
 // Stock objects named in records (ENHMETA_STOCK_OBJECT | n).

@@ -39,7 +39,7 @@ FontInstance::FontInstance(const ResolvedFont& face, const LOGFONTA& deviceFont,
     double em;
     if (deviceFont.lfHeight < 0) em = -static_cast<double>(deviceFont.lfHeight);
     else if (deviceFont.lfHeight > 0) em = deviceFont.lfHeight * upem / cell;
-    else em = 12.0 * dpiY_ / 72.0;
+    else em = DefaultEm(dpiY_);
     // Absurd heights are held to a size whose metrics still fit a LONG.
     const bool clamped = em > kMaxEm;
     em = std::min(em, kMaxEm);

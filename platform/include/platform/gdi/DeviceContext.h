@@ -396,6 +396,12 @@ public:
     // While an enhanced-metafile text record plays: the graphics mode the
     // record was made in, which decides how its text turns (TextFrame.h).
     std::optional<int> textGraphicsMode;
+    // While an enhanced metafile plays onto the DC: the em, in this DC's
+    // device units, of the picture's fonts that ask for no height
+    // (lfHeight 0).  They were drawn at the default em of the picture's
+    // reference device, so they play at that em scaled as the picture is,
+    // not at this device's own default.
+    std::optional<double> playbackDefaultEm;
 
     // --- selection (takes care of the objects' selection counts)
     void SelectPen(HPEN handle, std::shared_ptr<PenObject> pen);

@@ -60,6 +60,9 @@ public:
     // std::invalid_argument).  GetFontInstance is the usual way to get one.
     FontInstance(const ResolvedFont& face, const LOGFONTA& deviceFont, int dpiX, int dpiY);
     ~FontInstance();
+    // The em, in device units, of a font that asks for no height (lfHeight
+    // 0) on a device of dpiY: 12 points.
+    static double DefaultEm(double dpiY) { return 12.0 * (dpiY > 0 ? dpiY : 96.0) / 72.0; }
     FontInstance(const FontInstance&) = delete;
     FontInstance& operator=(const FontInstance&) = delete;
 
