@@ -69,11 +69,8 @@ BOOL CCheckSpellingDlg::OnInitDialog() {
         PostMessage(WM_COMMAND, IDCANCEL, 0);
         return TRUE;
     }
-    CString text;
-    text.LoadString(CKvLex100Module::GetInstanceHandle(), IDS_SPELL_SUGGEST);
-    m_btnOK.SetWindowText(text);
-    text.LoadString(CKvLex100Module::GetInstanceHandle(), IDS_SPELL_CLOSE);
-    m_btnCancel.SetWindowText(text);
+    m_btnOK.SetWindowText(CKvLex100Module::GetString(IDS_SPELL_SUGGEST));
+    m_btnCancel.SetWindowText(CKvLex100Module::GetString(IDS_SPELL_CLOSE));
     ShowWindow(SW_SHOW);
     m_editWord.SetFocus();
     return FALSE;

@@ -37,8 +37,7 @@ int CComboSpellLang::Fill(CSpellChecker& checker) {
     m_arrCodes.Add(CString());
     m_arrCodes.Append(available);
 
-    CString automaticFormat;
-    automaticFormat.LoadString(CKvLex100Module::GetInstanceHandle(), IDS_SPELL_AUTOMATIC);
+    const CString automaticFormat = CKvLex100Module::GetString(IDS_SPELL_AUTOMATIC);
     for (int i = 0; i < m_arrCodes.GetSize(); ++i) {
         CString text;
         if (m_arrCodes[i].IsEmpty())

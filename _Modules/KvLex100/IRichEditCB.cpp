@@ -7,16 +7,6 @@
 #include "LinkSpellchecker.h"
 #include "SpellChecker.h"
 
-namespace {
-
-CString LibraryString(UINT nID) {
-    char buffer[256] = {};
-    ::LoadStringA(CKvLex100Module::GetInstanceHandle(), nID, buffer, sizeof buffer);
-    return CString(buffer);
-}
-
-}  // namespace
-
 IRichEditCB::IRichEditCB(CLinkSpellcheckerToEditor& link, UINT nThesaurusCmd, UINT nThesaurusLabel,
                          UINT nSpellCmd, UINT nSpellLabel, UINT nFirstSuggestionCmd, UINT nMaxSuggestionIndex)
     : m_nThesaurusCmd(nThesaurusCmd), m_nThesaurusLabel(nThesaurusLabel), m_nSpellCmd(nSpellCmd),
@@ -91,13 +81,15 @@ STDMETHODIMP IRichEditCB::GetContextMenu(WORD seltype, LPOLEOBJECT /*lpoleobj*/,
     if (*lphmenu == nullptr)
         return E_OUTOFMEMORY;
     HMENU menu = *lphmenu;
-    ::AppendMenuA(menu, MF_STRING, m_nSpellCmd, LibraryString(m_nSpellLabel));
+    ::AppendMenuA(menu, MF_STRING, m_nSpellCmd, CKvLex100Module::GetString(m_nSpellLabel));
 
     if (!word.IsEmpty()) {
         CSpellChecker& checker = CSpellChecker::Get();
         if (checker.CheckWord(word) != 0) {
             CStringList list;
-            if (checker.Suggest(word, list, 100, 10) == 0 && !list.IsEmpty()) {
+            if (checker.Suggest(word, list, CSpellChecker::DEFAULT_SUGGEST_DEPTH,
+                                CSpellChecker::DEFAULT_SUGGESTIONS_NEEDED) == 0 &&
+                !list.IsEmpty()) {
                 ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
                 POSITION pos = list.GetHeadPosition();
                 for (UINT i = 0; pos != nullptr && i <= m_nMaxSuggestionIndex; ++i) {
@@ -109,7 +101,7 @@ STDMETHODIMP IRichEditCB::GetContextMenu(WORD seltype, LPOLEOBJECT /*lpoleobj*/,
             }
         } else {
             ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            ::AppendMenuA(menu, MF_STRING, m_nThesaurusCmd, LibraryString(m_nThesaurusLabel));
+            ::AppendMenuA(menu, MF_STRING, m_nThesaurusCmd, CKvLex100Module::GetString(m_nThesaurusLabel));
         }
     }
     return S_OK;

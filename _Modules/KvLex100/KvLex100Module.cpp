@@ -10,6 +10,12 @@ HINSTANCE CKvLex100Module::GetInstanceHandle() { return m_hInstance; }
 
 void CKvLex100Module::SetInstanceHandle(HINSTANCE hInstance) { m_hInstance = hInstance; }
 
+CString CKvLex100Module::GetString(UINT nID) {
+    CString text;
+    text.LoadString(m_hInstance, nID);
+    return text;
+}
+
 namespace {
 
 AFX_EXTENSION_MODULE lexModule = {};

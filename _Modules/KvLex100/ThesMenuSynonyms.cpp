@@ -13,10 +13,8 @@ CThesMenuSynonyms::CThesMenuSynonyms() : m_mapSuggestions(10) {}
 CThesMenuSynonyms::~CThesMenuSynonyms() = default;
 
 CString CThesMenuSynonyms::GetLabel(int nIndex) const {
-    CString labels;
-    labels.LoadString(CKvLex100Module::GetInstanceHandle(), IDS_THES_MENU_LABELS);
     CString label;
-    AfxExtractSubString(label, labels, nIndex, '\n');
+    AfxExtractSubString(label, CKvLex100Module::GetString(IDS_THES_MENU_LABELS), nIndex, '\n');
     return label;
 }
 

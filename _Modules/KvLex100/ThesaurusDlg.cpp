@@ -30,7 +30,6 @@ BEGIN_MESSAGE_MAP(CThesaurusDlg, CDialog2)
     ON_CBN_SELENDOK(IDC_THES_TERM, &CThesaurusDlg::OnCbnSelendokCbxTerm)
     ON_NOTIFY(TVN_SELCHANGED, IDC_THES_TREE, &CThesaurusDlg::OnNotifySelChangedTree)
     ON_NOTIFY(NM_DBLCLK, IDC_THES_TREE, &CThesaurusDlg::OnNMDblclkTree)
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CThesaurusDlg::CThesaurusDlg(CThesaurus* pThesaurus, CWnd* pParent)
@@ -42,12 +41,6 @@ CThesaurusDlg::CThesaurusDlg(CThesaurus* pThesaurus, CWnd* pParent)
 }
 
 CThesaurusDlg::~CThesaurusDlg() = default;
-
-CString CThesaurusDlg::LoadText(UINT nID) {
-    CString text;
-    text.LoadString(CKvLex100Module::GetInstanceHandle(), nID);
-    return text;
-}
 
 void CThesaurusDlg::SetTerm(const char* term) { m_strTerm = Lowered(term != nullptr ? term : ""); }
 
@@ -79,7 +72,7 @@ BOOL CThesaurusDlg::OnInitDialog() {
 
     if (m_strTerm.IsEmpty()) {
         m_btnOK.DestroyWindow();
-        m_btnCancel.SetWindowText(LoadText(IDS_THES_CLOSE));
+        m_btnCancel.SetWindowText(CKvLex100Module::GetString(IDS_THES_CLOSE));
     }
     return TRUE;
 }
@@ -102,7 +95,7 @@ void CThesaurusDlg::InsertCategory(const CString& category, HTREEITEM hParent) {
 HTREEITEM CThesaurusDlg::InsertRoot(const CString& title, const CStringList& categories) {
     const HTREEITEM root = InsertHeading(title, TVI_ROOT);
     if (categories.IsEmpty())
-        InsertHeading(LoadText(IDS_THES_NO_RESULTS), root);
+        InsertHeading(CKvLex100Module::GetString(IDS_THES_NO_RESULTS), root);
     for (POSITION pos = categories.GetHeadPosition(); pos != nullptr;)
         InsertCategory(categories.GetNext(pos), root);
     m_tree.Expand(root, TVE_EXPAND);
@@ -121,11 +114,11 @@ void CThesaurusDlg::InitTree(const CString& word) {
     m_tree.SetRedraw(FALSE);
     m_tree.DeleteAllItems();
     if (!word.IsEmpty()) {
-        const HTREEITEM synonyms = InsertRoot(LoadText(IDS_THES_SYNONYMS), categories);
-        InsertRoot(LoadText(IDS_THES_ANTONYMS), antonyms);
+        const HTREEITEM synonyms = InsertRoot(CKvLex100Module::GetString(IDS_THES_SYNONYMS), categories);
+        InsertRoot(CKvLex100Module::GetString(IDS_THES_ANTONYMS), antonyms);
         m_tree.EnsureVisible(synonyms);
     } else {
-        InsertHeading(LoadText(IDS_THES_ENTER_WORD), TVI_ROOT);
+        InsertHeading(CKvLex100Module::GetString(IDS_THES_ENTER_WORD), TVI_ROOT);
     }
     m_tree.SetRedraw(TRUE);
     m_tree.Invalidate();
@@ -167,5 +160,3 @@ void CThesaurusDlg::OnOK() {
     m_strTerm = text;
     CDialog2::OnOK();
 }
-
-void CThesaurusDlg::OnDestroy() { CDialog2::OnDestroy(); }

@@ -40,8 +40,6 @@ protected:
     void InitTree(const CString& word);
     // Remembers a word not looked up before; TRUE when it was new.
     static BOOL AddToHistory(const CString& word);
-    // A string of the library.
-    static CString LoadText(UINT nID);
     HTREEITEM InsertHeading(const CString& text, HTREEITEM hParent);
     // A heading under hParent with the terms of the category as words to
     // take, expanded.
@@ -54,7 +52,6 @@ protected:
     afx_msg void OnCbnSelendokCbxTerm();
     afx_msg void OnNotifySelChangedTree(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnNMDblclkTree(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
     CString m_strTerm;
