@@ -124,18 +124,15 @@ DWORD WINAPI CEditorBkgndSpell::ThreadFunc(LPVOID pParam) {
         }
         if (HeldBack(worker))
             continue;
-        int start = scan;
-        CLinkSpellcheckerToEditor::StepBack(text, start);
-        int end = start;
-        CLinkSpellcheckerToEditor::StepFwd(text, end);
+        int start = 0;
+        int end = 0;
+        const bool word = CLinkSpellcheckerToEditor::RunAt(text, scan, start, end);
         if (HeldBack(worker))
             continue;
         // The scan moves past the run only once it is judged and marked:
         // input in between makes the worker do the run again, so that no
         // word is passed over.
-        bool misspelled = false;
-        if (end > start && CLinkSpellcheckerToEditor::IsAlphaEx(static_cast<unsigned char>(text[start])))
-            misspelled = CSpellChecker::Get().CheckWord(text.Mid(start, end - start)) != 0;
+        const bool misspelled = word && CSpellChecker::Get().CheckWord(text.Mid(start, end - start)) != 0;
         if (HeldBack(worker))
             continue;
         if (end > start) {

@@ -87,15 +87,14 @@ CString CCheckSpellingDlg::CurrentWord() const {
 bool CCheckSpellingDlg::GoNextError() {
     int pos = m_nEnd + 1;
     while (pos < m_strText.GetLength()) {
-        int start = pos;
-        CLinkSpellcheckerToEditor::StepBack(m_strText, start);
-        int end = start;
-        CLinkSpellcheckerToEditor::StepFwd(m_strText, end);
+        int start = 0;
+        int end = 0;
+        const bool letters = CLinkSpellcheckerToEditor::RunAt(m_strText, pos, start, end);
         if (end <= pos)
             end = pos + 1;  // the walk always moves on
         m_nStart = start;
         m_nEnd = end;
-        if (CLinkSpellcheckerToEditor::IsAlphaEx((BYTE)m_strText[start])) {
+        if (letters) {
             const CString word = m_strText.Mid(start, end - start);
             if (CSpellChecker::Get().CheckWord(word) != 0) {
                 m_editWord.SetWindowText(word);
@@ -170,14 +169,12 @@ void CCheckSpellingDlg::ReplaceAll(const CString& word, const CString& replaceme
     m_nEnd = m_nStart;
     int pos = m_nStart;
     while (pos >= 0 && pos < m_strText.GetLength()) {
-        int start = pos;
-        CLinkSpellcheckerToEditor::StepBack(m_strText, start);
-        int end = start;
-        CLinkSpellcheckerToEditor::StepFwd(m_strText, end);
+        int start = 0;
+        int end = 0;
+        const bool letters = CLinkSpellcheckerToEditor::RunAt(m_strText, pos, start, end);
         if (end <= pos)
             end = pos + 1;
-        if (CLinkSpellcheckerToEditor::IsAlphaEx((BYTE)m_strText[start]) &&
-            m_strText.Mid(start, end - start) == word) {
+        if (letters && m_strText.Mid(start, end - start) == word) {
             m_pLink->MarkText(start, end, false);
             if (m_pLink->Replace(start, end, replacement)) {
                 RefreshText();

@@ -60,15 +60,9 @@ STDMETHODIMP IRichEditCB::GetContextMenu(WORD seltype, LPOLEOBJECT /*lpoleobj*/,
     m_link.GetText(text);
     CString word;
     if (seltype == SEL_EMPTY) {
-        int start = lpchrg->cpMin;
-        CLinkSpellcheckerToEditor::StepBack(text, start);
-        int end = start;
-        CLinkSpellcheckerToEditor::StepFwd(text, end);
-        m_nWordStart = start;
-        m_nWordEnd = end;
         // A run of blanks or punctuation is no word to check or look up.
-        if (end > start && CLinkSpellcheckerToEditor::IsAlphaEx(static_cast<unsigned char>(text[start])))
-            word = text.Mid(start, end - start);
+        if (CLinkSpellcheckerToEditor::RunAt(text, lpchrg->cpMin, m_nWordStart, m_nWordEnd))
+            word = text.Mid(m_nWordStart, m_nWordEnd - m_nWordStart);
     } else if (seltype & SEL_TEXT) {
         m_nWordStart = lpchrg->cpMin;
         m_nWordEnd = lpchrg->cpMax;

@@ -47,3 +47,11 @@ void CLinkSpellcheckerToEditor::StepFwd(CString& text, int& pos) {
     while (pos < length && IsAlphaEx(CharAt(text, pos)) == letter)
         ++pos;
 }
+
+bool CLinkSpellcheckerToEditor::RunAt(CString& text, int pos, int& start, int& end) {
+    start = pos;
+    StepBack(text, start);
+    end = start;
+    StepFwd(text, end);
+    return end > start && IsAlphaEx(CharAt(text, start));
+}

@@ -28,4 +28,7 @@ public:
     static void StepBack(CString& text, int& pos);
     // The position just after the run that starts at pos.
     static void StepFwd(CString& text, int& pos);
+    // The run holding pos: start is its first position, end the one just
+    // after it.  True when the run holds letters.
+    static bool RunAt(CString& text, int pos, int& start, int& end);
 };

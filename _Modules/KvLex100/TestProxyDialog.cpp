@@ -79,10 +79,9 @@ void CTestProxyDialog::OnThesaurus() {
     if (sel.cpMin != sel.cpMax || sel.cpMin < 0 || sel.cpMin >= text.GetLength() ||
         !CLinkSpellcheckerToEditor::IsAlphaEx(static_cast<unsigned char>(text[sel.cpMin])))
         return;
-    int start = sel.cpMin;
-    CLinkSpellcheckerToEditor::StepBack(text, start);
-    int end = start;
-    CLinkSpellcheckerToEditor::StepFwd(text, end);
+    int start = 0;
+    int end = 0;
+    CLinkSpellcheckerToEditor::RunAt(text, sel.cpMin, start, end);
     const CString word = text.Mid(start, end - start);
     if (CSpellChecker::Get().CheckWord(word) != 0)
         return;
