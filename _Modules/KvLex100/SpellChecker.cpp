@@ -25,6 +25,20 @@ bool IsUserDictionaryPath(const CString& path) {
     return path.GetLength() >= 2 && path.Right(2).CompareNoCase(".u") == 0;
 }
 
+// Adds the names of a comma-separated lexicon list, in order, to names;
+// empty names are passed over.
+void AddLexiconNames(const CString& list, CStringArray& names) {
+    for (int start = 0; start < list.GetLength();) {
+        int comma = list.Find(',', start);
+        if (comma < 0)
+            comma = list.GetLength();
+        const CString name = list.Mid(start, comma - start);
+        if (!name.IsEmpty())
+            names.Add(name);
+        start = comma + 1;
+    }
+}
+
 // The file-name part (name and extension) of a path.
 CString FileNamePart(const CString& path) {
     int slash = path.ReverseFind('\\');
@@ -125,25 +139,18 @@ int CSpellChecker::ListAvailableLanguages(const char* folder, CStringArray& code
         const LANGUAGE* row = FindLanguage(all[i]);
         if (!row)
             continue;
-        const CString list(row->szLexicons);
-        int named = 0;
-        bool complete = true;
-        for (int start = 0; start <= list.GetLength() && complete;) {
-            int comma = list.Find(',', start);
-            if (comma < 0)
-                comma = list.GetLength();
-            CString name = list.Mid(start, comma - start);
-            start = comma + 1;
-            if (name.IsEmpty())
-                continue;
+        CStringArray names;
+        AddLexiconNames(row->szLexicons, names);
+        bool complete = names.GetSize() > 0;
+        for (INT_PTR n = 0; n < names.GetSize() && complete; ++n) {
+            CString name = names[n];
             name.MakeLower();
-            ++named;
             bool present = false;
             for (INT_PTR f = 0; f < found.GetSize() && !present; ++f)
                 present = found[f] == name;
             complete = present;
         }
-        if (named > 0 && complete) {
+        if (complete) {
             CString code = all[i];
             code.MakeLower();
             codes.Add(code);
@@ -195,16 +202,7 @@ int CSpellChecker::SetLanguage(CString code) {
     names.Add("tech.tlx");
     names.Add("accent.tlx");
     if (const LANGUAGE* row = FindLanguage(m_strLanguage)) {
-        const CString list(row->szLexicons);
-        for (int start = 0; start < list.GetLength();) {
-            int comma = list.Find(',', start);
-            if (comma < 0)
-                comma = list.GetLength();
-            const CString name = list.Mid(start, comma - start);
-            if (!name.IsEmpty())
-                names.Add(name);
-            start = comma + 1;
-        }
+        AddLexiconNames(row->szLexicons, names);
         SSCE_SetOption(m_nSession, SSCE_SPLIT_CONTRACTED_WORDS_OPT, row->bOption2048);
         SSCE_SetOption(m_nSession, SSCE_SPLIT_WORDS_OPT, row->bOption4096);
         SSCE_SetOption(m_nSession, SSCE_SPLIT_HYPHENATED_WORDS_OPT, row->bOption80000);
