@@ -77,10 +77,7 @@ void CThesaurus::GetSynonims(const char* word, CStringList& synonyms) {
     // The categories are gathered first: looking up their terms starts
     // enumerations of its own.
     CStringList categories;
-    char buffer[kItemSize] = {};
-    for (SHORT r = WTHES_GetFirstCategory(m_nSession, word, buffer, kItemSize); r > 0;
-         r = WTHES_GetNextCategory(m_nSession, buffer, kItemSize))
-        categories.AddTail(buffer);
+    GetCategories(word, categories);
     for (POSITION pos = categories.GetHeadPosition(); pos;) {
         const CString& category = categories.GetNext(pos);
         if (_strnicmp(category, word, static_cast<size_t>(length)) == 0)
