@@ -50,19 +50,6 @@ constexpr const char* kEmptyRTF = "{\\rtf1 }";
 // The list's block size.
 constexpr INT_PTR kRecordBlockSize = 10;
 
-// Holds the pool's lock for the length of a scope, also when a window
-// cannot be made and the scope ends by an exception.
-class CPoolLock {
-public:
-    explicit CPoolLock(CCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~CPoolLock() { m_lock.Unlock(); }
-    CPoolLock(const CPoolLock&) = delete;
-    CPoolLock& operator=(const CPoolLock&) = delete;
-
-private:
-    CCriticalSection& m_lock;
-};
-
 // The application's main window when it has one.
 CWnd* MainWindow() {
     CWnd* pMain = AfxGetMainWnd();
@@ -119,7 +106,7 @@ IRichTextEditor* CRichEditAllocator::Allocate(IRichTextEditor::FLAGS flags) {
         throw new CNotSupportedException(TRUE, IDS_POOL_WRONG_THREAD);
     }
 
-    CPoolLock lock(m_lock);
+    CSingleLock lock(&m_lock, TRUE);
     flags = static_cast<IRichTextEditor::FLAGS>(flags & ~IRichTextEditor::FLAGS_NEEDS_CONTROL);
 
     RECORD* pRecord = FindFreeRecord(flags);
@@ -149,7 +136,7 @@ void CRichEditAllocator::ResetForLoan(IRichTextEditor* pEditor) {
 }
 
 void CRichEditAllocator::Free(IRichTextEditor* pEditor) {
-    CPoolLock lock(m_lock);
+    CSingleLock lock(&m_lock, TRUE);
     for (POSITION pos = m_records.GetHeadPosition(); pos;) {
         RECORD* pRecord = static_cast<RECORD*>(m_records.GetNext(pos));
         if (pRecord->m_pEditor == pEditor) {
@@ -160,7 +147,7 @@ void CRichEditAllocator::Free(IRichTextEditor* pEditor) {
 }
 
 void CRichEditAllocator::Purge() {
-    CPoolLock lock(m_lock);
+    CSingleLock lock(&m_lock, TRUE);
     for (POSITION pos = m_records.GetHeadPosition(); pos;) {
         RECORD* pRecord = static_cast<RECORD*>(m_records.GetNext(pos));
         if (::IsWindow(pRecord->m_pEditor->GetSafeHwnd())) pRecord->m_pEditor->DestroyWindow();

@@ -298,15 +298,14 @@ TEST_F(RichTextFieldTest, TheRouterSendsCommandsToTheFieldFocusedLast) {
     EXPECT_EQ(dlg.router.GetFocusedEditor(), nullptr);
 }
 
-TEST_F(RichTextFieldTest, AFieldWithoutRouterRecordsNoFocus) {
-    CRichTextEditor_CmdRouter router;
+TEST_F(RichTextFieldTest, AFieldWithoutARouterPassesTheFocusToItsControl) {
     CRichTextEditor field(IRichTextEditor::FLAGS_NONE);
     ASSERT_TRUE(field.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 310, 110), &parent_, 5));
     field.SetFocus();
     t::PumpUntilIdle(200);
-    // The focus reaches the control inside.
+    // The focus reaches the control inside; with no router there is nobody
+    // to tell.
     EXPECT_EQ(::GetFocus(), field.GetIEditor().GetRichQlt()->m_hWnd);
-    EXPECT_EQ(router.GetFocusedEditor(), nullptr);
     field.DestroyWindow();
 }
 
