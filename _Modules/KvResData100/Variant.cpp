@@ -3,9 +3,9 @@
 #include "Variant.h"
 
 #include "FileLocationsDlg.h"
-#include "KvResData100.h"
 #include "MsiInterface.h"
 #include "ProgramKey.h"
+#include "UiModule.h"
 #include "resource.h"
 
 #include <uisupport/DisplayUtils.h>
@@ -28,9 +28,7 @@ bool EndsInSeparator(const CString& path) {
 
 // Shows the library's message with the path in place of "%1".
 void WarnAboutFile(UINT id, LPCSTR path) {
-    CString format;
-    format.LoadString(CKvResData100::GetInstanceHandle(), id);
-    CString text(format);
+    CString text = UiString(id);
     text.Replace("%1", path);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
