@@ -5,6 +5,7 @@
 #include "FileLocationsDlg.h"
 #include "MsiInterface.h"
 #include "ProgramKey.h"
+#include "RegistryUtil2.h"
 #include "UiModule.h"
 #include "resource.h"
 
@@ -60,8 +61,7 @@ BOOL CVariant::IsWriteableDirectory(LPCSTR path) {
 }
 
 CString CVariant::GetUserLocation() {
-    CWinApp* app = AfxGetApp();
-    CString location = app ? app->GetProfileString("options", "UserLocation", "") : CString();
+    const CString location = CRegistryUtil2::GetProfileStringA("options", "UserLocation", "");
     if (!location.IsEmpty()) return WithoutFinalBackslash(location);
     return WithoutFinalBackslash(CFileLocationsDlg::GetDefaultFolder());
 }
