@@ -63,7 +63,7 @@ BOOL CVariant::IsWriteableDirectory(LPCSTR path) {
 CString CVariant::GetUserLocation() {
     const CString location = CRegistryUtil2::GetProfileStringA("options", "UserLocation", "");
     if (!location.IsEmpty()) return WithoutFinalBackslash(location);
-    return WithoutFinalBackslash(CFileLocationsDlg::GetDefaultFolder());
+    return CFileLocationsDlg::GetDefaultFolder();  // already without a final "\"
 }
 
 CString CVariant::GetWindowsLocation() {
