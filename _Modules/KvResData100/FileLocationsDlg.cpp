@@ -3,6 +3,7 @@
 
 #include "KvResData100.h"
 #include "RegistryUtil2.h"
+#include "UiModule.h"
 #include "Variant.h"
 #include "VtDocManager.h"
 #include "resource.h"
@@ -100,9 +101,7 @@ void CFileLocationsDlg::OnRadioChanged() {
 }
 
 void CFileLocationsDlg::OnBrowse() {
-    CString title;
-    title.LoadString(CKvResData100::GetInstanceHandle(), IDS_ENV_SELECT_FOLDER);
-    const CString folder = CBrowseForFolder::Browse(this, title);
+    const CString folder = CBrowseForFolder::Browse(this, UiString(IDS_ENV_SELECT_FOLDER));
     if (!folder.IsEmpty()) SetDlgItemText(IDC_ENV_FILELOC_FOLDER, folder);
     UpdateControls();
 }

@@ -1,7 +1,7 @@
 // The text of an installer error code.
 #include "MsiInterface.h"
 
-#include "KvResData100.h"
+#include "UiModule.h"
 #include "resource.h"
 
 #include <afxwin.h>
@@ -70,9 +70,7 @@ CString GetMsiErrorText(UINT code) {
     for (const MsiError& error : kMsiErrors) {
         if (error.code == code) return error.text;
     }
-    CString format;
-    format.LoadString(CKvResData100::GetInstanceHandle(), IDS_ENV_INSTALLER_ERROR);
     CString text;
-    text.Format(format, code);
+    text.Format(UiString(IDS_ENV_INSTALLER_ERROR), code);
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include "KvResData100.h"
 #include "RegistryUtil2.h"
+#include "UiModule.h"
 #include "Variant.h"
 #include "resource.h"
 
@@ -151,10 +152,8 @@ CString CMsiInterface::GetParam(PARAM param) {
             return text;
         }
         case paramResourcesLabel: {
-            CString labels;
-            labels.LoadString(CKvResData100::GetInstanceHandle(), IDS_ENV_RESOURCES_LABELS);
             CString line;
-            AfxExtractSubString(line, labels, CVariant::IsFeatureEnabled(CVariant::featureJobs) ? 0 : 1, '\n');
+            AfxExtractSubString(line, UiString(IDS_ENV_RESOURCES_LABELS), CVariant::IsFeatureEnabled(CVariant::featureJobs) ? 0 : 1, '\n');
             return line;
         }
         default: return CString();

@@ -2,24 +2,12 @@
 
 #include "FileLocationsDlg.h"
 #include "KvResData100.h"
+#include "RegistryUtil2.h"
 #include "Variant.h"
 #include "WelcomeDlg.h"
 #include "resource.h"
 
 #include <LanguageOptionsDlg.h>
-
-namespace {
-
-int ProfileInt(LPCSTR section, LPCSTR entry, int nDefault) {
-    CWinApp* app = AfxGetApp();
-    return app != nullptr ? static_cast<int>(app->GetProfileInt(section, entry, nDefault)) : nDefault;
-}
-
-void WriteProfileInt(LPCSTR section, LPCSTR entry, int value) {
-    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(section, entry, value);
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(COptionsDlg, CDialog2)
     ON_BN_CLICKED(IDC_OPTIONS_VIDEO_TEST, &COptionsDlg::OnVideoPlayerTest)
@@ -31,8 +19,8 @@ COptionsDlg::COptionsDlg()
     : CDialog2(IDD_KV_OPTIONS, nullptr, CKvResData100::GetInstanceHandle()), m_pfnTestVideoPlayer(nullptr) {
     // Without a stored choice, the unit is the one Windows measures in.
     const int windowsMeasure = static_cast<int>(::GetProfileIntA("intl", "iMeasure", 1));
-    m_iMeasure = ProfileInt("intl", "iMeasure", windowsMeasure) == 1 ? inches : metric;
-    m_bMaximize = ProfileInt("options", "maximize", 1);
+    m_iMeasure = CRegistryUtil2::GetProfileIntA("intl", "iMeasure", windowsMeasure) == 1 ? inches : metric;
+    m_bMaximize = static_cast<int>(CRegistryUtil2::GetProfileIntA("options", "maximize", 1));
 }
 
 COptionsDlg::~COptionsDlg() = default;
@@ -69,8 +57,8 @@ void COptionsDlg::DoDataExchange(CDataExchange* pDX) {
     }
     if (pDX->m_bSaveAndValidate) {
         m_iMeasure = IsDlgButtonChecked(IDC_OPTIONS_INCHES) ? inches : metric;
-        WriteProfileInt("intl", "iMeasure", m_iMeasure);
-        WriteProfileInt("options", "maximize", m_bMaximize);
+        CRegistryUtil2::WriteProfileInt("intl", "iMeasure", m_iMeasure);
+        CRegistryUtil2::WriteProfileInt("options", "maximize", m_bMaximize);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PageSetupDlg.h"
 
 #include "OptionsDlg.h"
+#include "RegistryUtil2.h"
 #include "UiModule.h"
 #include "ValidDlg.h"
 #include "resource.h"
@@ -19,13 +20,10 @@ constexpr int kTwipsPerInch = 1440, kTwipsPerCentimetre = 567;
 constexpr UINT kHelpId = 1039;
 
 int Stored(LPCSTR entry, int nDefault) {
-    CWinApp* app = AfxGetApp();
-    return app != nullptr ? static_cast<int>(app->GetProfileInt(kSection, entry, nDefault)) : nDefault;
+    return static_cast<int>(CRegistryUtil2::GetProfileIntA(kSection, entry, nDefault));
 }
 
-void Store(LPCSTR entry, int value) {
-    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(kSection, entry, value);
-}
+void Store(LPCSTR entry, int value) { CRegistryUtil2::WriteProfileInt(kSection, entry, value); }
 
 // The unit the options choose: twips per unit and the display format.
 struct Unit {

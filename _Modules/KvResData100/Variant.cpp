@@ -3,9 +3,10 @@
 #include "Variant.h"
 
 #include "FileLocationsDlg.h"
-#include "KvResData100.h"
 #include "MsiInterface.h"
 #include "ProgramKey.h"
+#include "RegistryUtil2.h"
+#include "UiModule.h"
 #include "resource.h"
 
 #include <uisupport/DisplayUtils.h>
@@ -28,9 +29,7 @@ bool EndsInSeparator(const CString& path) {
 
 // Shows the library's message with the path in place of "%1".
 void WarnAboutFile(UINT id, LPCSTR path) {
-    CString format;
-    format.LoadString(CKvResData100::GetInstanceHandle(), id);
-    CString text(format);
+    CString text = UiString(id);
     text.Replace("%1", path);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -62,10 +61,9 @@ BOOL CVariant::IsWriteableDirectory(LPCSTR path) {
 }
 
 CString CVariant::GetUserLocation() {
-    CWinApp* app = AfxGetApp();
-    CString location = app ? app->GetProfileString("options", "UserLocation", "") : CString();
+    const CString location = CRegistryUtil2::GetProfileStringA("options", "UserLocation", "");
     if (!location.IsEmpty()) return WithoutFinalBackslash(location);
-    return WithoutFinalBackslash(CFileLocationsDlg::GetDefaultFolder());
+    return CFileLocationsDlg::GetDefaultFolder();  // already without a final "\"
 }
 
 CString CVariant::GetWindowsLocation() {

@@ -1,9 +1,9 @@
 // The program's document manager: the open and save dialogs.
 #include "VtDocManager.h"
 
-#include "KvResData100.h"
 #include "RegistryUtil2.h"
 #include "TranslateCVStrings.h"
+#include "UiModule.h"
 #include "Variant.h"
 #include "resource.h"
 
@@ -21,12 +21,6 @@ bool TemplateEntry(CDocTemplate* pTemplate, CString& name, CString& extension) {
     pTemplate->GetDocString(name, CDocTemplate::filterName);
     pTemplate->GetDocString(extension, CDocTemplate::filterExt);
     return !name.IsEmpty() && !extension.IsEmpty();
-}
-
-CString LibraryString(UINT id) {
-    CString text;
-    text.LoadString(CKvResData100::GetInstanceHandle(), id);
-    return text;
 }
 
 bool HasExtension(const CString& path) {
@@ -66,7 +60,7 @@ BOOL CVtDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lF
             defaultExt = extension.Left(1) == "." ? extension.Mid(1) : extension;
         }
     } else {
-        CString combinedName = LibraryString(IDS_ENV_FAMILY_FILES);
+        CString combinedName = UiString(IDS_ENV_FAMILY_FILES);
         CTranslateCVStrings::Translate(&combinedName, 0);
         CString combined;
         CString entries;
@@ -84,12 +78,12 @@ BOOL CVtDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lF
     filter += "|";
 
     // An auto-save copy is never proposed under its own name.
-    const CString autoSave = LibraryString(IDS_ENV_AUTOSAVE_PREFIX);
+    const CString autoSave = UiString(IDS_ENV_AUTOSAVE_PREFIX);
     CString prefix = fileName.Left(3);
     prefix.MakeUpper();
     CString autoSaveUpper = autoSave;
     autoSaveUpper.MakeUpper();
-    if (!autoSave.IsEmpty() && prefix == autoSaveUpper) fileName = LibraryString(IDS_ENV_UNTITLED);
+    if (!autoSave.IsEmpty() && prefix == autoSaveUpper) fileName = UiString(IDS_ENV_UNTITLED);
 
     if (m_strMRUFolder.IsEmpty() || GetFileAttributesA(m_strMRUFolder) == INVALID_FILE_ATTRIBUTES)
         m_strMRUFolder = CVariant::GetUserLocation();

@@ -1,10 +1,10 @@
 #include "Manifest.h"
 
 #include <gtest/gtest.h>
+#include <platform/test_folder.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -14,24 +14,14 @@ public:
     using CManifestValidator::IsValid;
 };
 
-class ManifestFiles : public ::testing::Test {
+class ManifestFiles : public TestFolder {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("manifests-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // A copy of a test library under another file name.
     std::string CopyAs(const char* library, const char* name) const {
-        const auto target = folder_ / name;
+        const std::string target = Path(name);
         std::filesystem::copy_file(library, target, std::filesystem::copy_options::overwrite_existing);
-        return target.string();
+        return target;
     }
-
-    std::filesystem::path folder_;
 };
 
 std::vector<std::string> Names(const CManifest& manifest) {
@@ -93,7 +83,7 @@ TEST_F(ManifestFiles, TheFileNameChoosesTheManifest) {
         EXPECT_EQ(Names(manifest), c.names) << c.name;
     }
     CManifest missing;
-    EXPECT_EQ(missing.Load((folder_ / "none.dll").c_str()), 0);
+    EXPECT_EQ(missing.Load(Path("none.dll").c_str()), 0);
     EXPECT_EQ(missing.Load(static_cast<const char*>(nullptr)), 0);
 }
 
@@ -118,7 +108,7 @@ TEST_F(ManifestFiles, TheCheckAcceptsOnlyTheExpectedRuntime) {
         EXPECT_EQ(validator.IsValid(path.c_str()), c.valid) << c.name;
         validator.ValidateExeOrDLL(path.c_str());  // checks and reports nothing
     }
-    EXPECT_EQ(validator.IsValid((folder_ / "none.exe").c_str()), 0);
+    EXPECT_EQ(validator.IsValid(Path("none.exe").c_str()), 0);
 }
 
 }  // namespace

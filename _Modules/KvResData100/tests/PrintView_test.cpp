@@ -2,6 +2,7 @@
 #include "ResUiTestResources.h"
 #include "resource.h"
 #include "ResUiTestSupport.h"
+#include "../../Quillet/tests/CommandOutput.h"
 
 #include <afxext.h>
 #include <afxpriv.h>
@@ -82,17 +83,6 @@ class CListDoc : public CDocument {
     DECLARE_DYNCREATE(CListDoc)
 };
 IMPLEMENT_DYNCREATE(CListDoc, CDocument)
-
-std::string Shell(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return text;
-}
 
 std::vector<std::string> Items(int count) {
     std::vector<std::string> items;
@@ -188,8 +178,8 @@ TEST_F(PrintViewTest, PrintsTheListOnPagesWithFooters) {
     Command(ID_FILE_PRINT);
     const auto pdfs = WaitForPrinted(1);
     ASSERT_EQ(pdfs.size(), 1u);
-    const std::string text = Shell("pdftotext -layout '" + pdfs[0].string() + "' -");
-    const int pageCount = std::atoi(Shell("pdfinfo '" + pdfs[0].string() + "' | sed -n 's/^Pages: *//p'").c_str());
+    const std::string text = CommandOutput("pdftotext -layout '" + pdfs[0].string() + "' -");
+    const int pageCount = std::atoi(CommandOutput("pdfinfo '" + pdfs[0].string() + "' | sed -n 's/^Pages: *//p'").c_str());
     ASSERT_GE(pageCount, 2);
     EXPECT_EQ(View()->PageCount(), static_cast<unsigned>(pageCount));
     size_t at = 0;
@@ -207,7 +197,7 @@ TEST_F(PrintViewTest, PrintsTheListOnPagesWithFooters) {
     EXPECT_LT(View()->widths[0], 100);
 
     // Printing page 2 alone gives the lines of page 2 and its footer.
-    const std::string firstPage = Shell("pdftotext -f 1 -l 1 '" + pdfs[0].string() + "' -");
+    const std::string firstPage = CommandOutput("pdftotext -f 1 -l 1 '" + pdfs[0].string() + "' -");
     size_t perPage = 0;
     while (perPage < CListPrintView::s_items.size() && firstPage.find(CListPrintView::s_items[perPage]) != std::string::npos)
         ++perPage;
@@ -218,7 +208,7 @@ TEST_F(PrintViewTest, PrintsTheListOnPagesWithFooters) {
     EXPECT_EQ(View()->pages, (std::vector<unsigned>{2}));
     const auto again = WaitForPrinted(2);
     ASSERT_EQ(again.size(), 2u);
-    const std::string second = Shell("pdftotext '" + again[1].string() + "' -");
+    const std::string second = CommandOutput("pdftotext '" + again[1].string() + "' -");
     EXPECT_EQ(second.find(CListPrintView::s_items[perPage - 1]), std::string::npos);
     EXPECT_NE(second.find(CListPrintView::s_items[perPage]), std::string::npos);
     EXPECT_NE(second.find(CListPrintView::s_items[2 * perPage - 1]), std::string::npos);
@@ -245,7 +235,7 @@ TEST_F(PrintViewTest, PrintsEveryCopyOnce) {
         EXPECT_EQ(View()->pages, c.pages) << c.collate;
         const auto pdfs = WaitForPrinted(++printed);
         ASSERT_EQ(pdfs.size(), printed);
-        EXPECT_EQ(Shell("pdfinfo '" + pdfs.back().string() + "' | sed -n 's/^Pages: *//p'"), "6\n") << c.collate;
+        EXPECT_EQ(CommandOutput("pdfinfo '" + pdfs.back().string() + "' | sed -n 's/^Pages: *//p'"), "6\n") << c.collate;
     }
 }
 

@@ -3,7 +3,8 @@
 // WIN.INI, both registry hives, the PDF printer's output), "Print to PDF"
 // as the only printer, no scripted dialog answers left over, and an
 // application object for the test's lifetime whose profile lives under the
-// installation's registry root.
+// installation's registry root.  The folder and the variables set for
+// the test are the test folder's.
 #pragma once
 #include "ResEnvTestSupport.h"
 #include "VtAppBase.h"
@@ -13,13 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace resui_test {
@@ -50,13 +47,11 @@ inline void Press(HWND dialog, int id) {
     platform::testing::PumpUntilIdle();
 }
 
-class Sandbox : public ::testing::Test {
+class Sandbox : public TestFolder {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("resui-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
+        TestFolder::SetUp();
+        folder_ = root_;
         std::filesystem::create_directories(folder_ / "windows");
         std::filesystem::create_directories(folder_ / "printed");
         std::filesystem::create_directories(folder_ / "registry");
@@ -85,25 +80,7 @@ protected:
         app_.reset();
         ClearDialogs();
         PlatformRegistryReset();
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-        saved_.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-
-    // Sets (or with null removes) a variable for this test only.
-    void SetEnv(const std::string& name, const char* value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
-            ::setenv(name.c_str(), value, 1);
-        else
-            ::unsetenv(name.c_str());
+        TestFolder::TearDown();
     }
 
     static void ClearDialogs() {
@@ -123,9 +100,6 @@ protected:
 
     std::filesystem::path folder_;
     std::unique_ptr<CVtAppBase> app_;
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 }  // namespace resui_test

@@ -12,24 +12,13 @@ toolbar leaves out (it takes the strip's top-left pixel as its mask colour);
 the font-type glyphs are drawn on white, which the picker leaves out.
 """
 import argparse
-import importlib.util
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
-from raster import Canvas, write_bmp24, write_jpeg  # noqa: E402
+from raster import Canvas, art_script, write_bmp24, write_jpeg  # noqa: E402
 
-
-def image_library_theme():
-    """The colours of the image library's script, read from it."""
-    found = importlib.util.spec_from_file_location(
-        "vt10ui01_draw", pathlib.Path(__file__).resolve().parents[1] / "vt10ui01" / "draw.py")
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-THEME = image_library_theme()
+THEME = art_script("vt10ui01")  # the image library's colours
 NAVY, BLUE, SKY, PALE, TEAL, INK, WHITE, MAGENTA = (
     THEME.NAVY, THEME.BLUE, THEME.SKY, THEME.PALE, THEME.TEAL, THEME.INK, THEME.WHITE, THEME.MAGENTA)
 

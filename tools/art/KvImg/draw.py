@@ -5,24 +5,13 @@ two hills under the sun, on the image library's colours.
 
     python3 tools/art/KvImg/draw.py
 """
-import importlib.util
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
-from raster import Canvas, write_bmp24  # noqa: E402
+from raster import Canvas, art_script, write_bmp24  # noqa: E402
 
-
-def image_library_theme():
-    """The colours of the image library's script, read from it."""
-    found = importlib.util.spec_from_file_location(
-        "vt10ui01_draw", pathlib.Path(__file__).resolve().parents[1] / "vt10ui01" / "draw.py")
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-THEME = image_library_theme()
+THEME = art_script("vt10ui01")  # the image library's colours
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 OUT = ROOT / "_Modules" / "KvImg" / "images"
 

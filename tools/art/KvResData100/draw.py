@@ -15,7 +15,6 @@ over the header colours, the co-published brand with a second disc.
 The colours are those of the image library's script.
 """
 import argparse
-import importlib.util
 import pathlib
 import subprocess
 import sys
@@ -23,18 +22,9 @@ import tempfile
 
 HERE = pathlib.Path(__file__).resolve()
 sys.path.insert(0, str(HERE.parents[1] / "vt10ui01"))
-from raster import Canvas, mix, write_png  # noqa: E402
+from raster import Canvas, art_script, mix, write_png  # noqa: E402
 
-
-def image_library():
-    """The image library's script, for its colours and picture styles."""
-    found = importlib.util.spec_from_file_location("vt10ui01_draw", HERE.parents[1] / "vt10ui01" / "draw.py")
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-LIB = image_library()
+LIB = art_script("vt10ui01")  # the image library's colours and picture styles
 ROOT = HERE.parents[3]
 OUT = ROOT / "_Modules" / "KvResData100" / "ui_images"
 

@@ -8,24 +8,13 @@ The column is the image library's (tools/art/vt10ui01) with a folder
 emblem: a folder with a document standing in it.
 """
 import argparse
-import importlib.util
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
-from raster import write_jpeg  # noqa: E402
+from raster import art_script, write_jpeg  # noqa: E402
 
-
-def image_library_theme():
-    """The image library's script, whose colours and column it uses."""
-    found = importlib.util.spec_from_file_location(
-        "vt10ui01_draw", pathlib.Path(__file__).resolve().parents[1] / "vt10ui01" / "draw.py")
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-THEME = image_library_theme()
+THEME = art_script("vt10ui01")  # the image library's colours and column
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 OUT = ROOT / "_Modules" / "KvResData100" / "images"
 COLUMN = (6034, 106, 189)

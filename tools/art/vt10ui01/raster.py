@@ -4,8 +4,12 @@ Shapes are given by signed distance functions (negative inside); a pixel's
 coverage is its centre's distance clamped to one pixel, which gives smooth
 edges without supersampling.  Colours are (r, g, b) tuples of 0..255.
 """
+import importlib.util
 import math
+import pathlib
 import struct
+import subprocess
+import tempfile
 import zlib
 
 
@@ -297,11 +301,18 @@ def write_png(canvas, path, alpha=True):
 def write_jpeg(canvas, path, jpegenc, quality, background=(255, 255, 255)):
     """A baseline JPEG: the canvas flattened on the background, drafted as a
     PNG and encoded by the jpegenc tool of tools/art."""
-    import pathlib
-    import subprocess
-    import tempfile
     with tempfile.TemporaryDirectory() as drafts:
         draft = pathlib.Path(drafts) / "draft.png"
         canvas.flatten(background)
         write_png(canvas, draft, alpha=False)
         subprocess.run([jpegenc, str(quality), str(draft), str(path)], check=True)
+
+
+def art_script(folder):
+    """The drawing script (draw.py) of another folder of tools/art, loaded
+    as a module, for the colours, picture styles and writers it defines."""
+    path = pathlib.Path(__file__).resolve().parents[1] / folder / "draw.py"
+    found = importlib.util.spec_from_file_location(folder.lower() + "_draw", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
