@@ -1,15 +1,19 @@
 // The entry of a library that is a class-library extension module: when the
 // library is loaded (process attach) it finds its own module handle and
 // initialises itself as an extension module; when it is unloaded (process
-// detach) it ends the extension module.  It joins no resource chain, so the
-// library's resources are found only through its own handle.  A library
-// keeps one as a global object of its own.
+// detach) it ends the extension module.  Unless asked to, it joins no
+// resource chain, so the library's resources are found only through its own
+// handle; a library whose dialogs, strings and run-time classes the program
+// must find joins the chain.  A library keeps one as a global object of its
+// own.
 #pragma once
 #include <afxwin.h>
 
 class CExtensionModuleEntry {
 public:
-    CExtensionModuleEntry();
+    enum Chain { noResourceChain, joinResourceChain };
+
+    explicit CExtensionModuleEntry(Chain chain = noResourceChain);
     ~CExtensionModuleEntry();
     CExtensionModuleEntry(const CExtensionModuleEntry&) = delete;
     CExtensionModuleEntry& operator=(const CExtensionModuleEntry&) = delete;

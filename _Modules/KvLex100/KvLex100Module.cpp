@@ -1,8 +1,7 @@
 #include "KvLex100Module.h"
 
-#include <afxext.h>
 #include <commctrl.h>
-#include <platform/module.h>
+#include <uisupport/ExtensionModuleEntry.h>
 
 HINSTANCE CKvLex100Module::m_hInstance = nullptr;
 
@@ -18,27 +17,17 @@ CString CKvLex100Module::GetString(UINT nID) {
 
 namespace {
 
-AFX_EXTENSION_MODULE lexModule = {};
-
-HINSTANCE ThisModule() {
-    return PlatformModuleFromAddress(reinterpret_cast<const void*>(&CKvLex100Module::GetInstanceHandle));
-}
-
-// The library's entry point: the instance handle is stored first; then the
-// library becomes an extension module of the class library, the common
-// controls are set up, and the library joins the resource chain, so that
-// its dialogs and strings are found.  It leaves again when it is unloaded.
+// The library's entry point: it becomes an extension module of the class
+// library and joins the resource chain, so that its dialogs and strings are
+// found; its handle is stored and the common controls are set up.  It leaves
+// again when it is unloaded.
 struct LibraryEntry {
+    CExtensionModuleEntry module{CExtensionModuleEntry::joinResourceChain};
+
     LibraryEntry() {
-        CKvLex100Module::SetInstanceHandle(ThisModule());
-        if (!AfxInitExtensionModule(lexModule, CKvLex100Module::GetInstanceHandle()))
-            return;
-        InitCommonControls();
-        new CDynLinkLibrary(lexModule);
+        CKvLex100Module::SetInstanceHandle(module.GetInstanceHandle());
+        if (module.GetInstanceHandle()) InitCommonControls();
     }
-    ~LibraryEntry() { AfxTermExtensionModule(lexModule); }
-    LibraryEntry(const LibraryEntry&) = delete;
-    LibraryEntry& operator=(const LibraryEntry&) = delete;
 };
 const LibraryEntry entry;
 

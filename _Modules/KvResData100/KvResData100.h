@@ -10,8 +10,4 @@ public:
 
     // The library's own module handle, set when the library is loaded.
     static HINSTANCE GetInstanceHandle();
-
-private:
-    friend class CKvResData100Entry;
-    static HINSTANCE m_hInstance;
 };

@@ -9,9 +9,4 @@ public:
 
     // The library's own module handle, set when the library is loaded.
     static HINSTANCE GetInstanceHandle();
-
-private:
-    friend class CKvRichEdit100Entry;
-
-    static HINSTANCE m_hInstance;
 };
