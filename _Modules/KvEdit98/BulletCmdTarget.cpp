@@ -30,6 +30,16 @@ void CBulletStyle98::Set(const char* typeface, char character) {
 
 // ---- the commands
 
+namespace {
+
+// Puts the style's bullet in front of the selected paragraphs.
+void BulletSelection(CQLT32_Emulator& qlt, const CBulletStyle98& style) {
+    const BOOL samePar = qlt.GetCurPar() == qlt.GetSelToPar();
+    qlt.BulletSelectedParagraph(style.GetBulletTypeface(), static_cast<unsigned char>(style.GetBulletChar()), samePar);
+}
+
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CBulletCmdTarget, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CBulletCmdTarget, CCmdTarget)
@@ -60,9 +70,7 @@ void CBulletCmdTarget::OnBulletApply(int apply) {
     if (m_pQlt->IsBullet() && !apply) {
         m_pQlt->RemoveParagraphBullet();
     } else if (apply) {
-        const BOOL samePar = m_pQlt->GetCurPar() == m_pQlt->GetSelToPar();
-        m_pQlt->BulletSelectedParagraph(m_style.GetBulletTypeface(),
-                                        static_cast<unsigned char>(m_style.GetBulletChar()), samePar);
+        BulletSelection(*m_pQlt, m_style);
     }
     m_pQlt->SetFocus();
 }
@@ -74,9 +82,7 @@ void CBulletCmdTarget::OnBulletToggle() {
         return;
     }
     m_pQlt->SetBulletIndent(kBulletIndent);
-    const BOOL samePar = m_pQlt->GetCurPar() == m_pQlt->GetSelToPar();
-    m_pQlt->BulletSelectedParagraph(m_style.GetBulletTypeface(), static_cast<unsigned char>(m_style.GetBulletChar()),
-                                    samePar);
+    BulletSelection(*m_pQlt, m_style);
 }
 
 void CBulletCmdTarget::OnUpdateBulletToggle(CCmdUI* pCmdUI) {

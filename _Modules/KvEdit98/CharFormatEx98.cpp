@@ -37,6 +37,9 @@ void FillField(char (&field)[N], const CString& text) {
 LONG NegativeHeight(int height) { return height < 0 ? height : -height; }
 int AbsoluteHeight(LONG stored) { return stored == INT_MIN ? INT_MAX : std::abs((int)stored); }
 
+// The character set byte of a face: 0 when the set is undefined.
+BYTE CharSetByte(const CTriStateInt& charset) { return (BYTE)(charset.IsDefined() ? charset.GetValue() : 0); }
+
 CTriStateBOOL Normalized(const CTriStateBOOL& value) {
     return value.IsDefined() ? CTriStateBOOL(value.GetValue() ? TRUE : FALSE) : CTriStateBOOL();
 }
@@ -273,8 +276,7 @@ void CCharFormatEx98::SetFromLogFont(const LOGFONTA* pLogFont) {
 
 void CCharFormatEx98::CopyFrom(const CKvCharFormat2& other) {
     Init();
-    CTriStateInt charset = other.GetCharSet();
-    SetFaceName(other.GetFaceName(), (BYTE)(charset.IsDefined() ? charset.GetValue() : 0));
+    SetFaceName(other.GetFaceName(), CharSetByte(other.GetCharSet()));
     SetHeight(other.GetHeight());
     // The automatic colour (-1) passes through as the value -1.
     SetTextColor(other.GetTextColor());
@@ -315,10 +317,8 @@ void CCharFormatEx98::CopySelectedAttributes(const CCharFormatEx98& other, DWORD
         SetUnderlineType(other.GetUnderlineType());
     if (dwMask & MASK_OFFSET)
         SetOffset(other.GetOffset());
-    if (dwMask & MASK_FACE) {
-        CTriStateInt charset = other.GetCharSet();
-        SetFaceName(other.GetFaceName(), (BYTE)(charset.IsDefined() ? charset.GetValue() : 0));
-    }
+    if (dwMask & MASK_FACE)
+        SetFaceName(other.GetFaceName(), CharSetByte(other.GetCharSet()));
     if (dwMask & MASK_SIZE)
         SetHeight(other.GetHeight());
     if (dwMask & MASK_COLOR)

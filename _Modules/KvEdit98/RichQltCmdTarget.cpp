@@ -26,8 +26,6 @@
 
 namespace {
 
-// The read-only style bit of the control window.
-constexpr DWORD kStyleReadOnly = 0x800;
 // The synonyms the submenu lists at most (ids 956 to 976).
 constexpr int kMaxSynonyms = ID_QLT_SYNONYM_LAST - ID_QLT_SYNONYM_FIRST + 1;
 
@@ -194,7 +192,7 @@ void CRichQltCmdTarget::ScrollSingleLineToTop() {
 
 BOOL CRichQltCmdTarget::IsSingleLine() { return m_pQlt->GetSingleLineEdit(); }
 
-BOOL CRichQltCmdTarget::IsReadOnly() { return (m_pQlt->GetStyle() & kStyleReadOnly) != 0; }
+BOOL CRichQltCmdTarget::IsReadOnly() { return (m_pQlt->GetStyle() & ES_READONLY) != 0; }
 
 CDC* CRichQltCmdTarget::GetLayoutDC() { return CDC::FromHandle(CKvEdit98::GetHost().GetPrinterStateViewAsDC()); }
 

@@ -41,17 +41,19 @@ namespace {
 
 constexpr LONG kMixed = CRulerControl::kMixed;
 
+// Destroys the ruler's window and object, if there is a ruler.
+void DestroyRuler(CRulerControl*& ruler) {
+    if (!ruler) return;
+    if (ruler->m_hWnd) ruler->DestroyWindow();
+    delete ruler;
+    ruler = nullptr;
+}
+
 }  // namespace
 
 CRichQltContainer::CRichQltContainer() : m_bRealTimeSpellCheck(FALSE), m_pRuler(nullptr) {}
 
-CRichQltContainer::~CRichQltContainer() {
-    if (m_pRuler) {
-        if (m_pRuler->m_hWnd) m_pRuler->DestroyWindow();
-        delete m_pRuler;
-        m_pRuler = nullptr;
-    }
-}
+CRichQltContainer::~CRichQltContainer() { DestroyRuler(m_pRuler); }
 
 BOOL CRichQltContainer::Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     if (!CWnd::CreateEx(dwExStyle, nullptr, "", dwStyle, rect, pParentWnd, nID)) return FALSE;
@@ -91,8 +93,7 @@ void CRichQltContainer::ShowRuler(BOOL bShow, BOOL bCentimeters) {
             para.bFirstLineMixed = para.bLeftMixed = para.bRightMixed = para.bTabsMixed = FALSE;
             CopyDataFromQuillet();
             if (!m_pRuler->Create(CRect(rect.left, 0, rect.right, CRulerControl::kHeight), this, this)) {
-                delete m_pRuler;
-                m_pRuler = nullptr;
+                DestroyRuler(m_pRuler);
                 return;
             }
             m_pRuler->SetMeasurements(bCentimeters);
@@ -101,9 +102,7 @@ void CRichQltContainer::ShowRuler(BOOL bShow, BOOL bCentimeters) {
         m_pRuler->ShowWindow(SW_SHOW);
     } else if (m_pRuler) {
         rect.top = 0;
-        m_pRuler->DestroyWindow();
-        delete m_pRuler;
-        m_pRuler = nullptr;
+        DestroyRuler(m_pRuler);
     }
     if (rect != before) m_qlt.MoveWindow(&rect, TRUE);
 }
@@ -195,11 +194,7 @@ void CRichQltContainer::CopyDataFromQuillet() {
 
 void CRichQltContainer::OnDestroy() {
     if (m_qlt.m_hWnd) m_qlt.DestroyWindow();
-    if (m_pRuler) {
-        if (m_pRuler->m_hWnd) m_pRuler->DestroyWindow();
-        delete m_pRuler;
-        m_pRuler = nullptr;
-    }
+    DestroyRuler(m_pRuler);
     CWnd::OnDestroy();
 }
 
@@ -343,6 +338,6 @@ BOOL CRichQltContainer::OnNotifyEvent(short, LONGLONG lRecord, LONG*) {
 void CRichQltContainer::OnFireFocusChanged(BOOL bGained, BOOL, LONGLONG, LONG) {
     CWnd* parent = GetParent();
     if (!parent) return;
-    parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), bGained ? 0x100 : 0x200),
+    parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), bGained ? EN_SETFOCUS : EN_KILLFOCUS),
                         reinterpret_cast<LPARAM>(m_hWnd));
 }

@@ -74,12 +74,6 @@ inline constexpr char kPlainRtf[] = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;
 inline constexpr char kMixedSymbolRtf[] =
     "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}}\\f0\\fs20 Hello \\f1 abc}";
 
-inline std::string WindowText(HWND hwnd) {
-    char text[256] = {};
-    ::GetWindowTextA(hwnd, text, sizeof text);
-    return text;
-}
-
 }  // namespace edit_test
 
 // The editor environment with the test host (every feature on) and its

@@ -33,6 +33,27 @@ inline std::string Ansi(const OLECHAR* text, UINT length) {
     return platform::Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
 }
 
+// A window's whole text.
+inline std::string WindowText(HWND hwnd) {
+    const int length = ::GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    ::GetWindowTextA(hwnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+// The texts of a list box's items, in order.
+inline std::vector<std::string> ListItems(HWND list) {
+    std::vector<std::string> items;
+    const int n = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        std::string text(static_cast<size_t>(::SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
+        ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        items.push_back(text.c_str());
+    }
+    return items;
+}
+
 // The control's IDispatch (counted); null for a window that is no control.
 inline IDispatch* DispatchOf(CWnd& control) {
     IUnknown* unknown = control.GetControlUnknown();

@@ -111,9 +111,7 @@ protected:
     int RulerWindows() {
         int n = 0;
         for (HWND child = ::GetWindow(container_.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            char text[32] = {};
-            ::GetWindowTextA(child, text, sizeof text);
-            if (std::string(text) == "QltRuler") ++n;
+            if (edit_test::WindowText(child) == "QltRuler") ++n;
         }
         return n;
     }

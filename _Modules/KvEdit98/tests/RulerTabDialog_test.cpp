@@ -2,21 +2,12 @@
 // buttons, OK and Cancel, driven with the mouse and the keyboard.
 #include "RulerTestSupport.h"
 
+#include "EditTestSupport.h"
 #include "resource.h"
 
 #include <DialogTestSupport.h>
 
 using ruler_test::Sent;
-
-namespace {
-
-std::string Text(HWND hwnd) {
-    char text[256] = {};
-    ::GetWindowTextA(hwnd, text, sizeof text);
-    return text;
-}
-
-}  // namespace
 
 class RulerTabDialogTest : public RulerTest {
 protected:
@@ -30,7 +21,7 @@ protected:
         return *dialog;
     }
     HWND Item(int id) { return ::GetDlgItem(ruler_.GetTabDialog()->m_hWnd, id); }
-    std::string Field() { return Text(Item(IDC_RULER_TAB_POSITION)); }
+    std::string Field() { return edit_test::WindowText(Item(IDC_RULER_TAB_POSITION)); }
     // Replaces the field's text by typing.
     void Type(const std::string& text) {
         const HWND field = Item(IDC_RULER_TAB_POSITION);
@@ -40,17 +31,7 @@ protected:
         platform::testing::TypeText(text);
     }
     void Press(int id) { platform::testing::Click(Item(id)); }
-    std::vector<std::string> List() {
-        std::vector<std::string> items;
-        const HWND list = Item(IDC_RULER_TAB_LIST);
-        const int n = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            char text[64] = {};
-            ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-            items.push_back(text);
-        }
-        return items;
-    }
+    std::vector<std::string> List() { return edit_test::ListItems(Item(IDC_RULER_TAB_LIST)); }
     int ListSelection() { return static_cast<int>(::SendMessageA(Item(IDC_RULER_TAB_LIST), LB_GETCURSEL, 0, 0)); }
     void ClickListEntry(int index) {
         const HWND list = Item(IDC_RULER_TAB_LIST);

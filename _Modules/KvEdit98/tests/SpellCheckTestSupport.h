@@ -22,26 +22,10 @@
 
 namespace spell_test {
 
-inline std::string WindowText(HWND hwnd) {
-    const int length = ::GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    ::GetWindowTextA(hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
+using edit_test::ListItems;
+using edit_test::WindowText;
 
 inline HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
-
-inline std::vector<std::string> ListItems(HWND list) {
-    std::vector<std::string> items;
-    const int n = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        std::string text(static_cast<size_t>(::SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
-        ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        items.push_back(text.c_str());
-    }
-    return items;
-}
 
 // The dialog's word, change-to field and suggestions.
 inline std::string Word(HWND dialog) { return WindowText(Item(dialog, IDC_ST_CORRECTION_WORD)); }
