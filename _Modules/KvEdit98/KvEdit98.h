@@ -20,8 +20,5 @@ public:
     static CKvEditHost& GetHost();
 
 private:
-    friend class CKvEdit98Entry;
-
-    static HINSTANCE m_hInstance;
     static CKvEditHost* m_pHost;
 };
