@@ -21,29 +21,20 @@ The markers keep the classic look of the ruler: button-face grey bodies
 with a black edge; the mixed forms are hatched with a grey edge; the
 highlighted tab stops are navy.
 """
-import importlib.util
 import pathlib
 import struct
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "vt10ui01"))
-from raster import Canvas  # noqa: E402
+from raster import Canvas, art_script  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 OUT = ROOT / "_Modules" / "KvEdit98" / "images" / "ruler"
 
 
-def control_art():
-    """The control module's script, whose monochrome cursor writer the
-    ruler's cursors share."""
-    found = importlib.util.spec_from_file_location(
-        "quillet_draw", pathlib.Path(__file__).resolve().parents[1] / "Quillet" / "draw.py")
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return module
-
-
-CONTROL = control_art()
+# The control module's script, whose monochrome cursor writer the ruler's
+# cursors share.
+CONTROL = art_script("Quillet")
 
 BLACK = (0, 0, 0)
 GREY = (128, 128, 128)
