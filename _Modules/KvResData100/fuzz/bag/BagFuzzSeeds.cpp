@@ -2,7 +2,7 @@
 // string lengths at the prefix boundaries, a wide string, and damaged bags.
 #include "BagFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "KvMapWordToThings.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "FontTable.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // faces and underline codes, and damaged tables.
 #include "FontTableFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "FontTable.h"
 
 namespace fonttable_fuzz {

@@ -3,7 +3,7 @@
 // damaged ones.
 #include "ItemsFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "BulletStyle.h"
 #include "FmtHeadings.h"
 #include "KvMapWordToThings.h"

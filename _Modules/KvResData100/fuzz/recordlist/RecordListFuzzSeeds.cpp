@@ -3,7 +3,7 @@
 // lists.
 #include "RecordListFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "Records.h"
 
 namespace {
