@@ -40,12 +40,9 @@ SIZE WindowExtentHimetric(const BYTE* p, size_t n) {
         if (function == kMetaSetWindowExt && words >= 5) {
             const int cy = (short)Word(p + at + 6);
             const int cx = (short)Word(p + at + 8);
-            HDC screen = ::GetDC(nullptr);
-            const int dpiX = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
-            const int dpiY = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-            if (screen) ::ReleaseDC(nullptr, screen);
-            ext.cx = ::MulDiv(cx < 0 ? -cx : cx, 2540, dpiX > 0 ? dpiX : 96);
-            ext.cy = ::MulDiv(cy < 0 ? -cy : cy, 2540, dpiY > 0 ? dpiY : 96);
+            const CSize dpi = picture_file::ScreenPixelsPerInch();
+            ext.cx = ::MulDiv(cx < 0 ? -cx : cx, 2540, dpi.cx);
+            ext.cy = ::MulDiv(cy < 0 ? -cy : cy, 2540, dpi.cy);
             break;
         }
         if (function == 0) break;  // the end record
