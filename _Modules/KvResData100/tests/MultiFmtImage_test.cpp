@@ -62,7 +62,7 @@ protected:
         platform::testing::ClearRecordedMessageBoxes();
     }
     std::string File(const std::string& name, const Bytes& bytes) {
-        WriteFile(Path(name), bytes);
+        Write(name, std::string(bytes.begin(), bytes.end()));
         return Path(name);
     }
     std::vector<std::string> Messages() {
