@@ -14,8 +14,6 @@ using picture_file::Word;
 constexpr DWORD kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
 constexpr size_t kWmfHeaderSize = 18;
-constexpr WORD kMetaSetWindowExt = 0x020C;
-
 
 // Whether the bytes start with the header of a Windows metafile (in memory
 // or on disk, of version 1 or 3).
@@ -37,7 +35,7 @@ SIZE WindowExtentHimetric(const BYTE* p, size_t n) {
         const DWORD words = Dword(p + at);
         const WORD function = Word(p + at + 4);
         if (words < 3 || words > (n - at) / 2) break;
-        if (function == kMetaSetWindowExt && words >= 5) {
+        if (function == META_SETWINDOWEXT && words >= 5) {
             const int cy = (short)Word(p + at + 6);
             const int cx = (short)Word(p + at + 8);
             const CSize dpi = picture_file::ScreenPixelsPerInch();
