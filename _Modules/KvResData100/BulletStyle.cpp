@@ -9,6 +9,7 @@
 #include <RTFEngine.h>
 #include <RichQlt.h>
 #include <SymbolDlg.h>
+#include <richedit.h>
 #include <uisupport/SaveDC.h>
 
 #include "KvMapWordToThings.h"
@@ -42,10 +43,6 @@ constexpr size_t kOldBulletStyleOffset = 564;
 
 // Bullets are drawn and stored in 11 points.
 constexpr int kBulletHeightTwips = 220;
-// The character set of symbol faces.
-constexpr BYTE kSymbolCharSet = 2;
-// The face attribute of the editor's character format.
-constexpr DWORD kFaceMask = 0x20000000;
 
 bool IsPredefined(int value) {
     return value >= CBulletStyle::PREDEFINED_FIRST && value <= CBulletStyle::PREDEFINED_LAST;
@@ -100,7 +97,7 @@ void CBulletStyle::Set(const char* typeface, char character) {
 CString CBulletStyle::GetBulletAsRTF() const {
     CKvCharFormat2 cf;
     cf.SetFaceName(CTriStateString(m_strTypeface));
-    cf.SetCharSet(CTriStateInt(kSymbolCharSet));
+    cf.SetCharSet(CTriStateInt(SYMBOL_CHARSET));
     cf.SetHeight(CTriStateInt(kBulletHeightTwips));
     CRTFEngine engine(IRichTextEditor::FLAGS_PLAIN_SELTYPE);
     const char text[2] = {m_chBullet, 0};
@@ -116,7 +113,7 @@ void CBulletStyle::SetBulletFromRTF(const char* rtf) {
     qlt.SetSel(0, -1);
     CCharFormatEx98 cf;
     cf.Init();
-    cf.SetMask(kFaceMask);
+    cf.SetMask(CFM_FACE);
     cf.GetCharFormatEx(&qlt);
     const CString text = qlt.GetSelText();
     if (text.GetLength() != 1) return;
@@ -153,7 +150,7 @@ int CBulletStyle::DoModal() {
     CSymbolDlg::SYMBOL symbol;
     symbol.strFaceName = m_strTypeface;
     symbol.cChar = m_chBullet;
-    symbol.nCharSet = kSymbolCharSet;
+    symbol.nCharSet = SYMBOL_CHARSET;
     dialog.Set(symbol);
     const int result = (int)dialog.DoModal();
     if (result == IDOK) {

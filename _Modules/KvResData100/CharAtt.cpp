@@ -54,7 +54,6 @@ CCharAtt::CCharAtt(const CCharAtt& other) : CObject() { *this = other; }
 
 CCharAtt& CCharAtt::operator=(const CCharAtt& other) {
     if (this != &other) {
-        Clear();
         m_font = other.m_font;
         m_bCapitalize = other.m_bCapitalize;
         m_crForeground = other.m_crForeground;
@@ -205,10 +204,7 @@ void CCharAtt::CopyFrom(const CCharFormatEx98* format) {
     CTriStateBOOL italic = format->GetItalic();
     if (italic.IsDefined()) m_font.lfItalic = (BYTE)(italic.GetValue() ? 1 : 0);
     CTriStateUnderlineType underline = format->GetUnderlineType();
-    if (underline.IsDefined()) {
-        m_font.lfUnderline = (BYTE)(underline.GetValue() != UT::UNDERLINE_NONE ? 1 : 0);
-        SetUnderlineType(underline.GetValue());
-    }
+    if (underline.IsDefined()) SetUnderlineType(underline.GetValue());
     CTriStateBOOL caps = format->GetAllCaps();
     if (caps.IsDefined()) m_bCapitalize = caps.GetValue() ? 1 : 0;
     CTriStateString face = format->GetFaceName();

@@ -14,8 +14,6 @@ using picture_file::Word;
 constexpr DWORD kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
 constexpr size_t kWmfHeaderSize = 18;
-constexpr WORD kMetaSetWindowExt = 0x020C;
-
 
 // Whether the bytes start with the header of a Windows metafile (in memory
 // or on disk, of version 1 or 3).
@@ -37,15 +35,12 @@ SIZE WindowExtentHimetric(const BYTE* p, size_t n) {
         const DWORD words = Dword(p + at);
         const WORD function = Word(p + at + 4);
         if (words < 3 || words > (n - at) / 2) break;
-        if (function == kMetaSetWindowExt && words >= 5) {
+        if (function == META_SETWINDOWEXT && words >= 5) {
             const int cy = (short)Word(p + at + 6);
             const int cx = (short)Word(p + at + 8);
-            HDC screen = ::GetDC(nullptr);
-            const int dpiX = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
-            const int dpiY = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-            if (screen) ::ReleaseDC(nullptr, screen);
-            ext.cx = ::MulDiv(cx < 0 ? -cx : cx, 2540, dpiX > 0 ? dpiX : 96);
-            ext.cy = ::MulDiv(cy < 0 ? -cy : cy, 2540, dpiY > 0 ? dpiY : 96);
+            const CSize dpi = picture_file::ScreenPixelsPerInch();
+            ext.cx = ::MulDiv(cx < 0 ? -cx : cx, 2540, dpi.cx);
+            ext.cy = ::MulDiv(cy < 0 ? -cy : cy, 2540, dpi.cy);
             break;
         }
         if (function == 0) break;  // the end record

@@ -39,10 +39,7 @@ CXFontTable::CXFontTable() { m_entries.SetSize(FC_COUNT); }
 CXFontTable::~CXFontTable() = default;
 
 CXFontTable& CXFontTable::operator=(const CXFontTable& other) {
-    if (this != &other) {
-        m_entries.SetSize(other.m_entries.GetSize());
-        for (INT_PTR i = 0; i < other.m_entries.GetSize(); ++i) m_entries[i] = other.m_entries[i];
-    }
+    m_entries.Copy(other.m_entries);
     return *this;
 }
 

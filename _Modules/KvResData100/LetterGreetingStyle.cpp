@@ -57,7 +57,6 @@ void CLetterGreetingStyle::SetFromRTF(const char* rtf) {
     editor.SetRTF(rtf, CCharRange::rangeAll);
     editor.GetCharFormat(&m_cf, CCharRangeSL(0, 1));
     const CString text = editor.GetASCII(CCharRange::rangeAll);
-    m_style = GREETING_TITLE_LAST;
     int number = 0;
     // A number that names no pattern is taken as the first pattern, so that
     // the greeting list is never asked for a pattern it does not have.

@@ -64,13 +64,6 @@ bool PackBitmapFile(const std::vector<BYTE>& file, std::vector<BYTE>& packed) {
     return true;
 }
 
-void ScreenPixelsPerInch(int* x, int* y) {
-    HDC screen = ::GetDC(nullptr);
-    *x = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    *y = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen) ::ReleaseDC(nullptr, screen);
-}
-
 void ShowWarning(UINT id, const CString& argument) {
     CString message;
     message.Format(LoadModelString(id), (LPCSTR)argument);
@@ -159,14 +152,11 @@ int CMultiFmtImage::PasteFromClipboardEMF(CPoint at) {
         Clear();
         return 0;
     }
-    int dpiX = 0, dpiY = 0;
-    ScreenPixelsPerInch(&dpiX, &dpiY);
-    if (dpiX <= 0) dpiX = 96;
-    if (dpiY <= 0) dpiY = 96;
+    const CSize dpi = picture_file::ScreenPixelsPerInch();
     int width = 0, height = 0;
     if (const ENHMETAHEADER* header = metafile->GetEMFHeader()) {
-        width = std::abs(header->rclBounds.right - header->rclBounds.left) * 1440 / dpiX;
-        height = std::abs(header->rclBounds.bottom - header->rclBounds.top) * 1440 / dpiY;
+        width = std::abs(header->rclBounds.right - header->rclBounds.left) * 1440 / dpi.cx;
+        height = std::abs(header->rclBounds.bottom - header->rclBounds.top) * 1440 / dpi.cy;
     }
     Clear();
     m_pEMF = metafile.release();
@@ -208,12 +198,9 @@ int CMultiFmtImage::ReadFromFile(const char* path, CPoint at) {
         ShowWarning(IDS_IMAGE_CANNOT_READ, CString(path));
         return 0;
     }
-    int dpiX = 0, dpiY = 0;
-    ScreenPixelsPerInch(&dpiX, &dpiY);
-    if (dpiX <= 0) dpiX = 96;
-    if (dpiY <= 0) dpiY = 96;
-    const int width = ::MulDiv(size.cx, 1440, dpiX);
-    const int height = ::MulDiv(size.cy, 1440, dpiY);
+    const CSize dpi = picture_file::ScreenPixelsPerInch();
+    const int width = ::MulDiv(size.cx, 1440, dpi.cx);
+    const int height = ::MulDiv(size.cy, 1440, dpi.cy);
     m_rect.SetRect(at.x, at.y, at.x + width, at.y + height);
     return 1;
 }

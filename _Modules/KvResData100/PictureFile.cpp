@@ -1,4 +1,4 @@
-// Reading picture files.
+// Reading picture files, and the screen resolution.
 #include "PictureFile.h"
 
 namespace picture_file {
@@ -16,6 +16,14 @@ bool ReadWhole(const char* path, std::vector<BYTE>& bytes) {
         return false;
     }
     return true;
+}
+
+CSize ScreenPixelsPerInch() {
+    HDC screen = ::GetDC(nullptr);
+    const int x = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    const int y = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return CSize(x > 0 ? x : 96, y > 0 ? y : 96);
 }
 
 }  // namespace picture_file

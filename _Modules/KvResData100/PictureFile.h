@@ -1,5 +1,5 @@
-// Reading picture files and the little-endian fields in them (internal to
-// the library).
+// Reading picture files and the little-endian fields in them, and the
+// screen resolution by which pictures are sized (internal to the library).
 #pragma once
 #include <afxwin.h>
 
@@ -15,5 +15,9 @@ inline DWORD Dword(const BYTE* p) { return (DWORD)Word(p) | ((DWORD)Word(p + 2) 
 
 // The whole file; false when it cannot be read or is too large.
 bool ReadWhole(const char* path, std::vector<BYTE>& bytes);
+
+// The screen's pixels per inch across and down; 96 for either when the
+// screen gives none.
+CSize ScreenPixelsPerInch();
 
 }  // namespace picture_file

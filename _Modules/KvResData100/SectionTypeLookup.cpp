@@ -68,13 +68,9 @@ void CSectionTypeLookup::GetAllHeadings(SECTIONTYPE type, CStringArray* headings
     const int id = GetHeadingResourceID(type);
     if (id == 0) return;
     const CString text = LoadModelString((UINT)id);
-    int start = 0;
-    while (start <= text.GetLength()) {
-        int end = text.Find('\n', start);
-        if (end < 0) end = text.GetLength();
-        if (end > start) headings->Add(text.Mid(start, end - start));
-        start = end + 1;
-    }
+    CString piece;
+    for (int i = 0; AfxExtractSubString(piece, text, i, '\n'); ++i)
+        if (!piece.IsEmpty()) headings->Add(piece);
 }
 
 CString CSectionTypeLookup::GetDefaultHeadingASCII(SECTIONTYPE type) {

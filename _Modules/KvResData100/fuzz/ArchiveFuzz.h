@@ -1,61 +1,41 @@
 // What the content model's fuzz targets share: loading an object from the
-// input through an archive, storing it again, and writing seed files.
+// input through an archive and storing it again (with the tests' archive
+// helpers), and writing seed files.
 #pragma once
-#include <afxwin.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "../tests/ArchiveBytes.h"
 
 namespace archive_fuzz {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = archive_bytes::Bytes;
 
 // Inputs beyond this are not tried: the stored forms are small.
 constexpr size_t kMaxInput = 1 << 20;
+
+using archive_bytes::Store;
 
 // Loads `object` from the bytes; true when it loaded, false when it raised
 // one of the class library's exceptions.  Anything else (a crash, a C++
 // exception such as a failed huge allocation) ends the run.
 template <class Object>
 bool LoadFrom(Object& object, Bytes bytes) {
-    CMemFile file(bytes.data(), (UINT)bytes.size());
-    CArchive ar(&file, CArchive::load);
-    bool loaded = true;
-    try {
-        object.Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        loaded = false;
-    }
-    ar.Abort();
-    return loaded;
-}
-
-template <class Object>
-Bytes StoreOf(Object& object) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    Bytes bytes((size_t)file.GetLength());
-    file.SeekToBegin();
-    if (!bytes.empty()) file.Read(bytes.data(), (UINT)bytes.size());
-    return bytes;
+    return archive_bytes::Load(object, std::move(bytes)) == archive_bytes::kLoaded;
 }
 
 // What was loaded must store, load again and store to the same bytes.
 template <class Object>
 void CheckStoresStably(Object& loaded) {
-    const Bytes once = StoreOf(loaded);
+    const Bytes once = Store(loaded);
     Object again;
     if (!LoadFrom(again, once)) std::abort();
-    if (StoreOf(again) != once) std::abort();
+    if (Store(again) != once) std::abort();
 }
 
 // The seed folder, created when missing.

@@ -29,7 +29,9 @@ Bytes StoreWith(Fn&& write) {
     return bytes;
 }
 
-inline Bytes Store(CObject& object) {
+// Any object with Serialize(CArchive&), whether a CObject or not.
+template <class Object>
+Bytes Store(Object& object) {
     return StoreWith([&](CArchive& ar) { object.Serialize(ar); });
 }
 
@@ -53,7 +55,8 @@ int LoadWith(Bytes bytes, Fn&& read) {
     return cause;
 }
 
-inline int Load(CObject& object, Bytes bytes) {
+template <class Object>
+int Load(Object& object, Bytes bytes) {
     return LoadWith(std::move(bytes), [&](CArchive& ar) { object.Serialize(ar); });
 }
 

@@ -30,14 +30,6 @@ const Bullet kPredefined[15] = {
     {"Wingdings", 0xFA}, {"Wingdings", 0xA8}, {"Symbol", 0x2A},    {"Symbol", 0x2D},    {"Symbol", 0x6F},
 };
 
-Bytes StoreBullet(CBulletStyle& style) {
-    return StoreWith([&](CArchive& ar) { style.Serialize(ar); });
-}
-
-int LoadBullet(CBulletStyle& style, Bytes bytes) {
-    return LoadWith(std::move(bytes), [&](CArchive& ar) { style.Serialize(ar); });
-}
-
 void ExpectBullet(const CBulletStyle& style, const char* typeface, unsigned char character) {
     EXPECT_STREQ((LPCSTR)style.GetBulletTypeFace(), typeface);
     EXPECT_EQ((unsigned char)style.GetBulletChar(), character);
@@ -146,14 +138,14 @@ TEST(BulletStyle, SavedFormByteForByte) {
                                .Word(2).Word(1).Word(2).Str("Wingdings")
                                .Word(3).Word(0).Dword(1).Word(1).Dword(0xFFFFFFFF).Word(3).Dword(0xFFFFFF9F)
                                .Word(0);
-    EXPECT_EQ(StoreBullet(style), expected);
+    EXPECT_EQ(Store(style), expected);
 
     for (int n = 0; n < 15; ++n) {
         CBulletStyle saved;
         saved.SetPredefined(n);
         CBulletStyle loaded;
         loaded.Set("Courier", 'x');
-        ASSERT_EQ(LoadBullet(loaded, StoreBullet(saved)), kLoaded) << n;
+        ASSERT_EQ(Load(loaded, Store(saved)), kLoaded) << n;
         EXPECT_TRUE(loaded == saved) << n;
     }
     // A saved style is read back without translation unless its typeface
@@ -161,7 +153,7 @@ TEST(BulletStyle, SavedFormByteForByte) {
     CBulletStyle plain;
     plain.Set("Courier", 'C');
     CBulletStyle loaded;
-    ASSERT_EQ(LoadBullet(loaded, StoreBullet(plain)), kLoaded);
+    ASSERT_EQ(Load(loaded, Store(plain)), kLoaded);
     ExpectBullet(loaded, "Courier", 'C');
 }
 
@@ -183,7 +175,7 @@ TEST(BulletStyle, OlderRecordsAreTranslated) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         CBulletStyle style;
-        ASSERT_EQ(LoadBullet(style, r.bytes), kLoaded);
+        ASSERT_EQ(Load(style, r.bytes), kLoaded);
         ExpectBullet(style, r.typeface, r.character);
     }
 }
@@ -191,7 +183,7 @@ TEST(BulletStyle, OlderRecordsAreTranslated) {
 TEST(BulletStyle, DamagedRecordsAreRefusedAndChangeNothing) {
     CBulletStyle saved;
     saved.SetPredefined(6);
-    const Bytes whole = StoreBullet(saved);
+    const Bytes whole = Store(saved);
     std::vector<std::pair<std::string, Bytes>> cases = {
         {"version 2", BulletBag(2, {{1, 3}}, "Symbol")},
         {"version 0", BulletBag(0, {{1, 3}}, "Symbol")},
@@ -203,7 +195,7 @@ TEST(BulletStyle, DamagedRecordsAreRefusedAndChangeNothing) {
     for (const auto& [name, bytes] : cases) {
         CBulletStyle style;
         style.SetPredefined(11);
-        const int cause = LoadBullet(style, bytes);
+        const int cause = Load(style, bytes);
         EXPECT_TRUE(cause == CArchiveException::genericException || cause == CArchiveException::endOfFile)
             << name << ": " << cause;
         ExpectPredefined(style, 11);

@@ -62,7 +62,7 @@ protected:
         platform::testing::ClearRecordedMessageBoxes();
     }
     std::string File(const std::string& name, const Bytes& bytes) {
-        WriteFile(Path(name), bytes);
+        Write(name, std::string(bytes.begin(), bytes.end()));
         return Path(name);
     }
     std::vector<std::string> Messages() {
@@ -173,15 +173,11 @@ TEST(MultiFmtImage, SavedFormOfEachKind) {
     // then the DIB's size and bytes.
     CMultiFmtImage small;
     {
-        CMemFile file;
         const Bytes dib = DibBytes(50, 50);
-        CArchive ar(&file, CArchive::store);
-        ar << (DWORD)1 << (DWORD)2 << (DWORD)3 << (DWORD)4 << (DWORD)2 << (DWORD)dib.size();
-        ar.Write(dib.data(), (UINT)dib.size());
-        ar.Close();
-        Bytes bytes((size_t)file.GetLength());
-        file.SeekToBegin();
-        file.Read(bytes.data(), (UINT)bytes.size());
+        const Bytes bytes = StoreWith([&](CArchive& ar) {
+            ar << (DWORD)1 << (DWORD)2 << (DWORD)3 << (DWORD)4 << (DWORD)2 << (DWORD)dib.size();
+            ar.Write(dib.data(), (UINT)dib.size());
+        });
         ASSERT_EQ(Load(small, bytes), kLoaded);
         EXPECT_EQ(small.GetImageType(), CMultiFmtImage::TYPE_DIB);
         EXPECT_EQ(small.GetRect(), CRect(1, 2, 3, 4));

@@ -5,7 +5,6 @@
 #include <afxwin.h>
 #include <atlimage.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,11 +93,6 @@ inline Bytes EnhancedMetafile(int w, int h, COLORREF colour) {
     GetEnhMetaFileBits(emf, size, bytes.data());
     DeleteEnhMetaFile(emf);
     return bytes;
-}
-
-inline void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                (std::streamsize)bytes.size());
 }
 
 // A JPEG file of a w x h picture of one colour.

@@ -3,7 +3,7 @@
 // loads again and stores to the same bytes.
 #include "BagFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "KvMapWordToThings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 // string lengths at the prefix boundaries, a wide string, and damaged bags.
 #include "BagFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "KvMapWordToThings.h"
 
 #include <string>
@@ -15,11 +15,11 @@ int WriteSeedCorpus(const char* dir) {
     int n = 0;
 
     CKvMapWordToThings empty;
-    n += WriteSeed(folder, "empty", StoreOf(empty));
+    n += WriteSeed(folder, "empty", Store(empty));
 
     CKvMapWordToThings version;
     version.SetAt(0, 2);
-    n += WriteSeed(folder, "version", StoreOf(version));
+    n += WriteSeed(folder, "version", Store(version));
 
     CKvMapWordToThings full;
     full.SetAt(0, 1);
@@ -30,13 +30,13 @@ int WriteSeedCorpus(const char* dir) {
     BYTE blob[] = {1, 2, 3, 4, 5};
     full.SetAt(5, blob, sizeof blob);
     full.SetAt(6, nullptr, 0);
-    const Bytes fullBytes = StoreOf(full);
+    const Bytes fullBytes = Store(full);
     n += WriteSeed(folder, "all-sections", fullBytes);
 
     CKvMapWordToThings longStrings;
     longStrings.SetAt(1, CString(std::string(254, 'a').c_str()));
     longStrings.SetAt(2, CString(std::string(255, 'b').c_str()));
-    n += WriteSeed(folder, "string-prefixes", StoreOf(longStrings));
+    n += WriteSeed(folder, "string-prefixes", Store(longStrings));
 
     // A wide string: FF FE FF, the length 2, then UTF-16 units.
     n += WriteSeed(folder, "wide-string",
@@ -44,7 +44,7 @@ int WriteSeedCorpus(const char* dir) {
 
     CKvMapWordToStr map;
     map.SetAt(3, "three");
-    n += WriteSeed(folder, "string-map", StoreOf(map));
+    n += WriteSeed(folder, "string-map", Store(map));
 
     n += WriteSeed(folder, "bag-version-2", Poke(fullBytes, 0, 2));
     n += WriteSeed(folder, "string-map-version-3", Poke(fullBytes, 2, 3));

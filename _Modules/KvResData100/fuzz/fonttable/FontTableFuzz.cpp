@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "FontTable.h"
 
 namespace {
@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CXFontTable table;
     if (archive_fuzz::LoadFrom(table, input)) {
         CheckFaces(table);
-        if (archive_fuzz::StoreOf(table).size() != 1136) std::abort();
+        if (archive_fuzz::Store(table).size() != 1136) std::abort();
         archive_fuzz::CheckStoresStably(table);
     }
     CCharAtt entry;
-    if (archive_fuzz::LoadFrom(entry, input) && archive_fuzz::StoreOf(entry).size() != 86) std::abort();
+    if (archive_fuzz::LoadFrom(entry, input) && archive_fuzz::Store(entry).size() != 86) std::abort();
     return 0;
 }

@@ -3,7 +3,7 @@
 // faces and underline codes, and damaged tables.
 #include "FontTableFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "FontTable.h"
 
 namespace fonttable_fuzz {
@@ -14,7 +14,7 @@ int WriteSeedCorpus(const char* dir) {
     int n = 0;
 
     CXFontTable defaults;
-    const Bytes defaultBytes = StoreOf(defaults);
+    const Bytes defaultBytes = Store(defaults);
     n += WriteSeed(folder, "default", defaultBytes);
 
     CXFontTable styled;
@@ -27,7 +27,7 @@ int WriteSeedCorpus(const char* dir) {
     }
     styled[3].SetTypeface("*Tms", 0);
     styled[4].SetTypeface("*Helv", 0);
-    const Bytes styledBytes = StoreOf(styled);
+    const Bytes styledBytes = Store(styled);
     n += WriteSeed(folder, "styled", styledBytes);
 
     // Version 1 with eight entries: the bag's version value is at byte 10.
@@ -38,7 +38,7 @@ int WriteSeedCorpus(const char* dir) {
     CCharAtt entry;
     entry.SetTypeface("*Tms", 0);
     entry.SetUnderlineType(CTriStateUnderlineType::UNDERLINE_DOTTED);
-    n += WriteSeed(folder, "entry", StoreOf(entry));
+    n += WriteSeed(folder, "entry", Store(entry));
 
     n += WriteSeed(folder, "version-3", Poke(defaultBytes, 10, 3));
     n += WriteSeed(folder, "fourteen-entries", Poke(defaultBytes, 16, 14));

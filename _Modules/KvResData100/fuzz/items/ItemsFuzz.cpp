@@ -4,7 +4,7 @@
 // same bytes; a loaded heading format has one of its three separators.
 #include "ItemsFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "BulletStyle.h"
 #include "FmtHeadings.h"
 

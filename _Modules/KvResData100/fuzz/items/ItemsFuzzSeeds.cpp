@@ -3,7 +3,7 @@
 // damaged ones.
 #include "ItemsFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "BulletStyle.h"
 #include "FmtHeadings.h"
 #include "KvMapWordToThings.h"
@@ -18,7 +18,7 @@ int WriteSeedCorpus(const char* dir) {
     CFmtHeadings headings;
     headings.SetSeparator(CFmtHeadings::SEPARATOR_SPACE_COLON);
     headings.SetChronological(FALSE);
-    const Bytes headingBytes = StoreOf(headings);
+    const Bytes headingBytes = Store(headings);
     n += WriteSeed(folder, "headings", headingBytes);
     // The version value is at byte 10, the separator's at byte 16.
     n += WriteSeed(folder, "headings-version-2", Poke(headingBytes, 10, 2));
@@ -26,7 +26,7 @@ int WriteSeedCorpus(const char* dir) {
 
     CBulletStyle bullet;
     bullet.SetPredefined(6);
-    const Bytes bulletBytes = StoreOf(bullet);
+    const Bytes bulletBytes = Store(bullet);
     n += WriteSeed(folder, "bullet", bulletBytes);
     n += WriteSeed(folder, "bullet-cut", Cut(bulletBytes, bulletBytes.size() - 3));
 
@@ -35,13 +35,13 @@ int WriteSeedCorpus(const char* dir) {
     legacy.SetAt(1, 4);
     legacy.SetAt(2, CString("Varmel Bullets"));
     legacy.SetAt(3, 'K');
-    n += WriteSeed(folder, "bullet-legacy", StoreOf(legacy));
+    n += WriteSeed(folder, "bullet-legacy", Store(legacy));
 
     CPlainItem item;
     item[0]->Set("Software engineer");
     item[1]->Set("Y");
     item[2]->Set("1998");
-    const Bytes itemBytes = StoreOf(item);
+    const Bytes itemBytes = Store(item);
     n += WriteSeed(folder, "item", itemBytes);
     n += WriteSeed(folder, "item-cut", Cut(itemBytes, itemBytes.size() - 2));
     // The count in its long form, far beyond the data.

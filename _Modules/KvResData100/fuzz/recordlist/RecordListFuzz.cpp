@@ -4,7 +4,7 @@
 // same bytes.
 #include "RecordListFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "Records.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // lists.
 #include "RecordListFuzz.h"
 
-#include "ArchiveFuzz.h"
+#include "../ArchiveFuzz.h"
 #include "Records.h"
 
 namespace {
@@ -26,13 +26,13 @@ int WriteSeedCorpus(const char* dir) {
     int n = 0;
 
     CRecordList empty;
-    n += WriteSeed(folder, "empty", StoreOf(empty));
+    n += WriteSeed(folder, "empty", Store(empty));
 
     CRecordList contacts;
     contacts.AddTail(Contact("Acme", "Doe", "555"));
     contacts.AddTail(Contact("Bolt", "Roe", "556"));
     contacts.AddTail(Contact("Cogs", "Poe", "557"));
-    const Bytes contactBytes = StoreOf(contacts);
+    const Bytes contactBytes = Store(contacts);
     n += WriteSeed(folder, "contacts", contactBytes);
 
     CRecordList mixed;
@@ -41,7 +41,7 @@ int WriteSeedCorpus(const char* dir) {
     record->Add("two");
     mixed.AddTail(record);
     mixed.AddTail(Contact("Dyes", "Moe", "558"));
-    n += WriteSeed(folder, "mixed", StoreOf(mixed));
+    n += WriteSeed(folder, "mixed", Store(mixed));
 
     // The class name's first letter changed, and the schema changed.
     n += WriteSeed(folder, "unknown-class", Poke(contactBytes, 24, 'X'));
