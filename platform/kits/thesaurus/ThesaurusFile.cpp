@@ -50,13 +50,6 @@ std::string Trim(std::string s) {
     return s.substr(first);
 }
 
-std::string IconvName(std::string encoding) {
-    encoding = Trim(std::move(encoding));
-    if (encoding.empty()) return "ISO-8859-1";
-    if (encoding.rfind("microsoft-", 0) == 0) return encoding.substr(10);
-    return encoding;
-}
-
 // A term without the annotations that follow it ("dwelling (generic
 // term)", "chata (pot.) (pojęcie podrzędne)"); tells whether one of them
 // marks an antonym.
@@ -118,7 +111,7 @@ int ThesaurusFile::Open(const std::string& hostPath) {
             index = first;
             data = second;
         } else if (keyword == "charset" && second.empty() && first.size() == 1 && first[0] >= '1' && first[0] <= '9') {
-            charSet_ = CharSetName(first[0] - '0');
+            charSet_ = kits::CharSetIconvName(first[0] - '0');
         } else if (keyword == "hunspell" && second.empty() && PlainName(first)) {
             dictionary = first;
         } else {
@@ -141,7 +134,7 @@ int ThesaurusFile::Open(const std::string& hostPath) {
     if (!IndexLooksRight(indexPath_)) return WTHES_BAD_THESAURUS_ERR;
     mythes_ = std::make_unique<MyThes>(indexPath_.c_str(), dataPath_.c_str());
     const char* enc = mythes_->get_th_encoding();
-    encoding_ = IconvName(enc ? enc : "");
+    encoding_ = kits::IconvEncodingName(enc ? enc : "");
     if (!Recode("a", charSet_, encoding_)) return WTHES_BAD_THESAURUS_ERR;
 
     if (!dictionary.empty()) {
@@ -198,7 +191,7 @@ std::vector<std::string> ThesaurusFile::BaseForms(const std::string& utf8) {
         stemmerTried_ = true;
         stemmer_ = std::make_unique<Hunspell>(affPath_.c_str(), dicPath_.c_str());
     }
-    std::string dictionaryEncoding = IconvName(stemmer_->get_dict_encoding());
+    std::string dictionaryEncoding = kits::IconvEncodingName(stemmer_->get_dict_encoding());
     std::optional<std::string> word = Recode(utf8, "UTF-8", dictionaryEncoding);
     if (!word) return out;
     for (const std::string& stem : stemmer_->stem(*word)) {
