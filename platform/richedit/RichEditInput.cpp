@@ -111,11 +111,7 @@ void RichEditControl::OnKeyDown(UINT vk) {
         text_.MoveCaret(pos, extend);
         text_.StopGrouping();
         insertFormatSet_ = false;
-        ScrollCaretIntoView();
-        UpdateScrollBars();
-        Invalidate();
-        PlaceCaret();
-        ReportSelection();
+        ShowSelection();
     };
     auto verticalMove = [&](int lines) {
         const int line = layout_.LineFromChar(caret);
@@ -245,21 +241,13 @@ void RichEditControl::OnMouseDown(POINT pt, bool shift, bool doubleClick) {
     insertFormatSet_ = false;
     tracking_ = true;
     SetCapture(hwnd_);
-    ScrollCaretIntoView();
-    UpdateScrollBars();
-    Invalidate();
-    PlaceCaret();
-    ReportSelection();
+    ShowSelection();
 }
 
 void RichEditControl::OnMouseMove(POINT pt) {
     if (!tracking_) return;
     text_.MoveCaret(CharAtPoint(pt), true);
-    ScrollCaretIntoView();
-    UpdateScrollBars();
-    Invalidate();
-    PlaceCaret();
-    ReportSelection();
+    ShowSelection();
 }
 
 void RichEditControl::OnMouseUp() {
