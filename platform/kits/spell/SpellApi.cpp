@@ -4,7 +4,7 @@
 
 #include "CharSet.h"
 #include "DictionaryCache.h"
-#include "SessionTable.h"
+#include "../common/SessionTable.h"
 #include "SpellSession.h"
 #include "WordScanner.h"
 
