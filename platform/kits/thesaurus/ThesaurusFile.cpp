@@ -1,6 +1,7 @@
 #include "ThesaurusFile.h"
 
 #include "ThesaurusText.h"
+#include "../common/WordListFiles.h"
 
 #include <platform/kits/thesaurus.h>
 #include <platform/text.h>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::thesaurus {
 
@@ -26,15 +26,7 @@ constexpr long kMaxIndexWords = 20'000'000;
 constexpr size_t kMaxSuggestions = 20;
 constexpr long kMaxMeanings = 10'000;
 
-bool Readable(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
-}
-
-std::string Folder(const char* variable, const char* fallback) {
-    const char* dir = std::getenv(variable);
-    return dir && *dir ? dir : fallback;
-}
+using kits::ReadableFile;
 
 bool PlainName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return false;
@@ -122,7 +114,7 @@ int ThesaurusFile::Open(const std::string& hostPath) {
 
     // Names with a folder in them are paths, from the file's own folder.
     std::string own = hostPath.substr(0, hostPath.find_last_of('/') + 1);
-    std::string systemFolder = Folder("CVDESK_MYTHES_DIR", "/usr/share/mythes");
+    std::string systemFolder = kits::FolderFromEnvironment("CVDESK_MYTHES_DIR", "/usr/share/mythes");
     auto resolve = [&](const std::string& name) {
         if (name.find_first_of("/\\") == std::string::npos) return systemFolder + "/" + name;
         std::string p = HostPath(name);
@@ -130,7 +122,7 @@ int ThesaurusFile::Open(const std::string& hostPath) {
     };
     indexPath_ = resolve(index);
     dataPath_ = resolve(data);
-    if (!Readable(indexPath_) || !Readable(dataPath_)) return WTHES_FILE_NOT_FOUND_ERR;
+    if (!ReadableFile(indexPath_) || !ReadableFile(dataPath_)) return WTHES_FILE_NOT_FOUND_ERR;
     if (!IndexLooksRight(indexPath_)) return WTHES_BAD_THESAURUS_ERR;
     mythes_ = std::make_unique<MyThes>(indexPath_.c_str(), dataPath_.c_str());
     const char* enc = mythes_->get_th_encoding();
@@ -138,8 +130,8 @@ int ThesaurusFile::Open(const std::string& hostPath) {
     if (!Recode("a", charSet_, encoding_)) return WTHES_BAD_THESAURUS_ERR;
 
     if (!dictionary.empty()) {
-        std::string base = Folder("CVDESK_HUNSPELL_DIR", "/usr/share/hunspell") + "/" + dictionary;
-        if (Readable(base + ".aff") && Readable(base + ".dic")) {
+        std::string base = kits::HunspellFolder() + "/" + dictionary;
+        if (ReadableFile(base + ".aff") && ReadableFile(base + ".dic")) {
             affPath_ = base + ".aff";
             dicPath_ = base + ".dic";
         }
