@@ -102,6 +102,9 @@ public:
     void Copy() const;
     void Cut();
     void Paste();
+    // The clipboard's CF_TEXT as it stands; empty when there is none or the
+    // clipboard cannot be opened.
+    std::string ClipboardText() const;
     void Clear();
     bool Undo();
     bool Redo();

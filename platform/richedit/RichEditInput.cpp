@@ -324,8 +324,13 @@ void RichEditControl::Paste() {
         MessageBeep(MB_OK);
         return;
     }
-    if (!OpenClipboard(hwnd_)) return;
+    const std::string text = ClipboardText();
+    if (!text.empty()) ReplaceSelection(text, RichText::EditKind::Replace);
+}
+
+std::string RichEditControl::ClipboardText() const {
     std::string text;
+    if (!OpenClipboard(hwnd_)) return text;
     if (HANDLE h = GetClipboardData(CF_TEXT)) {
         if (const char* p = static_cast<const char*>(GlobalLock(h))) {
             text.assign(p, strnlen(p, GlobalSize(h)));
@@ -333,7 +338,7 @@ void RichEditControl::Paste() {
         }
     }
     CloseClipboard();
-    if (!text.empty()) ReplaceSelection(text, RichText::EditKind::Replace);
+    return text;
 }
 
 }  // namespace platform::richedit
