@@ -9,6 +9,7 @@
 #include <platform/user/WindowObject.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace richedit_test {
@@ -98,6 +99,46 @@ TEST_F(RichEditObjects, RangesReadAndReplaceTextInUtf16) {
     r->GetEnd(&t);
     EXPECT_EQ(s, 4);
     EXPECT_EQ(t, 11);
+    r->Release();
+    doc->Release();
+}
+
+TEST_F(RichEditObjects, RangesCopyAndPasteThroughTheClipboard) {
+    HWND e = Make(ES_MULTILINE, "one two");
+    ITextDocument* doc = DocumentOf(e);
+    ASSERT_NE(doc, nullptr);
+    SendMessageA(e, EM_SETSEL, 1, 1);
+    ITextRange* r = nullptr;
+    ASSERT_EQ(doc->Range(4, 7, &r), S_OK);
+    ASSERT_EQ(r->Copy(nullptr), S_OK);
+    DWORD s = 0, t = 0;
+    SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&t));
+    EXPECT_EQ(s, 1u);  // copying leaves the selection where it was
+    EXPECT_EQ(t, 1u);
+    // The pasted text replaces the range, its CR LF becoming one paragraph
+    // end, and the range collapses after it.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const char pasted[] = "x\r\ny";
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
+    std::memcpy(GlobalLock(g), pasted, sizeof pasted);
+    GlobalUnlock(g);
+    SetClipboardData(CF_TEXT, g);
+    CloseClipboard();
+    r->SetRange(0, 3);
+    ASSERT_EQ(r->Paste(nullptr, 0), S_OK);
+    EXPECT_EQ(TextOf(e), "x\r\ny two");
+    LONG a = -1, b = -1;
+    r->GetStart(&a);
+    r->GetEnd(&b);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 3);
+    // The copied text went out as the clipboard's CF_TEXT: pasting it back.
+    r->SetRange(4, 7);
+    ASSERT_EQ(r->Copy(nullptr), S_OK);
+    r->SetRange(0, 0);
+    ASSERT_EQ(r->Paste(nullptr, 0), S_OK);
+    EXPECT_EQ(TextOf(e), "twox\r\ny two");
     r->Release();
     doc->Release();
 }
