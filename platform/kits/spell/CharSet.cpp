@@ -84,8 +84,7 @@ std::string CharSet::Upper(std::string_view word) const {
     return s;
 }
 
-std::string CharSet::Capitalised(std::string_view word) const {
-    std::string s = Lower(word);
+std::string CharSet::WithFirstLetterUpper(std::string s) const {
     for (char& c : s) {
         if (IsLetter(static_cast<unsigned char>(c))) {
             c = static_cast<char>(ToUpper(static_cast<unsigned char>(c)));
@@ -94,6 +93,8 @@ std::string CharSet::Capitalised(std::string_view word) const {
     }
     return s;
 }
+
+std::string CharSet::Capitalised(std::string_view word) const { return WithFirstLetterUpper(Lower(word)); }
 
 CharSet::Case CharSet::CaseOf(std::string_view word) const {
     int letters = 0, capitals = 0;
@@ -116,16 +117,7 @@ CharSet::Case CharSet::CaseOf(std::string_view word) const {
 std::string CharSet::WithCaseOf(std::string_view word, Case pattern) const {
     switch (pattern) {
     case Case::Upper: return Upper(word);
-    case Case::Initial: {
-        std::string s(word);
-        for (char& c : s) {
-            if (IsLetter(static_cast<unsigned char>(c))) {
-                c = static_cast<char>(ToUpper(static_cast<unsigned char>(c)));
-                break;
-            }
-        }
-        return s;
-    }
+    case Case::Initial: return WithFirstLetterUpper(std::string(word));
     default: return std::string(word);
     }
 }

@@ -40,6 +40,8 @@ public:
 
 private:
     explicit CharSet(int part);
+    // `s` with its first letter in capitals.
+    std::string WithFirstLetterUpper(std::string s) const;
 
     int part_;
     std::string iconvName_;
