@@ -9,7 +9,6 @@
 #include <platform/user/WindowObject.h>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 
 namespace richedit_test {
@@ -117,14 +116,7 @@ TEST_F(RichEditObjects, RangesCopyAndPasteThroughTheClipboard) {
     EXPECT_EQ(t, 1u);
     // The pasted text replaces the range, its CR LF becoming one paragraph
     // end, and the range collapses after it.
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const char pasted[] = "x\r\ny";
-    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
-    std::memcpy(GlobalLock(g), pasted, sizeof pasted);
-    GlobalUnlock(g);
-    SetClipboardData(CF_TEXT, g);
-    CloseClipboard();
+    SetClipboardText("x\r\ny");
     r->SetRange(0, 3);
     ASSERT_EQ(r->Paste(nullptr, 0), S_OK);
     EXPECT_EQ(TextOf(e), "x\r\ny two");
@@ -136,6 +128,7 @@ TEST_F(RichEditObjects, RangesCopyAndPasteThroughTheClipboard) {
     // The copied text went out as the clipboard's CF_TEXT: pasting it back.
     r->SetRange(4, 7);
     ASSERT_EQ(r->Copy(nullptr), S_OK);
+    EXPECT_EQ(ClipboardText(), "two");
     r->SetRange(0, 0);
     ASSERT_EQ(r->Paste(nullptr, 0), S_OK);
     EXPECT_EQ(TextOf(e), "twox\r\ny two");
