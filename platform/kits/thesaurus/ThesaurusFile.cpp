@@ -77,14 +77,12 @@ bool IndexLooksRight(const std::string& path) {
 ThesaurusFile::~ThesaurusFile() = default;
 
 int ThesaurusFile::Open(const std::string& hostPath) {
-    struct stat st {};
-    if (stat(hostPath.c_str(), &st) != 0) return WTHES_FILE_NOT_FOUND_ERR;
-    if (!S_ISREG(st.st_mode) || st.st_size > kMaxThesaurusFile) return WTHES_FILE_READ_ERR;
-    std::ifstream in(hostPath, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (!in && !in.eof()) return WTHES_FILE_READ_ERR;
-    std::string content = buf.str();
+    std::string content;
+    switch (kits::ReadWordListFile(hostPath, kMaxThesaurusFile, content)) {
+    case kits::WordListRead::Missing: return WTHES_FILE_NOT_FOUND_ERR;
+    case kits::WordListRead::Unreadable: return WTHES_FILE_READ_ERR;
+    case kits::WordListRead::Ok: break;
+    }
     if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);  // a UTF-8 mark from an editor
     for (unsigned char c : content)
         if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return WTHES_FILE_READ_ERR;
