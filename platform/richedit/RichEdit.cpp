@@ -488,11 +488,7 @@ LRESULT RichEditControl::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
         text_.SetSel(a, b);
         text_.StopGrouping();
         insertFormatSet_ = false;
-        ScrollCaretIntoView();
-        UpdateScrollBars();
-        Invalidate();
-        PlaceCaret();
-        ReportSelection();
+        ShowSelection();
         return text_.SelEnd();
     }
     case EM_HIDESELECTION:

@@ -45,6 +45,9 @@ public:
     // into view, repaints, and tells the parent (EN_UPDATE, EN_CHANGE,
     // EN_MAXTEXT when the limit cut it, EN_SELCHANGE).
     void AfterEdit(bool changed, bool whole, bool notifyChange = true);
+    // After the selection alone moved: scrolls the caret into view,
+    // repaints and reports the selection.
+    void ShowSelection() { AfterEdit(false, true); }
     // The text between two positions as the model holds it, for the
     // messages that read text out.
     LONG CopyOut(const std::string& text, char* out, size_t room) const;
@@ -99,6 +102,9 @@ public:
     void Copy() const;
     void Cut();
     void Paste();
+    // The clipboard's CF_TEXT as it stands; empty when there is none or the
+    // clipboard cannot be opened.
+    std::string ClipboardText() const;
     void Clear();
     bool Undo();
     bool Redo();

@@ -111,11 +111,7 @@ void RichEditControl::OnKeyDown(UINT vk) {
         text_.MoveCaret(pos, extend);
         text_.StopGrouping();
         insertFormatSet_ = false;
-        ScrollCaretIntoView();
-        UpdateScrollBars();
-        Invalidate();
-        PlaceCaret();
-        ReportSelection();
+        ShowSelection();
     };
     auto verticalMove = [&](int lines) {
         const int line = layout_.LineFromChar(caret);
@@ -245,21 +241,13 @@ void RichEditControl::OnMouseDown(POINT pt, bool shift, bool doubleClick) {
     insertFormatSet_ = false;
     tracking_ = true;
     SetCapture(hwnd_);
-    ScrollCaretIntoView();
-    UpdateScrollBars();
-    Invalidate();
-    PlaceCaret();
-    ReportSelection();
+    ShowSelection();
 }
 
 void RichEditControl::OnMouseMove(POINT pt) {
     if (!tracking_) return;
     text_.MoveCaret(CharAtPoint(pt), true);
-    ScrollCaretIntoView();
-    UpdateScrollBars();
-    Invalidate();
-    PlaceCaret();
-    ReportSelection();
+    ShowSelection();
 }
 
 void RichEditControl::OnMouseUp() {
@@ -336,8 +324,13 @@ void RichEditControl::Paste() {
         MessageBeep(MB_OK);
         return;
     }
-    if (!OpenClipboard(hwnd_)) return;
+    const std::string text = ClipboardText();
+    if (!text.empty()) ReplaceSelection(text, RichText::EditKind::Replace);
+}
+
+std::string RichEditControl::ClipboardText() const {
     std::string text;
+    if (!OpenClipboard(hwnd_)) return text;
     if (HANDLE h = GetClipboardData(CF_TEXT)) {
         if (const char* p = static_cast<const char*>(GlobalLock(h))) {
             text.assign(p, strnlen(p, GlobalSize(h)));
@@ -345,7 +338,7 @@ void RichEditControl::Paste() {
         }
     }
     CloseClipboard();
-    if (!text.empty()) ReplaceSelection(text, RichText::EditKind::Replace);
+    return text;
 }
 
 }  // namespace platform::richedit

@@ -82,20 +82,16 @@ HRESULT TextDocument::GetClientSite(LPOLECLIENTSITE* lplpolesite) {
 LONG TextDocument::GetObjectCount() { return 0; }
 LONG TextDocument::GetLinkCount() { return 0; }
 
-HRESULT TextDocument::GetObject(LONG, REOBJECT* lpreobject, DWORD) {
-    if (!lpreobject) return E_INVALIDARG;
-    return E_INVALIDARG;  // no object has that index
-}
+HRESULT TextDocument::GetObject(LONG, REOBJECT*, DWORD) { return E_INVALIDARG; }  // no object has any index
 
 HRESULT TextDocument::InsertObject(REOBJECT*) { return E_NOTIMPL; }
 HRESULT TextDocument::ConvertObject(LONG, REFCLSID, LPCSTR) { return E_INVALIDARG; }
 HRESULT TextDocument::ActivateAs(REFCLSID, REFCLSID) { return E_NOTIMPL; }
 
-HRESULT TextDocument::SetHostNames(LPCSTR lpstrContainerApp, LPCSTR lpstrContainerObj) {
-    if (!lpstrContainerApp) return E_INVALIDARG;
-    hostApp_ = lpstrContainerApp;
-    hostObj_ = lpstrContainerObj ? lpstrContainerObj : "";
-    return S_OK;
+// The names are for the objects embedded in the text, and the control
+// embeds none: nothing keeps them.
+HRESULT TextDocument::SetHostNames(LPCSTR lpstrContainerApp, LPCSTR) {
+    return lpstrContainerApp ? S_OK : E_INVALIDARG;
 }
 
 HRESULT TextDocument::SetLinkAvailable(LONG, BOOL) { return E_INVALIDARG; }

@@ -109,7 +109,6 @@ private:
     ~TextDocument() = default;
     std::atomic<HWND> hwnd_;
     std::atomic<ULONG> refs_{1};  // the control's
-    std::string hostApp_, hostObj_;
     std::mutex rangesMutex_;
     std::vector<TrackedEnds*> ranges_;
 };

@@ -445,17 +445,7 @@ public:
         return doc_->OnControl([&](RichEditControl& c) {
             Clamp(c);
             if (c.ReadOnly()) return E_ACCESSDENIED;
-            std::string text;
-            if (OpenClipboard(c.hwnd_)) {
-                if (HANDLE h = GetClipboardData(CF_TEXT)) {
-                    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
-                        text.assign(p, strnlen(p, GlobalSize(h)));
-                        GlobalUnlock(h);
-                    }
-                }
-                CloseClipboard();
-            }
-            const std::string model = ToModelText(text);
+            const std::string model = ToModelText(c.ClipboardText());
             c.ReplaceRange(start_, end_, model);
             start_ = end_ = start_ + static_cast<LONG>(model.size());
             return S_OK;

@@ -22,8 +22,6 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-std::string_view Trim(std::string_view s) { return TrimSettingsText(s); }
-
 // The program's folder as a host path.
 std::string ProgramFolder() {
     char module[MAX_PATH];
@@ -61,8 +59,9 @@ std::string DataFolder() {
 }
 
 std::optional<std::string> Property(std::string_view name) {
-    if (Trim(name).empty()) return std::nullopt;
-    const std::string key = Upper(Trim(name));
+    const std::string_view trimmed = TrimSettingsText(name);
+    if (trimmed.empty()) return std::nullopt;
+    const std::string key = Upper(trimmed);
     if (const char* value = std::getenv(("CVDESK_CONFIG_" + key).c_str())) return Utf8ToAnsi(value);
     const auto& properties = FileProperties();
     auto it = properties.find(key);

@@ -1,10 +1,7 @@
 #include "CharSet.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
-#include <cerrno>
-#include <cstring>
+#include <iconv.h>
 #include <locale.h>
 #include <memory>
 #include <mutex>
@@ -39,7 +36,7 @@ char32_t CodePointOf(iconv_t cd, unsigned char byte) {
 }  // namespace
 
 CharSet::CharSet(int part) : part_(part) {
-    iconvName_ = part == 1 ? "CP1252" : "ISO-8859-" + std::to_string(part);
+    iconvName_ = kits::CharSetIconvName(part);
     std::array<char32_t, 256> code{};
     iconv_t cd = iconv_open("UTF-32LE", iconvName_.c_str());
     for (int b = 0; b < 256; ++b) {
@@ -87,8 +84,7 @@ std::string CharSet::Upper(std::string_view word) const {
     return s;
 }
 
-std::string CharSet::Capitalised(std::string_view word) const {
-    std::string s = Lower(word);
+std::string CharSet::WithFirstLetterUpper(std::string s) const {
     for (char& c : s) {
         if (IsLetter(static_cast<unsigned char>(c))) {
             c = static_cast<char>(ToUpper(static_cast<unsigned char>(c)));
@@ -97,6 +93,8 @@ std::string CharSet::Capitalised(std::string_view word) const {
     }
     return s;
 }
+
+std::string CharSet::Capitalised(std::string_view word) const { return WithFirstLetterUpper(Lower(word)); }
 
 CharSet::Case CharSet::CaseOf(std::string_view word) const {
     int letters = 0, capitals = 0;
@@ -119,71 +117,9 @@ CharSet::Case CharSet::CaseOf(std::string_view word) const {
 std::string CharSet::WithCaseOf(std::string_view word, Case pattern) const {
     switch (pattern) {
     case Case::Upper: return Upper(word);
-    case Case::Initial: {
-        std::string s(word);
-        for (char& c : s) {
-            if (IsLetter(static_cast<unsigned char>(c))) {
-                c = static_cast<char>(ToUpper(static_cast<unsigned char>(c)));
-                break;
-            }
-        }
-        return s;
-    }
+    case Case::Initial: return WithFirstLetterUpper(std::string(word));
     default: return std::string(word);
     }
-}
-
-std::string IconvEncodingName(std::string_view dictionaryEncoding) {
-    std::string name(dictionaryEncoding);
-    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.empty()) return "ISO-8859-1";  // a dictionary that names none
-    if (lower.rfind("microsoft-", 0) == 0) return name.substr(10);
-    return name;
-}
-
-Converter::Converter(const std::string& from, const std::string& to) {
-    auto same = [](const std::string& a, const std::string& b) {
-        auto key = [](const std::string& s) {
-            std::string k;
-            for (unsigned char c : s)
-                if (std::isalnum(c)) k += static_cast<char>(std::tolower(c));
-            return k;
-        };
-        return key(a) == key(b);
-    };
-    if (same(from, to)) {
-        identity_ = true;
-        return;
-    }
-    cd_ = iconv_open(to.c_str(), from.c_str());
-}
-
-Converter::~Converter() {
-    if (!identity_ && cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-}
-
-std::optional<std::string> Converter::Convert(std::string_view text) const {
-    if (identity_) return std::string(text);
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string out(text.size() * 4 + 8, '\0');
-    char* inp = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* outp = out.data();
-    size_t outLeft = out.size();
-    while (inLeft > 0) {
-        if (iconv(cd_, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1)) break;
-        if (errno != E2BIG) return std::nullopt;
-        size_t used = static_cast<size_t>(outp - out.data());
-        out.resize(out.size() * 2);
-        outp = out.data() + used;
-        outLeft = out.size() - used;
-    }
-    if (iconv(cd_, nullptr, nullptr, &outp, &outLeft) == static_cast<size_t>(-1)) return std::nullopt;
-    out.resize(static_cast<size_t>(outp - out.data()));
-    return out;
 }
 
 }  // namespace platform::spell

@@ -3,9 +3,8 @@
 // apostrophes of each, and the conversion of words to a dictionary's own
 // encoding and back.
 #pragma once
-#include <iconv.h>
+#include "../common/Recode.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +40,8 @@ public:
 
 private:
     explicit CharSet(int part);
+    // `s` with its first letter in capitals.
+    std::string WithFirstLetterUpper(std::string s) const;
 
     int part_;
     std::string iconvName_;
@@ -49,26 +50,7 @@ private:
     unsigned char upper_[256] = {};
 };
 
-// The iconv name of an encoding as a dictionary names it ("ISO8859-2",
-// "UTF-8", "microsoft-cp1251").
-std::string IconvEncodingName(std::string_view dictionaryEncoding);
-
-// A one-way conversion between two encodings.  Not shareable between
-// threads: its owner serialises the calls.
-class Converter {
-public:
-    Converter(const std::string& from, const std::string& to);
-    ~Converter();
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool Valid() const { return identity_ || cd_ != reinterpret_cast<iconv_t>(-1); }
-    // The text converted; nothing when a character has no counterpart.
-    std::optional<std::string> Convert(std::string_view text) const;
-
-private:
-    bool identity_ = false;
-    iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
-};
+using kits::Converter;
+using kits::IconvEncodingName;
 
 }  // namespace platform::spell

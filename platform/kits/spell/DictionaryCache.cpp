@@ -1,6 +1,7 @@
 #include "DictionaryCache.h"
 
 #include "CharSet.h"
+#include "../common/WordListFiles.h"
 
 #include <hunspell.hxx>
 
@@ -8,20 +9,15 @@
 #include <cstdlib>
 #include <list>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::spell {
 
 namespace {
 
+using kits::ReadableFile;
+
 // Dictionaries kept loaded after their last lexicon closed.
 constexpr size_t kKeptUnused = 4;
-
-bool ReadableFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
-}
 
 struct Cache {
     std::mutex mutex;
@@ -70,11 +66,6 @@ std::vector<std::string> Dictionary::Stems(const std::string& word) {
     return hunspell_->stem(word);
 }
 
-std::string HunspellFolder() {
-    const char* dir = std::getenv("CVDESK_HUNSPELL_DIR");
-    return dir && *dir ? dir : "/usr/share/hunspell";
-}
-
 bool ValidDictionaryName(const std::string& name) {
     if (name.empty() || name.size() > 100 || name.find("..") != std::string::npos) return false;
     return std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -84,7 +75,7 @@ bool ValidDictionaryName(const std::string& name) {
 
 std::shared_ptr<Dictionary> LoadDictionary(const std::string& name) {
     if (!ValidDictionaryName(name)) return nullptr;
-    std::string base = HunspellFolder() + "/" + name;
+    std::string base = kits::HunspellFolder() + "/" + name;
     std::string aff = base + ".aff", dic = base + ".dic";
     if (!ReadableFile(aff) || !ReadableFile(dic)) return nullptr;
     char* real = realpath(dic.c_str(), nullptr);

@@ -33,9 +33,6 @@ private:
     std::string encoding_;
 };
 
-// The folder of the system's Hunspell dictionaries.
-std::string HunspellFolder();
-
 // The dictionary `name` (<name>.aff and <name>.dic of the dictionary folder),
 // loaded once for the process; null when it is not installed.
 std::shared_ptr<Dictionary> LoadDictionary(const std::string& name);

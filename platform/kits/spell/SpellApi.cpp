@@ -4,7 +4,8 @@
 
 #include "CharSet.h"
 #include "DictionaryCache.h"
-#include "SessionTable.h"
+#include "../common/SessionTable.h"
+#include "../common/WordListFiles.h"
 #include "SpellSession.h"
 #include "WordScanner.h"
 
@@ -13,12 +14,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::spell::CharSet;
@@ -52,21 +51,6 @@ void CopyOut(const std::string& text, LPSTR buffer, LONG size) {
     size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
-}
-
-enum class ReadStatus { Ok, Missing, Unreadable };
-
-ReadStatus ReadLexiconFile(const std::string& hostPath, std::string& content) {
-    struct stat st {};
-    if (stat(hostPath.c_str(), &st) != 0) return ReadStatus::Missing;
-    if (!S_ISREG(st.st_mode) || st.st_size > kMaxLexiconFile) return ReadStatus::Unreadable;
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return ReadStatus::Unreadable;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return ReadStatus::Unreadable;
-    content = buf.str();
-    return ReadStatus::Ok;
 }
 
 // The dictionary name of a main lexicon file ("hunspell <name>" as its
@@ -124,10 +108,10 @@ PLATFORM_API SHORT WINAPI SSCE_OpenLex(SHORT sid, LPCSTR fileName, LONG /*memBud
     return WithSession(sid, [&](Session& s) -> SHORT {
         if (!fileName || !*fileName) return SSCE_INVALID_ARGUMENT_ERR;
         std::string content;
-        switch (ReadLexiconFile(platform::HostPath(fileName), content)) {
-        case ReadStatus::Missing: return SSCE_FILE_NOT_FOUND_ERR;
-        case ReadStatus::Unreadable: return SSCE_FILE_READ_ERR;
-        case ReadStatus::Ok: break;
+        switch (platform::kits::ReadWordListFile(platform::HostPath(fileName), kMaxLexiconFile, content)) {
+        case platform::kits::WordListRead::Missing: return SSCE_FILE_NOT_FOUND_ERR;
+        case platform::kits::WordListRead::Unreadable: return SSCE_FILE_READ_ERR;
+        case platform::kits::WordListRead::Ok: break;
         }
         if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);  // a UTF-8 mark from an editor
         auto lex = std::make_unique<Lexicon>();

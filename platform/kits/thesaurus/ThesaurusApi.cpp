@@ -5,7 +5,7 @@
 #include "ThesaurusFile.h"
 
 // The session table is the same as the spelling kit's.
-#include "../spell/SessionTable.h"
+#include "../common/SessionTable.h"
 
 #include <platform/text.h>
 

@@ -1,6 +1,7 @@
 #include "ThesaurusFile.h"
 
 #include "ThesaurusText.h"
+#include "../common/WordListFiles.h"
 
 #include <platform/kits/thesaurus.h>
 #include <platform/text.h>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::thesaurus {
 
@@ -26,15 +26,7 @@ constexpr long kMaxIndexWords = 20'000'000;
 constexpr size_t kMaxSuggestions = 20;
 constexpr long kMaxMeanings = 10'000;
 
-bool Readable(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
-}
-
-std::string Folder(const char* variable, const char* fallback) {
-    const char* dir = std::getenv(variable);
-    return dir && *dir ? dir : fallback;
-}
+using kits::ReadableFile;
 
 bool PlainName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return false;
@@ -48,13 +40,6 @@ std::string Trim(std::string s) {
     size_t first = 0;
     while (first < s.size() && std::isspace(static_cast<unsigned char>(s[first]))) ++first;
     return s.substr(first);
-}
-
-std::string IconvName(std::string encoding) {
-    encoding = Trim(std::move(encoding));
-    if (encoding.empty()) return "ISO-8859-1";
-    if (encoding.rfind("microsoft-", 0) == 0) return encoding.substr(10);
-    return encoding;
 }
 
 // A term without the annotations that follow it ("dwelling (generic
@@ -92,14 +77,12 @@ bool IndexLooksRight(const std::string& path) {
 ThesaurusFile::~ThesaurusFile() = default;
 
 int ThesaurusFile::Open(const std::string& hostPath) {
-    struct stat st {};
-    if (stat(hostPath.c_str(), &st) != 0) return WTHES_FILE_NOT_FOUND_ERR;
-    if (!S_ISREG(st.st_mode) || st.st_size > kMaxThesaurusFile) return WTHES_FILE_READ_ERR;
-    std::ifstream in(hostPath, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (!in && !in.eof()) return WTHES_FILE_READ_ERR;
-    std::string content = buf.str();
+    std::string content;
+    switch (kits::ReadWordListFile(hostPath, kMaxThesaurusFile, content)) {
+    case kits::WordListRead::Missing: return WTHES_FILE_NOT_FOUND_ERR;
+    case kits::WordListRead::Unreadable: return WTHES_FILE_READ_ERR;
+    case kits::WordListRead::Ok: break;
+    }
     if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);  // a UTF-8 mark from an editor
     for (unsigned char c : content)
         if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return WTHES_FILE_READ_ERR;
@@ -118,7 +101,7 @@ int ThesaurusFile::Open(const std::string& hostPath) {
             index = first;
             data = second;
         } else if (keyword == "charset" && second.empty() && first.size() == 1 && first[0] >= '1' && first[0] <= '9') {
-            charSet_ = CharSetName(first[0] - '0');
+            charSet_ = kits::CharSetIconvName(first[0] - '0');
         } else if (keyword == "hunspell" && second.empty() && PlainName(first)) {
             dictionary = first;
         } else {
@@ -129,7 +112,7 @@ int ThesaurusFile::Open(const std::string& hostPath) {
 
     // Names with a folder in them are paths, from the file's own folder.
     std::string own = hostPath.substr(0, hostPath.find_last_of('/') + 1);
-    std::string systemFolder = Folder("CVDESK_MYTHES_DIR", "/usr/share/mythes");
+    std::string systemFolder = kits::FolderFromEnvironment("CVDESK_MYTHES_DIR", "/usr/share/mythes");
     auto resolve = [&](const std::string& name) {
         if (name.find_first_of("/\\") == std::string::npos) return systemFolder + "/" + name;
         std::string p = HostPath(name);
@@ -137,16 +120,16 @@ int ThesaurusFile::Open(const std::string& hostPath) {
     };
     indexPath_ = resolve(index);
     dataPath_ = resolve(data);
-    if (!Readable(indexPath_) || !Readable(dataPath_)) return WTHES_FILE_NOT_FOUND_ERR;
+    if (!ReadableFile(indexPath_) || !ReadableFile(dataPath_)) return WTHES_FILE_NOT_FOUND_ERR;
     if (!IndexLooksRight(indexPath_)) return WTHES_BAD_THESAURUS_ERR;
     mythes_ = std::make_unique<MyThes>(indexPath_.c_str(), dataPath_.c_str());
     const char* enc = mythes_->get_th_encoding();
-    encoding_ = IconvName(enc ? enc : "");
+    encoding_ = kits::IconvEncodingName(enc ? enc : "");
     if (!Recode("a", charSet_, encoding_)) return WTHES_BAD_THESAURUS_ERR;
 
     if (!dictionary.empty()) {
-        std::string base = Folder("CVDESK_HUNSPELL_DIR", "/usr/share/hunspell") + "/" + dictionary;
-        if (Readable(base + ".aff") && Readable(base + ".dic")) {
+        std::string base = kits::HunspellFolder() + "/" + dictionary;
+        if (ReadableFile(base + ".aff") && ReadableFile(base + ".dic")) {
             affPath_ = base + ".aff";
             dicPath_ = base + ".dic";
         }
@@ -198,7 +181,7 @@ std::vector<std::string> ThesaurusFile::BaseForms(const std::string& utf8) {
         stemmerTried_ = true;
         stemmer_ = std::make_unique<Hunspell>(affPath_.c_str(), dicPath_.c_str());
     }
-    std::string dictionaryEncoding = IconvName(stemmer_->get_dict_encoding());
+    std::string dictionaryEncoding = kits::IconvEncodingName(stemmer_->get_dict_encoding());
     std::optional<std::string> word = Recode(utf8, "UTF-8", dictionaryEncoding);
     if (!word) return out;
     for (const std::string& stem : stemmer_->stem(*word)) {

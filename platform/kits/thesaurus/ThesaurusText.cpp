@@ -3,30 +3,11 @@
 #include <platform/text.h>
 
 #include <algorithm>
-#include <iconv.h>
 #include <locale.h>
 #include <vector>
 #include <wctype.h>
 
 namespace platform::thesaurus {
-
-std::string CharSetName(int part) { return part == 1 ? "CP1252" : "ISO-8859-" + std::to_string(part); }
-
-std::optional<std::string> Recode(std::string_view text, const std::string& from, const std::string& to) {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(text.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* o = out.data();
-    size_t outLeft = out.size();
-    bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) &&
-              iconv(cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 std::string LowerUtf8(std::string_view text) {
     static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));

@@ -102,6 +102,40 @@ TEST_F(RichEditObjects, RangesReadAndReplaceTextInUtf16) {
     doc->Release();
 }
 
+TEST_F(RichEditObjects, RangesCopyAndPasteThroughTheClipboard) {
+    HWND e = Make(ES_MULTILINE, "one two");
+    ITextDocument* doc = DocumentOf(e);
+    ASSERT_NE(doc, nullptr);
+    SendMessageA(e, EM_SETSEL, 1, 1);
+    ITextRange* r = nullptr;
+    ASSERT_EQ(doc->Range(4, 7, &r), S_OK);
+    ASSERT_EQ(r->Copy(nullptr), S_OK);
+    DWORD s = 0, t = 0;
+    SendMessageA(e, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&t));
+    EXPECT_EQ(s, 1u);  // copying leaves the selection where it was
+    EXPECT_EQ(t, 1u);
+    // The pasted text replaces the range, its CR LF becoming one paragraph
+    // end, and the range collapses after it.
+    SetClipboardText("x\r\ny");
+    r->SetRange(0, 3);
+    ASSERT_EQ(r->Paste(nullptr, 0), S_OK);
+    EXPECT_EQ(TextOf(e), "x\r\ny two");
+    LONG a = -1, b = -1;
+    r->GetStart(&a);
+    r->GetEnd(&b);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 3);
+    // The copied text went out as the clipboard's CF_TEXT: pasting it back.
+    r->SetRange(4, 7);
+    ASSERT_EQ(r->Copy(nullptr), S_OK);
+    EXPECT_EQ(ClipboardText(), "two");
+    r->SetRange(0, 0);
+    ASSERT_EQ(r->Paste(nullptr, 0), S_OK);
+    EXPECT_EQ(TextOf(e), "twox\r\ny two");
+    r->Release();
+    doc->Release();
+}
+
 TEST_F(RichEditObjects, FontPropertiesBackedByTheCharacterRecord) {
     HWND e = Make(ES_MULTILINE, "sample text");
     ITextDocument* doc = DocumentOf(e);
