@@ -28,6 +28,23 @@ std::vector<HWND> TopLevelWindows(DWORD threadId) {
     return result;
 }
 
+HWND EnabledPopupOf(HWND top) {
+    auto lock = LockUser();
+    WindowPtr desktop = PeekWindowObject(DesktopHandle());
+    if (!desktop) return nullptr;
+    for (int depth = 0; top != nullptr && depth < 64; ++depth) {
+        HWND disabled = nullptr;
+        for (HWND h : desktop->children) {
+            WindowPtr p = PeekWindowObject(h);
+            if (!p || p->gone || p->owner != top || !p->IsVisibleStyle()) continue;
+            if (!(p->style & WS_DISABLED)) return h;
+            if (!disabled) disabled = h;
+        }
+        top = disabled;
+    }
+    return nullptr;
+}
+
 namespace {
 
 bool IsTopOfZOrder(HWND top) {

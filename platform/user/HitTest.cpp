@@ -55,9 +55,12 @@ Hit HitTestScreen(POINT screen) {
     for (int attempt = 0; attempt < 64; ++attempt) {
         HWND h = WindowUnder(screen, skip);
         if (!h) return Hit{};
-        while (!IsEnabledWindow(h)) {
-            HWND parent = ParentOf(h);
-            if (!parent) return Hit{h, HTERROR};
+        // A disabled window and everything inside it pass the mouse to
+        // the enabled window holding them; a disabled top-level window
+        // (the owner of a modal dialog) takes it all and answers HTERROR.
+        if (HWND disabled = OutermostDisabled(h)) {
+            HWND parent = ParentOf(disabled);
+            if (!parent) return Hit{disabled, HTERROR};
             h = parent;
         }
         const LRESULT code =

@@ -17,8 +17,9 @@ struct Hit {
     int code = 0;  // the WM_NCHITTEST answer (HTNOWHERE with no window)
 };
 // The window the mouse is over and its hit-test code, as the mouse input
-// finds it: a disabled child passes the mouse to its enabled ancestor, a
-// disabled top-level window answers HTERROR, and a window answering
+// finds it: a disabled child (and all inside it) passes the mouse to its
+// enabled ancestor, a disabled top-level window answers HTERROR for itself
+// and everything inside it, and a window answering
 // HTTRANSPARENT passes it to the window beneath.
 Hit HitTestScreen(POINT screen);
 

@@ -96,6 +96,21 @@ bool IsEnabledWindow(HWND hwnd) {
     return w && !w->gone && (w->style & WS_DISABLED) == 0;
 }
 
+HWND OutermostDisabled(HWND hwnd) {
+    auto lock = LockUser();
+    HWND outermost = nullptr;
+    for (int depth = 0; hwnd != nullptr && depth < 4096; ++depth) {
+        auto w = PeekWindowObject(hwnd);
+        if (!w || w->gone) break;
+        if (w->style & WS_DISABLED) outermost = hwnd;
+        if (!w->IsChildStyle() || IsDesktop(w->parent)) break;
+        hwnd = w->parent;
+    }
+    return outermost;
+}
+
+bool TakesInput(HWND hwnd) { return IsAlive(hwnd) && OutermostDisabled(hwnd) == nullptr; }
+
 bool IsVisibleWindow(HWND hwnd) {
     auto lock = LockUser();
     auto w = PeekWindowObject(hwnd);

@@ -43,6 +43,12 @@ HWND ParentOf(HWND hwnd);           // the parent of a child window; null for to
 bool IsChildWindow(HWND hwnd);
 bool IsInTree(HWND root, HWND hwnd);  // hwnd is root or one of its descendants
 bool IsEnabledWindow(HWND hwnd);
+// The outermost disabled window among hwnd and its ancestors up to its
+// top-level window; null when they are all enabled.  A window below a
+// disabled one gets no mouse or keyboard input, as a disabled window's
+// children get none on the platform.
+HWND OutermostDisabled(HWND hwnd);
+bool TakesInput(HWND hwnd);  // alive, and it and its ancestors are enabled
 bool IsVisibleWindow(HWND hwnd);    // WS_VISIBLE on it and every ancestor
 bool IsMinimizedWindow(HWND hwnd);
 DWORD StyleOf(HWND hwnd);

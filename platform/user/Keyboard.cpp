@@ -2,6 +2,7 @@
 // key presses into WM_KEYDOWN/WM_KEYUP (WM_SYSKEYDOWN/WM_SYSKEYUP with Alt
 // held, for F10, and when no window has the focus: then to the active
 // window) and text into WM_CHAR, queued for the focus window's thread.
+// A focus inside a disabled window takes none of it.
 #include "HookChain.h"
 #include "InputState.h"
 #include "KeyState.h"
@@ -58,6 +59,12 @@ void InjectKey(UINT vk, bool down, UINT scanCode, bool extended, bool textFollow
     if (noFocus) target = state.active;
     const DWORD thread = input::ThreadOf(target);
     if (thread == 0) return;
+    if (!input::TakesInput(target)) {
+        // Inside a disabled window (the owner of a modal dialog): the key
+        // goes nowhere, though the key state still follows the hardware.
+        keys::QueueChanges(thread, MSG{}, std::move(changes));
+        return;
+    }
 
     // Alt with Ctrl is not a system key (Ctrl+Alt combinations reach the
     // application as ordinary keys).
@@ -91,7 +98,7 @@ void InjectKey(UINT vk, bool down, UINT scanCode, bool extended, bool textFollow
 
 void InjectText(const std::string& text) {
     const HWND target = input::Current().focus;
-    if (input::ThreadOf(target) == 0) return;
+    if (input::ThreadOf(target) == 0 || !input::TakesInput(target)) return;
     for (char c : text) {
         const SHORT key = VkKeyScanA(c);
         const UINT scan = key == -1 ? 0 : keyboard::ScanCodeOf(key & 0xFF);

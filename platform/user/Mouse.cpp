@@ -143,8 +143,13 @@ void RouteMouse(UINT clientMessage, UINT button, bool down, POINT pt, std::vecto
     if (thread == 0) return;
     if (hit == HTERROR) {
         // A disabled window gets no mouse message; its default WM_SETCURSOR
-        // handling beeps for a press.
+        // handling beeps for a press, and the press brings its modal
+        // dialog forward, which keeps the input.
         SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTERROR, clientMessage));
+        if (isPress) {
+            const HWND popup = input::EnabledPopupOf(hwnd);
+            if (popup && input::Current().active != popup) input::ActivateWindow(popup, WA_ACTIVE, false);
+        }
         keys::QueueChanges(thread, MSG{}, std::move(changes));
         return;
     }
@@ -232,7 +237,7 @@ void InjectMouseWheel(int delta, bool horizontal, POINT screen) {
     const input::FocusState state = input::Current();
     const HWND target = state.focus ? state.focus : state.active;
     const DWORD thread = input::ThreadOf(target);
-    if (thread == 0) return;
+    if (thread == 0 || !input::TakesInput(target)) return;
     MSG msg{};
     msg.hwnd = target;
     msg.message = horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;

@@ -13,7 +13,9 @@
 // Locks: the backend's own mutex guards its table of native windows and is
 // always taken after the user lock, never before it.  No window procedure,
 // message or Inject* call is made while holding it.
+#include "Activation.h"
 #include "BackendChoice.h"
+#include "InputState.h"
 #include "SdlBackendBeep.h"
 #include "SdlBackendCursor.h"
 #include "SdlBackendKeyInput.h"
@@ -188,6 +190,7 @@ public:
         FinishFocusChanges();
 
         SyncNativeWindows();
+        FollowActivation();
         ApplyCursor();
         Present();
         return !events.empty();
@@ -291,6 +294,7 @@ private:
             if (!n.want.exists) {
                 if (n.window) {
                     byId_.erase(n.id);
+                    if (askedFor_ == n.window) askedFor_ = nullptr;
                     SDL_DestroyWindow(n.window);
                 }
                 it = windows_.erase(it);
@@ -525,7 +529,17 @@ private:
         if (!t) return;
         const HWND hwnd = t->hwnd;
         switch (we.event) {
-        case SDL_WINDOWEVENT_CLOSE: PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            // A disabled window (the owner of a modal dialog) takes no
+            // input, the desktop's Close included: its dialog comes forward
+            // and keeps working, as a click on the disabled window brings it.
+            if (input::OutermostDisabled(hwnd) == nullptr) {
+                PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            } else {
+                MessageBeep(0);
+                BringModalForward(hwnd);
+            }
+            break;
         case SDL_WINDOWEVENT_EXPOSED: {
             std::lock_guard<std::mutex> guard(mutex_);
             auto it = windows_.find(hwnd);
@@ -545,8 +559,11 @@ private:
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             // Popups never become the active window, whatever focus the
-            // desktop gives them.
-            if (!t->state.popup) focusGained_ = hwnd;
+            // desktop gives them (without a window manager, SDL gives every
+            // window it shows the focus, a menu's too); the focus is still
+            // the program's.
+            focusGained_ = hwnd;
+            focusGainedPopup_ = t->state.popup;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focusLost_ = hwnd;
@@ -597,7 +614,9 @@ private:
 
     // Activation follows the desktop's focus.  Focus moving between two of
     // our windows arrives as a loss and a gain in one batch: only the gain
-    // counts.
+    // counts.  A loss counts only when no window of ours holds the focus
+    // then: the user turned to another program.  The desktop's focus on a
+    // disabled window (the owner of a modal dialog) activates its dialog.
     void FinishFocusChanges() {
         const HWND gained = focusGained_;
         const HWND lost = focusLost_;
@@ -605,12 +624,85 @@ private:
         focusLost_ = nullptr;
         DWORD processId = 0;
         if (gained) {
-            if (GetWindowThreadProcessId(gained, &processId) == GetCurrentThreadId() && GetActiveWindow() != gained) {
-                SetActiveWindow(gained);
+            haveDesktopFocus_ = true;
+            if (focusGainedPopup_) return;
+            HWND target = gained;
+            if (input::OutermostDisabled(gained) != nullptr) {
+                BringModalForward(gained);
+                return;
             }
-        } else if (lost) {
+            if (GetWindowThreadProcessId(target, &processId) == GetCurrentThreadId() && GetActiveWindow() != target) {
+                SetActiveWindow(target);
+            }
+        } else if (lost && !KeyboardFocusIsOurs() && IsShown(lost)) {
+            // (A window we hid or closed loses the focus by our doing; the
+            // desktop then gives it to no one, and it goes back to the
+            // active window below.)
+            haveDesktopFocus_ = false;
             if (GetActiveWindow() == lost) SetActiveWindow(nullptr);
         }
+    }
+
+    // The dialog that keeps the input of a disabled window becomes the
+    // active window and comes to the top of the desktop.
+    void BringModalForward(HWND disabled) {
+        const HWND popup = input::EnabledPopupOf(input::RootOf(disabled));
+        if (!popup) return;
+        if (input::Current().active != popup) input::ActivateWindow(popup, WA_ACTIVE, false);
+        raise_ = popup;
+    }
+
+    bool IsShown(HWND hwnd) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = windows_.find(hwnd);
+        return it != windows_.end() && it->second.window && it->second.shown && it->second.want.visible;
+    }
+
+    // Whether SDL's keyboard focus is one of our shown native windows.
+    bool KeyboardFocusIsOurs() {
+        SDL_Window* focus = SDL_GetKeyboardFocus();
+        if (!focus) return false;
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (auto& [hwnd, n] : windows_)
+            if (n.window == focus && n.shown) return true;
+        return false;
+    }
+
+    // The desktop's focus follows the activation, as the platform's
+    // activation gives the activated window the keyboard: while the program
+    // has the desktop's focus, the native window of the active window asks
+    // for it whenever it is elsewhere (on a window that went, which leaves
+    // it nowhere without a window manager), unless a shown menu of ours has
+    // it, whose keys come to the menu loop all the same.  Asked once for
+    // each place the focus is found in, so that a desktop that refuses is
+    // not asked again and again.
+    void FollowActivation() {
+        const HWND raise = raise_;
+        raise_ = nullptr;
+        if (!haveDesktopFocus_) return;
+        const HWND active = input::Current().active;
+        SDL_Window* focus = SDL_GetKeyboardFocus();
+        SDL_Window* target = nullptr;
+        SDL_Window* raised = nullptr;
+        bool menuHasFocus = false;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            for (auto& [hwnd, n] : windows_) {
+                if (!n.window || !n.shown) continue;
+                if (hwnd == active && !n.want.popup) target = n.window;
+                if (hwnd == raise) raised = n.window;
+                if (n.window == focus && n.want.popup) menuHasFocus = true;
+            }
+        }
+        if (raised) SDL_RaiseWindow(raised);
+        if (!target || focus == target || menuHasFocus) {
+            askedFor_ = nullptr;
+            return;
+        }
+        if (askedFor_ == target && askedWhileOn_ == focus) return;
+        askedFor_ = target;
+        askedWhileOn_ = focus;
+        SDL_SetWindowInputFocus(target);
     }
 
     // Files dropped on a native window: WM_DROPFILES to the window under
@@ -668,7 +760,12 @@ private:
     bool dropping_ = false;
     std::vector<std::string> dropped_;
     HWND focusGained_ = nullptr;
+    bool focusGainedPopup_ = false;
     HWND focusLost_ = nullptr;
+    bool haveDesktopFocus_ = false;  // one of our native windows holds the desktop's focus
+    HWND raise_ = nullptr;           // a window to bring to the top of the desktop
+    SDL_Window* askedFor_ = nullptr;     // the native window last asked to take the focus
+    SDL_Window* askedWhileOn_ = nullptr; // where the focus was then
     HCURSOR wantedCursor_ = nullptr;
     bool cursorDirty_ = false;
     SdlCursors cursors_;

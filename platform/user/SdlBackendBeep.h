@@ -15,7 +15,8 @@ public:
     ~SdlBeeper();
 
     // Plays the tone of a MessageBeep type (the MB_ICON* sounds differ in
-    // pitch); without an audio device, rings the terminal's bell.
+    // pitch); without an audio output, nothing (and nothing on the
+    // terminal either).
     void Beep(UINT type);
 
 private:
