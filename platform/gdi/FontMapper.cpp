@@ -3,6 +3,7 @@
 #include <platform/gdi/FontMapper.h>
 
 #include "AsciiCase.h"
+#include "FontCodePage.h"
 #include "FontFace.h"
 
 #include <platform/text.h>
@@ -34,22 +35,22 @@ constexpr const char* kDialog = "DejaVu Sans";
 constexpr const char* kSymbol = "Standard Symbols PS";
 
 constexpr Substitute kSubstitutes[] = {
-    {"Arial", kSans, FontEncoding::Ansi},
-    {"Helvetica", kSans, FontEncoding::Ansi},
-    {"Arial Narrow", "Liberation Sans Narrow", FontEncoding::Ansi},
-    {"Times New Roman", kSerif, FontEncoding::Ansi},
-    {"Times", kSerif, FontEncoding::Ansi},
-    {"MS Serif", kSerif, FontEncoding::Ansi},
-    {"Courier New", kMono, FontEncoding::Ansi},
-    {"Courier", kMono, FontEncoding::Ansi},
-    {"MS Sans Serif", kDialog, FontEncoding::Ansi},
-    {"MS Shell Dlg", kDialog, FontEncoding::Ansi},
-    {"MS Shell Dlg 2", kDialog, FontEncoding::Ansi},
-    {"Microsoft Sans Serif", kDialog, FontEncoding::Ansi},
-    {"Helv", kDialog, FontEncoding::Ansi},
-    {"Tahoma", kDialog, FontEncoding::Ansi},
-    {"Verdana", kDialog, FontEncoding::Ansi},
-    {"System", kDialog, FontEncoding::Ansi},
+    {"Arial", kSans, FontEncoding::CodePage},
+    {"Helvetica", kSans, FontEncoding::CodePage},
+    {"Arial Narrow", "Liberation Sans Narrow", FontEncoding::CodePage},
+    {"Times New Roman", kSerif, FontEncoding::CodePage},
+    {"Times", kSerif, FontEncoding::CodePage},
+    {"MS Serif", kSerif, FontEncoding::CodePage},
+    {"Courier New", kMono, FontEncoding::CodePage},
+    {"Courier", kMono, FontEncoding::CodePage},
+    {"MS Sans Serif", kDialog, FontEncoding::CodePage},
+    {"MS Shell Dlg", kDialog, FontEncoding::CodePage},
+    {"MS Shell Dlg 2", kDialog, FontEncoding::CodePage},
+    {"Microsoft Sans Serif", kDialog, FontEncoding::CodePage},
+    {"Helv", kDialog, FontEncoding::CodePage},
+    {"Tahoma", kDialog, FontEncoding::CodePage},
+    {"Verdana", kDialog, FontEncoding::CodePage},
+    {"System", kDialog, FontEncoding::CodePage},
     {"Symbol", kSymbol, FontEncoding::FaceSymbol},
     {"Wingdings", kDialog, FontEncoding::Wingdings},
     {"Varmel Bullets", kDialog, FontEncoding::LegacyBullets},
@@ -105,7 +106,7 @@ FaceMatch MatchFamily(const std::string& family, int weight, bool italic) {
 }
 
 BYTE FamilyBitsOf(const FontFace& face, FontEncoding encoding) {
-    if (encoding != FontEncoding::Ansi && encoding != FontEncoding::Oem) return FF_DECORATIVE;
+    if (encoding != FontEncoding::CodePage) return FF_DECORATIVE;
     if (face.fixedPitch) return FF_MODERN;
     switch (face.panose.bFamilyType) {
     case 2:  // Latin text: serif styles 11..13 are the sans-serif ones
@@ -129,7 +130,7 @@ ResolvedFont ResolveFont(const LOGFONTA& font) {
     const bool italic = font.lfItalic != 0;
 
     std::string family;
-    FontEncoding encoding = FontEncoding::Ansi;
+    FontEncoding encoding = FontEncoding::CodePage;
     if (const Substitute* s = FindSubstitute(out.requestedFace)) {
         family = s->family;
         encoding = s->encoding;
@@ -164,7 +165,7 @@ ResolvedFont ResolveFont(const LOGFONTA& font) {
     if (!face) {
         // The last resort: the dialog face itself, or whatever fontconfig has.
         match = MatchFamily(kDialog, weight, italic);
-        encoding = (encoding == FontEncoding::FaceSymbol) ? FontEncoding::Ansi : encoding;
+        encoding = (encoding == FontEncoding::FaceSymbol) ? FontEncoding::CodePage : encoding;
         if (!match.file.empty()) face = FontFace::Open(match.file, match.index);
     }
     out.family = Utf8ToAnsi(face ? face->familyName : match.family);
@@ -172,11 +173,17 @@ ResolvedFont ResolveFont(const LOGFONTA& font) {
     out.faceIndex = match.index;
     out.encoding = encoding;
     if (encoding == FontEncoding::FaceSymbol && face && !face->hasSymbolEncoding)
-        out.encoding = FontEncoding::Ansi;
-    if (out.encoding == FontEncoding::Ansi && font.lfCharSet == OEM_CHARSET) out.encoding = FontEncoding::Oem;
-    out.charSet = out.encoding == FontEncoding::Ansi  ? ANSI_CHARSET
-                  : out.encoding == FontEncoding::Oem ? OEM_CHARSET
-                                                      : SYMBOL_CHARSET;
+        out.encoding = FontEncoding::CodePage;
+    if (out.encoding == FontEncoding::CodePage) {
+        // A text face draws in the code page of the character set asked for;
+        // one the layer has no code page for (SYMBOL_CHARSET on a text face
+        // among them) realises as ANSI_CHARSET.
+        const UINT codePage = CodePageOfCharSet(font.lfCharSet);
+        out.codePage = codePage ? codePage : 1252;
+        out.charSet = codePage && font.lfCharSet != DEFAULT_CHARSET ? font.lfCharSet : BYTE{ANSI_CHARSET};
+    } else {
+        out.charSet = SYMBOL_CHARSET;
+    }
     // The face's own tables say what it is (fontconfig reports the weight and
     // slant asked for on some faces).
     const int faceWeight = face ? face->weightClass : FW_NORMAL;
