@@ -199,7 +199,6 @@ void DeviceContext::SelectBrush(HBRUSH handle, std::shared_ptr<BrushObject> brus
 void DeviceContext::SelectFont(HFONT handle, std::shared_ptr<FontObject> font) {
     state.fontHandle = handle;
     Retarget(state.font, std::move(font));
-    fontCacheValid_ = false;
 }
 
 void DeviceContext::SelectPalette(HPALETTE handle, std::shared_ptr<PaletteObject> palette) {
@@ -228,7 +227,6 @@ void DeviceContext::ReplaceState(DcState next) {
     if (state.bitmap) --state.bitmap->selections;
     const bool bitmapChanged = next.bitmap != state.bitmap;
     state = std::move(next);
-    fontCacheValid_ = false;
     if (kind_ == DcKind::Memory && bitmapChanged)
         surface = state.bitmap ? std::make_unique<BitmapSurface>(state.bitmap) : nullptr;
 }
@@ -387,11 +385,20 @@ std::shared_ptr<const FontInstance> DeviceContext::Font() const {
         font.lfHeight = -static_cast<LONG>(std::lround(em));
     }
     font.lfWidth = font.lfWidth != 0 ? std::max(DeviceWidth(std::abs(font.lfWidth)), 1) : 0;
-    if (fontCacheValid_ && std::memcmp(&font, &fontCacheKey_, sizeof font) == 0) return fontCache_;
-    fontCache_ = GetFontInstance(font, caps.logPixelsX, caps.logPixelsY);
-    fontCacheKey_ = font;
-    fontCacheValid_ = true;
-    return fontCache_;
+    // The whole device LOGFONT and the resolution are the key: an entry is
+    // right whatever was selected in between.
+    for (const FontCacheEntry& e : fontCache_)
+        if (e.font && e.dpiX == caps.logPixelsX && e.dpiY == caps.logPixelsY &&
+            std::memcmp(&font, &e.key, sizeof font) == 0)
+            return e.font;
+    auto instance = GetFontInstance(font, caps.logPixelsX, caps.logPixelsY);
+    if (!instance) return instance;
+    FontCacheEntry& slot = fontCache_[fontCacheNext_++ % fontCache_.size()];
+    slot.key = font;
+    slot.dpiX = caps.logPixelsX;
+    slot.dpiY = caps.logPixelsY;
+    slot.font = instance;
+    return instance;
 }
 
 TextSpacing DeviceContext::Spacing() const {

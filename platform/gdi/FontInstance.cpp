@@ -188,14 +188,7 @@ unsigned long FontInstance::GlyphIndexW(char32_t code) const {
 }
 
 double FontInstance::GlyphAdvance(unsigned long glyph) const {
-    {
-        std::lock_guard lock(mutex_);
-        if (auto it = advances_.find(glyph); it != advances_.end()) return it->second;
-    }
-    const double advance = static_cast<double>(ft_->Metrics(glyph).advance) * scaleX_;
-    std::lock_guard lock(mutex_);
-    advances_.emplace(glyph, advance);
-    return advance;
+    return static_cast<double>(ft_->Advance(glyph)) * scaleX_;
 }
 
 int FontInstance::GlyphWidth(unsigned long glyph) const {

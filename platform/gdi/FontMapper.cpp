@@ -12,8 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <cstdint>
 #include <mutex>
+#include <unordered_map>
 
 namespace platform::gdi {
 namespace {
@@ -121,7 +122,46 @@ BYTE FamilyBitsOf(const FontFace& face, FontEncoding encoding) {
     }
 }
 
+// What tells font instances apart: the logical font without the fields that
+// do not change the instance, and the resolution.  Compared and hashed as
+// bytes, so every byte is set.
+struct InstanceKey {
+    LOGFONTA font;
+    int dpiX, dpiY;
+    bool operator==(const InstanceKey& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
+};
+static_assert(sizeof(InstanceKey) == sizeof(LOGFONTA) + 2 * sizeof(int), "the key has no padding");
+
+struct InstanceKeyHash {
+    size_t operator()(const InstanceKey& key) const {
+        // FNV-1a over the key's bytes.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&key);
+        std::uint64_t h = 14695981039346656037ull;
+        for (size_t i = 0; i < sizeof key; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+
+InstanceKey InstanceKeyOf(const LOGFONTA& font, int dpiX, int dpiY) {
+    InstanceKey key;
+    std::memset(&key, 0, sizeof key);
+    key.font.lfHeight = font.lfHeight;
+    key.font.lfWidth = font.lfWidth;
+    key.font.lfWeight = font.lfWeight;
+    key.font.lfItalic = font.lfItalic != 0;
+    key.font.lfUnderline = font.lfUnderline;
+    key.font.lfStrikeOut = font.lfStrikeOut;
+    key.font.lfCharSet = font.lfCharSet;
+    key.font.lfQuality = font.lfQuality;
+    key.font.lfPitchAndFamily = font.lfPitchAndFamily;
+    std::memcpy(key.font.lfFaceName, font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+    key.dpiX = dpiX;
+    key.dpiY = dpiY;
+    return key;
+}
+
 }  // namespace
+
 
 ResolvedFont ResolveFont(const LOGFONTA& font) {
     ResolvedFont out;
@@ -205,16 +245,9 @@ std::shared_ptr<const FontInstance> GetFontInstance(const LOGFONTA& deviceFont, 
     // reports, which keeps the program's spelling.  The escapement and
     // orientation are not part of the key: a turned font is the same
     // instance, measured as the upright one, and turned where it is drawn.
-    std::string key = FaceNameOf(deviceFont);
-    key.push_back('\0');
-    const long long numbers[] = {deviceFont.lfHeight,      deviceFont.lfWidth,     deviceFont.lfWeight,
-                                 deviceFont.lfItalic != 0, deviceFont.lfUnderline, deviceFont.lfStrikeOut,
-                                 deviceFont.lfCharSet,     deviceFont.lfQuality,   deviceFont.lfPitchAndFamily,
-                                 dpiX,                     dpiY};
-    for (long long n : numbers) key += std::to_string(n) + ",";
-
+    const InstanceKey key = InstanceKeyOf(deviceFont, dpiX, dpiY);
     static std::mutex mutex;
-    static auto* cache = new std::map<std::string, std::shared_ptr<const FontInstance>>;
+    static auto* cache = new std::unordered_map<InstanceKey, std::shared_ptr<const FontInstance>, InstanceKeyHash>;
     {
         std::lock_guard lock(mutex);
         if (auto it = cache->find(key); it != cache->end()) return it->second;

@@ -31,6 +31,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -466,9 +467,16 @@ public:
 
 private:
     DcKind kind_;
-    mutable std::shared_ptr<const FontInstance> fontCache_;
-    mutable LOGFONTA fontCacheKey_{};
-    mutable bool fontCacheValid_ = false;
+    // The font instances of the last few device fonts asked for: drawing
+    // and measuring code selects fonts back and forth, and each is found
+    // again here without going to the process-wide cache.
+    struct FontCacheEntry {
+        LOGFONTA key{};
+        int dpiX = 0, dpiY = 0;
+        std::shared_ptr<const FontInstance> font;
+    };
+    mutable std::array<FontCacheEntry, 4> fontCache_{};
+    mutable unsigned fontCacheNext_ = 0;
 };
 
 // Puts a DC in the GDI table.
