@@ -318,12 +318,12 @@ POINT DeviceContext::ToLogical(LONG x, LONG y) const {
 
 int DeviceContext::DeviceWidth(int logical) const {
     const Matrix m = LogicalToDevice();
-    return static_cast<int>(std::abs(RoundDeviceCoordinate(logical * std::hypot(m.m11, m.m12))));
+    return static_cast<int>(std::abs(RoundDeviceCoordinate(logical * m.XScale())));
 }
 
 int DeviceContext::DeviceHeight(int logical) const {
     const Matrix m = LogicalToDevice();
-    return static_cast<int>(std::abs(RoundDeviceCoordinate(logical * std::hypot(m.m21, m.m22))));
+    return static_cast<int>(std::abs(RoundDeviceCoordinate(logical * m.YScale())));
 }
 
 // --- clipping
@@ -403,8 +403,11 @@ std::shared_ptr<const FontInstance> DeviceContext::Font() const {
 
 TextSpacing DeviceContext::Spacing() const {
     TextSpacing spacing;
-    spacing.charExtra = state.charExtra >= 0 ? DeviceWidth(state.charExtra) : -DeviceWidth(-state.charExtra);
-    spacing.breakExtra = state.breakExtra >= 0 ? DeviceWidth(state.breakExtra) : -DeviceWidth(-state.breakExtra);
+    // Most DCs have neither extra: no mapping to work out then.
+    if (state.charExtra != 0)
+        spacing.charExtra = state.charExtra > 0 ? DeviceWidth(state.charExtra) : -DeviceWidth(-state.charExtra);
+    if (state.breakExtra != 0)
+        spacing.breakExtra = state.breakExtra > 0 ? DeviceWidth(state.breakExtra) : -DeviceWidth(-state.breakExtra);
     spacing.breakCount = state.breakCount;
     return spacing;
 }

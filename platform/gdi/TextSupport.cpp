@@ -15,8 +15,8 @@ namespace platform::gdi {
 TextScale TextScaleOf(const DeviceContext& dc) {
     const Matrix m = dc.LogicalToDevice();
     TextScale scale;
-    scale.x = std::hypot(m.m11, m.m12);
-    scale.y = std::hypot(m.m21, m.m22);
+    scale.x = m.XScale();
+    scale.y = m.YScale();
     scale.yUp = m.m22 < 0;
     return scale;
 }

@@ -32,6 +32,7 @@
 #include <cairo.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -314,6 +315,10 @@ struct PLATFORM_API Matrix {
     }
     // No rotation or shear: rectangles stay rectangles.
     bool AxisAligned() const { return m12 == 0 && m21 == 0; }
+    // How far a logical unit along x (or y) goes on the device.  Without
+    // rotation or shear that is one coefficient, found without hypot.
+    double XScale() const { return m12 == 0 ? std::abs(m11) : std::hypot(m11, m12); }
+    double YScale() const { return m21 == 0 ? std::abs(m22) : std::hypot(m21, m22); }
     Matrix Then(const Matrix& next) const;  // this, then next
     bool Invert(Matrix& out) const;
 };
