@@ -166,6 +166,27 @@ void BM_QuilletRtfReadHundredPages(benchmark::State& state) {
 }
 BENCHMARK(BM_QuilletRtfReadHundredPages)->Unit(benchmark::kMillisecond);
 
+// The hundred pages read into a new control and laid out into Letter pages,
+// as a conversion of a long document does.
+void BM_QuilletRtfReadLayoutHundredPages(benchmark::State& state) {
+    const std::string rtf = QuilletRtfResumeDocument(610);
+    int32_t pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QuilletRtfBenchDocument d;
+        const bool open = d.Open();
+        state.ResumeTiming();
+        const bool read = open && d.Read(rtf);
+        if (read) pages = d.Pages();
+        state.PauseTiming();
+        if (!read) state.SkipWithError("the RTF was not read");
+        d.Close();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_QuilletRtfReadLayoutHundredPages)->Unit(benchmark::kMillisecond);
+
 // The hundred pages written as RTF into a memory stream with its line
 // breaks, as the export (flags 127) and as the control's private form
 // (flags 109) write them; the throughput is of the RTF written.

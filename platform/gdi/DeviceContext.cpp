@@ -199,7 +199,6 @@ void DeviceContext::SelectBrush(HBRUSH handle, std::shared_ptr<BrushObject> brus
 void DeviceContext::SelectFont(HFONT handle, std::shared_ptr<FontObject> font) {
     state.fontHandle = handle;
     Retarget(state.font, std::move(font));
-    fontCacheValid_ = false;
 }
 
 void DeviceContext::SelectPalette(HPALETTE handle, std::shared_ptr<PaletteObject> palette) {
@@ -228,7 +227,6 @@ void DeviceContext::ReplaceState(DcState next) {
     if (state.bitmap) --state.bitmap->selections;
     const bool bitmapChanged = next.bitmap != state.bitmap;
     state = std::move(next);
-    fontCacheValid_ = false;
     if (kind_ == DcKind::Memory && bitmapChanged)
         surface = state.bitmap ? std::make_unique<BitmapSurface>(state.bitmap) : nullptr;
 }
@@ -320,12 +318,12 @@ POINT DeviceContext::ToLogical(LONG x, LONG y) const {
 
 int DeviceContext::DeviceWidth(int logical) const {
     const Matrix m = LogicalToDevice();
-    return static_cast<int>(std::abs(RoundDeviceCoordinate(logical * std::hypot(m.m11, m.m12))));
+    return static_cast<int>(std::abs(RoundDeviceCoordinate(logical * m.XScale())));
 }
 
 int DeviceContext::DeviceHeight(int logical) const {
     const Matrix m = LogicalToDevice();
-    return static_cast<int>(std::abs(RoundDeviceCoordinate(logical * std::hypot(m.m21, m.m22))));
+    return static_cast<int>(std::abs(RoundDeviceCoordinate(logical * m.YScale())));
 }
 
 // --- clipping
@@ -387,17 +385,29 @@ std::shared_ptr<const FontInstance> DeviceContext::Font() const {
         font.lfHeight = -static_cast<LONG>(std::lround(em));
     }
     font.lfWidth = font.lfWidth != 0 ? std::max(DeviceWidth(std::abs(font.lfWidth)), 1) : 0;
-    if (fontCacheValid_ && std::memcmp(&font, &fontCacheKey_, sizeof font) == 0) return fontCache_;
-    fontCache_ = GetFontInstance(font, caps.logPixelsX, caps.logPixelsY);
-    fontCacheKey_ = font;
-    fontCacheValid_ = true;
-    return fontCache_;
+    // The whole device LOGFONT and the resolution are the key: an entry is
+    // right whatever was selected in between.
+    for (const FontCacheEntry& e : fontCache_)
+        if (e.font && e.dpiX == caps.logPixelsX && e.dpiY == caps.logPixelsY &&
+            std::memcmp(&font, &e.key, sizeof font) == 0)
+            return e.font;
+    auto instance = GetFontInstance(font, caps.logPixelsX, caps.logPixelsY);
+    if (!instance) return instance;
+    FontCacheEntry& slot = fontCache_[fontCacheNext_++ % fontCache_.size()];
+    slot.key = font;
+    slot.dpiX = caps.logPixelsX;
+    slot.dpiY = caps.logPixelsY;
+    slot.font = instance;
+    return instance;
 }
 
 TextSpacing DeviceContext::Spacing() const {
     TextSpacing spacing;
-    spacing.charExtra = state.charExtra >= 0 ? DeviceWidth(state.charExtra) : -DeviceWidth(-state.charExtra);
-    spacing.breakExtra = state.breakExtra >= 0 ? DeviceWidth(state.breakExtra) : -DeviceWidth(-state.breakExtra);
+    // Most DCs have neither extra: no mapping to work out then.
+    if (state.charExtra != 0)
+        spacing.charExtra = state.charExtra > 0 ? DeviceWidth(state.charExtra) : -DeviceWidth(-state.charExtra);
+    if (state.breakExtra != 0)
+        spacing.breakExtra = state.breakExtra > 0 ? DeviceWidth(state.breakExtra) : -DeviceWidth(-state.breakExtra);
     spacing.breakCount = state.breakCount;
     return spacing;
 }

@@ -343,17 +343,7 @@ bool EnhMetafileSink::ExtTextOutA(int x, int y, UINT options, const RECT* rect, 
     // Each byte becomes one UTF-16 character through the font's encoding,
     // so that the record draws the same glyphs.
     auto font = dc_.Font();
-    const FontEncoding encoding = font ? font->Face().encoding : FontEncoding::Ansi;
-    std::u16string wide(count, u'\0');
-    for (UINT i = 0; i < count; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        switch (encoding) {
-        case FontEncoding::Ansi: wide[i] = static_cast<char16_t>(platform::AnsiCharToUnicode(c)); break;
-        case FontEncoding::Oem: wide[i] = static_cast<char16_t>(OemCharToUnicode(c)); break;
-        default: wide[i] = static_cast<char16_t>(0xF000 + c); break;
-        }
-    }
-    return Text(x, y, options, rect, wide, dx);
+    return Text(x, y, options, rect, metafile::WideTextOfFont(font.get(), std::string_view(text, count)), dx);
 }
 
 bool EnhMetafileSink::ExtTextOutW(int x, int y, UINT options, const RECT* rect, const WCHAR* text, UINT count,

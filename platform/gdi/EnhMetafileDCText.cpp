@@ -1,7 +1,10 @@
-// Advance arrays for metafile text records.
+// Advance arrays and the UTF-16 text of metafile text records.
 #include "EnhMetafileDCText.h"
 
+#include "FontCodePage.h"
 #include "TextSupport.h"
+
+#include <platform/gdi/FontMapper.h>
 
 #include <cmath>
 
@@ -45,6 +48,17 @@ std::vector<INT> LogicalAdvances(const DeviceContext& dc, std::u16string_view te
     }
     if (deviceExtent) *deviceExtent = extent;
     return advances;
+}
+
+std::u16string WideTextOfFont(const FontInstance* font, std::string_view bytes) {
+    const bool codePage = !font || font->Face().encoding == FontEncoding::CodePage;
+    const UINT page = font && codePage ? font->Face().codePage : 1252;
+    std::u16string wide(bytes.size(), u'\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        wide[i] = static_cast<char16_t>(codePage ? CodePageCharToUnicode(page, c) : 0xF000 + c);
+    }
+    return wide;
 }
 
 }  // namespace platform::gdi::metafile

@@ -3,6 +3,7 @@
 #pragma once
 #include <platform/gdi/DeviceContext.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,5 +16,10 @@ namespace platform::gdi::metafile {
 // surrogate pair advances 0), two per unit with ETO_PDY (y advances 0).
 // `deviceExtent` receives the string's width in device units.
 std::vector<INT> LogicalAdvances(const DeviceContext& dc, std::u16string_view text, UINT options, int* deviceExtent);
+
+// The UTF-16 form of a font's 8-bit text, one unit per byte, that draws the
+// same glyphs: a text face's bytes through its code page, a symbol face's
+// codes as U+F0xx (1252 without a font).
+std::u16string WideTextOfFont(const FontInstance* font, std::string_view bytes);
 
 }  // namespace platform::gdi::metafile

@@ -1,30 +1,70 @@
-// Code page 437, the OEM character set a font with OEM_CHARSET draws in.
+// The code pages of fonts' 8-bit text, as 256-entry tables made once from
+// the kernel's conversions.
 #include "FontCodePage.h"
+
+#include <winnls.h>
+
+#include <array>
 
 namespace platform::gdi {
 namespace {
 
-constexpr char16_t kOemHigh[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+struct PageTable {
+    UINT codePage;
+    BYTE charSet;
+    std::array<char16_t, 256> chars;
 };
+
+PageTable MakeTable(UINT codePage, BYTE charSet) {
+    PageTable t{codePage, charSet, {}};
+    char bytes[256];
+    for (int b = 0; b < 256; ++b) bytes[b] = static_cast<char>(b);
+    WCHAR wide[256];
+    if (MultiByteToWideChar(codePage, 0, bytes, 256, wide, 256) == 256) {
+        for (int b = 0; b < 256; ++b) t.chars[b] = wide[b];
+    } else {
+        // Only pages the kernel has are listed below; keep ASCII regardless.
+        for (int b = 0; b < 256; ++b) t.chars[b] = b < 0x80 ? static_cast<char16_t>(b) : u'?';
+    }
+    return t;
+}
+
+const std::array<PageTable, 7>& Tables() {
+    static const std::array<PageTable, 7> tables = {
+        MakeTable(1252, ANSI_CHARSET),     MakeTable(1250, EASTEUROPE_CHARSET), MakeTable(1251, RUSSIAN_CHARSET),
+        MakeTable(1253, GREEK_CHARSET),    MakeTable(1254, TURKISH_CHARSET),    MakeTable(1257, BALTIC_CHARSET),
+        MakeTable(437, OEM_CHARSET),
+    };
+    return tables;
+}
+
+const PageTable* TableOf(UINT codePage) {
+    for (const PageTable& t : Tables())
+        if (t.codePage == codePage) return &t;
+    return nullptr;
+}
 
 }  // namespace
 
-char32_t OemCharToUnicode(unsigned char c) { return c < 0x80 ? c : kOemHigh[c - 0x80]; }
+UINT CodePageOfCharSet(BYTE charSet) {
+    if (charSet == DEFAULT_CHARSET) charSet = ANSI_CHARSET;  // the system's ANSI code page is 1252
+    for (const PageTable& t : Tables())
+        if (t.charSet == charSet) return t.codePage;
+    return 0;
+}
+
+char32_t CodePageCharToUnicode(UINT codePage, unsigned char c) {
+    const PageTable* t = TableOf(codePage);
+    if (!t) t = TableOf(1252);
+    return t->chars[c];
+}
+
+int UnicodeToCodePageChar(UINT codePage, char32_t c) {
+    const PageTable* t = TableOf(codePage);
+    if (!t) t = TableOf(1252);
+    for (int b = 0; b < 256; ++b)
+        if (t->chars[b] == c) return b;
+    return -1;
+}
 
 }  // namespace platform::gdi

@@ -7,6 +7,8 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace platform::gdi {
@@ -15,6 +17,10 @@ struct FontFace::Impl {
     FT_Face face = nullptr;
     FT_CharMap unicodeMap = nullptr;
     FT_CharMap symbolMap = nullptr;
+    // The advance of each glyph in font units, -1 until first asked for:
+    // measuring text reads it without a lock and without FreeType.
+    std::unique_ptr<std::atomic<long>[]> advances;
+    long glyphCount = 0;
 };
 
 namespace {
@@ -55,6 +61,9 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& file, int index) {
     std::shared_ptr<FontFace> f(new FontFace);
     f->impl_ = std::make_unique<Impl>();
     f->impl_->face = face;
+    f->impl_->glyphCount = face->num_glyphs > 0 ? face->num_glyphs : 0;
+    f->impl_->advances = std::make_unique<std::atomic<long>[]>(static_cast<size_t>(f->impl_->glyphCount));
+    for (long g = 0; g < f->impl_->glyphCount; ++g) f->impl_->advances[g].store(-1, std::memory_order_relaxed);
     for (int i = 0; i < face->num_charmaps; ++i) {
         FT_CharMap map = face->charmaps[i];
         if (map->encoding == FT_ENCODING_UNICODE && !f->impl_->unicodeMap) f->impl_->unicodeMap = map;
@@ -191,6 +200,17 @@ FontFace::GlyphMetrics FontFace::Metrics(unsigned long glyph) {
         m.xMax = gm.horiBearingX + gm.width;
     }
     return m;
+}
+
+long FontFace::Advance(unsigned long glyph) {
+    if (glyph >= static_cast<unsigned long>(impl_->glyphCount)) return Metrics(glyph).advance;
+    std::atomic<long>& slot = impl_->advances[glyph];
+    long advance = slot.load(std::memory_order_relaxed);
+    if (advance < 0) {
+        advance = std::max(0L, Metrics(glyph).advance);
+        slot.store(advance, std::memory_order_relaxed);
+    }
+    return advance;
 }
 
 bool FontFace::HasKerning() {

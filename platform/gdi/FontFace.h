@@ -57,6 +57,8 @@ public:
         long xMin = 0, xMax = 0;  // ink extent; equal when the glyph is blank
     };
     GlyphMetrics Metrics(unsigned long glyph);
+    // The glyph's advance in font units, kept once read.
+    long Advance(unsigned long glyph);
 
     // The unscaled legacy kerning between two glyphs (0 when none).
     bool HasKerning();

@@ -50,11 +50,8 @@ FontInstance::FontInstance(const ResolvedFont& face, const LOGFONTA& deviceFont,
         const auto code = static_cast<unsigned char>(c);
         unsigned long g = 0;
         switch (face_->encoding) {
-        case FontEncoding::Ansi:
-            g = f.UnicodeGlyph(AnsiCharToUnicode(code));
-            break;
-        case FontEncoding::Oem:
-            g = f.UnicodeGlyph(OemCharToUnicode(code));
+        case FontEncoding::CodePage:
+            g = f.UnicodeGlyph(CodePageCharToUnicode(face_->codePage, code));
             break;
         case FontEncoding::FaceSymbol:
             g = f.SymbolGlyph(code);
@@ -165,7 +162,7 @@ TEXTMETRICW FontInstance::TextMetricsW() const {
     w.tmOverhang = a.tmOverhang;
     w.tmDigitizedAspectX = a.tmDigitizedAspectX;
     w.tmDigitizedAspectY = a.tmDigitizedAspectY;
-    const bool symbol = face_->encoding != FontEncoding::Ansi && face_->encoding != FontEncoding::Oem;
+    const bool symbol = face_->encoding != FontEncoding::CodePage;
     // Symbol faces answer their codes in the private-use block, as TrueType
     // symbol fonts do.
     const char16_t base = symbol ? 0xF000 : 0;
@@ -184,22 +181,14 @@ TEXTMETRICW FontInstance::TextMetricsW() const {
 unsigned long FontInstance::GlyphIndexA(unsigned char code) const { return ansiGlyphs_[code]; }
 
 unsigned long FontInstance::GlyphIndexW(char32_t code) const {
-    if (face_->encoding == FontEncoding::Ansi || face_->encoding == FontEncoding::Oem)
-        return ft_->UnicodeGlyph(code);
+    if (face_->encoding == FontEncoding::CodePage) return ft_->UnicodeGlyph(code);
     if (code >= 0xF000 && code <= 0xF0FF) return ansiGlyphs_[code & 0xFF];
     if (code < 0x100) return ansiGlyphs_[code];
     return ft_->UnicodeGlyph(code);
 }
 
 double FontInstance::GlyphAdvance(unsigned long glyph) const {
-    {
-        std::lock_guard lock(mutex_);
-        if (auto it = advances_.find(glyph); it != advances_.end()) return it->second;
-    }
-    const double advance = static_cast<double>(ft_->Metrics(glyph).advance) * scaleX_;
-    std::lock_guard lock(mutex_);
-    advances_.emplace(glyph, advance);
-    return advance;
+    return static_cast<double>(ft_->Advance(glyph)) * scaleX_;
 }
 
 int FontInstance::GlyphWidth(unsigned long glyph) const {

@@ -3,6 +3,7 @@
 #include <platform/gdi/FontMapper.h>
 
 #include "AsciiCase.h"
+#include "FontCodePage.h"
 #include "FontFace.h"
 
 #include <platform/text.h>
@@ -11,8 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <cstdint>
 #include <mutex>
+#include <unordered_map>
 
 namespace platform::gdi {
 namespace {
@@ -34,22 +36,22 @@ constexpr const char* kDialog = "DejaVu Sans";
 constexpr const char* kSymbol = "Standard Symbols PS";
 
 constexpr Substitute kSubstitutes[] = {
-    {"Arial", kSans, FontEncoding::Ansi},
-    {"Helvetica", kSans, FontEncoding::Ansi},
-    {"Arial Narrow", "Liberation Sans Narrow", FontEncoding::Ansi},
-    {"Times New Roman", kSerif, FontEncoding::Ansi},
-    {"Times", kSerif, FontEncoding::Ansi},
-    {"MS Serif", kSerif, FontEncoding::Ansi},
-    {"Courier New", kMono, FontEncoding::Ansi},
-    {"Courier", kMono, FontEncoding::Ansi},
-    {"MS Sans Serif", kDialog, FontEncoding::Ansi},
-    {"MS Shell Dlg", kDialog, FontEncoding::Ansi},
-    {"MS Shell Dlg 2", kDialog, FontEncoding::Ansi},
-    {"Microsoft Sans Serif", kDialog, FontEncoding::Ansi},
-    {"Helv", kDialog, FontEncoding::Ansi},
-    {"Tahoma", kDialog, FontEncoding::Ansi},
-    {"Verdana", kDialog, FontEncoding::Ansi},
-    {"System", kDialog, FontEncoding::Ansi},
+    {"Arial", kSans, FontEncoding::CodePage},
+    {"Helvetica", kSans, FontEncoding::CodePage},
+    {"Arial Narrow", "Liberation Sans Narrow", FontEncoding::CodePage},
+    {"Times New Roman", kSerif, FontEncoding::CodePage},
+    {"Times", kSerif, FontEncoding::CodePage},
+    {"MS Serif", kSerif, FontEncoding::CodePage},
+    {"Courier New", kMono, FontEncoding::CodePage},
+    {"Courier", kMono, FontEncoding::CodePage},
+    {"MS Sans Serif", kDialog, FontEncoding::CodePage},
+    {"MS Shell Dlg", kDialog, FontEncoding::CodePage},
+    {"MS Shell Dlg 2", kDialog, FontEncoding::CodePage},
+    {"Microsoft Sans Serif", kDialog, FontEncoding::CodePage},
+    {"Helv", kDialog, FontEncoding::CodePage},
+    {"Tahoma", kDialog, FontEncoding::CodePage},
+    {"Verdana", kDialog, FontEncoding::CodePage},
+    {"System", kDialog, FontEncoding::CodePage},
     {"Symbol", kSymbol, FontEncoding::FaceSymbol},
     {"Wingdings", kDialog, FontEncoding::Wingdings},
     {"Varmel Bullets", kDialog, FontEncoding::LegacyBullets},
@@ -105,7 +107,7 @@ FaceMatch MatchFamily(const std::string& family, int weight, bool italic) {
 }
 
 BYTE FamilyBitsOf(const FontFace& face, FontEncoding encoding) {
-    if (encoding != FontEncoding::Ansi && encoding != FontEncoding::Oem) return FF_DECORATIVE;
+    if (encoding != FontEncoding::CodePage) return FF_DECORATIVE;
     if (face.fixedPitch) return FF_MODERN;
     switch (face.panose.bFamilyType) {
     case 2:  // Latin text: serif styles 11..13 are the sans-serif ones
@@ -120,7 +122,46 @@ BYTE FamilyBitsOf(const FontFace& face, FontEncoding encoding) {
     }
 }
 
+// What tells font instances apart: the logical font without the fields that
+// do not change the instance, and the resolution.  Compared and hashed as
+// bytes, so every byte is set.
+struct InstanceKey {
+    LOGFONTA font;
+    int dpiX, dpiY;
+    bool operator==(const InstanceKey& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
+};
+static_assert(sizeof(InstanceKey) == sizeof(LOGFONTA) + 2 * sizeof(int), "the key has no padding");
+
+struct InstanceKeyHash {
+    size_t operator()(const InstanceKey& key) const {
+        // FNV-1a over the key's bytes.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&key);
+        std::uint64_t h = 14695981039346656037ull;
+        for (size_t i = 0; i < sizeof key; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+
+InstanceKey InstanceKeyOf(const LOGFONTA& font, int dpiX, int dpiY) {
+    InstanceKey key;
+    std::memset(&key, 0, sizeof key);
+    key.font.lfHeight = font.lfHeight;
+    key.font.lfWidth = font.lfWidth;
+    key.font.lfWeight = font.lfWeight;
+    key.font.lfItalic = font.lfItalic != 0;
+    key.font.lfUnderline = font.lfUnderline;
+    key.font.lfStrikeOut = font.lfStrikeOut;
+    key.font.lfCharSet = font.lfCharSet;
+    key.font.lfQuality = font.lfQuality;
+    key.font.lfPitchAndFamily = font.lfPitchAndFamily;
+    std::memcpy(key.font.lfFaceName, font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+    key.dpiX = dpiX;
+    key.dpiY = dpiY;
+    return key;
+}
+
 }  // namespace
+
 
 ResolvedFont ResolveFont(const LOGFONTA& font) {
     ResolvedFont out;
@@ -129,7 +170,7 @@ ResolvedFont ResolveFont(const LOGFONTA& font) {
     const bool italic = font.lfItalic != 0;
 
     std::string family;
-    FontEncoding encoding = FontEncoding::Ansi;
+    FontEncoding encoding = FontEncoding::CodePage;
     if (const Substitute* s = FindSubstitute(out.requestedFace)) {
         family = s->family;
         encoding = s->encoding;
@@ -164,7 +205,7 @@ ResolvedFont ResolveFont(const LOGFONTA& font) {
     if (!face) {
         // The last resort: the dialog face itself, or whatever fontconfig has.
         match = MatchFamily(kDialog, weight, italic);
-        encoding = (encoding == FontEncoding::FaceSymbol) ? FontEncoding::Ansi : encoding;
+        encoding = (encoding == FontEncoding::FaceSymbol) ? FontEncoding::CodePage : encoding;
         if (!match.file.empty()) face = FontFace::Open(match.file, match.index);
     }
     out.family = Utf8ToAnsi(face ? face->familyName : match.family);
@@ -172,11 +213,17 @@ ResolvedFont ResolveFont(const LOGFONTA& font) {
     out.faceIndex = match.index;
     out.encoding = encoding;
     if (encoding == FontEncoding::FaceSymbol && face && !face->hasSymbolEncoding)
-        out.encoding = FontEncoding::Ansi;
-    if (out.encoding == FontEncoding::Ansi && font.lfCharSet == OEM_CHARSET) out.encoding = FontEncoding::Oem;
-    out.charSet = out.encoding == FontEncoding::Ansi  ? ANSI_CHARSET
-                  : out.encoding == FontEncoding::Oem ? OEM_CHARSET
-                                                      : SYMBOL_CHARSET;
+        out.encoding = FontEncoding::CodePage;
+    if (out.encoding == FontEncoding::CodePage) {
+        // A text face draws in the code page of the character set asked for;
+        // one the layer has no code page for (SYMBOL_CHARSET on a text face
+        // among them) realises as ANSI_CHARSET.
+        const UINT codePage = CodePageOfCharSet(font.lfCharSet);
+        out.codePage = codePage ? codePage : 1252;
+        out.charSet = codePage && font.lfCharSet != DEFAULT_CHARSET ? font.lfCharSet : BYTE{ANSI_CHARSET};
+    } else {
+        out.charSet = SYMBOL_CHARSET;
+    }
     // The face's own tables say what it is (fontconfig reports the weight and
     // slant asked for on some faces).
     const int faceWeight = face ? face->weightClass : FW_NORMAL;
@@ -198,16 +245,9 @@ std::shared_ptr<const FontInstance> GetFontInstance(const LOGFONTA& deviceFont, 
     // reports, which keeps the program's spelling.  The escapement and
     // orientation are not part of the key: a turned font is the same
     // instance, measured as the upright one, and turned where it is drawn.
-    std::string key = FaceNameOf(deviceFont);
-    key.push_back('\0');
-    const long long numbers[] = {deviceFont.lfHeight,      deviceFont.lfWidth,     deviceFont.lfWeight,
-                                 deviceFont.lfItalic != 0, deviceFont.lfUnderline, deviceFont.lfStrikeOut,
-                                 deviceFont.lfCharSet,     deviceFont.lfQuality,   deviceFont.lfPitchAndFamily,
-                                 dpiX,                     dpiY};
-    for (long long n : numbers) key += std::to_string(n) + ",";
-
+    const InstanceKey key = InstanceKeyOf(deviceFont, dpiX, dpiY);
     static std::mutex mutex;
-    static auto* cache = new std::map<std::string, std::shared_ptr<const FontInstance>>;
+    static auto* cache = new std::unordered_map<InstanceKey, std::shared_ptr<const FontInstance>, InstanceKeyHash>;
     {
         std::lock_guard lock(mutex);
         if (auto it = cache->find(key); it != cache->end()) return it->second;

@@ -15,8 +15,8 @@ namespace platform::gdi {
 TextScale TextScaleOf(const DeviceContext& dc) {
     const Matrix m = dc.LogicalToDevice();
     TextScale scale;
-    scale.x = std::hypot(m.m11, m.m12);
-    scale.y = std::hypot(m.m21, m.m22);
+    scale.x = m.XScale();
+    scale.y = m.YScale();
     scale.yUp = m.m22 < 0;
     return scale;
 }
@@ -154,10 +154,8 @@ std::vector<int> PartialExtents(const FontInstance& font, const TextSpacing& spa
 char32_t UnicodeOfCode(const FontInstance& font, unsigned char code) {
     const FontEncoding encoding = font.Face().encoding;
     switch (encoding) {
-    case FontEncoding::Ansi:
-        return AnsiCharToUnicode(code);
-    case FontEncoding::Oem:
-        return OemCharToUnicode(code);
+    case FontEncoding::CodePage:
+        return CodePageCharToUnicode(font.Face().codePage, code);
     case FontEncoding::FaceSymbol:
         // Symbol fonts answer their codes in the private-use block.
         return 0xF000 + code;

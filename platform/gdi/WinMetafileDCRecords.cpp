@@ -572,16 +572,8 @@ bool WinMetafileSink::SetDIBitsToDevice(int x, int y, DWORD w, DWORD h, int xs, 
 bool WinMetafileSink::ExtTextOutA(int x, int y, UINT options, const RECT* rect, const char* text, UINT count,
                                   const INT* dx) {
     if (count > 0 && !text) return Fail();
-    auto font = dc_.Font();
-    const FontEncoding encoding = font ? font->Face().encoding : FontEncoding::Ansi;
-    std::u16string wide(count, u'\0');
-    for (UINT i = 0; i < count; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (encoding == FontEncoding::Ansi) wide[i] = static_cast<char16_t>(platform::AnsiCharToUnicode(c));
-        else if (encoding == FontEncoding::Oem) wide[i] = static_cast<char16_t>(OemCharToUnicode(c));
-        else wide[i] = static_cast<char16_t>(0xF000 + c);
-    }
-    return Text(x, y, options, rect, std::string(text, count), wide, dx);
+    const std::string_view bytes(text, count);
+    return Text(x, y, options, rect, std::string(bytes), metafile::WideTextOfFont(dc_.Font().get(), bytes), dx);
 }
 
 bool WinMetafileSink::ExtTextOutW(int x, int y, UINT options, const RECT* rect, const WCHAR* text, UINT count,
@@ -589,14 +581,17 @@ bool WinMetafileSink::ExtTextOutW(int x, int y, UINT options, const RECT* rect, 
     if (count > 0 && !text) return Fail();
     if (options & ETO_GLYPH_INDEX) return Unsupported();  // the format's text is 8-bit characters
     // Each UTF-16 unit becomes one byte: symbol fonts' U+F0xx their low
-    // byte, other characters their 1252 code ('?' without one).
+    // byte, other characters their code in the font's code page ('?'
+    // without one), which playback draws back in that code page.
+    auto font = dc_.Font();
+    const UINT codePage = font && font->Face().encoding == FontEncoding::CodePage ? font->Face().codePage : 1252;
     std::string bytes(count, '\0');
     for (UINT i = 0; i < count; ++i) {
         const char16_t c = text[i];
         if (c >= 0xF000 && c <= 0xF0FF) {
             bytes[i] = static_cast<char>(c & 0xFF);
         } else {
-            const int a = platform::UnicodeToAnsiChar(c);
+            const int a = UnicodeToCodePageChar(codePage, c);
             bytes[i] = static_cast<char>(a < 0 ? '?' : a);
         }
     }

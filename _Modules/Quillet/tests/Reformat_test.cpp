@@ -368,3 +368,30 @@ INSTANTIATE_TEST_SUITE_P(RefDevices, ReformatTest, ::testing::Values(RefDevice::
                          layout_test::RefDeviceName);
 
 }  // namespace
+namespace {
+
+// A 10-point Times New Roman line: with the compatible height it is the
+// font's own tmHeight plus tmExternalLeading (about 11.5 points); without
+// it the pixel rule rounds ascent + descent + one pixel down to whole
+// screen pixels, 16 at 96 dpi (12 points).
+TEST_P(ReformatTest, TenPointTimesLinesFollowTheFontsOwnMetrics) {
+    const int32_t f = AddFont("Times New Roman", -200);
+    HFONT font = CreateFontA(-200, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman");
+    HGDIOBJ old = SelectObject(doc_->screenDC, font);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(doc_->screenDC, &tm));
+    SelectObject(doc_->screenDC, old);
+    DeleteObject(font);
+    EXPECT_NEAR(tm.tmHeight + tm.tmExternalLeading, 230, 1);
+
+    TEXTPAR* par = AddPar("Curriculum vitae", {{f, kParEnd}});
+    doc_->wordCompatibleHeight = 1;
+    ASSERT_EQ(EnsureParLayout(doc_, par), 1);
+    EXPECT_EQ(Line(par, 0).height, tm.tmHeight + tm.tmExternalLeading);
+    EXPECT_EQ(Line(par, 0).ascent, tm.tmAscent + tm.tmExternalLeading);
+    doc_->wordCompatibleHeight = 0;
+    Reflow(par);
+    EXPECT_EQ(Line(par, 0).height, 240);
+}
+
+}  // namespace

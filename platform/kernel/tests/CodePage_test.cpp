@@ -60,6 +60,37 @@ TEST(CodePage, Every1252HighByteRoundTrips) {
     }
 }
 
+// The European ANSI code pages: their letters both ways, every defined byte
+// round-trips, and letters a page lacks fall back to their base letter.
+TEST(CodePage, EuropeanAnsiPagesMapTheirLetters) {
+    struct Row {
+        UINT cp;
+        const char* bytes;
+        std::u16string wide;
+    } const rows[] = {
+        {1250, "za\xBF\xF3\xB3\xE6 \xC8l\xE1nek", u"za\u017C\u00F3\u0142\u0107 \u010Cl\u00E1nek"},
+        {1251, "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8", u"\u041F\u0440\u0438\u0432\u0435\u0442 \u0401\u0451"},
+        {1253, "\xC1\xE8\xDE\xED\xE1 \xA2", u"\u0391\u03B8\u03AE\u03BD\u03B1 \u0386"},
+        {1254, "\xDDstanbul \xD0\xFE\xFD", u"\u0130stanbul \u011E\u015F\u0131"},
+        {1257, "\xC0\xE8\xFE \xD0\xF0", u"\u0104\u010D\u017E \u0160\u0161"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ToWide(r.cp, r.bytes), r.wide) << r.cp;
+        EXPECT_EQ(ToBytes(r.cp, r.wide), r.bytes) << r.cp;
+        for (int b = 0x20; b < 0x100; ++b) {
+            const char byte[2] = {static_cast<char>(b), 0};
+            WCHAR w[2];
+            if (MultiByteToWideChar(r.cp, MB_ERR_INVALID_CHARS, byte, 1, w, 2) != 1) continue;
+            EXPECT_EQ(ToBytes(r.cp, std::u16string(w, 1)), std::string(byte)) << r.cp << " byte " << b;
+        }
+    }
+    EXPECT_EQ(ToBytes(1251, u"caf\u00E9"), "cafe");
+    EXPECT_EQ(ToBytes(1250, u"\u041F"), "?");
+    // Greek leaves 0xAA undefined.
+    WCHAR w[2];
+    EXPECT_EQ(MultiByteToWideChar(1253, MB_ERR_INVALID_CHARS, "\xAA", 1, w, 2), 0);
+}
+
 TEST(CodePage, Oem437MapsItsFullTableAndRoundTripsEveryByte) {
     struct Row {
         unsigned char byte;
@@ -163,7 +194,7 @@ TEST(CodePage, LengthsSizeQueriesAndBuffers) {
         int (*call)();
         DWORD error;
     } const bad[] = {
-        {"unknown code page", [] { WCHAR w[8]; return MultiByteToWideChar(1251, 0, "a", 1, w, 8); }, ERROR_INVALID_PARAMETER},
+        {"unknown code page", [] { WCHAR w[8]; return MultiByteToWideChar(932, 0, "a", 1, w, 8); }, ERROR_INVALID_PARAMETER},
         {"empty input", [] { WCHAR w[8]; return MultiByteToWideChar(CP_ACP, 0, "a", 0, w, 8); }, ERROR_INVALID_PARAMETER},
         {"null input", [] { WCHAR w[8]; return MultiByteToWideChar(CP_ACP, 0, nullptr, 1, w, 8); }, ERROR_INVALID_PARAMETER},
         {"precomposed and composite",
@@ -195,8 +226,8 @@ TEST(CodePage, CompositeFormsDecomposeAndCompose) {
 TEST(CodePage, Queries) {
     EXPECT_EQ(GetACP(), 1252u);
     EXPECT_EQ(GetOEMCP(), 437u);
-    for (UINT cp : {1252u, 437u, 20127u, 28591u, 65001u}) EXPECT_TRUE(IsValidCodePage(cp)) << cp;
-    for (UINT cp : {0u, 1u, 1251u, 932u}) EXPECT_FALSE(IsValidCodePage(cp)) << cp;
+    for (UINT cp : {1252u, 1250u, 1251u, 1253u, 1254u, 1257u, 437u, 20127u, 28591u, 65001u}) EXPECT_TRUE(IsValidCodePage(cp)) << cp;
+    for (UINT cp : {0u, 1u, 932u, 1255u}) EXPECT_FALSE(IsValidCodePage(cp)) << cp;
     CPINFO info;
     ASSERT_TRUE(GetCPInfo(CP_ACP, &info));
     EXPECT_EQ(info.MaxCharSize, 1u);
@@ -204,7 +235,7 @@ TEST(CodePage, Queries) {
     EXPECT_EQ(info.LeadByte[0], 0);
     ASSERT_TRUE(GetCPInfo(CP_UTF8, &info));
     EXPECT_EQ(info.MaxCharSize, 4u);
-    EXPECT_FALSE(GetCPInfo(1251, &info));
+    EXPECT_FALSE(GetCPInfo(932, &info));
     for (int b = 0; b < 256; ++b) EXPECT_FALSE(IsDBCSLeadByte(static_cast<BYTE>(b)));
 }
 

@@ -31,6 +31,8 @@
 
 #include <cairo.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -313,6 +315,10 @@ struct PLATFORM_API Matrix {
     }
     // No rotation or shear: rectangles stay rectangles.
     bool AxisAligned() const { return m12 == 0 && m21 == 0; }
+    // How far a logical unit along x (or y) goes on the device.  Without
+    // rotation or shear that is one coefficient, found without hypot.
+    double XScale() const { return m12 == 0 ? std::abs(m11) : std::hypot(m11, m12); }
+    double YScale() const { return m21 == 0 ? std::abs(m22) : std::hypot(m21, m22); }
     Matrix Then(const Matrix& next) const;  // this, then next
     bool Invert(Matrix& out) const;
 };
@@ -466,9 +472,16 @@ public:
 
 private:
     DcKind kind_;
-    mutable std::shared_ptr<const FontInstance> fontCache_;
-    mutable LOGFONTA fontCacheKey_{};
-    mutable bool fontCacheValid_ = false;
+    // The font instances of the last few device fonts asked for: drawing
+    // and measuring code selects fonts back and forth, and each is found
+    // again here without going to the process-wide cache.
+    struct FontCacheEntry {
+        LOGFONTA key{};
+        int dpiX = 0, dpiY = 0;
+        std::shared_ptr<const FontInstance> font;
+    };
+    mutable std::array<FontCacheEntry, 4> fontCache_{};
+    mutable unsigned fontCacheNext_ = 0;
 };
 
 // Puts a DC in the GDI table.

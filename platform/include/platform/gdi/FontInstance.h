@@ -162,8 +162,6 @@ private:
     ExactMetrics exact_{};
     int underlinePos_ = 0, underlineSize_ = 1, strikeoutPos_ = 0, strikeoutSize_ = 1;
     unsigned long ansiGlyphs_[256] = {};
-    mutable std::mutex mutex_;
-    mutable std::unordered_map<unsigned long, double> advances_;
     // The integer widths of recently measured glyphs, direct-mapped by glyph
     // index and read without the lock: each entry holds (glyph + 1) in its
     // high half and the width in its low half, 0 when empty.  Measuring text

@@ -15,8 +15,11 @@
 // A face the table does not name is used when fontconfig has that family;
 // otherwise the pitch and family bits choose Times New Roman (FF_ROMAN),
 // Courier New (FF_MODERN, FIXED_PITCH or OEM_CHARSET) or Arial, and
-// SYMBOL_CHARSET chooses Symbol.  A text face asked for with OEM_CHARSET draws
-// its 8-bit codes in code page 437 and reports tmCharSet OEM_CHARSET.
+// SYMBOL_CHARSET chooses Symbol.  A text face draws its 8-bit codes in the
+// code page of the character set asked for (EASTEUROPE_CHARSET 1250,
+// RUSSIAN_CHARSET 1251, GREEK_CHARSET 1253, TURKISH_CHARSET 1254,
+// BALTIC_CHARSET 1257, OEM_CHARSET 437, others 1252) and reports that
+// character set as tmCharSet.
 #pragma once
 #include <platform/gdi/GdiObject.h>
 #include <platform/gdi/FontInstance.h>
@@ -29,8 +32,8 @@ namespace platform::gdi {
 
 // How the 8-bit codes of a font reach glyphs.
 enum class FontEncoding {
-    Ansi,        // Windows-1252 through the face's Unicode map
-    Oem,         // code page 437 through the face's Unicode map (OEM_CHARSET)
+    CodePage,    // the font's code page (ResolvedFont::codePage) through the
+                 // face's Unicode map
     FaceSymbol,  // the face's own symbol encoding (the "Symbol" face)
     Wingdings,   // a code-point table onto glyphs of a text face
     LegacyBullets,  // the legacy bullet face: 'A'..'O' are the standard bullets
@@ -50,7 +53,8 @@ struct ResolvedFont {
     bool italic = false;            // italic, by the face or synthetically
     bool syntheticBold = false;     // the family has no bold face
     bool syntheticItalic = false;   // the family has no italic face
-    FontEncoding encoding = FontEncoding::Ansi;
+    FontEncoding encoding = FontEncoding::CodePage;
+    UINT codePage = 1252;           // the code page of the 8-bit text (CodePage encoding)
     BYTE charSet = ANSI_CHARSET;    // tmCharSet
     BYTE familyBits = FF_SWISS;     // FF_* of tmPitchAndFamily
 };
