@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         UINT result;
         while ((result = MsiViewFetch(view, &record)) == ERROR_SUCCESS) {
             const UINT fields = MsiRecordGetFieldCount(record);
-            if (fields < 1 || fields > 2) std::abort();
+            // One field per column the query names (it may name one twice).
+            if (fields < 1) std::abort();
             for (UINT i = 0; i <= fields + 1; ++i) {
                 char small[8];
                 DWORD length = sizeof small;
