@@ -119,9 +119,7 @@ bool ParseDibFacts(const uint8_t* info, size_t size, DibHeaderFacts& f) {
     if (entries > (size - f.tableOffset) / f.entrySize) return false;
     f.tableEntries = static_cast<size_t>(entries);
     // The pixels, and the 24-bit form that other depths become, must fit.
-    const uint64_t rows = static_cast<uint64_t>(f.height);
-    if (DibRowBytes(static_cast<uint64_t>(f.width), 24) * rows > kMaxPictureBytes) return false;
-    return true;
+    return PictureSizeAllowed(f.width, f.height, 24);
 }
 
 HGLOBAL NewDibBlock(uint64_t bytes) {
@@ -181,6 +179,16 @@ HGLOBAL PackRunLengthDib(const uint8_t* info, const DibHeaderFacts& f, const uin
 }
 
 }  // namespace
+
+bool PictureSizeAllowed(int64_t width, int64_t height, uint32_t bitsPerPixel) {
+    if (width <= 0 || height <= 0 || width > kMaxPictureDimension || height > kMaxPictureDimension) return false;
+    const uint64_t w = static_cast<uint64_t>(width), h = static_cast<uint64_t>(height);
+    return w * h <= kMaxPicturePixels && DibRowBytes(w, bitsPerPixel) * h <= kMaxPictureBytes;
+}
+
+int32_t ClampPictureSize(int64_t pixels) {
+    return static_cast<int32_t>(std::clamp<int64_t>(pixels, 0, kMaxPictureDimension));
+}
 
 HGLOBAL PackDib(const void* infoBytes, size_t infoSize, const void* bitsBytes, size_t bitsSize) {
     const auto* info = static_cast<const uint8_t*>(infoBytes);
@@ -380,9 +388,7 @@ HGLOBAL BitmapToDIB(HBITMAP bitmap, HPALETTE palette) {
     if (!bitmap) return nullptr;
     BITMAP bm{};
     if (!GetObject(bitmap, sizeof bm, &bm)) return nullptr;
-    if (bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
-    if (DibRowBytes(static_cast<uint64_t>(bm.bmWidth), 24) * static_cast<uint64_t>(bm.bmHeight) > kMaxPictureBytes)
-        return nullptr;
+    if (!PictureSizeAllowed(bm.bmWidth, bm.bmHeight, 24)) return nullptr;
     BITMAPINFOHEADER header;
     InitBitmapInfoHeader(&header, bm.bmWidth, bm.bmHeight, bm.bmPlanes * bm.bmBitsPixel);
     const size_t tableBytes = PaletteSize(&header);

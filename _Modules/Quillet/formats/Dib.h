@@ -14,6 +14,7 @@
 #pragma once
 
 #include <windows.h>
+#include <platform/gdi/ImageCodec.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,22 @@
 // The most bytes of pixels a picture may hold; larger sizes are refused
 // before anything is allocated.
 constexpr uint64_t kMaxPictureBytes = uint64_t(512) << 20;
+// The most pixels a picture may have on a side and in all: what the
+// platform's image decoders accept, so that a picture refused as a file is
+// refused inside a document too.
+constexpr uint32_t kMaxPictureDimension = platform::gdi::kMaxImageDimension;
+constexpr uint64_t kMaxPicturePixels = platform::gdi::kMaxImagePixels;
+
+// Whether a picture of width x height pixels at bitsPerPixel may be made
+// from outside data: both sides at least 1 and within the limits above, and
+// its rows (padded to 32 bits) within kMaxPictureBytes.  Every reader that
+// makes a DIB from a file, an RTF group or a device bitmap asks this before
+// it allocates.
+bool PictureSizeAllowed(int64_t width, int64_t height, uint32_t bitsPerPixel);
+
+// A display size in pixels brought into 0 .. kMaxPictureDimension: sizes
+// read from documents are held as such.
+int32_t ClampPictureSize(int64_t pixels);
 
 // A new zero-filled shared moveable block holding a copy of the resource's
 // size bytes; null when the resource is null or memory runs out.

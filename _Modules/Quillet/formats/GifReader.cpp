@@ -103,9 +103,8 @@ bool GIFREADER::Decode(const void* bytes, size_t size) {
     } else {
         return false;  // no colour table at all
     }
-    if (w <= 0 || h <= 0) return false;
+    if (!PictureSizeAllowed(w, h, 8)) return false;
     const uint64_t rowBytes = (uint64_t(w) + 3) / 4 * 4;
-    if (rowBytes * uint64_t(h) > kMaxPictureBytes) return false;
 
     const int minCodeSize = c.Byte();
     if (minCodeSize < 2 || minCodeSize > 9) return false;

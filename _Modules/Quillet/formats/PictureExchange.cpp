@@ -16,7 +16,6 @@
 #include <afxctl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,8 +133,8 @@ int APIC_OBJ::Create(const char* text) {
     EmptyHolder();
     FreePictureRecord(picture);
     *picture = loaded;
-    width = w;
-    height = h;
+    width = ClampPictureSize(w);
+    height = ClampPictureSize(h);
     RefreshHolderPicture();
     return RegisterNumber();
 }
@@ -188,15 +187,24 @@ int APIC_OBJ::Read(QLTSTREAM* stream, const char*) {
 
     const RTFPICTWORD* words = g_rtfPictWords;
     if (picture->type == kPictNone || picture->type == kPictDib) {
-        width = words[kPictWordQltwidth].value;
-        height = words[kPictWordQltheight].value;
+        // A bitmap's group always leaves its size (its own one when it gives
+        // none); a group without a picture keeps the object's size unless
+        // it gives one.
+        if (words[kPictWordQltwidth].seen || picture->type == kPictDib)
+            width = ClampPictureSize(words[kPictWordQltwidth].value);
+        if (words[kPictWordQltheight].seen || picture->type == kPictDib)
+            height = ClampPictureSize(words[kPictWordQltheight].value);
     } else {
-        width = static_cast<int32_t>(std::trunc(static_cast<double>(TwipsToPixelsX(words[kPictWordPicwgoal].value * 10000)) *
-                                                    words[kPictWordPicscalex].value / 1000000.0 +
-                                                0.5));
-        height = static_cast<int32_t>(std::trunc(static_cast<double>(TwipsToPixelsY(words[kPictWordPichgoal].value * 10000)) *
-                                                     words[kPictWordPicscaley].value / 1000000.0 +
-                                                 0.5));
+        // A metafile is shown at its goal size, scaled; without a goal at
+        // its extents; without either at the size the object had.
+        auto size = [&](int goalRow, int scaleRow, int32_t extent, bool horizontal, int32_t current) {
+            if (words[goalRow].seen && words[goalRow].value > 0)
+                return PictureGoalPixels(words[goalRow].value, words[scaleRow].value, horizontal);
+            if (extent > 0) return PictureGoalPixels(extent, words[scaleRow].value, horizontal);
+            return current;
+        };
+        width = size(kPictWordPicwgoal, kPictWordPicscalex, picture->extent.cx, true, width);
+        height = size(kPictWordPichgoal, kPictWordPicscaley, picture->extent.cy, false, height);
     }
     const int frame = words[kPictWordQltframe].seen ? (words[kPictWordQltframe].value & kFrameTypeMask) : 0;
     frameWord = static_cast<uint16_t>((frameWord & ~kFrameTypeMask) | frame);

@@ -345,10 +345,10 @@ int APIC_OBJ::SetParam(const char* kindFilter, int index, const char* value, int
         baselineDescent = descent;
         break;
     case 2:
-        width = TwipsToPixelsX(std::atoi(text));
+        width = ClampPictureSize(TwipsToPixelsX(std::atoi(text)));
         break;
     case 3:
-        height = TwipsToPixelsY(std::atoi(text));
+        height = ClampPictureSize(TwipsToPixelsY(std::atoi(text)));
         break;
     case 4: {
         // The host's picture as a decimal pointer; anything that is not a
@@ -369,8 +369,8 @@ int APIC_OBJ::SetParam(const char* kindFilter, int index, const char* value, int
         if (holder) holder->m_pPict = source;
         FreePictureRecord(picture);
         *picture = record;
-        width = w;
-        height = h;
+        width = ClampPictureSize(w);
+        height = ClampPictureSize(h);
         RegisterNumber();
         break;
     }

@@ -12,6 +12,8 @@
 #include <atlimage.h>
 #include <objidl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -169,6 +171,15 @@ struct PictInput {
     }
 };
 
+// A measure computed in floating point as a whole number of the 32-bit
+// range, cut toward zero (NaN gives 0): sizes and scales from documents
+// can be any 32-bit number, and what is computed from them must not
+// overflow the conversion.
+int32_t SaturatedInt(double value) {
+    if (!(value == value)) return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX)));
+}
+
 int32_t PictValue(int row) { return g_rtfPictWords[row].value; }
 bool PictSeen(int row) { return g_rtfPictWords[row].seen != 0; }
 
@@ -181,8 +192,7 @@ HGLOBAL PngBytesToDib(const std::vector<uint8_t>& data) {
         return (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) | (uint32_t(data[at + 2]) << 8) |
                uint32_t(data[at + 3]);
     };
-    const uint64_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || (w * 24 + 31) / 32 * 4 * h > kMaxPictureBytes) return nullptr;
+    if (!PictureSizeAllowed(be32(16), be32(20), 24)) return nullptr;
 
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, data.size());
     if (!memory) return nullptr;
@@ -256,11 +266,11 @@ HGLOBAL JpegBytesToDib(const std::vector<uint8_t>& data) {
 HGLOBAL DeviceBitmapToDib(const std::vector<uint8_t>& data) {
     const int64_t w = PictValue(kPictWordPicw), h = PictValue(kPictWordPich);
     const int64_t planes = PictValue(kPictWordWbmplanes), bits = PictValue(kPictWordWbmbitspixel);
-    if (w <= 0 || h <= 0 || planes <= 0 || planes > 8 || bits <= 0 || bits > 32) return nullptr;
+    // The bitmap becomes a DIB of 24 bits at most.
+    if (!PictureSizeAllowed(w, h, 24) || planes <= 0 || planes > 8 || bits <= 0 || bits > 32) return nullptr;
     // Device bitmap rows are padded to 16 bits.
     const uint64_t rowBytes = (uint64_t(w) * uint64_t(bits) + 15) / 16 * 2;
-    if (rowBytes * uint64_t(h) * uint64_t(planes) > data.size() || rowBytes * uint64_t(h) > kMaxPictureBytes)
-        return nullptr;
+    if (rowBytes * uint64_t(h) * uint64_t(planes) > data.size()) return nullptr;
     HBITMAP bitmap = CreateBitmap(static_cast<int>(w), static_cast<int>(h), static_cast<UINT>(planes),
                                   static_cast<UINT>(bits), data.data());
     if (!bitmap) return nullptr;
@@ -277,8 +287,7 @@ void SettleBitmapSize(HGLOBAL dib) {
     GlobalUnlock(dib);
     auto goal = [](int row, int scaleRow, int pixels, bool horizontal) {
         if (!PictSeen(row) || PictValue(row) <= 0) return pixels;
-        const int64_t twips = int64_t(PictValue(row)) * PictValue(scaleRow) / 100;
-        return horizontal ? TwipsToPixelsX(static_cast<int>(twips)) : TwipsToPixelsY(static_cast<int>(twips));
+        return PictureGoalPixels(PictValue(row), PictValue(scaleRow), horizontal);
     };
     if (!PictSeen(kPictWordQltwidth)) g_rtfPictWords[kPictWordQltwidth].value = goal(kPictWordPicwgoal, kPictWordPicscalex, w, true);
     if (!PictSeen(kPictWordQltheight)) g_rtfPictWords[kPictWordQltheight].value = goal(kPictWordPichgoal, kPictWordPicscaley, h, false);
@@ -306,8 +315,8 @@ void PutPrivateWords(QLTSTREAM* s, const PICTFIELDS& f) {
         s->PutString(kUserWords[i]);
         PutPictHex(s, reinterpret_cast<const uint8_t*>(f.userStrings[i]), std::strlen(f.userStrings[i]));
     }
-    s->Printf("\\qltwidth%d", static_cast<int>(f.width));
-    s->Printf("\\qltheight%d", static_cast<int>(f.height));
+    s->Printf("\\qltwidth%d", static_cast<int>(ClampPictureSize(f.width)));
+    s->Printf("\\qltheight%d", static_cast<int>(ClampPictureSize(f.height)));
     s->Printf("\\qltframe%d", static_cast<int>(f.frameType));
     s->Printf("\\qltdiscent%d", static_cast<int>(f.descent));
 }
@@ -315,13 +324,15 @@ void PutPrivateWords(QLTSTREAM* s, const PICTFIELDS& f) {
 void WriteMetafilePicture(QLTSTREAM* s, const PICTFIELDS& f, HMETAFILE metafile, int32_t cx, int32_t cy,
                           const char* beforePrivate) {
     s->PutString("\\wmetafile8");
-    s->Printf("\\picw%d", static_cast<int>(cx * kHimetricPerTwip + 0.5));
-    s->Printf("\\pich%d", static_cast<int>(cy * kHimetricPerTwip + 0.5));
+    s->Printf("\\picw%d", static_cast<int>(SaturatedInt(cx * kHimetricPerTwip + 0.5)));
+    s->Printf("\\pich%d", static_cast<int>(SaturatedInt(cy * kHimetricPerTwip + 0.5)));
     s->Printf("\\picwgoal%d", static_cast<int>(cx));
     s->Printf("\\pichgoal%d", static_cast<int>(cy));
     s->PutString(" ");
-    const int sx = cx ? static_cast<int>(PixelsToTwipsX(f.width) * 100.0 / cx + 0.5) : 100;
-    const int sy = cy ? static_cast<int>(PixelsToTwipsY(f.height) * 100.0 / cy + 0.5) : 100;
+    // The scale makes the goal the object's size (held within the picture
+    // limits, so that its twips are a 32-bit number).
+    const int sx = cx ? SaturatedInt(PixelsToTwipsX(ClampPictureSize(f.width)) * 100.0 / cx + 0.5) : 100;
+    const int sy = cy ? SaturatedInt(PixelsToTwipsY(ClampPictureSize(f.height)) * 100.0 / cy + 0.5) : 100;
     if (sx != 100) s->Printf("\\picscalex%d", sx);
     if (sy != 100) s->Printf("\\picscaley%d", sy);
     if (beforePrivate) s->PutString(beforePrivate);
@@ -385,11 +396,24 @@ char* TakeRtfPictureString(int row) {
     return text;
 }
 
+int32_t PictureGoalPixels(int32_t goalTwips, int32_t scalePercent, bool horizontal) {
+    // In ten-thousandths of a twip, so that the scale acts on the exact size.
+    const double perPixel = horizontal ? g_twipsPerPixelX : g_twipsPerPixelY;
+    const double pixels = perPixel > 0 ? std::trunc(goalTwips * 10000.0 / perPixel) : 0.0;
+    return ClampPictureSize(SaturatedInt(pixels * scalePercent / 1000000.0 + 0.5));
+}
+
 int ReadRtfPicture(QLTSTREAM* stream, PICTREC* record) {
     if (!stream || !record) return 0;
-    for (RTFPICTWORD& w : g_rtfPictWords) w.seen = 0;
+    // Every group starts from the table's first values: what a group does
+    // not say is not taken from the group read before it.
+    for (RTFPICTWORD& w : g_rtfPictWords) {
+        w.seen = 0;
+        w.value = 0;
+    }
     g_rtfPictWords[kPictWordPicscalex].value = 100;
     g_rtfPictWords[kPictWordPicscaley].value = 100;
+    ClearRtfPictureStrings();
 
     PictInput in{stream};
     std::vector<uint8_t> data;
@@ -460,7 +484,7 @@ int WritePictureRtf(QLTSTREAM* s, const PICTFIELDS& f, const PICTREC* record) {
             s->PutString("\\dibitmap0");
             s->Printf("\\wbmbitspixel%d", bits);
             s->Printf("\\wbmplanes%d", planes);
-            s->Printf("\\wbmwidthbytes%d", static_cast<int>((int64_t(bits) * width + 31) / 32 * 4));
+            s->Printf("\\wbmwidthbytes%d", static_cast<int>(SaturatedInt((int64_t(bits) * width + 31) / 32 * 4)));
             s->Printf("\\picw%d", width);
             s->Printf("\\pich%d", height);
             PutPrivateWords(s, f);

@@ -4,9 +4,9 @@
 // its baseline descent and three user strings.
 //
 // The words read are kept in one process-wide table (g_rtfPictWords,
-// shell/EngineState.h): the values a group leaves there stay until a
-// later group sets them, and the picture object reads its size, frame,
-// descent and user strings from it after ReadRtfPicture.
+// shell/EngineState.h): each group starts from the table's first values
+// (0, scales of 100, no user strings), and the picture object reads its
+// size, frame, descent and user strings from it after ReadRtfPicture.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,11 @@ struct PICTFIELDS {
     int32_t descent = 0;
     const char* userStrings[3] = {nullptr, nullptr, nullptr};  // null: not set
 };
+
+// The size in pixels of a goal in twips scaled by a percentage (the
+// "\picwgoal" and "\picscalex" of a group), rounded, within
+// 0 .. kMaxPictureDimension (formats/Dib.h) whatever the numbers.
+int32_t PictureGoalPixels(int32_t goalTwips, int32_t scalePercent, bool horizontal);
 
 // Reads a picture group's contents after "\pict" up to the first "}" into
 // record: 1, or 0 when the group holds no data or a picture that cannot be

@@ -4,6 +4,8 @@
 // the byte that chooses how it is read.
 #include "RtfFuzz.h"
 
+#include "tests/PictureBytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +15,7 @@ namespace {
 struct Seed {
     const char* name;
     char mode;
-    const char* rtf;
+    const char* rtf;  // "@META@" stands for the hex of a small metafile
 };
 
 const Seed kSeeds[] = {
@@ -46,6 +48,20 @@ const Seed kSeeds[] = {
     {"tabs-borders", 0,
      "\\tx1440\\tqc\\tx2880\\tqr\\tx-1\\box\\brdrdb\\brdrsh a\\tab b\\tab c\\par\\pard\\brdrt\\brdrth x\\sect y"},
     {"nesting", 0, "{{{{{{{{{{{{{{{{{{{{x}}}}}}}}}}}}}}}}}}}}"},
+    // Pictures the picture module reads: a metafile, a bitmap, then a
+    // picture whose group gives no size of its own.
+    {"pictures", 0,
+     "{\\rtf1 a{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal2880\\pichgoal720\\qltwidth7 "
+     "@META@}"
+     "b{\\pict\\wbitmap0\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2\\picw16\\pich2\\qltwidth16\\qltheight2"
+     "\\qltframe1\\qltdiscent3 ffff0000}c{\\pict\\wmetafile8 "
+     "@META@}d\\par}"},
+    // Sizes that overflowed: a font size whose half-points overflow 32 bits,
+    // and a picture goal whose twips do.
+    {"huge-font-size", 0, "{\\rtf1\\fs400000000 big\\fs-400000000 small\\par}"},
+    {"huge-picture-goal", 0,
+     "{\\rtf1{\\pict\\wmetafile8\\picw2\\pich2\\picwgoal2000000000\\pichgoal2000000000\\picscalex9999 "
+     "@META@}\\par}"},
     {"symbols", 0, "\\~\\_\\-\\*\\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\endash\\emdash\\line\\page\\'41\\'zz\\\\\\{\\}"},
 };
 
@@ -55,11 +71,14 @@ namespace rtf_fuzz {
 
 int WriteSeedCorpus(const char* dir) {
     std::filesystem::create_directories(dir);
+    const std::string meta = picture_bytes::Hex(picture_bytes::MakeMetafileBytes(1440, 720));
     int n = 0;
     for (const Seed& s : kSeeds) {
         std::ofstream out(std::filesystem::path(dir) / s.name, std::ios::binary);
+        std::string rtf = s.rtf;
+        for (size_t at; (at = rtf.find("@META@")) != std::string::npos;) rtf.replace(at, 6, meta);
         out.put(s.mode);
-        out << s.rtf;
+        out << rtf;
         n += out ? 1 : 0;
     }
     return n;

@@ -116,8 +116,13 @@ TEST(DibFileTest, DamagedAndAbsurdFilesAreRefused) {
     Set32(jpegInside, 14 + 16, BI_JPEG);
     Bytes tableTooLong = MakeBmp({40, 8, false, 0});
     Set32(tableTooLong, 14 + 32, 100000);
+    // Sizes the image decoders refuse: a side beyond 65535 pixels, however
+    // few the bytes, and a run-length file of 60 bytes for 134 million pixels.
+    Bytes tooWide = MakeBmp({40, 24, false, 0, 65536, 1});
+    Bytes hugeRuns = MakeHugeRunLengthBmp();
+    ASSERT_EQ(hugeRuns.size(), 60u);
     for (const Bytes* b : {&notBm, &shortFile, &shortPixels, &unknownHeader, &oddDepth, &huge, &overflow,
-                           &zeroWidth, &jpegInside, &tableTooLong}) {
+                           &zeroWidth, &jpegInside, &tableTooLong, &tooWide, &hugeRuns}) {
         HGLOBAL dib = ReadDIBFromBytes(b->data(), b->size());
         EXPECT_EQ(dib, nullptr) << "case " << (b - &notBm);
         if (dib) GlobalFree(dib);

@@ -164,6 +164,33 @@ inline Bytes MakeRunLengthBmp() {
     return file;
 }
 
+// A run-length BMP of 60 bytes that claims 1 x 134,000,000 pixels: one
+// colour and an end-of-picture mark.  Decoding it would fill half a
+// gigabyte twice over.
+inline Bytes MakeHugeRunLengthBmp() {
+    const Bytes runs = {0, 1};
+    Bytes info;
+    Put32(info, 40);
+    Put32(info, 1);
+    Put32(info, 134000000);
+    Put16(info, 1);
+    Put16(info, 8);
+    Put32(info, BI_RLE8);
+    Put32(info, static_cast<uint32_t>(runs.size()));
+    Put32(info, 0);
+    Put32(info, 0);
+    Put32(info, 1);  // one colour in the table
+    Put32(info, 0);
+    Put32(info, 0x00FFFFFF);
+    Bytes file = {'B', 'M'};
+    Put32(file, static_cast<uint32_t>(14 + info.size() + runs.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<uint32_t>(14 + info.size()));
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), runs.begin(), runs.end());
+    return file;
+}
+
 // The colour of pixel (x, y), y = 0 the top row, of a packed DIB with a
 // 40-byte header, bottom-up rows and 1, 4, 8 or 24 bits.
 inline COLORREF DibPixel(HGLOBAL dib, int x, int y) {

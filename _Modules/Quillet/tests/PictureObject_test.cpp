@@ -359,6 +359,56 @@ TEST_F(PictureObjectTest, ADocumentWithAPictureRoundTripsThroughRtf) {
     EXPECT_EQ(buffer[0], 40) << "the header comes first";
 }
 
+// Reads the group text after "\\pict" into the picture; Read's answer.
+int ReadGroup(APIC_OBJ* picture, const std::string& group) {
+    std::vector<char> text(group.begin(), group.end());
+    text.push_back('\0');
+    REAL1_QLTSTREAM stream(nullptr, nullptr, text.data());
+    return picture->Read(&stream, nullptr);
+}
+
+TEST_F(PictureObjectTest, AMetafileGroupsSizeIsItsOwnGoalWithinThePictureLimits) {
+    const std::string meta = picture_bytes::Hex(picture_bytes::MakeMetafileBytes(100, 50));
+    APIC_OBJ* first = NewPicture();
+    ASSERT_NE(first, nullptr);
+    ASSERT_GT(ReadGroup(first, "\\wmetafile8\\picw2540\\pich2540\\picwgoal2880\\pichgoal720\\qltwidth9 " + meta + "}"), 0);
+    EXPECT_EQ(PictureRect(first).right, 192);
+    EXPECT_EQ(PictureRect(first).bottom, 48);
+
+    // A group without goals takes its extents, not the goals read before.
+    APIC_OBJ* second = NewPicture();
+    ASSERT_GT(ReadGroup(second, "\\wmetafile8\\picw5080\\pich2540 " + meta + "}"), 0);
+    EXPECT_EQ(PictureRect(second).right, 192);
+    EXPECT_EQ(PictureRect(second).bottom, 96);
+    // A group without a picture keeps the object's size unless it gives one.
+    APIC_OBJ* none = NewPicture();
+    ASSERT_GT(ReadGroup(none, "\\qltheight12 0a0b}"), 0);
+    EXPECT_EQ(PictureRect(none).right, 30);
+    EXPECT_EQ(PictureRect(none).bottom, 12);
+
+    // A goal of 2,000,000,000 twips (whose ten-thousandths overflow 32
+    // bits) is the largest picture side; saved, it reads back as that.
+    APIC_OBJ* huge = NewPicture();
+    ASSERT_GT(ReadGroup(huge, "\\wmetafile8\\picw2540\\pich2540\\picwgoal2000000000\\pichgoal1440\\picscalex400 " +
+                                  meta + "}"), 0);
+    EXPECT_EQ(PictureRect(huge).right, 65535);
+    EXPECT_EQ(PictureRect(huge).bottom, 96);
+    REAL2_QLTSTREAM out(nullptr, nullptr, nullptr, nullptr, nullptr, -1);
+    out.raw = 1;
+    huge->Write(&out, nullptr);
+    const std::string rtf = MemoryStreamText(&out);
+    ASSERT_EQ(rtf.rfind("{\\pict\\wmetafile8", 0), 0u) << rtf.substr(0, 100);
+    EXPECT_EQ(rtf.find("\\picscalex-"), std::string::npos) << rtf.substr(0, 100);
+    APIC_OBJ* back = NewPicture();
+    ASSERT_GT(ReadGroup(back, rtf.substr(6)), 0);
+    EXPECT_NEAR(PictureRect(back).right, 65535, 1) << "within the rounding of the scale";
+    EXPECT_EQ(PictureRect(back).bottom, 96);
+
+    // The size parameters hold the same limit.
+    ASSERT_EQ(huge->SetParam(nullptr, 2, "2147483647", 0), 0);
+    EXPECT_EQ(PictureRect(huge).right, 65535);
+}
+
 TEST_F(PictureObjectTest, AMetafilePictureHandsItsDataAsAnEnhancedMetafile) {
     APIC_OBJ* picture = LoadedPicture(BoxMetafile("drawing.WMF"));
     ASSERT_NE(picture, nullptr);

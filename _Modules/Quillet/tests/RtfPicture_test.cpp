@@ -282,6 +282,52 @@ TEST_F(RtfPictureTest, AnIconIsWrittenAsAMetafileOfTheIconSize) {
     Free(back);
 }
 
+TEST_F(RtfPictureTest, EachGroupStartsFromTheFirstValuesNotTheGroupBefore) {
+    const Bytes meta = MakeMetafileBytes(10, 10);
+    PICTREC r;
+    ASSERT_EQ(Read("\\wmetafile8\\qltusersone14142\\picw2540\\pich2540\\picwgoal2880\\pichgoal720\\picscalex50"
+                   "\\qltwidth7\\qltframe2 " + Hex(meta) + "}", &r), 1);
+    EXPECT_STREQ(Word(kPictWordUserOne).text, "AB");
+    Free(r);
+    ASSERT_EQ(Read("\\wmetafile8 " + Hex(meta) + "}", &r), 1);
+    EXPECT_EQ(r.extent.cx, 0) << "no \\picw: no extent, not the last group's";
+    for (int row : {kPictWordPicw, kPictWordPicwgoal, kPictWordPichgoal, kPictWordQltwidth, kPictWordQltframe})
+        EXPECT_EQ(Word(row).value, 0) << Word(row).word;
+    EXPECT_EQ(Word(kPictWordPicscalex).value, 100);
+    EXPECT_EQ(Word(kPictWordUserOne).text, nullptr);
+    Free(r);
+}
+
+TEST_F(RtfPictureTest, HugeSizesAndGoalsStayWithinThePictureLimits) {
+    // A bitmap's own size from a goal of 2,000,000,000 twips at 200 %: the
+    // largest picture side, not a size cut to 32 bits.
+    ASSERT_EQ(kMaxPictureDimension, 65535u);
+    PICTREC r;
+    ASSERT_EQ(Read("\\wbitmap0\\wbmbitspixel1\\wbmplanes1\\picw16\\pich2\\picwgoal2000000000\\picscalex200"
+                   "\\pichgoal4000000000 ffff0000}", &r), 1);
+    EXPECT_EQ(Word(kPictWordQltwidth).value, 65535);
+    EXPECT_GE(Word(kPictWordQltheight).value, 0);
+    Free(r);
+    EXPECT_EQ(PictureGoalPixels(2147483647, 2147483647, true), 65535);
+    EXPECT_EQ(PictureGoalPixels(1440, 50, false), 48);
+
+    // Written: the scale of a huge object over a tiny extent and the
+    // himetric size of a huge extent are numbers of their range.
+    const Bytes meta = MakeMetafileBytes(10, 10);
+    ASSERT_EQ(Read("\\wmetafile8\\picw2\\pich2 " + Hex(meta) + "}", &r), 1);
+    ASSERT_EQ(r.extent.cx, 1);
+    PICTFIELDS f;
+    f.width = f.height = 2147483647;
+    std::string rtf = Write(f, &r);
+    EXPECT_NE(rtf.find("\\picscalex98302500\\picscaley98302500"), std::string::npos) << rtf.substr(0, 120);
+    EXPECT_NE(rtf.find("\\qltwidth65535\\qltheight65535"), std::string::npos) << rtf.substr(0, 120);
+    r.extent.cx = r.extent.cy = 2147483647;
+    rtf = Write(f, &r);
+    EXPECT_EQ(rtf.rfind("\\wmetafile8\\picw2147483647\\pich2147483647\\picwgoal2147483647", 0), 0u)
+        << rtf.substr(0, 120);
+    Free(r);
+}
+
 class ImageClientTest : public RtfPictureTest {
 protected:
     HtmlImageFolder folder;

@@ -1,6 +1,6 @@
 // The seed inputs of the BMP fuzz target: small BMP files of every header
-// version, depth and row order, one with a gap before its pixels, and a
-// run-length file.
+// version, depth and row order, one with a gap before its pixels, and
+// run-length files, one of them far beyond the picture limits.
 #include "BmpFuzz.h"
 
 #include "tests/PictureBytes.h"
@@ -37,6 +37,8 @@ int WriteSeedCorpus(const char* dir) {
         }
     n += WriteSeed(folder, "gap-before-pixels", picture_bytes::MakeBmp({40, 8, false, 17, 9, 4}));
     n += WriteSeed(folder, "run-length", picture_bytes::MakeRunLengthBmp());
+    // 60 bytes for 1 x 134,000,000 pixels: refused as the image decoders refuse it.
+    n += WriteSeed(folder, "run-length-huge", picture_bytes::MakeHugeRunLengthBmp());
     return n;
 }
 

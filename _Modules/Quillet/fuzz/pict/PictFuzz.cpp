@@ -1,15 +1,17 @@
-// Fuzz target over the RTF picture reader.  The input is the text of a
-// picture group after "\pict".  Every input must be read or refused without
-// a crash, a hang or a sanitizer report; a bitmap or metafile read must
-// write itself back and read back as the same kind of picture, a bitmap
-// with the same bytes.
+// Fuzz target over the picture object's RTF exchange.  The input is the
+// text of a picture group after "\pict", read by a picture object made for
+// it (APIC_OBJ::Read, the entry the RTF reader calls) and freed after it.
+// Every input must be read or refused without a crash, a hang, a leak or a
+// sanitizer report; a picture read must write itself back (APIC_OBJ::Write)
+// as a group that a fresh object reads as the same kind of picture, a bitmap
+// with the same bytes and the same size.
 #include "PictFuzz.h"
 
 #include "formats/PictRec.h"
+#include "formats/PictureObject.h"
 #include "formats/RtfPicture.h"
 #include "formats/Stream.h"
 #include "model/LongString.h"
-#include "shell/EngineState.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,30 +22,36 @@ namespace {
 
 constexpr size_t kMaxInput = 1 << 18;
 
-int ReadGroup(const char* text, size_t n, PICTREC* record) {
-    std::vector<char> buffer(text, text + n);
-    buffer.push_back('\0');
-    REAL1_QLTSTREAM stream(nullptr, nullptr, buffer.data());
-    return ReadRtfPicture(&stream, record);
-}
+// A picture object for one input, freed with it.
+struct Picture {
+    Picture() : object(new APIC_OBJ(nullptr)) {}
+    ~Picture() { object->DeletingDtor(1); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
 
-std::string WriteGroup(const PICTREC* record) {
-    PICTFIELDS fields;
-    fields.width = g_rtfPictWords[kPictWordQltwidth].value;
-    fields.height = g_rtfPictWords[kPictWordQltheight].value;
-    fields.frameType = g_rtfPictWords[kPictWordQltframe].value;
-    fields.descent = g_rtfPictWords[kPictWordQltdiscent].value;
-    for (int i = 0; i < 3; ++i) fields.userStrings[i] = g_rtfPictWords[kPictWordUserOne + i].text;
-    REAL2_QLTSTREAM stream(nullptr, nullptr, nullptr, nullptr, nullptr, -1);
-    WritePictureRtf(&stream, fields, record);
-    stream.Flush();
-    std::string out;
-    if (stream.lstr && stream.lstr->handle && stream.lstr->Size() > 0) {
-        out.assign(static_cast<const char*>(GlobalLock(stream.lstr->handle)), static_cast<size_t>(stream.lstr->Size()));
-        GlobalUnlock(stream.lstr->handle);
+    // Reads the group text; Read's answer.
+    int Read(const char* text, size_t n) {
+        std::vector<char> buffer(text, text + n);
+        buffer.push_back('\0');
+        REAL1_QLTSTREAM stream(nullptr, nullptr, buffer.data());
+        return object->Read(&stream, "rtf");
     }
-    return out + "}";
-}
+    // What the object writes of itself: "{\pict", the group, "}".
+    std::string Write() {
+        REAL2_QLTSTREAM stream(nullptr, nullptr, nullptr, nullptr, nullptr, -1);
+        stream.raw = 1;
+        object->Write(&stream, nullptr);
+        stream.Flush();
+        std::string out;
+        if (stream.lstr && stream.lstr->handle && stream.lstr->Size() > 0) {
+            out.assign(static_cast<const char*>(GlobalLock(stream.lstr->handle)),
+                       static_cast<size_t>(stream.lstr->Size()));
+            GlobalUnlock(stream.lstr->handle);
+        }
+        return out;
+    }
+    APIC_OBJ* object;
+};
 
 std::string BlockBytes(HGLOBAL block) {
     std::string s(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
@@ -51,30 +59,33 @@ std::string BlockBytes(HGLOBAL block) {
     return s;
 }
 
-void FreeRecord(PICTREC& r) {
-    if (r.type == kPictMetafile && r.metafile) DeleteMetaFile(r.metafile);
-    if (r.type == kPictDib) {
-        if (r.dib) GlobalFree(r.dib);
-        if (r.palette) DeleteObject(r.palette);
-    }
-    r = PICTREC{};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kMaxInput) return 0;
-    PICTREC first;
-    if (ReadGroup(reinterpret_cast<const char*>(data), size, &first) && first.type != kPictNone) {
-        if (first.type == kPictDib && !first.dib) std::abort();
-        if (first.type == kPictMetafile && !first.metafile) std::abort();
-        const std::string written = WriteGroup(&first);
-        PICTREC second;
-        if (!ReadGroup(written.data(), written.size(), &second) || second.type != first.type) std::abort();
-        if (first.type == kPictDib && BlockBytes(first.dib) != BlockBytes(second.dib)) std::abort();
-        FreeRecord(second);
+    Picture first;
+    if (!first.Read(reinterpret_cast<const char*>(data), size)) return 0;
+    const PICTREC* read = first.object->picture;
+    if (read->type == kPictDib && !read->dib) std::abort();
+    if (read->type == kPictMetafile && !read->metafile) std::abort();
+    if (first.object->width < 0 || first.object->height < 0) std::abort();
+
+    static const char kOpen[] = "{\\pict";
+    const std::string written = first.Write();
+    if (written.compare(0, sizeof kOpen - 1, kOpen) != 0 || written.back() != '}') std::abort();
+    Picture second;
+    const std::string group = written.substr(sizeof kOpen - 1);
+    if (!second.Read(group.data(), group.size())) {
+        // Only a picture without data writes a group that holds none.
+        if (read->type != kPictNone) std::abort();
+        return 0;
     }
-    FreeRecord(first);
-    ClearRtfPictureStrings();
+    const PICTREC* back = second.object->picture;
+    if (back->type != read->type) std::abort();
+    if (read->type == kPictDib) {
+        if (BlockBytes(read->dib) != BlockBytes(back->dib)) std::abort();
+        if (second.object->width != first.object->width || second.object->height != first.object->height)
+            std::abort();
+    }
     return 0;
 }

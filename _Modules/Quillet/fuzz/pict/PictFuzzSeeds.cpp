@@ -1,7 +1,7 @@
 // The seed inputs of the RTF picture fuzz target: picture groups as the
 // control writes them (metafiles, DIBs with the private words and user
-// strings) and as other programs write them (device bitmaps, PNG data,
-// nested groups, cropping words).
+// strings), as other programs write them (device bitmaps, PNG data, nested
+// groups, cropping words), and the sizes that once overflowed.
 #include "PictFuzz.h"
 
 #include "formats/Dib.h"
@@ -55,6 +55,7 @@ int WriteSeedCorpus(const char* dir) {
     const std::filesystem::path folder(dir);
     std::filesystem::create_directories(folder);
     const std::string meta = Hex(picture_bytes::MakeMetafileBytes(1440, 720));
+    const Bytes hugeRuns = picture_bytes::MakeHugeRunLengthBmp();
     const std::pair<const char*, std::string> seeds[] = {
         {"own-metafile", "\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 \\picscalex50"
                          "\\qltwidth48\\qltheight48\\qltframe2\\qltdiscent4\r\n" + meta + "}"},
@@ -70,6 +71,16 @@ int WriteSeedCorpus(const char* dir) {
         {"foreign-words", "\\WMETAFILE8\\piccropl10\\piccropr-5\\bliptag-123\\picw2540\\pich2540 " + meta +
                               "\r\n\\par}"},
         {"no-type", "\\picw2\\pich2 0102 03 04}"},
+        // Sizes whose pixels, twips or ten-thousandths of a twip overflow
+        // 32 bits when computed without care.
+        {"huge-goal-metafile", "\\wmetafile8\\picw2\\pich2540\\picwgoal2000000000\\pichgoal1440\\picscalex400"
+                               "\\qltwidth4000000000 " + meta + "}"},
+        {"huge-goal-bitmap", "\\wbitmap0\\wbmbitspixel1\\wbmplanes1\\picw16\\pich2\\picwgoal2000000000"
+                             "\\picscalex200 ffff0000}"},
+        {"huge-qltwidth-bitmap", "\\dibitmap0\\qltwidth2147483647\\qltheight9999999999 " + DibHex({40, 8, false, 0}) +
+                                     "}"},
+        // A run-length DIB of a few bytes that claims 134 million pixels.
+        {"huge-run-length-dib", "\\dibitmap0 " + Hex(Bytes(hugeRuns.begin() + 14, hugeRuns.end())) + "}"},
     };
     int n = 0;
     for (const auto& [name, text] : seeds) {

@@ -7,23 +7,35 @@
 #include <msiquery.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-// The package file of every run, removed when the process ends.
-struct TempFile {
-    std::string path = "/tmp/installer-package-fuzz-" + std::to_string(getpid()) + ".msi";
-    ~TempFile() { unlink(path.c_str()); }
-};
+// The package is read from memory: an anonymous in-memory file, opened
+// through its descriptor's path, holds the text of each input.  Nothing is
+// written to the file system.
+class MemoryPackage {
+public:
+    MemoryPackage() : fd_(memfd_create("installer-package-fuzz", 0)) {
+        if (fd_ < 0) std::abort();
+        path_ = "/proc/self/fd/" + std::to_string(fd_);
+    }
+    ~MemoryPackage() { close(fd_); }
+    MemoryPackage(const MemoryPackage&) = delete;
+    MemoryPackage& operator=(const MemoryPackage&) = delete;
 
-std::string TempPackage(const std::string& text) {
-    static TempFile file;
-    std::ofstream(file.path, std::ios::binary | std::ios::trunc) << text;
-    return file.path;
-}
+    const std::string& Hold(const std::string& text) {
+        if (ftruncate(fd_, 0) != 0 || pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+            std::abort();
+        return path_;
+    }
+
+private:
+    int fd_;
+    std::string path_;
+};
 
 void Close(MSIHANDLE handle) {
     if (MsiCloseHandle(handle) != ERROR_SUCCESS) std::abort();
@@ -35,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t newline = input.find('\n');
     const std::string query = input.substr(0, newline);
-    const std::string path = TempPackage(newline == std::string::npos ? std::string() : input.substr(newline + 1));
+    static MemoryPackage package;
+    const std::string path = package.Hold(newline == std::string::npos ? std::string() : input.substr(newline + 1));
 
     MSIHANDLE database = 0;
     if (MsiOpenDatabaseA(path.c_str(), MSIDBOPEN_READONLY, &database) != ERROR_SUCCESS) std::abort();
@@ -46,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         UINT result;
         while ((result = MsiViewFetch(view, &record)) == ERROR_SUCCESS) {
             const UINT fields = MsiRecordGetFieldCount(record);
-            if (fields < 1 || fields > 2) std::abort();
+            // One field per column the query names (it may name one twice).
+            if (fields < 1) std::abort();
             for (UINT i = 0; i <= fields + 1; ++i) {
                 char small[8];
                 DWORD length = sizeof small;
