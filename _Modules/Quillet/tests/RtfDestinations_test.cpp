@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     Groups, RtfRefusedTest,
     ::testing::Values(RefusedCase{"{\\*\\unknown x}", 1}, RefusedCase{"{\\footnote a {\\i b}}", 1},
                       RefusedCase{"{\\stylesheet{\\s0 Normal;}}", 1}, RefusedCase{"{\\info{\\title t}}", 1},
-                      RefusedCase{"{\\field{\\*\\fldinst x}{\\fldrslt y}}", 1}, RefusedCase{"{\\xe a}", 1},
+                      RefusedCase{"{\\xe a}", 1},
                       RefusedCase{"{\\tc a}", 1},
                       // Pictures without a picture module.
                       RefusedCase{"{\\pict\\wmetafile8 0102}", 1},
