@@ -246,7 +246,7 @@ void RtfReader::ReadPlainGroup() {
         return;
     }
     RTFGROUPSTATE& slot = groups[groupSlots++];
-    slot.fontIndex = GetCurrentFontIndex(doc);
+    slot.fontIndex = CurrentFontIndex();
     slot.colour = doc->newColour;
     slot.hTag = doc->newHTag;
     slot.nTag = doc->newNTag;
@@ -383,6 +383,21 @@ long ParseRtfLong(RtfReader* reader, const char* text) {
     const char* p = text;
     while (*p == '0') ++p;
     if (*p == '\0') return 0;
+    // Up to nine digits (what the dialect writes) without the library.
+    p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    long quick = 0;
+    int digits = 0;
+    while (digits < 10 && *p >= '0' && *p <= '9') {
+        quick = quick * 10 + (*p++ - '0');
+        ++digits;
+    }
+    if (*p == '\0' && digits > 0 && digits <= 9) {
+        if (negative) quick = -quick;
+        if (quick == 0 && reader) reader->status = kRtfBadNumber;
+        return quick;
+    }
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
@@ -459,7 +474,7 @@ int GetRTF(CQLT32Ctrl* owner, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM* s
     r->width = doc->docWidth;
     r->widthSettled = g_rtfWidthSettled;
     g_rtfWidthSettled = 1;
-    const FONTREC* current = FontRecordAt(GetCurrentFontIndex(doc));
+    const FONTREC* current = FontRecordAt(r->CurrentFontIndex());
     r->baseHeight = current ? current->height : 0;
 
     r->savedTabTolerance = g_tabTolerance;

@@ -141,6 +141,10 @@ struct RtfReader {
     int32_t rtfDepth = -1;
     int32_t documentEnded = 0;
     int32_t inputEnded = 0;
+    // Font indexes the read looked up, by a hash of the format's key (the
+    // index plus one, 0 none).
+    static constexpr int kRtfFontCacheSlots = 256;
+    int32_t fontCache[kRtfFontCacheSlots] = {};
     CTmpFontArray* fonts = nullptr;
     CFontRecodArray* fontNumbers = nullptr;
 
@@ -219,6 +223,10 @@ struct RtfReader {
     // Hands the paragraph under construction over and starts a new record,
     // so that no paragraph outgrows the document's limit.
     int SplitLongParagraph();
+
+    // The font-table index of the current format (GetCurrentFontIndex with
+    // the formats this read met before remembered).
+    int32_t CurrentFontIndex();
 
     // ---- character state shared by the words and the tables
     // \nosupersub: ends a superscript or subscript.

@@ -581,7 +581,7 @@ void RtfReader::ApplySuperSub(int state) {
     if (state == 0 || state == subSup) return;
     if (subSup != 0) EndSuperSub();
     subSup = state;
-    const FONTREC* current = FontRecordAt(GetCurrentFontIndex(doc));
+    const FONTREC* current = FontRecordAt(CurrentFontIndex());
     int32_t b = current ? current->height : 0;
     baseHeight = b;
     FONTREC& rec = Pending(this);
