@@ -369,7 +369,11 @@ int RtfReader::ReadControlWord() {
     if (status == kRtfStop || status == kRtfObjectFailed) return 0;
     if (symbol && sym == '\'') return 0;
     if (chunkStart != chunkBefore) return 0;
-    while (*cur == '\r' || *cur == '\n') ++cur;
+    // The delimiter is the blank right after the word.  In the control's
+    // own documents a blank after a line end is one too; elsewhere a line
+    // end ends the word and a blank after it is text.
+    if (ownSignature)
+        while (*cur == '\r' || *cur == '\n') ++cur;
     if (*cur == ' ') ++cur;
     return 0;
 }
