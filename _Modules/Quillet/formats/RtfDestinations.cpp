@@ -61,7 +61,10 @@ const BUILTINCOMPOUND kBuiltinCompoundTable[kBuiltinCompounds] = {
     {"\\header", CompoundSkip, 0},
     {"\\footer", CompoundSkip, 10},
     {"\\info", CompoundReject, -1},
-    {"\\field", CompoundReject, -1},
+    // A field's result is the text it shows (a hyperlink's text, a page
+    // reference): the group is read as a plain one, and its instruction
+    // group, like every \fldinst group, is passed over.
+    {"\\field", CompoundPlainGroup, -1},
     {"\\xe", CompoundReject, -1},
     {"\\tc", CompoundReject, -1},
     {"\\object", CompoundObject, -1},

@@ -94,7 +94,17 @@ void FreeRtfFontTableText(TEXT* doc) {
 namespace {
 
 constexpr int kRtfFontNumberDigits = 10;
-constexpr unsigned char kAcceptedCharsets[] = {0, 2, 128, 161, 162, 177, 178, 179, 180, 181, 204, 238, 254, 255};
+constexpr unsigned char kAcceptedCharsets[] = {0, 2, 128, 161, 162, 177, 178, 179, 180, 181, 186, 204, 238, 254, 255};
+
+// Character sets and their code pages.
+struct RTFCHARSETPAGE {
+    int32_t charset;
+    UINT codePage;
+};
+constexpr RTFCHARSETPAGE kCharsetPages[] = {
+    {0, 1252}, {1, 1252}, {2, CP_SYMBOL}, {161, 1253}, {162, 1254}, {177, 1255},
+    {178, 1256}, {186, 1257}, {204, 1251}, {238, 1250},
+};
 
 int StopFontTable(RtfReader* r) {
     r->status = kRtfStop;
@@ -143,8 +153,6 @@ char FontTableSkipSpace(RtfReader* r) {
     }
 }
 
-bool IsFontWordEnd(char c) { return c == 0 || c == '\\' || c == '{' || c == '}' || std::isspace(static_cast<unsigned char>(c)); }
-
 // Reads an optional '-' and digits at the cursor (within the chunk) as a
 // number; digits beyond the tenth are passed over.
 int32_t ReadFontWordNumber(RtfReader* r) {
@@ -168,9 +176,19 @@ int32_t AcceptedCharset(int32_t charset) {
     return 1;
 }
 
-bool StartsWithWord(const char* at, const char* word) { return std::strncmp(at, word, std::strlen(word)) == 0; }
-
 }  // namespace
+
+UINT RtfCharsetCodePage(int32_t charset) {
+    for (const RTFCHARSETPAGE& page : kCharsetPages)
+        if (page.charset == charset) return page.codePage;
+    return 0;
+}
+
+int32_t RtfCodePageCharset(UINT codePage) {
+    for (const RTFCHARSETPAGE& page : kCharsetPages)
+        if (page.codePage == codePage && page.charset != 1) return page.charset;
+    return -1;
+}
 
 int RtfReader::ReadFontTable() {
     if (!doc || !fonts || !fontNumbers) return StopFontTable(this);
@@ -210,93 +228,132 @@ int RtfReader::ReadFontTable() {
 
 int RtfReader::ReadBracedFontEntry() {
     ++cur;  // the entry's opening brace
-    if (FontTableSkipSpace(this) == 0) return 1;
-    if (ReadFontEntry()) return 1;
-    char c = FontTableSkipSpace(this);
-    if (c != '}') return c == 0 ? 1 : StopFontTable(this);
-    ++cur;
-    return 0;
+    return ReadFontEntry(true);
 }
 
-int RtfReader::ReadFontEntry() {
-    if (FontTableSkipSpace(this) == 0) return 1;
-    if (cur[0] != '\\' || cur[1] != 'f') return StopFontTable(this);
-    cur += 2;
-    int32_t number = 0, charset = 1, pitch = 2;
+int RtfReader::ReadFontEntry(bool braced) {
+    int32_t number = -1, charset = 1, pitch = 2;
     char family[kRtfWordLength] = {};
     char face[kRtfFaceSize] = {};
-    if (ParseFontEntry(&number, &charset, &pitch, family, sizeof(family), face)) return 1;
+    if (ParseFontEntry(&number, &charset, &pitch, family, sizeof(family), face, braced)) return 1;
+    // An entry without a font number names no font.
+    if (number < 0) return 0;
     return RecordFont(number + fontBase, charset, pitch, family, face);
 }
 
 int RtfReader::ParseFontEntry(int32_t* number, int32_t* charset, int32_t* pitch, char* family, int familySize,
-                              char* face) {
+                              char* face, bool braced) {
+    // The entry's words in any order: \f with the font number, a family
+    // word, \fcharset and \fprq; every other word and every group (an
+    // alternative face, a panose number) is passed over.  The face is the
+    // text up to the ';', with \'hh bytes and escaped characters; a
+    // closing brace ends an entry whose ';' is missing.  The cursor stands
+    // on the opening character of the entry (after its brace for a braced
+    // one) and ends after the entry (after its brace for a braced one, on
+    // the table's brace for the last entry of an unbraced table).
     *charset = 1;
     *pitch = 2;
-    *number = ReadFontWordNumber(this);
-
-    // The family word.  An entry without one (foreign RTF writes "{\f0
-    // Arial;}") takes the family "fnil" and is read on; the words of the
-    // next step are no family words.
-    char c = FontTableSkipSpace(this);
-    if (c == 0) return 1;
-    if (familySize > 0) family[0] = 0;
-    if (c == '\\' && cur[1] == 'f' && !StartsWithWord(cur + 1, "fcharset") && !StartsWithWord(cur + 1, "fprq")) {
-        ++cur;
-        int n = 0;
-        while (!IsFontWordEnd(*cur)) {
-            if (n < familySize - 1) family[n++] = *cur;
-            ++cur;
-        }
-        if (familySize > 0) family[n] = 0;
-    } else if (familySize > 0) {
-        std::strncpy(family, kRtfFamilyNames[0], static_cast<size_t>(familySize - 1));
-        family[familySize - 1] = 0;
-    }
-
-    // \fcharset and \fprq; any other word ends this step with the cursor on
-    // its first letter, so that it becomes part of the face.
+    if (familySize > 0) std::strncpy(family, kRtfFamilyNames[0], static_cast<size_t>(familySize - 1));
+    int n = 0;
+    bool faceDone = false;
+    auto faceChar = [&](char c) {
+        if (faceDone) return;
+        // A face longer than the record holds keeps what fits.
+        if (n < kRtfFaceSize - 1) face[n++] = c;
+    };
     for (;;) {
-        c = FontTableSkipSpace(this);
+        char c = FontTableChar(this);
         if (c == 0) return 1;
-        if (c != '\\') break;
-        if (StartsWithWord(cur + 1, "fcharset")) {
-            cur += 1 + std::strlen("fcharset");
-            *charset = AcceptedCharset(ReadFontWordNumber(this));
-        } else if (StartsWithWord(cur + 1, "fprq")) {
-            cur += 1 + std::strlen("fprq");
-            *pitch = ReadFontWordNumber(this);
-        } else {
-            ++cur;
+        if (c == '}') {
+            if (braced) ++cur;
             break;
         }
-    }
-
-    // The face: the text up to the entry's ';'.  Groups inside it (such as
-    // an alternative face or a panose number) are left out, line ends are
-    // dropped, and a closing brace of the entry ends a face whose ';' is
-    // missing.
-    int n = 0, nesting = 0;
-    bool escaped = false;  // the character follows a backslash that escapes it
-    for (;;) {
-        c = FontTableChar(this);
-        if (c == 0) return 1;
-        if (!escaped && nesting == 0 && (c == ';' || c == '}')) break;
-        ++cur;
-        bool brace = !escaped && (c == '{' || c == '}');
-        escaped = !escaped && c == '\\';
-        if (brace) {
-            nesting += c == '{' ? 1 : -1;
-        } else if (nesting == 0 && c != '\r' && c != '\n') {
-            if (n >= kRtfFaceSize) return StopFontTable(this);  // longer than 32 characters
-            // The 32nd character has no room beside the terminator.
-            if (n < kRtfFaceSize - 1) face[n] = c;
-            ++n;
+        if (c == ';') {
+            ++cur;
+            faceDone = true;
+            if (!braced) break;
+            continue;
+        }
+        if (c == '{') {
+            if (SkipFontEntryGroup()) return 1;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            ++cur;
+            continue;
+        }
+        if (c != '\\') {
+            faceChar(c);
+            ++cur;
+            continue;
+        }
+        const char next = cur[1];
+        if (next == '\\' || next == '{' || next == '}' || next == ';') {
+            faceChar(next);
+            cur += 2;
+            continue;
+        }
+        if (next == '\'') {
+            int value = 0;
+            if (cur[2] && cur[3] && HexDigitsToInt(cur + 2, 2, &value)) {
+                if (value >= 32) faceChar(static_cast<char>(value));
+                cur += 4;
+            } else {
+                cur += 2;
+            }
+            continue;
+        }
+        if (!std::isalpha(static_cast<unsigned char>(next))) {
+            cur += next ? 2 : 1;  // a control symbol
+            continue;
+        }
+        const char* word = ++cur;
+        while (std::isalpha(static_cast<unsigned char>(*cur))) ++cur;
+        const auto length = static_cast<size_t>(cur - word);
+        const bool hasNumber = *cur == '-' || std::isdigit(static_cast<unsigned char>(*cur));
+        int32_t value = hasNumber ? ReadFontWordNumber(this) : 0;
+        if (*cur == ' ') ++cur;  // the delimiter
+        if (length == 1 && word[0] == 'f') {
+            if (*number < 0) *number = value < 0 ? 0 : value;
+        } else if (length == 8 && std::strncmp(word, "fcharset", 8) == 0) {
+            *charset = AcceptedCharset(value);
+        } else if (length == 4 && std::strncmp(word, "fprq", 4) == 0) {
+            *pitch = value;
+        } else if (!hasNumber) {
+            for (int i = 0; i < kRtfFamilyCount && familySize > 0; ++i) {
+                const char* name = kRtfFamilyNames[i];
+                if (name[0] && std::strlen(name) == length && std::strncmp(word, name, length) == 0) {
+                    std::strncpy(family, name, static_cast<size_t>(familySize - 1));
+                    family[familySize - 1] = 0;
+                    break;
+                }
+            }
         }
     }
-    face[n < kRtfFaceSize ? n : kRtfFaceSize - 1] = 0;
-    if (c == ';') ++cur;
+    // Blanks around the face are no part of it.
+    int from = 0;
+    while (from < n && face[from] == ' ') ++from;
+    while (n > from && face[n - 1] == ' ') --n;
+    std::memmove(face, face + from, static_cast<size_t>(n - from));
+    face[n - from] = 0;
     return 0;
+}
+
+int RtfReader::SkipFontEntryGroup() {
+    int nesting = 0;
+    for (;;) {
+        char c = FontTableChar(this);
+        if (c == 0) return 1;
+        ++cur;
+        if (c == '\\') {
+            if (FontTableChar(this) == 0) return 1;
+            ++cur;  // an escaped character, or the first letter of a word
+        } else if (c == '{') {
+            ++nesting;
+        } else if (c == '}' && --nesting == 0) {
+            return 0;
+        }
+    }
 }
 
 int RtfReader::RecordFont(int32_t number, int32_t charset, int32_t pitch, const char* family, const char* face) {
@@ -346,7 +403,8 @@ void RtfReader::SelectRtfFont(int32_t number) {
     if (state != 0) EndSuperSub();
     BeginCharFormatChange(doc);
     doc->pending.pitchFamily = font->family * 16;
-    doc->pending.charset = font->charset;
+    // A font of the default set is in the document's code page.
+    doc->pending.charset = font->charset == 1 ? AnsiCharset() : font->charset;
     std::memset(doc->pending.face, 0, sizeof(doc->pending.face));
     for (int i = 0; i < kFaceSize - 1 && font->face[i]; ++i)
         doc->pending.face[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(font->face[i])));

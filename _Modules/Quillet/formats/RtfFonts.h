@@ -9,6 +9,8 @@
 // of the last font table read ("{\fonttbl" ... "}").
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 
 struct TEXT;
@@ -32,6 +34,13 @@ CTmpFontArray* NewTmpFontArray();
 void DeleteTmpFontArray(CTmpFontArray* fonts);
 CFontRecodArray* NewFontRecodArray();
 void DeleteFontRecodArray(CFontRecodArray* numbers);
+
+// The code page of a font's character set: EASTEUROPE 1250, RUSSIAN 1251,
+// GREEK 1253, TURKISH 1254, HEBREW 1255, ARABIC 1256, BALTIC 1257, ANSI and
+// DEFAULT 1252, SYMBOL the symbol code page; 0 for a set without one.
+UINT RtfCharsetCodePage(int32_t charset);
+// The character set of a code page (1250 EASTEUROPE ...); -1 for none.
+int32_t RtfCodePageCharset(UINT codePage);
 
 // Frees the document's font table text (null document or text allowed).
 void FreeRtfFontTableText(TEXT* doc);

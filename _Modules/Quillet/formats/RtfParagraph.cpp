@@ -79,16 +79,24 @@ void RtfReader::AppendText(const char* end, int flags) {
         return;
     }
     const bool keepLineEnds = (flags & kRtfKeepLineEnds) != 0;
+    const auto span = static_cast<size_t>(to - from);
+    // Text without line ends (the usual case) is taken as it stands.
+    const bool plain = keepLineEnds || (!std::memchr(from, '\r', span) && !std::memchr(from, '\n', span));
     do {
         // What fits into the paragraph; the rest starts a new paragraph.
         int32_t room = kRtfMaxParChars - par.charCount;
         const char* stop = from;
         int32_t add = 0;
-        while (stop < to && (add < room || (!keepLineEnds && (*stop == '\r' || *stop == '\n')))) {
-            if (keepLineEnds || (*stop != '\r' && *stop != '\n')) ++add;
-            ++stop;
+        if (plain) {
+            add = static_cast<int32_t>(std::min<ptrdiff_t>(to - from, room));
+            stop = from + add;
+        } else {
+            while (stop < to && (add < room || *stop == '\r' || *stop == '\n')) {
+                if (*stop != '\r' && *stop != '\n') ++add;
+                ++stop;
+            }
         }
-        const int32_t values[4] = {GetCurrentFontIndex(doc), doc->newColour, doc->newHTag, doc->newNTag};
+        const int32_t values[4] = {CurrentFontIndex(), doc->newColour, doc->newHTag, doc->newNTag};
         DYNARR* arrays[4] = {&par.fontRuns, &par.colourRuns, &par.hTagRuns, &par.nTagRuns};
         for (int k = 0; k < 4; ++k) {
             bool leaveFirst = k == 0 && (flags & kRtfFirstFontUnset) && par.charCount == 0;
@@ -111,8 +119,12 @@ void RtfReader::AppendText(const char* end, int flags) {
                 par.textSize = size;
             }
             char* out = par.text + par.charCount;
-            for (const char* p = from; p < stop; ++p)
-                if (keepLineEnds || (*p != '\r' && *p != '\n')) *out++ = *p;
+            if (plain) {
+                std::memcpy(out, from, static_cast<size_t>(add));
+            } else {
+                for (const char* p = from; p < stop; ++p)
+                    if (*p != '\r' && *p != '\n') *out++ = *p;
+            }
             par.charCount = length;
             par.text[length] = '\0';
             par.text[length + 1] = '\0';
@@ -148,6 +160,44 @@ void RtfReader::ApplyIndents() {
 }
 
 int RtfReader::SplitLongParagraph() { return FlushParagraph(kRtfNewParagraph); }
+
+namespace {
+
+// A cheap hash of the fields in which the formats of one document differ;
+// the key comparison after it decides.
+uint32_t RtfFontKeyHash(const FONTREC& key) {
+    uint64_t face = 0;
+    std::memcpy(&face, key.face, sizeof face);
+    uint64_t h = face * 0x9E3779B97F4A7C15ull;
+    const int32_t fields[] = {key.height, key.width,  key.bold,   key.italic, key.strike,  key.allCaps,
+                              key.underline, key.shadow, key.subSup, key.hidden, key.charset, key.pitchFamily};
+    for (int32_t f : fields) h = (h ^ static_cast<uint32_t>(f)) * 0x100000001B3ull;
+    return static_cast<uint32_t>(h >> 32) ^ static_cast<uint32_t>(h);
+}
+
+}  // namespace
+
+int32_t RtfReader::CurrentFontIndex() {
+    FONTTABLE* table = DocFontTable(doc);
+    const int32_t cached = doc->cachedFontIndex;
+    if (cached >= 0 && cached < table->count) return cached;
+    // The record whose key equals the format's is the one the font table's
+    // lookup would find (no two records share a key), wherever compaction
+    // may have moved it; the remembered index is only a guess to check.
+    FONTREC key{};
+    std::memcpy(&key, &doc->pending, kFontKeySize);
+    ComputeDeviceRequest(doc, &key);
+    const uint32_t slot = RtfFontKeyHash(key) & (kRtfFontCacheSlots - 1);
+    const int32_t guess = fontCache[slot] - 1;
+    if (guess >= 0 && guess < table->count && std::memcmp(&table->records[guess], &key, kFontKeySize) == 0) {
+        doc->cachedFontIndex = guess;
+        std::memcpy(&doc->pending, &table->records[guess], sizeof(FONTREC));
+        return guess;
+    }
+    const int32_t index = GetCurrentFontIndex(doc);
+    fontCache[slot] = index + 1;
+    return index;
+}
 
 int RtfReader::FlushParagraph(int flags) {
     if (!widthSettled && docWasEmpty) {
@@ -198,6 +248,7 @@ int RtfReader::FlushParagraph(int flags) {
         FreeParagraphContents(&par);
     }
     if (newPar) {
+        CurrentFontIndex();  // the new record's first run takes it from the cache
         InitParagraph(doc, &par, 0);
         if (keptTabs.count) {
             DADestruct__(&par.tabs);

@@ -90,6 +90,7 @@ int RtfReader::NextChunk() {
         if (!next) {
             // The stream may have freed the chunk the cursor stood in.
             chunkStart = cur = g_rtfNoInput;
+            if (status != kRtfStop) inputEnded = 1;
             return 0;
         }
         chunkStart = cur = next;
@@ -137,6 +138,7 @@ int RtfReader::HaveInput() {
 
 char* RtfReader::ReadToken() {
     if (!HaveInput()) return nullptr;
+    if (ucSkip > 0 && SkipUnicodeFallback()) return cur;
     char c = *cur;
     if (RtfIsSpace(c)) {
         char* start = cur;
@@ -155,7 +157,9 @@ char* RtfReader::ReadToken() {
     }
     if (c == '}') {
         if (depth == 0) {
-            status = kRtfStop;
+            // A closing brace with no group open: the document ends here,
+            // and what was read is kept.
+            documentEnded = 1;
             return nullptr;
         }
         return cur;
@@ -183,7 +187,9 @@ char* RtfReader::ReadToken() {
 void RtfReader::ReadUntilEnd() {
     // Groups consume their own closing braces; one at the top level stops
     // the read inside ReadToken.
-    while (status != kRtfStop && ReadToken()) {
+    // The group that holds \rtf ends the document: text after it is no
+    // part of it.
+    while (status != kRtfStop && !documentEnded && ReadToken()) {
     }
 }
 
@@ -223,6 +229,12 @@ void RtfReader::StartGroupContents() {
             return;
         }
     }
+    // A field's instruction (a hyperlink's address, a page reference's
+    // code) is no text; its result, a plain group, is.
+    if (std::strncmp(cur, "\\*\\fldinst", 10) == 0 || std::strncmp(cur, "\\fldinst", 8) == 0) {
+        SkipGroup();
+        return;
+    }
     if (TryDestination()) return;
     ReadPlainGroup();
 }
@@ -234,20 +246,24 @@ void RtfReader::ReadPlainGroup() {
         return;
     }
     RTFGROUPSTATE& slot = groups[groupSlots++];
-    slot.fontIndex = GetCurrentFontIndex(doc);
+    slot.fontIndex = CurrentFontIndex();
     slot.colour = doc->newColour;
     slot.hTag = doc->newHTag;
     slot.nTag = doc->newNTag;
     slot.defParTag = doc->defaultParTag;
     slot.baseHeight = baseHeight;
     slot.subSup = subSup;
+    slot.ucCount = ucCount;
     ++depth;
     ReadUntilChar('}');
     if (status == kRtfStop) return;
     ++cur;  // the brace
     if (pntextDepth == depth) pntextDepth = -1;
     --depth;
+    if (depth < rtfDepth) documentEnded = 1;
     const RTFGROUPSTATE saved = groups[--groupSlots];
+    ucCount = saved.ucCount;
+    ucSkip = 0;
     doc->cachedFontIndex = saved.fontIndex;
     doc->newColour = saved.colour;
     doc->newHTag = saved.hTag;
@@ -265,11 +281,41 @@ void RtfReader::ReadPlainGroup() {
 
 // ---- control words
 
+namespace {
+
+// The hash index of the control-word table: open addressing over a power
+// of two at least twice the table, each slot an entry number (-1 empty).
+constexpr int kRtfWordSlots = 256;
+static_assert(kRtfWordSlots >= 2 * kRtfWordTableSize, "the word index must stay sparse");
+
+uint32_t RtfWordHash(const char* word, int length) {
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(word[i])) * 16777619u;
+    return h;
+}
+
+struct RtfWordIndex {
+    int16_t slots[kRtfWordSlots];
+    RtfWordIndex() {
+        for (int16_t& slot : slots) slot = -1;
+        for (int i = 0; i < kRtfWordTableSize - 1; ++i) {
+            const char* w = g_rtfWordTable[i].word;
+            uint32_t at = RtfWordHash(w, static_cast<int>(std::strlen(w))) & (kRtfWordSlots - 1);
+            while (slots[at] >= 0) at = (at + 1) & (kRtfWordSlots - 1);
+            slots[at] = static_cast<int16_t>(i);
+        }
+    }
+};
+
+}  // namespace
+
 int RtfReader::LookupControlWord(const char* word, int length) {
     if (length <= 0 || length >= kRtfWordLength) return kRtfWordTableSize - 1;
-    for (int i = 0; i < kRtfWordTableSize - 1; ++i) {
-        const char* w = g_rtfWordTable[i].word;
-        if (std::strncmp(w, word, static_cast<size_t>(length)) == 0 && w[length] == '\0') return i;
+    static const RtfWordIndex index;
+    uint32_t at = RtfWordHash(word, length) & (kRtfWordSlots - 1);
+    for (int16_t entry; (entry = index.slots[at]) >= 0; at = (at + 1) & (kRtfWordSlots - 1)) {
+        const char* w = g_rtfWordTable[entry].word;
+        if (std::memcmp(w, word, static_cast<size_t>(length)) == 0 && w[length] == '\0') return entry;
     }
     return kRtfWordTableSize - 1;
 }
@@ -282,6 +328,12 @@ int RtfReader::ReadControlWord() {
     int entry;
     bool symbol = length == 0;
     char sym = 0;
+    if (symbol && (*p == '\r' || *p == '\n')) {
+        // A backslash that ends a line is a paragraph break.
+        if (*p == '\r' && p[1] == '\n') ++p;
+        cur = p + 1;
+        return g_rtfWordTable[LookupControlWord("par", 3)].handler(this);
+    }
     if (symbol) {
         sym = *p;
         entry = (sym == '\'' || sym == '_' || sym == '~') ? LookupControlWord(p, 1) : kRtfWordTableSize - 1;
@@ -300,9 +352,9 @@ int RtfReader::ReadControlWord() {
         while (paramEnd < param + 2 && *paramEnd) ++paramEnd;
     } else {
         if (*paramEnd == '-') ++paramEnd;
-        char* digits = paramEnd;
+        // The number ends at the first character that is no digit; letters
+        // right after it are text (\cf0Normal).
         while (RtfIsDigit(*paramEnd)) ++paramEnd;
-        if (paramEnd > digits && (RtfIsAlpha(*paramEnd) || RtfIsDigit(*paramEnd))) return 1;
     }
     char* chunkBefore = chunkStart;
     char held = *paramEnd;
@@ -317,7 +369,11 @@ int RtfReader::ReadControlWord() {
     if (status == kRtfStop || status == kRtfObjectFailed) return 0;
     if (symbol && sym == '\'') return 0;
     if (chunkStart != chunkBefore) return 0;
-    while (*cur == '\r' || *cur == '\n') ++cur;
+    // The delimiter is the blank right after the word.  In the control's
+    // own documents a blank after a line end is one too; elsewhere a line
+    // end ends the word and a blank after it is text.
+    if (ownSignature)
+        while (*cur == '\r' || *cur == '\n') ++cur;
     if (*cur == ' ') ++cur;
     return 0;
 }
@@ -331,6 +387,21 @@ long ParseRtfLong(RtfReader* reader, const char* text) {
     const char* p = text;
     while (*p == '0') ++p;
     if (*p == '\0') return 0;
+    // Up to nine digits (what the dialect writes) without the library.
+    p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    long quick = 0;
+    int digits = 0;
+    while (digits < 10 && *p >= '0' && *p <= '9') {
+        quick = quick * 10 + (*p++ - '0');
+        ++digits;
+    }
+    if (*p == '\0' && digits > 0 && digits <= 9) {
+        if (negative) quick = -quick;
+        if (quick == 0 && reader) reader->status = kRtfBadNumber;
+        return quick;
+    }
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
@@ -407,7 +478,7 @@ int GetRTF(CQLT32Ctrl* owner, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM* s
     r->width = doc->docWidth;
     r->widthSettled = g_rtfWidthSettled;
     g_rtfWidthSettled = 1;
-    const FONTREC* current = FontRecordAt(GetCurrentFontIndex(doc));
+    const FONTREC* current = FontRecordAt(r->CurrentFontIndex());
     r->baseHeight = current ? current->height : 0;
 
     r->savedTabTolerance = g_tabTolerance;
@@ -431,7 +502,11 @@ int GetRTF(CQLT32Ctrl* owner, HDC dc, TEXT* doc, TEXTPOS* position, QLTSTREAM* s
 
     TEXTCTX ctx(doc, dc);
     ctx.RecordReplacedRange(0);
+    const bool cutShort = r->status == kRtfStop && r->inputEnded;
+    if (cutShort) r->status = kRtfReading;
 
+    // Input that ended before the document's last brace keeps what was
+    // read, its last paragraph too.
     if (r->status == kRtfStop) {
         doc->streamBusy = 0;
         ClampSelectionAfterRead(doc);

@@ -4,7 +4,7 @@
 // One RtfReader lives for one GetRTF call.  It works in place on the
 // stream's zero-terminated chunks: the tokenizer walks a cursor over the
 // current chunk, groups push the character state on a stack of 200 slots,
-// control words are looked up in a fixed table of 109 entries, text is
+// control words are looked up in a fixed table (through a hash index), text is
 // collected into one paragraph record (the paragraph under construction)
 // that is handed to the document at every paragraph end, and destination
 // groups (font and colour tables, headers and footers, the comment,
@@ -49,7 +49,7 @@ constexpr int kRtfNewParagraph = 4;
 constexpr int kRtfGroupSlots = 200;     // the depth of the group state stack
 constexpr int kRtfMaxOpenGroups = 256;   // plain groups and destinations together
 constexpr int kRtfColourSlots = 200;    // colour-table entries kept
-constexpr int kRtfWordTableSize = 109;  // 108 words and the unknown-word entry
+constexpr int kRtfWordTableSize = 112;  // 111 words and the unknown-word entry
 constexpr int kRtfWordLength = 20;      // a word with its terminator
 constexpr int kRtfParseError = 15301;   // the error event of words the reader skips
 extern const char kRtfParseErrorText[]; // "QLT PARSE ERROR"
@@ -67,6 +67,7 @@ struct RTFGROUPSTATE {
     int32_t subSup;   // 1 superscript, -1 subscript, 0 none
     int32_t nTag;
     int32_t defParTag;
+    int32_t ucCount;  // \uc: the fallback characters after each \u
 };
 
 struct RtfReader;
@@ -80,7 +81,7 @@ struct RTFWORD {
     RtfWordHandler handler;
     int32_t index;              // the entry's position in the table
 };
-// The control-word table: entries 0-107 the words, 108 the unknown word.
+// The control-word table: entries 0-110 the words, 111 the unknown word.
 extern const RTFWORD g_rtfWordTable[kRtfWordTableSize];
 
 struct RtfReader {
@@ -127,6 +128,23 @@ struct RtfReader {
     int32_t subSup = 0;               // 1 superscript, -1 subscript, 0 none
     int32_t captureKind = -1;         // header 0-4, footer 10-14, -1 none
     int32_t afterCR = 0;              // plain text: a CR ended the last chunk
+    // Unicode characters: the fallback characters written after each \u
+    // (\uc, default 1), those still to pass over after the last \u, and
+    // the code page of \ansicpg (0: none given, 1252).
+    int32_t ucCount = 1;
+    int32_t ucSkip = 0;
+    int32_t ansiCodePage = 0;
+    // The end of the document: the group depth at which \rtf was read (-1
+    // none yet), set once the group that holds it (or a stray closing
+    // brace at the top level) has ended; and the input ending normally
+    // (not through a failure), which keeps what was read.
+    int32_t rtfDepth = -1;
+    int32_t documentEnded = 0;
+    int32_t inputEnded = 0;
+    // Font indexes the read looked up, by a hash of the format's key (the
+    // index plus one, 0 none).
+    static constexpr int kRtfFontCacheSlots = 256;
+    int32_t fontCache[kRtfFontCacheSlots] = {};
     CTmpFontArray* fonts = nullptr;
     CFontRecodArray* fontNumbers = nullptr;
 
@@ -171,6 +189,8 @@ struct RtfReader {
     void StartGroupContents();
     void ReadPlainGroup();
     int ReadControlWord();
+    // The table entry of a word (hashed, exact and case-sensitive); the
+    // unknown-word entry when it is none of the table's words.
     static int LookupControlWord(const char* word, int length);
 
     // ---- text and paragraphs
@@ -179,6 +199,21 @@ struct RtfReader {
     // The one character after a backslash, as text.
     void AppendEscaped();
     void AppendChar(int code);
+    // \u: the character in the code page of the current font's character
+    // set, else in the first other character set whose code page has it
+    // (the current format then takes that set); false when none has it and
+    // the fallback text is to be read instead.
+    bool AppendUnicode(int32_t code);
+    // Passes over one item of the fallback text after a \u (a character, a
+    // \'hh or a control word): true; false when a brace ends the fallback
+    // (the cursor stays on it).
+    bool SkipUnicodeFallback();
+    // The code page of a character set; 0 for the symbol set, and for the
+    // default set (1) the code page of \ansicpg.
+    UINT CharsetCodePage(int32_t charset) const;
+    // The character set that default-set fonts take from \ansicpg (1 when
+    // none is given or it is the ANSI code page).
+    int32_t AnsiCharset() const;
     // Appends to the document comment, CR and LF removed.
     void AppendComment(const char* text, int32_t n);
     int FlushParagraph(int flags);
@@ -188,6 +223,10 @@ struct RtfReader {
     // Hands the paragraph under construction over and starts a new record,
     // so that no paragraph outgrows the document's limit.
     int SplitLongParagraph();
+
+    // The font-table index of the current format (GetCurrentFontIndex with
+    // the formats this read met before remembered).
+    int32_t CurrentFontIndex();
 
     // ---- character state shared by the words and the tables
     // \nosupersub: ends a superscript or subscript.
@@ -202,10 +241,14 @@ struct RtfReader {
 
     // ---- font table (the RTF font numbers and their faces)
     int ReadFontTable();
-    int ReadFontEntry();
+    // An entry of the table: braced, up to its closing brace; else up to
+    // its ';' or the table's brace.
+    int ReadFontEntry(bool braced = false);
     int ReadBracedFontEntry();
+    // Passes over a group inside a font entry, the cursor on its brace.
+    int SkipFontEntryGroup();
     int ParseFontEntry(int32_t* number, int32_t* charset, int32_t* pitch, char* family, int familySize,
-                       char* face);
+                       char* face, bool braced);
     int RecordFont(int32_t number, int32_t charset, int32_t pitch, const char* family, const char* face);
     void SelectRtfFont(int32_t number);
 

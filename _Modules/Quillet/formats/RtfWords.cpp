@@ -6,9 +6,12 @@
 // standard RTF.
 #include "formats/RtfReader.h"
 
+#include "formats/RtfFonts.h"
 #include "layout/TextOut.h"
 #include "model/Fonts.h"
 #include "shell/TextCtx.h"
+
+#include <windows.h>
 
 #include <cstdint>
 
@@ -36,6 +39,20 @@ int32_t RtfCurrentColourIndex(const R* r) {
     if ((static_cast<uint32_t>(value) >> 24) == 0xFF) return value & 0x0F;
     return ColorRefToIndex(RunColourToRgb(r->doc, value));
 }
+
+// The largest size a font record holds is 2000 points: 4000 half-points.
+constexpr int32_t kRtfMaxHalfPoints = 4000;
+
+// Half-points as twips, an odd half-point dropped; sizes beyond what a font
+// record holds are taken as the largest, so that no product overflows.
+int32_t RtfHalfPointsToTwips(int32_t halfPoints) {
+    if (halfPoints > kRtfMaxHalfPoints) halfPoints = kRtfMaxHalfPoints;
+    if (halfPoints < -kRtfMaxHalfPoints) halfPoints = -kRtfMaxHalfPoints;
+    return (halfPoints / 2) * 20;
+}
+
+// -n without overflow for the one value that has no negative.
+int32_t RtfNegate(int32_t n) { return n == INT32_MIN ? INT32_MAX : -n; }
 
 FONTREC& Pending(R* r) {
     BeginCharFormatChange(r->doc);
@@ -83,7 +100,7 @@ int WordAutoTabShift(R* r) {
 int WordWidth(R* r) {
     r->foreign = 0;
     int32_t n;
-    if (RtfNumber(r, &n)) Pending(r).width = (n / 2) * 20;
+    if (RtfNumber(r, &n)) Pending(r).width = RtfHalfPointsToTwips(n);
     return 0;
 }
 int WordUnderCode(R* r) {
@@ -131,18 +148,20 @@ int WordFont(R* r) {
     return 0;
 }
 
-// \fs N: the height of N half-points, an odd half-point dropped; an active
-// raise or lowering is ended first and applied again on the new height.
+// \fs N: the height of N half-points, an odd half-point dropped (sizes over
+// 2000 points are 2000 points); an active raise or lowering is ended first
+// and applied again on the new height.
 void SetRtfFontSize(R* r, int32_t halfPoints) {
     int state = r->subSup;
     if (state) r->EndSuperSub();
-    Pending(r).height = -((halfPoints / 2) * 20);
+    Pending(r).height = -RtfHalfPointsToTwips(halfPoints);
     r->baseHeight = r->doc->pending.height;
     if (state) r->ApplySuperSub(state);
 }
 int WordFontSize(R* r) {
     int32_t n;
-    if (RtfNumber(r, &n)) SetRtfFontSize(r, n);
+    // A negative size is no size: the word is refused.
+    if (RtfNumber(r, &n) && n >= 0) SetRtfFontSize(r, n);
     return 0;
 }
 int WordColour(R* r) {
@@ -215,7 +234,7 @@ int WordUp(R* r) {
 }
 int WordDown(R* r) {
     int32_t n;
-    if (RtfNumber(r, &n)) Pending(r).subSup = -n;
+    if (RtfNumber(r, &n)) Pending(r).subSup = RtfNegate(n);
     return 0;
 }
 int WordSuper(R* r) {
@@ -264,7 +283,7 @@ int WordLineSpacing(R* r) {
 }
 int WordSpaceBefore(R* r) {
     int32_t n;
-    if (RtfNumber(r, &n)) r->par.spaceBefore = n + 1;
+    if (RtfNumber(r, &n)) r->par.spaceBefore = n == INT32_MAX ? n : n + 1;
     return 0;
 }
 int WordSpaceAfter(R* r) {
@@ -362,6 +381,7 @@ int WordDefaultFont(R* r) {
 }
 int WordRtf(R* r) {
     r->rtfSeen = 1;
+    if (r->rtfDepth < 0) r->rtfDepth = r->depth;
     return 0;
 }
 int WordPnText(R* r) {
@@ -397,6 +417,28 @@ int WordHexByte(R* r) {
     }
     if (value == 10 || value == 13) return 0;
     return AppendRtfChar(r, value);
+}
+
+// \uN: the character N (negative numbers stand for N + 65536) in the
+// current font's code page; when it is there, the \ucN fallback characters
+// that follow are passed over.
+int WordUnicode(R* r) {
+    int32_t n;
+    if (!RtfNumber(r, &n)) return 0;
+    if (n < 0) n += 65536;
+    if (n <= 0 || n > 0xFFFF) return 0;
+    if (r->AppendUnicode(n)) r->ucSkip = r->ucCount;
+    return r->status == kRtfStop;
+}
+int WordUnicodeSkip(R* r) {
+    int32_t n;
+    if (RtfNumber(r, &n) && n >= 0) r->ucCount = n;
+    return 0;
+}
+int WordAnsiCodePage(R* r) {
+    int32_t n;
+    if (RtfNumber(r, &n) && n > 0) r->ansiCodePage = n;
+    return 0;
 }
 
 // ---- objects and the rest
@@ -519,7 +561,10 @@ const RTFWORD g_rtfWordTable[kRtfWordTableSize] = {
     {"rtf", WordRtf, 105},
     {"ansi", WordIgnored, 106},
     {"deflang", WordIgnored, 107},
-    {"", WordUnknown, 108},
+    {"u", WordUnicode, 108},
+    {"uc", WordUnicodeSkip, 109},
+    {"ansicpg", WordAnsiCodePage, 110},
+    {"", WordUnknown, 111},
 };
 
 // ---- character state shared with the font and colour tables
@@ -536,7 +581,7 @@ void RtfReader::ApplySuperSub(int state) {
     if (state == 0 || state == subSup) return;
     if (subSup != 0) EndSuperSub();
     subSup = state;
-    const FONTREC* current = FontRecordAt(GetCurrentFontIndex(doc));
+    const FONTREC* current = FontRecordAt(CurrentFontIndex());
     int32_t b = current ? current->height : 0;
     baseHeight = b;
     FONTREC& rec = Pending(this);
@@ -566,4 +611,95 @@ void RtfReader::RecolourUnderline() {
     if (!foreign || doc->pending.underline == 0) return;
     int32_t index = RtfCurrentColourIndex(this);
     Pending(this).underline |= index;
+}
+
+// ---- Unicode characters
+
+UINT RtfReader::CharsetCodePage(int32_t charset) const {
+    if (charset == 1) return ansiCodePage > 0 ? static_cast<UINT>(ansiCodePage) : 1252;
+    return RtfCharsetCodePage(charset);
+}
+
+int32_t RtfReader::AnsiCharset() const {
+    if (ansiCodePage <= 0 || ansiCodePage == 1252) return 1;
+    int32_t charset = RtfCodePageCharset(static_cast<UINT>(ansiCodePage));
+    return charset >= 0 ? charset : 1;
+}
+
+namespace {
+
+// The byte of a character in a code page (CP_SYMBOL for symbol fonts);
+// -1 when the code page lacks it or is not known.
+int RtfCharInCodePage(UINT codePage, int32_t code) {
+    if (codePage == 0) return -1;
+    WCHAR wide = static_cast<WCHAR>(code);
+    char out[2] = {};
+    BOOL usedDefault = FALSE;
+    const DWORD flags = codePage == CP_SYMBOL ? 0 : WC_NO_BEST_FIT_CHARS;
+    if (WideCharToMultiByte(codePage, flags, &wide, 1, out, 2, nullptr, &usedDefault) != 1 || usedDefault) return -1;
+    return static_cast<unsigned char>(out[0]);
+}
+
+// The character sets a character may move to when its font's code page
+// lacks it, in the order tried.
+constexpr int32_t kRtfOtherCharsets[] = {0, 238, 204, 161, 162, 186};
+
+}  // namespace
+
+bool RtfReader::AppendUnicode(int32_t code) {
+    if (code < 0x80) {
+        if (code != 10 && code != 13) AppendChar(code);
+        return true;
+    }
+    const FONTTABLE* table = DocFontTable(doc);
+    const int32_t cached = doc->cachedFontIndex;
+    const int32_t charset =
+        cached >= 0 && cached < table->count ? table->records[cached].charset : doc->pending.charset;
+    int byte = RtfCharInCodePage(CharsetCodePage(charset), code);
+    if (byte < 0 && charset != 2) {
+        // Another character set of the same face holds it: the text stays
+        // readable where a fallback would lose it.
+        for (int32_t other : kRtfOtherCharsets) {
+            if (other == charset || CharsetCodePage(other) == CharsetCodePage(charset)) continue;
+            byte = RtfCharInCodePage(CharsetCodePage(other), code);
+            if (byte < 0) continue;
+            BeginCharFormatChange(doc);
+            doc->pending.charset = other;
+            break;
+        }
+    }
+    if (byte <= 0) return false;
+    AppendChar(byte);
+    return true;
+}
+
+bool RtfReader::SkipUnicodeFallback() {
+    const char c = *cur;
+    if (c == '{' || c == '}') {
+        ucSkip = 0;
+        return false;
+    }
+    if (c == '\r' || c == '\n') {
+        ++cur;  // line ends are no characters
+        return true;
+    }
+    --ucSkip;
+    if (c != '\\') {
+        ++cur;
+        return true;
+    }
+    const char* p = cur + 1;
+    if (*p == '\'') {
+        ++p;
+        for (int i = 0; i < 2 && *p; ++i) ++p;
+    } else if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')) {
+        while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')) ++p;
+        if (*p == '-') ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == ' ') ++p;
+    } else if (*p) {
+        ++p;
+    }
+    cur = const_cast<char*>(p);
+    return true;
 }

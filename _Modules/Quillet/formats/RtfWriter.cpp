@@ -362,9 +362,12 @@ void MarkUsedFonts(TEXT* doc, int32_t firstPar, int32_t lastPar, int32_t startCh
     }
 }
 
-int32_t FindWrittenFont(const RTFWRITTENFONT* list, int32_t count, const char* family, const char* face) {
+int32_t FindWrittenFont(const RTFWRITTENFONT* list, int32_t count, const char* family, const char* face,
+                        int32_t charset) {
     for (int32_t i = 0; i < count; ++i)
-        if (std::strcmp(list[i].family, family) == 0 && std::strcmp(list[i].face, face) == 0) return list[i].number;
+        if (std::strcmp(list[i].family, family) == 0 && std::strcmp(list[i].face, face) == 0 &&
+            list[i].charset == charset)
+            return list[i].number;
     return -1;
 }
 
@@ -388,7 +391,7 @@ int PutRTFFontTable(QLTSTREAM* stream, TEXT* doc, int32_t firstPar, int32_t last
             const int32_t same =
                 written.empty() ? -1
                                 : FindWrittenFont(written.data(), static_cast<int32_t>(written.size()), name,
-                                                  face.c_str());
+                                                  face.c_str(), rec.charset);
             if (same >= 0) {
                 rec.newIndex = same;
                 continue;
@@ -397,7 +400,7 @@ int PutRTFFontTable(QLTSTREAM* stream, TEXT* doc, int32_t firstPar, int32_t last
             stream->Printf("{\\f%d\\%s\\fcharset%d %s;}\r\n", rec.newIndex, name, rec.charset, face.c_str());
             if (stream->error) return 0;
             // The face strings do not move: the vector was reserved in full.
-            written.push_back(RTFWRITTENFONT{name, face.c_str(), rec.newIndex});
+            written.push_back(RTFWRITTENFONT{name, face.c_str(), rec.newIndex, rec.charset});
         }
     }
     stream->Printf("}\r\n");

@@ -109,14 +109,19 @@ void MarkRunFonts(TEXT* doc, const TEXTPAR* par, int32_t from, int32_t to);
 void MarkObjectFonts(TEXT* doc, TEXTPAR* par);
 void MarkHiddenGroupFonts(TEXT* doc, LISTELEMENT* first);
 
-// A font-table entry written earlier: family name, face, output number.
+// A font-table entry written earlier: family name, face, output number and
+// character set.
 struct RTFWRITTENFONT {
     const char* family;
     const char* face;
     int32_t number;
+    int32_t charset;
 };
-// The output number of the entry with the same family name and face, or -1.
-int32_t FindWrittenFont(const RTFWRITTENFONT* list, int32_t count, const char* family, const char* face);
+// The output number of the entry with the same family name, face and
+// character set, or -1: one face in two character sets is two entries, so
+// that each text keeps its code page.
+int32_t FindWrittenFont(const RTFWRITTENFONT* list, int32_t count, const char* family, const char* face,
+                        int32_t charset);
 
 // The header and footer texts, each in its destination.  1.
 int PutRTFHeaderFooter(QLTSTREAM* stream, TEXT* doc);

@@ -264,10 +264,11 @@ TEST_F(PropTextTest, FormattedTextRoundTripsAsRtfWhenSelFTypeIsSet) {
     Select(0, 0, 0, 5);
     {
         TEXTCTX ctx(control_, window_);
-        EXPECT_EQ(ctx.SetProperty(30, reinterpret_cast<LPARAM>("{\\rtf1{\\header x")), 10);
+        const std::string nested = "{\\rtf1 " + std::string(201, '{');
+        EXPECT_EQ(ctx.SetProperty(30, reinterpret_cast<LPARAM>(nested.c_str())), 10);
     }
     Select(0, 0, 0, 0);
-    EXPECT_EQ(SetText(30, "{\\rtf1{\\header x"), 1);
+    EXPECT_EQ(SetText(30, ("{\\rtf1 " + std::string(201, '{')).c_str()), 1);
     EXPECT_EQ(Text(1), "next");
     EXPECT_EQ(doc_->streamBusy, 0);
 }

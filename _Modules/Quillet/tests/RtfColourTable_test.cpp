@@ -62,8 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"{\\rtf1{\\colortblx;\\red255\\green0\\blue0;}\\cf1 x}", 1, Rgb(255, 0, 0), 1},
         // The brace ends a last entry whose ';' is missing.
         ColourCase{"{\\rtf1{\\colortbl;\\red0\\green0\\blue255}\\cf1 x}", 1, Rgb(0, 0, 255), 0},
-        // The input ending inside the table stops the read.
-        ColourCase{"{\\rtf1{\\colortbl;\\red0\\green0", 0, 0, 0}));
+        // The input ending inside the table ends the read; what was read
+        // stays.
+        ColourCase{"{\\rtf1{\\colortbl;\\red0\\green0", 1, 0, 0}));
 
 TEST_F(RtfReadTest, AColourEntryLongerThanItsBufferStopsTheRead) {
     // 102 characters before the ';' are read, 103 stop in order.

@@ -194,8 +194,10 @@ TEST_F(RtfDestinationTest, AHeaderTextLongerThanItsBufferStopsTheRead) {
     EXPECT_EQ(Header(0).size(), 32766u);
     EXPECT_EQ(Read("{\\rtf1{\\footer " + std::string(32767, 'f') + "}x}"), 0);
     EXPECT_EQ(Footer(0), "<none>");
-    // A header group the input leaves open.
-    EXPECT_EQ(Read("{\\rtf1{\\header x"), 0);
+    // A header group the input leaves open: the read ends there, keeping
+    // what came before.
+    EXPECT_EQ(Read("{\\rtf1 a{\\header x"), 1);
+    EXPECT_EQ(Header(0).size(), 32766u);
 }
 
 TEST_F(RtfDestinationTest, TheCommentCollectsItsTextAcrossReads) {
@@ -239,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     Groups, RtfRefusedTest,
     ::testing::Values(RefusedCase{"{\\*\\unknown x}", 1}, RefusedCase{"{\\footnote a {\\i b}}", 1},
                       RefusedCase{"{\\stylesheet{\\s0 Normal;}}", 1}, RefusedCase{"{\\info{\\title t}}", 1},
-                      RefusedCase{"{\\field{\\*\\fldinst x}{\\fldrslt y}}", 1}, RefusedCase{"{\\xe a}", 1},
+                      RefusedCase{"{\\xe a}", 1},
                       RefusedCase{"{\\tc a}", 1},
                       // Pictures without a picture module.
                       RefusedCase{"{\\pict\\wmetafile8 0102}", 1},
@@ -322,7 +324,7 @@ TEST_F(RtfDestinationTest, ARegisteredWordMakesItsObject) {
 
 TEST_F(RtfDestinationTest, AnObjectOfAParagraphThatAStoppedReadDropsGoesWithIt) {
     ASSERT_GT(AppendCompoundToTable("\\pict", NewTestObject), 0);
-    EXPECT_EQ(Read("{\\rtf1 a{\\pict 01}b"), 0);
+    EXPECT_EQ(Read("{\\rtf1 a{\\pict 01}b" + std::string(201, '{')), 0);
     EXPECT_EQ(RtfTestObject::live, 0);
 }
 

@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0", "ARIAL", 238, 0},
         // A family word the table does not know is the family nil too.
         FontCase{"{\\rtf1{\\fonttbl{\\f0\\fbidi Arial;}}\\f0", "ARIAL", 1, 0},
-        // Any other word after the family stays in front of the face.
-        FontCase{"{\\rtf1{\\fonttbl{\\f0\\fnil\\fbidi Arial;}}\\f0", "FBIDI ARIAL", 1, 0},
+        // Other words around the family word are passed over.
+        FontCase{"{\\rtf1{\\fonttbl{\\f0\\fnil\\fbidi Arial;}}\\f0", "ARIAL", 1, 0},
         // Groups in the face text are no part of the face; a missing ';'
         // ends the face at the entry's brace.
         FontCase{"{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New "
@@ -77,23 +77,27 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"{\\rtf1{\\fonttbl{\\f0\\fswiss abcdefghijklmnopqrstuvwxyz012345;}}\\f0",
                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 1, 32}));
 
-TEST_F(RtfReadTest, FontTablesThatCannotBeReadStopTheRead) {
-    const char* cases[] = {
-        // A face longer than 32 characters.
-        "{\\rtf1{\\fonttbl{\\f0\\fswiss abcdefghijklmnopqrstuvwxyz0123456;}}\\f0 x}",
-        // An entry without "\\f", a braced entry not closed after its face.
-        "{\\rtf1{\\fonttbl{\\x0\\fswiss A;}}x}",
-        "{\\rtf1{\\fonttbl{\\f0\\fswiss A; x}}x}",
+TEST_F(RtfReadTest, MalformedOrCutFontTablesKeepWhatWasRead) {
+    struct {
+        const char* rtf;
+        const char* text;
+    } cases[] = {
+        // A face longer than a record holds keeps what fits.
+        {"{\\rtf1{\\fonttbl{\\f0\\fswiss abcdefghijklmnopqrstuvwxyz0123456;}}\\f0 x}", "x"},
+        // An entry without a font number names no font; text after an
+        // entry's ';' is passed over.
+        {"{\\rtf1{\\fonttbl{\\x0\\fswiss A;}}x}", "x"},
+        {"{\\rtf1{\\fonttbl{\\f0\\fswiss A; x}}x}", "x"},
         // The input ending inside the table or an entry.
-        "{\\rtf1{\\fonttbl{\\f0\\fswiss A;}",
-        "{\\rtf1{\\fonttbl{\\f0\\fswiss Ar",
-        // A word that begins with "\\fonttbl" opens a font table too, whose
-        // rest is no entry.
-        "{\\rtf1{\\fonttblx{\\f0\\fswiss A;}}x}",
+        {"{\\rtf1 y{\\fonttbl{\\f0\\fswiss A;}", "y"},
+        {"{\\rtf1 y{\\fonttbl{\\f0\\fswiss Ar", "y"},
+        {"{\\rtf1 y{\\fonttbl{\\f0{\\*\\panose 02", "y"},
     };
-    for (const char* rtf : cases) {
-        EXPECT_EQ(Read(rtf), 0) << rtf;
-        EXPECT_EQ(doc_->rtfFontTable, nullptr) << rtf;
+    for (const auto& c : cases) {
+        DeleteParagraphs(doc_, 0, doc_->parCount, 1);
+        EXPECT_EQ(Read(c.rtf), 1) << c.rtf;
+        EXPECT_EQ(Paragraphs(), c.text) << c.rtf;
+        EXPECT_EQ(doc_->rtfFontTable, nullptr) << c.rtf;
     }
 }
 

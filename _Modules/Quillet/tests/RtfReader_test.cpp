@@ -35,12 +35,30 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"{\\rtf1 a\\par\\par b}", 1, "a||b", 0},
         // A fragment without the frame, as the writer makes for a range.
         TextCase{"\\b x\\par y", 1, "x|y", 0},
-        TextCase{"{\\rtf1 x", 0, nullptr, 0},
-        TextCase{"}", 0, nullptr, 0},
-        TextCase{"{\\rtf1 \\fs20x}", 0, nullptr, 0},
+        // A document cut before its last brace, an extra closing brace and
+        // text after the last brace: what was read stays, the read ends.
+        TextCase{"{\\rtf1 x", 1, "x", 0},
+        TextCase{"{\\rtf1 a\\par b", 1, "a|b", 0},
+        TextCase{"}", 1, "", 0},
+        TextCase{"x}y", 1, "x", 0},
+        TextCase{"{\\rtf1 x}}y", 1, "x", 0},
+        TextCase{"{\\rtf1 x}\r\n\\par y", 1, "x", 0},
+        // Letters right after a word's number are text.
+        TextCase{"{\\rtf1 \\fs20x}", 1, "x", 0},
+        TextCase{"{\\rtf1\\uc0 A\\u8364G}", 1, "A\x80G", 0},
+        // With one fallback character (the default) the letter is that
+        // fallback.
+        TextCase{"{\\rtf1 A\\u8364G}", 1, "A\x80", 0},
+        // A backslash that ends a line is a paragraph break.
+        TextCase{"{\\rtf1 a\\\r\nb\\\nc\\\rd}", 1, "a|b|c|d", 0},
         // An unknown word is skipped with its number and its delimiter.
         TextCase{"{\\rtf1 \\foo3 x}", 1, "x", 1},
-        TextCase{"{\\rtf1 \\u8226?x}", 1, "?x", 1},
+        // \\u: the character in the font's code page, the fallback passed
+        // over; where the code page lacks it, the fallback is the text.
+        TextCase{"{\\rtf1 \\u8226?x}", 1, "\x95" "x", 0},
+        TextCase{"{\\rtf1 \\u-3?x}", 1, "?x", 0},
+        TextCase{"{\\rtf1 \\uc2\\u233\\'65\\'27x{\\uc0\\u8364 y}\\u8364\\endash\\endash z}", 1, "\xe9" "x\x80" "y\x80" "z", 0},
+        TextCase{"{\\rtf1 \\u233{\\b b}}", 1, "\xe9" "b", 0},
         TextCase{"{\\rtf1 a\\*b}", 1, "ab", 1},
         // Blanks between groups are text; line ends there are not.
         TextCase{"{a} {b}", 1, "a b", 0},
@@ -340,7 +358,7 @@ TEST_F(RtfReadTest, TheTabToleranceIsRestoredWhenTheControlGoesAwayDuringARead) 
 
 TEST_F(RtfReadTest, AFailedReadKeepsTheParagraphsHandedOverAndRestoresTheTolerance) {
     int32_t tolerance = g_tabTolerance;
-    EXPECT_EQ(Read("{\\rtf1 a\\par b\\par c"), 0);
+    EXPECT_EQ(Read("{\\rtf1 a\\par b\\par c" + std::string(201, '{')), 0);
     EXPECT_EQ(g_tabTolerance, tolerance);
     EXPECT_EQ(Paragraphs().substr(0, 3), "a|b");
     EXPECT_EQ(doc_->streamBusy, 0);

@@ -161,6 +161,13 @@ const RoundTrip kRoundTrips[] = {
      "eu fugiat nulla pariatur. {\\b Excepteur sint occaecat} cupidatat non proident, sunt in culpa qui officia "
      "deserunt mollit anim id est laborum.\\par\\par}",
      true},
+    // One face in three character sets: each keeps its own entry, so the
+    // text stays in its code page.
+    {"character sets",
+     "{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset238 Arial;}"
+     "{\\f2\\fswiss\\fcharset204 Arial;}{\\f3\\froman\\fcharset161 Times;}}"
+     "\\f0 Za\\f1\\'bf\\'f3\\'b3\\'e6 {\\f2\\'cf\\'f0\\'e8} {\\f3\\'c1}\\par}",
+     true},
     {"header, footer, comment and page words",
      "{\\rtf1{\\header {\\b Jordan Rivera} page header}{\\footerl left footer}{\\footer {\\i the footer}}"
      "{\\*\\QLTComment a note}\\QLTph14400 \\QLTAutoTabShift1 body\\par}",
