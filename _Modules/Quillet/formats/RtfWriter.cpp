@@ -277,7 +277,7 @@ int PutRTFCharFormat(QLTSTREAM* stream, TEXT* doc, int32_t n, int32_t last, int 
     }
     if (n == l) return stream->error ? 0 : 1;
 
-    if (all || std::memcmp(a.face, b.face, kFaceSize) != 0 || a.pitchFamily != b.pitchFamily)
+    if (all || std::memcmp(a.face, b.face, kFaceSize) != 0 || a.pitchFamily != b.pitchFamily || a.charset != b.charset)
         stream->Printf("\\f%d ", RtfOutputNumber(a));
     if (all || a.height != b.height) stream->Printf("\\fs%d ", a.height == 0 ? 0 : RtfHalfPoints(a.height));
     if (all || a.width != b.width) stream->Printf("\\QLTwd%d ", RtfHalfPoints(a.width));

@@ -104,9 +104,7 @@ TEST_F(RtfReadTest, HugeSizesAreTheLargestAFontHolds) {
 // Text written only as \u in a code page other than the font's: taken in
 // the character set whose code page has it, so that it reads right.
 TEST_F(RtfReadTest, UnicodeTextOfOtherCodePagesKeepsItsCharacters) {
-    for (UINT cp : {1250u, 1251u, 1253u})
-        if (!IsValidCodePage(cp))
-            GTEST_SKIP() << "the kernel layer has no code page " << cp << " yet";
+    for (UINT cp : {1250u, 1251u, 1253u}) ASSERT_TRUE(IsValidCodePage(cp)) << cp;
     ASSERT_EQ(Read("{\\rtf1{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}{\\f1\\fswiss\\fcharset0 Arial;}}"
                    "\\f0 za\\u380\\'3f\\u243\\'3f\\u322\\'3f\\u263\\'3f\\par"
                    "\\f1 \\u1055\\'3f\\u1088\\'3fa\\par"

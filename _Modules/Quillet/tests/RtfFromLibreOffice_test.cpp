@@ -140,9 +140,7 @@ TEST_F(RtfFromLibreOfficeTest, ReadsHeadingsFormatsLinksListsAndTables) {
 }
 
 TEST_F(RtfFromLibreOfficeTest, ReadsCentralEuropeanAndCyrillicText) {
-    for (UINT cp : {1250u, 1251u})
-        if (!IsValidCodePage(cp))
-            GTEST_SKIP() << "the kernel layer has no code page " << cp << " yet";
+    for (UINT cp : {1250u, 1251u}) ASSERT_TRUE(IsValidCodePage(cp)) << cp;
     const std::vector<std::string> expected = {
         "Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144",
         "\u010cl\u00e1nek \u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148",
