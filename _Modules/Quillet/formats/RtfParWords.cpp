@@ -18,6 +18,10 @@ constexpr int32_t kParWordsLeastTabStep = 16;
 constexpr int32_t kParWordsAllSides = 15;
 constexpr int32_t kParWordsStyleMask = 0x700;
 constexpr int32_t kParWordsShadow = 0x800;
+// Whether the top and bottom edges are drawn is worked out by layout from
+// the neighbouring paragraphs (a run of equal boxes shares one frame); it
+// is no part of the format that is written.
+constexpr int32_t kParWordsDrawnEdges = 0x30;
 
 int32_t* AllocTabWords(int32_t count) {
     return static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(count + 1)));
@@ -62,7 +66,7 @@ void PARFORMAT::Take(const TEXT* doc, const TEXTPAR* par) {
         for (int32_t i = 0; i < count; ++i) tabs[i] = par->TabWord(i);
     }
     tabStep = par->tabStep;
-    borders = par->borders;
+    borders = par->borders & ~kParWordsDrawnEdges;
 }
 
 void PARFORMAT::CopyTo(PARFORMAT* target) const {

@@ -24,6 +24,8 @@
 #include "shell/TextCtx.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,71 @@ void DrawPrintedBorder(TEXT* doc, HDC dc, const TEXTPAR* par, int32_t xOffset, i
     DrawParagraphBorder(doc, dc, par, xOffset, yOffset, 0);
     g_printCorrection = 0;
 }
+
+// The text of a printed line gathered into runs: consecutive text segments
+// in one font and colour at one baseline go out in one ExtTextOut.  Each
+// character keeps the advance the measuring device gives it, and each
+// segment still starts at the x layout gave it: the last advance before a
+// segment reaches that x, bridging a justified gap or a tab.
+class PRINTTEXTRUN {
+public:
+    PRINTTEXTRUN(HDC dc, HDC measure) : dc_(dc), measure_(measure) {}
+    PRINTTEXTRUN(const PRINTTEXTRUN&) = delete;
+    PRINTTEXTRUN& operator=(const PRINTTEXTRUN&) = delete;
+    ~PRINTTEXTRUN() { Flush(); }
+
+    // Whether a segment in this font and colour at this baseline goes on
+    // with the run being gathered.
+    bool Continues(const FONTREC* rec, int32_t colour, int32_t baseline) const {
+        return !chars_.empty() && rec == rec_ && colour == colour_ && baseline == baseline_;
+    }
+    // Adds a segment's characters at x; the font is the one selected now.
+    void Add(std::string chars, int32_t x, int32_t baseline, const FONTREC* rec, int32_t colour) {
+        if (chars.empty()) return;
+        if (chars_.empty()) {
+            x_ = penX_ = x;
+            baseline_ = baseline;
+            rec_ = rec;
+            colour_ = colour;
+        } else {
+            advances_.back() += x - penX_;
+            penX_ = x;
+        }
+        const size_t at = advances_.size();
+        advances_.resize(at + chars.size());
+        penX_ += MeasureTextRun(measure_, chars.data(), static_cast<int32_t>(chars.size()), rec, &advances_[at]);
+        chars_ += chars;
+    }
+    // Draws what was gathered, in the font and colour still selected.
+    void Flush() {
+        if (chars_.empty()) return;
+        SetTextAlign(dc_, TA_BASELINE);
+        ExtTextOutA(dc_, x_, baseline_, 0, nullptr, chars_.data(), static_cast<UINT>(chars_.size()), advances_.data());
+        chars_.clear();
+        advances_.clear();
+    }
+
+private:
+    HDC dc_, measure_;
+    const FONTREC* rec_ = nullptr;
+    int32_t colour_ = 0, x_ = 0, baseline_ = 0, penX_ = 0;
+    std::string chars_;
+    std::vector<INT> advances_;
+};
+
+// Printed text is drawn without a background: the page is the paper, and an
+// opaque text cell would wipe out the rules and borders drawn before it.
+class TRANSPARENTTEXT {
+public:
+    explicit TRANSPARENTTEXT(HDC dc) : dc_(dc), mode_(SetBkMode(dc, TRANSPARENT)) {}
+    ~TRANSPARENTTEXT() { SetBkMode(dc_, mode_); }
+    TRANSPARENTTEXT(const TRANSPARENTTEXT&) = delete;
+    TRANSPARENTTEXT& operator=(const TRANSPARENTTEXT&) = delete;
+
+private:
+    HDC dc_;
+    int mode_;
+};
 
 // Prints paragraphs first..last into the context's paint area; with
 // stopAtBottom, stops after a paragraph at or below the area bottom or one
@@ -103,6 +170,7 @@ int TEXTCTX::PrintParagraph(int32_t parIndex, int32_t charLimit, int32_t* usedY)
     it.Init(doc, parIndex);
     if (!dc || !it.Par()) return 0;
     if (!EnsureLayout(&it)) return 0;
+    const TRANSPARENTTEXT transparent(dc);
     TEXTPAR* par = it.Par();
     *usedY = par->top;
     const int32_t areaBottom = paintTop + paintHeight;
@@ -139,21 +207,31 @@ int TEXTCTX::PrintParagraph(int32_t parIndex, int32_t charLimit, int32_t* usedY)
             int32_t colourValue = ParColourAt(par, line->firstChar);
             SetTextColor(dc, ResolveRunColour(doc, colourValue));
             UNDERLINEPEN ul;
+            PRINTTEXTRUN run(dc, measure);
             WalkLineSegmentsOn(this, par, place, nullptr, 0, true, [&](const SEGMENT& s) {
                 const int32_t x = s.x - xOffset;
                 const FONTREC* rec = RunFontRecord(doc, s.fontRun);
                 const int32_t segColour = ParColourAt(par, s.start);
+                const int32_t extraTop = rec ? rec->spaceAbove : 0;
+                const int32_t baseline0 = extraTop + lineTop + line->ascent;
+                const int32_t subSup = rec ? rec->subSup : 0;
+                const int kind = s.chunk->Kind();
+                const int32_t baseline = baseline0 - subSup;
+                const bool plainText = kind == kChunkText && !HasTextEffects(rec);
+                // What was gathered goes out in its own font and colour
+                // before either changes, and before anything else draws.
+                if (!run.Continues(rec, segColour, baseline) || kind == kChunkObject ||
+                    (kind == kChunkText && !plainText))
+                    run.Flush();
                 if (segColour != colourValue) {
                     colourValue = segColour;
                     SetTextColor(dc, ResolveRunColour(doc, colourValue));
                 }
                 PrintSelectRunFont(this, s.fontRun);
-                const int32_t extraTop = rec ? rec->spaceAbove : 0;
-                const int32_t baseline0 = extraTop + lineTop + line->ascent;
-                const int32_t subSup = rec ? rec->subSup : 0;
-                const int kind = s.chunk->Kind();
-                if (kind == kChunkText)
-                    DrawSegmentText(dc, measure, doc, par, s, x, baseline0 - subSup, rec, colourValue);
+                if (plainText)
+                    run.Add(SegmentText(par, s, rec), x, baseline, rec, colourValue);
+                else if (kind == kChunkText)
+                    DrawSegmentText(dc, measure, doc, par, s, x, baseline, rec, colourValue);
                 else if (kind == kChunkObject)
                     PrintChunkObject(doc, dc, s.chunk->object, x, lineTop, line->ascent, rec);
                 DrawSegmentUnderline(dc, &ul, UNDERLINEPLACE{line, justified, start.perGap, rightEdge, baseline0, true},

@@ -142,15 +142,25 @@ int32_t ParColourAt(const TEXTPAR* par, int32_t c) {
     return run ? run->value : 0;
 }
 
-void DrawSegmentText(HDC dc, HDC measure, const TEXT* doc, const TEXTPAR* par, const SEGMENT& s, int32_t x,
-                     int32_t baseline, const FONTREC* rec, int32_t colourValue) {
+std::string SegmentText(const TEXTPAR* par, const SEGMENT& s, const FONTREC* rec) {
     std::string chars(par->text + s.start, static_cast<size_t>(s.end - s.start));
     if (rec && rec->allCaps)
         for (char& ch : chars) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return chars;
+}
+
+bool HasTextEffects(const FONTREC* rec) {
+    const int32_t shadow = rec ? rec->shadow : 0;
+    return shadow != 0 && shadow != kNotGiven && (shadow & 0xFF00) != 0;
+}
+
+void DrawSegmentText(HDC dc, HDC measure, const TEXT* doc, const TEXTPAR* par, const SEGMENT& s, int32_t x,
+                     int32_t baseline, const FONTREC* rec, int32_t colourValue) {
+    const std::string chars = SegmentText(par, s, rec);
     const int32_t count = static_cast<int32_t>(chars.size());
     const int oldMode = GetBkMode(dc);
-    const int32_t shadow = rec ? rec->shadow : 0;
-    if (shadow != 0 && shadow != kNotGiven) {
+    if (HasTextEffects(rec)) {
+        const int32_t shadow = rec->shadow;
         const int32_t n = (shadow >> 8) & 0xF, m = (shadow >> 12) & 0xF;
         if (n) {
             SetTextColor(dc, kFixedColourTable[shadow & 0xF]);

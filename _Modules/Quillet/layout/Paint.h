@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 struct TEXT;
 struct TEXTRUN;
@@ -34,6 +35,11 @@ UNDERLINESTYLE DecodeUnderline(int32_t code);
 // The colour-run value in force at character c (0, automatic, without runs).
 int32_t ParColourAt(const TEXTPAR* par, int32_t c);
 
+// The characters a text segment shows: upper-cased for an all-caps font.
+std::string SegmentText(const TEXTPAR* par, const SEGMENT& s, const FONTREC* rec);
+// Whether the font draws shadow or highlight copies of its text (a shadow
+// code with a non-zero offset).
+bool HasTextEffects(const FONTREC* rec);
 // Draws a text segment at (x, baseline) with DrawTextRun, upper-cased for
 // an all-caps font, with its shadow and highlight effects first; the
 // background mode is restored afterwards.

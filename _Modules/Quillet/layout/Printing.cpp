@@ -8,6 +8,7 @@
 #include "model/Paragraph.h"
 #include "model/Text.h"
 #include "model/Undo.h"
+#include "module/resource.h"
 #include "shell/Controls.h"
 #include "shell/EngineState.h"
 #include "shell/TextCtx.h"
@@ -19,8 +20,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int kPrintTextId = 60;
 
 PRINTMAPPING SaveTargetMapping(HDC dc) {
     PRINTMAPPING m{};
@@ -111,7 +110,7 @@ int32_t PrintHeightLimit(const TEXT* doc, int32_t laterTop) {
     return static_cast<int32_t>(std::min<int64_t>(limit, std::numeric_limits<int32_t>::max()));
 }
 
-int32_t QLT_PRINT_START(CQLT32Ctrl* control, HWND owner, HDC target, int32_t a, int32_t b) {
+int32_t WINAPI QLT_PRINT_START(CQLT32Ctrl* control, HWND owner, HDC target, int32_t a, int32_t b) {
     // a/b outside 0.1 .. 10, in integers: a > 10 b or 10 a < b.
     if (a <= 0 || b <= 0 || int64_t{a} > int64_t{10} * b || int64_t{10} * a < b) return kPrintBadScale;
     if (owner && !IsWindow(owner)) return kPrintBadOwner;
@@ -170,14 +169,14 @@ int32_t QLT_PRINT_START(CQLT32Ctrl* control, HWND owner, HDC target, int32_t a, 
     return kPrintDone;
 }
 
-void QLT_PRINT_FINISH(CQLT32Ctrl* control) {
+void WINAPI QLT_PRINT_FINISH(CQLT32Ctrl* control) {
     TEXT* doc = JobDocument(control);
     if (!doc || !doc->printJob) return;
     if (--doc->printJob->nesting <= 0) ClosePrintJob(doc);
 }
 
-int32_t QLT_PRINT(IUnknown* host, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
-                  int32_t printWidth, int32_t firstPar, int32_t lastPar, int32_t flags) {
+int32_t WINAPI QLT_PRINT(IUnknown* host, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
+                         int32_t printWidth, int32_t firstPar, int32_t lastPar, int32_t flags) {
     CQLT32Ctrl* control = ResolveControlFromDispatch(host);
     if (!control) return kPrintNested;
     return PrintPages(control, y, laterTop, pageHeight, xOffset, printWidth, firstPar, lastPar, flags);
@@ -229,7 +228,7 @@ int32_t PrintPages(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t pa
         } else if (g_printSelecting) {
             skip = PrintPageSelected(p) ? 0 : 1;
         }
-        if (showText && g_printDialog) SetDlgItemTextA(g_printDialog, kPrintTextId, text);
+        if (showText && g_printDialog) SetDlgItemTextA(g_printDialog, IDC_QLT32_PRINT_TEXT, text);
         if (skip) continue;
         PutTargetMapping(target, job->opened);
         // The handler may move the page: it gets the job's later-page top
@@ -331,8 +330,8 @@ void PrintOnDefaultPrinter(CQLT32Ctrl* control, HWND owner, int32_t topMargin, i
 
 }  // namespace
 
-void PRINT_QLTEXT(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset, int32_t printWidth,
-                  int32_t firstPar, int32_t lastPar, int32_t flags) {
+void WINAPI PRINT_QLTEXT(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset,
+                         int32_t printWidth, int32_t firstPar, int32_t lastPar, int32_t flags) {
     CQLT32Ctrl* control = ResolveControlFromDispatch(host);
     if (!control) return;
     const HWND owner = (flags & 2) ? GetAncestor(control->GetWindow(), GA_ROOT) : nullptr;
@@ -340,8 +339,8 @@ void PRINT_QLTEXT(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32
                           flags, true);
 }
 
-void PRINT_QLTEXTPAGES(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset, int32_t printWidth,
-                       const char* selection, int32_t flags) {
+void WINAPI PRINT_QLTEXTPAGES(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset,
+                              int32_t printWidth, const char* selection, int32_t flags) {
     CQLT32Ctrl* control = ResolveControlFromDispatch(host);
     if (!control) return;
     const HWND owner = (flags & 2) ? GetAncestor(control->GetWindow(), GA_ROOT) : nullptr;
@@ -354,8 +353,8 @@ void PrintDocumentOnDefaultPrinter(HWND window, CQLT32Ctrl* control, TEXT* doc) 
     PrintOnDefaultPrinter(control, GetAncestor(window, GA_ROOT), 0, 0, 0, doc->docWidth, 0, -1, nullptr, 0, false);
 }
 
-int32_t QLT_PRINT_REGION(IUnknown* host, int32_t* y, int32_t height, int32_t xOffset, int32_t unused,
-                         int32_t firstPar, int32_t lastPar, int32_t flags) {
+int32_t WINAPI QLT_PRINT_REGION(IUnknown* host, int32_t* y, int32_t height, int32_t xOffset, int32_t unused,
+                                int32_t firstPar, int32_t lastPar, int32_t flags) {
     (void)unused;
     CQLT32Ctrl* control = ResolveControlFromDispatch(host);
     if (!control) return kPrintNested;
@@ -417,12 +416,12 @@ int32_t PrintPageRange(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_
     return g_printError;
 }
 
-void QLT_PRINT_TITLE(CQLT32Ctrl* control, const char* text) {
-    if (OpenJob(control) && g_printDialog) SetDlgItemTextA(g_printDialog, kPrintTextId, text ? text : "");
+void WINAPI QLT_PRINT_TITLE(CQLT32Ctrl* control, const char* text) {
+    if (OpenJob(control) && g_printDialog) SetDlgItemTextA(g_printDialog, IDC_QLT32_PRINT_TEXT, text ? text : "");
 }
 
-int32_t QLT_GETPAGE_EXTPARAM(HDC printer, int32_t* offsetX, int32_t* offsetY, int32_t* printableW,
-                             int32_t* printableH, int32_t* paperW, int32_t* paperH) {
+int32_t WINAPI QLT_GETPAGE_EXTPARAM(HDC printer, int32_t* offsetX, int32_t* offsetY, int32_t* printableW,
+                                    int32_t* printableH, int32_t* paperW, int32_t* paperH) {
     POINT offset{}, paper{};
     int dpiX = 0, dpiY = 0, width = 0, height = 0;
     if (printer) {

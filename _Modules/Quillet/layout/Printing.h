@@ -4,6 +4,8 @@
 // document without events.
 #pragma once
 
+#include <platform/export.h>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -59,45 +61,57 @@ struct PRINTJOB {
     int32_t deviceKind;    // 1 would suppress device page starts and ends
 };
 
+// The print entry points hosts call by name: plain C functions exported
+// from the control's module.
+extern "C" {
+
 // Opens a print job for the control's document on target with the scale
 // a/b (a, b > 0 and 0.1 <= a/b <= 10).  A job already open is nested (1).
 // Scale order: a is the vertical scale and b the horizontal one; the
 // control's scaled format-range drawing, called as (record, X scale =
 // host zoom numerator, Y scale = host zoom denominator, ...), opens its job
 // with (Y scale, X scale), so the job keeps scaleNum = Y and scaleDen = X.
-int32_t QLT_PRINT_START(CQLT32Ctrl* control, HWND owner, HDC target, int32_t a, int32_t b);
-// Closes the document's job whatever its nesting: the target's mapping back,
-// the owner enabled, the progress dialog gone and the focus given back.
-void ClosePrintJob(TEXT* doc);
+PLATFORM_EXPORT int32_t WINAPI QLT_PRINT_START(CQLT32Ctrl* control, HWND owner, HDC target, int32_t a, int32_t b);
 // Lowers the nesting count; at 0 closes the job.
-void QLT_PRINT_FINISH(CQLT32Ctrl* control);
+PLATFORM_EXPORT void WINAPI QLT_PRINT_FINISH(CQLT32Ctrl* control);
 // Prints paragraphs first..last (last -1: to the end) page by page with the
 // print events; *y is the first page's top on entry and one past the end
 // painted on return.
-int32_t QLT_PRINT(IUnknown* host, int32_t* y, int32_t laterTop, int32_t pageHeight, int32_t xOffset,
-                  int32_t printWidth, int32_t firstPar, int32_t lastPar, int32_t flags);
+PLATFORM_EXPORT int32_t WINAPI QLT_PRINT(IUnknown* host, int32_t* y, int32_t laterTop, int32_t pageHeight,
+                                         int32_t xOffset, int32_t printWidth, int32_t firstPar, int32_t lastPar,
+                                         int32_t flags);
 // Prints one region of paragraphs first..last (last -1: to the end) of at
 // most height twips at (xOffset, *y); 109 while more of the range remains.
-int32_t QLT_PRINT_REGION(IUnknown* host, int32_t* y, int32_t height, int32_t xOffset, int32_t unused,
-                         int32_t firstPar, int32_t lastPar, int32_t flags);
+PLATFORM_EXPORT int32_t WINAPI QLT_PRINT_REGION(IUnknown* host, int32_t* y, int32_t height, int32_t xOffset,
+                                                int32_t unused, int32_t firstPar, int32_t lastPar, int32_t flags);
 // Print the document on the default printer as one print document "Print
 // File": paragraphs first..last, or the whole document with only the pages
-// a selection string marks (a space skips its page), or the whole document
-// from the control's own keyboard command.
-void PRINT_QLTEXT(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset, int32_t printWidth,
-                  int32_t firstPar, int32_t lastPar, int32_t flags);
-void PRINT_QLTEXTPAGES(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset, int32_t printWidth,
-                       const char* selection, int32_t flags);
+// a selection string marks (a space skips its page).  Flag 2 shows the
+// progress dialog, owned by the control's top-level window.
+PLATFORM_EXPORT void WINAPI PRINT_QLTEXT(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset,
+                                         int32_t printWidth, int32_t firstPar, int32_t lastPar, int32_t flags);
+PLATFORM_EXPORT void WINAPI PRINT_QLTEXTPAGES(IUnknown* host, int32_t topMargin, int32_t bottomMargin, int32_t xOffset,
+                                              int32_t printWidth, const char* selection, int32_t flags);
+// Puts text into the progress dialog while a job and its dialog exist.
+PLATFORM_EXPORT void WINAPI QLT_PRINT_TITLE(CQLT32Ctrl* control, const char* text);
+// The printer's printing offset, printable area and paper size in twips.
+PLATFORM_EXPORT int32_t WINAPI QLT_GETPAGE_EXTPARAM(HDC printer, int32_t* offsetX, int32_t* offsetY,
+                                                    int32_t* printableW, int32_t* printableH, int32_t* paperW,
+                                                    int32_t* paperH);
+
+}  // extern "C"
+
+// Closes the document's job whatever its nesting: the target's mapping back,
+// the owner enabled, the progress dialog gone and the focus given back.
+void ClosePrintJob(TEXT* doc);
+// The whole document on the default printer, from the control's own
+// keyboard command, with the progress dialog owned by the window's
+// top-level window.
 void PrintDocumentOnDefaultPrinter(HWND window, CQLT32Ctrl* control, TEXT* doc);
 // Prints pages firstPage..lastPage of the whole document into the job's
 // target, without events or device page breaks.
 int32_t PrintPageRange(CQLT32Ctrl* control, int32_t* y, int32_t laterTop, int32_t reference, int32_t pageHeight,
                        int32_t xOffset, int32_t printWidth, int32_t firstPage, int32_t lastPage, int32_t flags);
-// Puts text into the progress dialog while a job and its dialog exist.
-void QLT_PRINT_TITLE(CQLT32Ctrl* control, const char* text);
-// The printer's printing offset, printable area and paper size in twips.
-int32_t QLT_GETPAGE_EXTPARAM(HDC printer, int32_t* offsetX, int32_t* offsetY, int32_t* printableW,
-                             int32_t* printableH, int32_t* paperW, int32_t* paperH);
 
 // The page-height limit of the page loop for a document printed from
 // laterTop: the shared printer's limit, never below what holds the whole

@@ -21,6 +21,10 @@ constexpr int32_t kTabRight = 2;
 constexpr int32_t kTabPosMask = 0x3FFF;
 constexpr int kTabAlignShift = 14;
 constexpr int32_t kBadTabIndex = 381;  // SetTab answers it, the getters its negative
+// The tolerance within which a stop is found by position: 16 pixels at the
+// 15 twips a pixel the module assumes when it loads, fixed at 240 twips
+// whatever the screen turns out to be.
+constexpr int32_t kTabTolerance = 240;
 
 inline int32_t MakeTabWord(int32_t position, int32_t alignment) {
     return (position & kTabPosMask) | ((alignment & 3) << kTabAlignShift);

@@ -58,6 +58,21 @@ int Quantise(int c) {
 
 }  // namespace
 
+int32_t MeasureTextRun(HDC measure, char* chars, int32_t count, const FONTREC* rec, INT* advances) {
+    const int32_t overhang = rec ? rec->displayOverhang : 0;
+    const bool canBlit = (GetDeviceCaps(measure, RASTERCAPS) & RC_BITBLT) != 0;
+    const bool plainBullets = !canBlit && IsBulletTypeface(rec);
+    int32_t total = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (plainBullets) chars[i] = PlainBullet(chars[i]);
+        SIZE size{};
+        GetTextExtentPoint32A(measure, &chars[i], 1, &size);
+        advances[i] = size.cx - overhang;
+        total += advances[i];
+    }
+    return total;
+}
+
 int DrawTextRun(HDC draw, HDC measure, int32_t x, int32_t baseline, const char* chars, int32_t count,
                 int measureOnly, int32_t /*gapCount*/, const FONTREC* rec, int32_t* width) {
     if (count < 0 || !chars) count = 0;
@@ -65,21 +80,12 @@ int DrawTextRun(HDC draw, HDC measure, int32_t x, int32_t baseline, const char* 
     // address is one run.
     std::vector<char> copy(chars, chars + count);
     std::vector<INT> advances(static_cast<size_t>(count));
-    int32_t overhang = rec ? rec->displayOverhang : 0;
     if (!measure) measure = draw;
-    bool canBlit = (GetDeviceCaps(measure, RASTERCAPS) & RC_BITBLT) != 0;
-    bool plainBullets = !canBlit && IsBulletTypeface(rec);
     SetTextAlign(draw, TA_BASELINE);
-    int32_t total = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        if (plainBullets) copy[i] = PlainBullet(copy[i]);
-        SIZE size{};
-        GetTextExtentPoint32A(measure, &copy[i], 1, &size);
-        advances[i] = size.cx - overhang;
-        total += advances[i];
-    }
+    const int32_t total = MeasureTextRun(measure, copy.data(), count, rec, advances.data());
     if (width) *width = total;
-    if (!measureOnly && count > 0) ExtTextOutA(draw, x, baseline, 0, nullptr, copy.data(), static_cast<UINT>(count), advances.data());
+    if (!measureOnly && count > 0)
+        ExtTextOutA(draw, x, baseline, 0, nullptr, copy.data(), static_cast<UINT>(count), advances.data());
     return 1;
 }
 

@@ -23,6 +23,11 @@ extern const COLORREF kFixedColourTable[16];
 // Answers 1.  The gap count is not used.
 int DrawTextRun(HDC draw, HDC measure, int32_t x, int32_t baseline, const char* chars, int32_t count,
                 int measureOnly, int32_t gapCount, const FONTREC* rec, int32_t* width);
+// Measures the characters one by one on the measuring device context, each
+// advance its width less the record's display overhang, into advances; on
+// a device that cannot blit the bullet face's characters are replaced in
+// chars by their printable stand-ins first.  Answers the sum.
+int32_t MeasureTextRun(HDC measure, char* chars, int32_t count, const FONTREC* rec, INT* advances);
 // Whether the record's face is the control's bullet typeface (string
 // resource 101 of the module, "VARMEL BULLETS"), case ignored.
 bool IsBulletTypeface(const FONTREC* rec);

@@ -16,3 +16,8 @@
 #define IDC_QLT32_HALO 12
 #define IDC_QLT32_FINGER 13
 #define IDC_QLT32_BIGCROSS 14
+// The print progress dialog "AbortDlg": its picture, the progress text and
+// a hidden centred text.
+#define IDI_QLT32_PRINTING 150
+#define IDC_QLT32_PRINT_TEXT 60
+#define IDC_QLT32_PRINT_NOTE 55

@@ -2,6 +2,7 @@
 
 #include "formats/OleModule.h"
 #include "formats/RtfDestinations.h"
+#include "layout/Tabs_fun.h"
 
 HINSTANCE ControlModuleHandle = nullptr;
 HPEN g_nullPen = nullptr;
@@ -17,7 +18,7 @@ float g_pointsPerPixelY = 0.75f;
 float g_pointsPerTwipX = 0.05f;
 float g_pointsPerTwipY = 0.05f;
 
-int32_t g_tabTolerance = 240;
+int32_t g_tabTolerance = kTabTolerance;
 int32_t g_tabAlignReached = 0;
 int32_t g_errorKind = 0;
 

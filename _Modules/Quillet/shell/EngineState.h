@@ -41,7 +41,8 @@ extern float g_pointsPerTwipX;
 extern float g_pointsPerTwipY;
 
 // Tab stops: the tolerance within which a tab stop is found by position,
-// 16 screen pixels in twips (module start-up).
+// kTabTolerance (240 twips) from module start-up; the RTF reader narrows it
+// to 1 while it reads.
 extern int32_t g_tabTolerance;
 // Tab stops: the alignment of the stop the last NextTabX reached; line
 // breaking reads it right after the call.

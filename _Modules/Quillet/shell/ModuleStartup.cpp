@@ -2,6 +2,7 @@
 
 #include "formats/Dib.h"
 #include "formats/OleObject.h"
+#include "layout/Tabs_fun.h"
 #include "layout/Units.h"
 #include "model/DynArr.h"
 #include "shell/EngineState.h"
@@ -27,8 +28,9 @@ void QltModuleStartup(HINSTANCE module) {
     InitPixelFactors();
     g_pointsPerTwipX = 0.05f;
     g_pointsPerTwipY = 0.05f;
-    // A tab stop is found by position within 16 screen pixels.
-    g_tabTolerance = PixelsToTwipsX(16);
+    // A tab stop is found by position within 240 twips, however many
+    // pixels that is on this screen.
+    g_tabTolerance = kTabTolerance;
     if (g_liveControls.sizeLess1 == 0 && g_liveControls.growExact == 0)
         DAConstruct__(kPtrElemSize, &g_liveControls, 2, 0, "Controls", __LINE__);
     // The container document of every control's OLE items.

@@ -1,7 +1,8 @@
 // The page table of a printed range and page painting: pages cut at the
 // given height, an even-tagged empty spacer dropped from a page top, and a
 // page painted into a memory device context and a PDF page so that only
-// that page's paragraphs appear, from the top of the target.
+// that page's paragraphs appear, from the top of the target, its text drawn
+// line by line in runs without wiping out what was drawn before it.
 #include "formats/ExtObj.h"
 #include "layout/Line.h"
 #include "layout/PageBreaks.h"
@@ -19,11 +20,14 @@
 #include <platform/kits/pdc.h>
 
 #include "PrinterDocFixture.h"
+#include "tests/LetterPdfPrint.h"
+#include "tests/RtfStringRead.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <algorithm>
 #include <string>
@@ -367,6 +371,171 @@ TEST_F(PagePaintTest, PrintRegionSaysWhetherMoreRemainsBelowTheRange) {
     EXPECT_EQ(PrintRegion(canvas, doc_, 100, 0, Top(5), 0, Top(3), &used, 1, 0), 1);
     EXPECT_EQ(used, 100);
     DeleteDC(canvas);
+}
+
+// ---- text over what was drawn before it
+
+// A page of a PDF as a greyscale picture (pdftoppm at dpi dots per inch);
+// empty when it cannot be rendered.
+struct GreyPage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    int At(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+GreyPage RenderPdfPage(const std::string& pdf, int dpi) {
+    GreyPage page;
+    const std::string stem = pdf + "-page";
+    const std::string command = "pdftoppm -gray -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile '" + pdf +
+                                "' '" + stem + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return page;
+    FILE* in = std::fopen((stem + ".pgm").c_str(), "rb");
+    if (!in) return page;
+    int maxValue = 0;
+    if (std::fscanf(in, "P5 %d %d %d", &page.width, &page.height, &maxValue) == 3 && maxValue == 255) {
+        std::fgetc(in);
+        page.pixels.resize(static_cast<size_t>(page.width) * static_cast<size_t>(page.height));
+        if (std::fread(page.pixels.data(), 1, page.pixels.size(), in) != page.pixels.size()) page.pixels.clear();
+    }
+    std::fclose(in);
+    std::remove((stem + ".pgm").c_str());
+    if (page.pixels.empty()) page.width = page.height = 0;
+    return page;
+}
+
+TEST_F(PagePaintTest, PrintedTextLeavesARuleDrawnBeforeItWhole) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+    g_rtfWidthSettled = 0;
+    ASSERT_EQ(ReadRtfString(control_, screen_, doc_,
+                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                            "\\paperw12240\\margl1440\\margr1440\\pard\\sb240\\sa60\\fs24\\b EXPERIENCE\\b0\\par"
+                            "\\pard\\f1\\fs20 Senior analyst at the county library, cataloguing its history\\par}",
+                            TEXTPOS{0, 0, nullptr}),
+              1);
+    {
+        PAGETABLE table(control_);
+        table.Init(0, -1, kLetterTextHeight, kLetterTextWidth);
+    }
+    // The page's renderer rules the heading across the text width before
+    // the control draws the text, the rule running through the top of the
+    // body line's text cells (above its letters).
+    const int32_t ruleY = kLetterMarginY + Top(1) + 20;
+    const std::string pdf = testing::TempDir() + "/quillet-rule-" + std::to_string(GetCurrentProcessId()) + ".pdf";
+    HPDCDOC file =
+        PdcStartDoc(pdf.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, PDC_OVERWRITE);
+    ASSERT_NE(file, nullptr);
+    HDC page = PdcStartPage(file, kLetterWidth, kLetterHeight);
+    ASSERT_NE(page, nullptr);
+    SetMap(page, 1, 1);
+    HPEN pen = CreatePen(PS_SOLID, 15, RGB(0, 0, 0));
+    HGDIOBJ oldPen = SelectObject(page, pen);
+    MoveToEx(page, kLetterMarginX, ruleY, nullptr);
+    LineTo(page, kLetterWidth - kLetterMarginX, ruleY);
+    SelectObject(page, oldPen);
+    DeleteObject(pen);
+    int32_t y = kLetterMarginY;
+    ASSERT_EQ(QLT_PRINT_START(control_, nullptr, page, 1, 1), kPrintDone);
+    EXPECT_EQ(PrintPageRange(control_, &y, kLetterMarginY, kLetterMarginY, kLetterTextHeight, kLetterMarginX,
+                             kLetterTextWidth, 0, 0, 0),
+              kPrintDone);
+    QLT_PRINT_FINISH(control_);
+    ASSERT_TRUE(PdcEndPage(file));
+    ASSERT_TRUE(PdcEndDoc(file));
+    const GreyPage picture = RenderPdfPage(pdf, 300);
+    std::remove(pdf.c_str());
+    ASSERT_GT(picture.width, 0) << "the page was not rendered";
+
+    // The rule's rows, found at its right end where no text is; along its
+    // whole length, under the text too, those rows stay dark.
+    const int left = 300 + 10, right = picture.width - 300 - 10;
+    std::vector<int> ruleRows;
+    for (int row = 0; row < picture.height / 2; ++row) {
+        bool dark = true;
+        for (int x = right - 200; x < right && dark; ++x) dark = picture.At(x, row) < 160;
+        if (dark) ruleRows.push_back(row);
+    }
+    ASSERT_FALSE(ruleRows.empty()) << "no rule";
+    int lightColumns = 0;
+    for (int x = left; x < right; ++x) {
+        int darkest = 255;
+        for (int row : ruleRows) darkest = std::min(darkest, picture.At(x, row));
+        if (darkest >= 160) ++lightColumns;
+    }
+    EXPECT_EQ(lightColumns, 0) << "of the rule's " << right - left << " columns";
+}
+
+// The text a page drew, as a metafile records it: one entry per ExtTextOut
+// (recorded in its UTF-16 form; the text here is ASCII).
+struct DrawnText {
+    std::string text;
+    std::vector<int32_t> x;  // each character's origin
+};
+int CALLBACK CollectDrawnText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
+    if (record->iType != EMR_EXTTEXTOUTA && record->iType != EMR_EXTTEXTOUTW) return 1;
+    const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    const auto* bytes = reinterpret_cast<const char*>(record);
+    DrawnText drawn;
+    for (DWORD i = 0; i < t->emrtext.nChars; ++i) {
+        if (record->iType == EMR_EXTTEXTOUTA) {
+            drawn.text += bytes[t->emrtext.offString + i];
+        } else {
+            char16_t c;
+            std::memcpy(&c, bytes + t->emrtext.offString + 2 * i, sizeof c);
+            drawn.text += static_cast<char>(c);
+        }
+    }
+    const auto* dx = reinterpret_cast<const INT*>(bytes + t->emrtext.offDx);
+    int32_t x = t->emrtext.ptlReference.x;
+    for (DWORD i = 0; i < t->emrtext.nChars; ++i) {
+        drawn.x.push_back(x);
+        x += dx[i];
+    }
+    reinterpret_cast<std::vector<DrawnText>*>(out)->push_back(drawn);
+    return 1;
+}
+
+TEST_F(PagePaintTest, APrintedLineIsOneRunWithEveryWordWhereLayoutPutIt) {
+    g_rtfWidthSettled = 0;
+    std::string body;
+    for (int w = 0; w < 12; ++w) body += "Coordinated freight planning across regional warehouses. ";
+    ASSERT_EQ(ReadRtfString(control_, screen_, doc_,
+                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\paperw12240"
+                            "\\margl1440\\margr1440\\pard\\qj\\fs20 " + body + "\\par}",
+                            TEXTPOS{0, 0, nullptr}),
+              1);
+    PAGETABLE table(control_);
+    table.Init(0, -1, kLetterTextHeight, kLetterTextWidth);
+    HDC emf = CreateEnhMetaFileA(printer_, nullptr, nullptr, nullptr);
+    ASSERT_NE(emf, nullptr);
+    SetMap(emf, 1, 1);
+    int32_t used = 0;
+    table.PaintPage(emf, 0, kLetterMarginX, kLetterMarginY, &used, 0);
+    HENHMETAFILE picture = CloseEnhMetaFile(emf);
+    ASSERT_NE(picture, nullptr);
+    std::vector<DrawnText> drawn;
+    EnumEnhMetaFile(nullptr, picture, CollectDrawnText, &drawn, nullptr);
+    DeleteEnhMetaFile(picture);
+
+    // Where layout puts each word of each line: the justified gaps widen.
+    TEXTCTX ctx(doc_);
+    TEXTPAR* par = ParAt(doc_, 0);
+    ASSERT_GE(par->lines.count, 3);
+    ASSERT_EQ(static_cast<int32_t>(drawn.size()), par->lines.count) << "one text run a line";
+    LINEPLACE place;
+    place.top = par->top;
+    for (size_t line = 0; line < drawn.size(); ++line, place = NextLinePlace(par, place)) {
+        const TEXTLINE* l = ParLineAt(par, place.index);
+        WalkLineSegmentsOn(&ctx, par, place, nullptr, 0, true, [&](const SEGMENT& seg) {
+            const size_t at = static_cast<size_t>(seg.start - l->firstChar);
+            EXPECT_LT(at, drawn[line].x.size());
+            if (at < drawn[line].x.size()) {
+                EXPECT_EQ(drawn[line].x[at], seg.x + kLetterMarginX) << line << " " << at;
+            }
+            return true;
+        });
+        EXPECT_EQ(drawn[line].text.substr(0, 11), std::string(par->text + l->firstChar, 11)) << line;
+    }
 }
 
 }  // namespace

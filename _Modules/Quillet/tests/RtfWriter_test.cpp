@@ -408,6 +408,24 @@ TEST_F(RtfWriteTest, SnapshotsHoldTheParagraphInRtfTerms) {
     target.Free();
 }
 
+TEST_F(RtfWriteTest, TheBorderWordIsTheBoxAsSetNotTheEdgesLayoutDraws) {
+    // Two paragraphs in one double box with shadow: layout draws the first
+    // one's top edge (0x10) and the second one's bottom edge (0x20).
+    AddPar("first")->borders = 0xA0F | 0x10;
+    AddPar("second")->borders = 0xA0F | 0x20;
+    PARFORMAT a, b, none;
+    a.Init();
+    b.Init();
+    none.Init();
+    a.Take(doc_, ParAt(doc_, 0));
+    b.Take(doc_, ParAt(doc_, 1));
+    EXPECT_EQ(Capture([&](QLTSTREAM* s) { PutRTFParFormat(s, &a, 0x54, &none); }),
+              "\\box\\brdrdb\\brdrw15\\brdrsh\\brsp20\\QLTbrdr2575 ");
+    EXPECT_EQ(Capture([&](QLTSTREAM* s) { PutRTFParFormat(s, &b, 0x54, &a); }), "") << "the same box";
+    a.Free();
+    b.Free();
+}
+
 // ---- the font table
 
 TEST_F(RtfWriteTest, TheFontTableListsTheFacesOfTheRangeOnce) {

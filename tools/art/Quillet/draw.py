@@ -9,6 +9,8 @@
   halo.cur, finger.cur, bigcross.cur
                 cursors 12, 13 and 14, the hover pointers "Halo", "Finger"
                 and "BigCross" (32 x 32, monochrome)
+  printing.ico  icon 150, the picture of the print progress dialog: a
+                printer with a sheet coming out of it (32 x 32, monochrome)
 
     python3 tools/art/Quillet/draw.py
 """
@@ -56,9 +58,9 @@ def toolbox():
     return c
 
 
-def cursor(size, hotspot, inside, edge):
-    """A monochrome cursor file: edge(x, y) pixels black, inside(x, y) white,
-    the rest transparent."""
+def mono_image(size, hotspot, inside, edge):
+    """A monochrome icon (hotspot None) or cursor file: edge(x, y) pixels
+    black, inside(x, y) white, the rest transparent."""
     w = h = size
     stride = 4  # 32 pixels a row, one bit each
     xor = bytearray(stride * h)
@@ -76,8 +78,16 @@ def cursor(size, hotspot, inside, edge):
     header = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 1, 0, len(xor) + len(mask), 0, 0, 2, 0)
     colours = bytes((0, 0, 0, 0, 255, 255, 255, 0))
     image = header + colours + bytes(xor) + bytes(mask)
-    return (struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", w, h, 0, 0, hotspot[0], hotspot[1],
-                                                       len(image), 6 + 16) + image)
+    # An icon's entry holds its planes and bit count where a cursor's holds
+    # its hotspot.
+    kind, fields = (1, (1, 1)) if hotspot is None else (2, hotspot)
+    return (struct.pack("<HHH", 0, kind, 1) + struct.pack("<BBBBHHII", w, h, 0, 0, fields[0], fields[1],
+                                                          len(image), 6 + 16) + image)
+
+
+def cursor(size, hotspot, inside, edge):
+    """A monochrome cursor file (the ruler's pointers are drawn with it too)."""
+    return mono_image(size, hotspot, inside, edge)
 
 
 def ring(cx, cy, r0, r1):
@@ -113,12 +123,45 @@ def bigcross():
     return cursor(32, (15, 15), line, edge)
 
 
+def printing():
+    # The printer's body (3..28, 12..23) with its paper slot, the sheet
+    # going in at the top (8..23, 2..12) and the printed sheet out at the
+    # front (8..23, 20..29) with two lines of text on it.
+    def body(x, y):
+        return 3 <= x <= 28 and 12 <= y <= 23
+
+    def sheet_in(x, y):
+        return 8 <= x <= 23 and 2 <= y <= 11
+
+    def sheet_out(x, y):
+        return 8 <= x <= 23 and 20 <= y <= 29
+
+    def white(x, y):
+        if sheet_out(x, y):
+            return not (y in (23, 26) and 10 <= x <= 21)
+        if sheet_in(x, y):
+            return True
+        # A lamp on the body's right.
+        return body(x, y) and not (x == 25 and y == 15)
+
+    def edge(x, y):
+        if sheet_out(x, y):
+            return x in (8, 23) or y == 29 or (y in (23, 26) and 10 <= x <= 21)
+        if sheet_in(x, y):
+            return x in (8, 23) or y == 2
+        if body(x, y):
+            return x in (3, 28) or y in (12, 23) or y == 19 or (x == 25 and y == 15)
+        return False
+    return mono_image(32, None, white, edge)
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     write_palette_swatch(OUT / "palette.bmp")
     write_bmp24(toolbox(), OUT / "toolbox.bmp")
     for name, data in (("halo.cur", halo()), ("finger.cur", finger()), ("bigcross.cur", bigcross())):
         (OUT / name).write_bytes(data)
+    (OUT / "printing.ico").write_bytes(printing())
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The control's module as regsvr32 and COM meet it: what the build
 // registered, registration and unregistration into a registry of the
-// test's own, the module's resources and its version block.
+// test's own, the module's resources, its version block and the C entry
+// points it exports.
 #include "tests/control/ControlTestSupport.h"
 
 #include <winver.h>
@@ -124,7 +125,46 @@ TEST_F(ModuleTest, ResourcesNamesPictureAndPointers) {
     for (int id : {12, 13, 14}) EXPECT_NE(::LoadCursorA(instance, MAKEINTRESOURCEA(id)), nullptr) << id;
     EXPECT_NE(::FindResourceA(instance, MAKEINTRESOURCEA(1), RT_DIALOG), nullptr) << "about box";
     EXPECT_NE(::FindResourceA(instance, MAKEINTRESOURCEA(100), RT_DIALOG), nullptr) << "property page";
+    EXPECT_NE(::FindResourceA(instance, "AbortDlg", RT_DIALOG), nullptr) << "print progress dialog";
+    EXPECT_NE(::LoadIconA(instance, MAKEINTRESOURCEA(150)), nullptr) << "the progress dialog's picture";
     ::FreeLibrary(module);
+}
+
+// Hosts and object modules call these by name: each is in the module's
+// dynamic symbol table under its plain C name.
+TEST_F(ModuleTest, TheModuleExportsItsCEntryPoints) {
+    static const char* const kExports[] = {
+        // printing
+        "QLT_PRINT_START", "QLT_PRINT_FINISH", "QLT_PRINT", "QLT_PRINT_REGION", "QLT_PRINT_TITLE", "PRINT_QLTEXT",
+        "PRINT_QLTEXTPAGES", "QLT_GETPAGE_EXTPARAM",
+        // search, fonts, RTF destinations
+        "find_phrase", "find_phraseEX", "FontTablePut", "FontTableGet", "AppendCompoundToTable",
+        // objects and pictures
+        "QLT_REGNEWEXTERN", "QLT_GETHWNDCONTROL", "GET_OLESERV", "_OCXVBX_CALLABLE", "TEST001", "QLT_GETOBJ_NAMES",
+        "QLT_GETOBJ_PARAM", "QLT_SETOBJ_PARAM", "QLT_GETOBJ_PARAMTYPE", "COPY_QLT_PARAMTYPE", "QLT_GETEXTOBJPTR",
+        "GETOBJ_LOCATION", "QLT_EXTERNOLEACTION", "EnumMetaFileProc",
+        // the C interface for hosts
+        "QLT_GETLoadedRTFFT", "QLT_UNREGOLE", "QLT_SETWRITEPROTECT", "QLT_TABLESTATUS", "OLETEST", "GET_FONTNAME",
+        "GET_FONTSIZE", "QLT_USERCHANGE", "QLT_QLTOLELOADED", "QLT_TOUPPER", "QLT_TOLOWER", "MAKE_BORDER",
+        "GET_BORDER", "GET_PARDET", "GET_LINETOPHEIGHT", "MAKE_SHADOW", "GET_SHADOW", "MAKE_UNDERLINE",
+        "GET_UNDERLINE", "COLOR_INDEX", "FIND_HTAG", "FIND_NTAG", "FIND_PTAG", "SET_FONT", "QLT_CURTOXY",
+        "QLT_XYTOCUR", "QLT_SAVECURSOR", "QLT_RESTORECURSOR", "SET_FontColor", "GET_FontColor",
+        "QLT_COLOR_CONTROL",
+    };
+    void* module = ::dlopen(QUILLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << ::dlerror();
+    for (const char* name : kExports) {
+        Dl_info info{};
+        void* address = ::dlsym(module, name);
+        EXPECT_NE(address, nullptr) << name;
+        // Found in the module itself, not in a library it links.
+        if (address && ::dladdr(address, &info)) {
+            EXPECT_EQ(std::filesystem::path(info.dli_fname).filename(),
+                      std::filesystem::path(QUILLET_LIBRARY).filename())
+                << name;
+        }
+    }
+    ::dlclose(module);
 }
 
 TEST_F(ModuleTest, TheVersionBlockMarksTheModuleSelfRegistering) {
