@@ -8,9 +8,8 @@
 // Windows name "MAPI32.DLL": LoadLibrary finds it, and WIN.INI's [Mail]
 // MAPI is 1, while one of the two destinations exists.
 //
-// $CVDESK_MAIL_ANSWER (tests) answers for the user in the compose window:
-// "cancel" gives MAPI_USER_ABORT, a number is returned as the result; in both
-// cases nothing is written or started.
+// Tests answer for the user in the compose window through
+// platform::testing::SetMailAnswer (<platform/testing.h>).
 #pragma once
 #include <windows.h>
 

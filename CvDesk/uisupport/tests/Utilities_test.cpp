@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <platform/test_skip.h>
 #include <uisupport/ContrastColors.h>
 #include <uisupport/DisplayUtils.h>
 #include <uisupport/HtmlEntities.h>
@@ -98,7 +99,7 @@ TEST_F(CanCreateFileTest, ExistingFileStaysWhereAndAsItWas) {
 
 TEST_F(CanCreateFileTest, ReadOnlyFolderGivesFalseAndChangesNothing) {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
+        CVDESK_SKIP_NOT_OURS("permissions do not bind the super-user");
     fs::path out = dir_ / "cv.pdf";
     std::ofstream(out) << "kept";
     ::chmod(dir_.c_str(), 0555);

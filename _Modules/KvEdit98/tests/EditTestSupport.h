@@ -11,6 +11,7 @@
 #include <afxocc.h>
 #include <afxwin.h>
 #include <platform/registry_testing.h>
+#include <platform/test_folder.h>
 #include <platform/testing.h>
 #include <platform/text.h>
 
@@ -20,6 +21,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,10 +154,9 @@ private:
 class EditEnvironmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("kvedit-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        folder_.emplace(std::string("kvedit-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = folder_->Path();
+        ASSERT_FALSE(dir_.empty());
         ::setenv("CVDESK_REGISTRY_DIR", dir_.c_str(), 1);
         ::setenv("CVDESK_MACHINE_REGISTRY_DIR", CVDESK_BUILD_REGISTRY, 1);
         PlatformRegistryReset();
@@ -172,11 +173,12 @@ protected:
         PlatformRegistryReset();
         ::unsetenv("CVDESK_MACHINE_REGISTRY_DIR");
         ::unsetenv("CVDESK_REGISTRY_DIR");
-        std::filesystem::remove_all(dir_);
+        folder_.reset();
     }
     // The fixture's controls go before their parent and before OLE ends.
     virtual void DestroyControls() {}
 
+    std::optional<platform::testing::ScratchFolder> folder_;
     std::filesystem::path dir_;
     CWnd parent_;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/rundll_testing.h>
+#include <platform/test_folder.h>
 
 #include <filesystem>
 #include <map>
@@ -16,11 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(KvEditTestApp, RundllRunsTheMainDialogWithTheTestHost) {
-    const std::string tag = std::to_string(::getpid());
-    const fs::path report = fs::temp_directory_path() / ("kvedit-harness-" + tag + ".txt");
-    const fs::path registry = fs::temp_directory_path() / ("kvedit-harness-registry-" + tag);
+    const platform::testing::ScratchFolder folder("kvedit-harness");
+    ASSERT_FALSE(folder.Dir().empty());
+    const fs::path report = folder.Path() / "report.txt";
+    const fs::path registry = folder.Path() / "registry";
     const fs::path picture = fs::path(KVEDIT98_PICTURES) / "kvedit-harness-main.png";
-    fs::remove(report);
     fs::create_directories(registry);
     const platform::testing::RundllResult run = platform::testing::RunRundll(
         KVEDIT_RUNDLL32, KVEDIT_TEST_DRIVER, "KvEdit98,test",
@@ -46,8 +47,6 @@ TEST(KvEditTestApp, RundllRunsTheMainDialogWithTheTestHost) {
     EXPECT_EQ(seen["warnings"], "Warning: using a test host with display DC");
     EXPECT_EQ(seen["picture"], "saved");
     EXPECT_EQ(seen["after go"], "open");
-    fs::remove(report);
-    fs::remove_all(registry);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/registry_testing.h>
+#include <platform/test_folder.h>
 
 #include <atomic>
 #include <chrono>
@@ -27,11 +28,11 @@ namespace lexbg {
 // Starts the spell checker (with a user dictionary and a registry of the
 // tests' own; other tests may have started it over other lexicons), selects
 // American English and points the thesaurus at the data folder, before a
-// test could load it without.
+// test could load it without.  The folder goes when the process ends.
 inline void UseAmericanEnglish() {
+    static const platform::testing::ScratchFolder scratch("kvlex-bg");
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("kvlex-bg-" + std::to_string(::getpid()));
+        const std::filesystem::path path = scratch.Path();
         std::filesystem::create_directories(path / "registry");
         if (std::getenv("CVDESK_REGISTRY_DIR") == nullptr) {
             ::setenv("CVDESK_REGISTRY_DIR", (path / "registry").c_str(), 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/rundll_testing.h>
+#include <platform/test_folder.h>
 
 #include <filesystem>
 #include <map>
@@ -16,12 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LexTestDialog, RundllRunsTheDialogWithEverySpellingFeature) {
-    const fs::path report = fs::temp_directory_path() / ("lex-test-dialog-" + std::to_string(::getpid()) + ".txt");
+    const platform::testing::ScratchFolder folder("lex-test-dialog");
+    ASSERT_FALSE(folder.Dir().empty());
+    const fs::path report = folder.Path() / "report.txt";
     const fs::path picture = fs::path(KVLEX100_PICTURES) / "lex-test-dialog.png";
-    fs::remove(report);
     const platform::testing::RundllResult run = platform::testing::RunRundll(
         LEX_RUNDLL32, LEX_TEST_DRIVER, "KvLex100,test",
-        {{"LEXTEST_REPORT", report.string()}, {"LEXTEST_PICTURE", picture.string()}});
+        // The test application keeps its user dictionary in the temporary
+        // folder: this test's.
+        {{"LEXTEST_REPORT", report.string()}, {"LEXTEST_PICTURE", picture.string()}, {"TMPDIR", folder.Dir()}});
     const std::string& output = run.output;
     ASSERT_TRUE(run.exited) << output;
     EXPECT_EQ(run.exitCode, 0) << output;
@@ -32,7 +36,6 @@ TEST(LexTestDialog, RundllRunsTheDialogWithEverySpellingFeature) {
     EXPECT_EQ(seen["marked"], "sentance sevral errrors");
     EXPECT_EQ(seen["picture"], "saved");  // the driver's SaveWindowPng succeeded
     EXPECT_EQ(seen["thesaurus"], "nothing");
-    fs::remove(report);
 }
 
 }  // namespace

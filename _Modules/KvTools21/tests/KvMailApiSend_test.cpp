@@ -1,7 +1,7 @@
 #include "KvMailApiSend.h"
 
+#include <mapi.h>
 #include <platform/test_folder.h>
-
 #include <platform/testing.h>
 
 #include <cstdio>
@@ -42,7 +42,7 @@ protected:
         TestFolder::SetUp();
         fs::create_directories(Path("mail"));
         SetEnv("CVDESK_MAIL_DIR", Path("mail").c_str());
-        SetEnv("CVDESK_MAIL_ANSWER", nullptr);
+        platform::testing::ClearMailAnswer();
         SetEnv("CVDESK_WINDOWS_DIR", Path("windows").c_str());
         platform::testing::ClearRecordedMessageBoxes();
         parent_.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr);
@@ -50,6 +50,7 @@ protected:
     void TearDown() override {
         // The warnings a test left unread are not the next test's.
         platform::testing::ClearRecordedMessageBoxes();
+        platform::testing::ClearMailAnswer();
         parent_.DestroyWindow();
         TestFolder::TearDown();
     }
@@ -137,7 +138,7 @@ TEST_F(MailTest, BodyTextIsTheMessage) {
 
 TEST_F(MailTest, ACancelledComposeWindowStillCountsAsSent) {
     Write("out/a.tmp", "a");
-    SetEnv("CVDESK_MAIL_ANSWER", "cancel");
+    platform::testing::SetMailAnswer(MAPI_USER_ABORT);
     CString path = Path("out/a.tmp").c_str(), name = "a.pdf";
     CKvMailApiSend sender(1);
     EXPECT_TRUE(sender.SendAsAttachment(&parent_, &path, &name, nullptr, TRUE));
@@ -149,15 +150,15 @@ TEST_F(MailTest, ACancelledComposeWindowStillCountsAsSent) {
 TEST_F(MailTest, ErrorsShowTheirWarningAndKeepTheFiles) {
     Write("out/a.tmp", "a");
     CString path = Path("out/a.tmp").c_str(), name = "a.pdf";
-    const std::map<std::string, std::string> cases = {
-        {"9", "There were too many file attachments. Message was not sent."},
-        {"4", "An error occurred  while trying to send. Message was not sent."},
-        {"21", "An error occurred  while trying to send. Message was not sent."},
-        {"3", "There was no default logon, and the user failed to log on successfully when the logon dialog box was "
+    const std::map<ULONG, std::string> cases = {
+        {MAPI_E_TOO_MANY_FILES, "There were too many file attachments. Message was not sent."},
+        {MAPI_E_DISK_FULL, "An error occurred  while trying to send. Message was not sent."},
+        {21, "An error occurred  while trying to send. Message was not sent."},
+        {MAPI_E_LOGON_FAILURE, "There was no default logon, and the user failed to log on successfully when the logon dialog box was "
               "displayed. Message was not sent."},
     };
     for (const auto& [answer, text] : cases) {
-        SetEnv("CVDESK_MAIL_ANSWER", answer.c_str());
+        platform::testing::SetMailAnswer(answer);
         platform::testing::ClearRecordedMessageBoxes();
         CKvMailApiSend sender(1);
         EXPECT_FALSE(sender.SendAsAttachment(&parent_, &path, &name, nullptr, TRUE)) << answer;
@@ -165,7 +166,7 @@ TEST_F(MailTest, ErrorsShowTheirWarningAndKeepTheFiles) {
         EXPECT_TRUE(fs::exists(Path("out/a.tmp")));
     }
     // A file that is not there is found missing before anything is sent.
-    SetEnv("CVDESK_MAIL_ANSWER", nullptr);
+    platform::testing::ClearMailAnswer();
     platform::testing::ClearRecordedMessageBoxes();
     CString missing = Path("out/none.tmp").c_str();
     CKvMailApiSend sender(1);

@@ -145,7 +145,7 @@ struct Rgb {
 };
 
 // A JPEG decoded by djpeg as rows of RGB pixels, top row first; empty
-// without djpeg.
+// when djpeg is missing or cannot read the file.
 struct Decoded {
     int width = 0, height = 0;
     std::string rgb;
@@ -262,9 +262,11 @@ TEST_F(SymbolImageTest, ASymbolIsSavedOnceAtItsMeasuredSizeUnderItsName) {
 }
 
 TEST_F(SymbolImageTest, TheCharacterIsDrawnOnWhiteOrOnTheTilePicture) {
+    if (CommandOutput("command -v djpeg").empty())
+        GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is installed by ./setup";
     const std::string name = Make('M', RGB(0, 0, 255), 720, 560);
     Decoded white = DecodeJpeg(File(name));
-    if (white.width == 0) GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is installed by ./setup";
+    ASSERT_GT(white.width, 0) << "djpeg cannot read " << File(name);
     ASSERT_EQ(white.width, width_);
     EXPECT_TRUE(Near(white.At(0, 0), 255, 255, 255));
     bool blue = false;

@@ -298,6 +298,8 @@ protected:
 };
 
 TEST_F(PicturePdfTest, APrintedPictureHasItsFrameAroundIt) {
+    if (CommandOutput("command -v pdftoppm").empty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is installed by ./setup";
     const std::string bmp = dir_ + "/red.bmp";
     ASSERT_TRUE(WriteBmpFile(bmp, 40, 20, [](int, int) { return kPicRed; }));
     auto* picture = new APIC_OBJ(nullptr);
@@ -322,7 +324,7 @@ TEST_F(PicturePdfTest, APrintedPictureHasItsFrameAroundIt) {
     std::string ppm;
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
         if (entry.path().extension() == ".ppm") ppm = entry.path().string();
-    if (ppm.empty()) GTEST_SKIP() << "pdftoppm (poppler-utils, from ./setup) rasterises the page";
+    ASSERT_FALSE(ppm.empty()) << "pdftoppm made no page of " << pdf;
     int w = 0, h = 0;
     std::vector<COLORREF> pixels;
     ASSERT_TRUE(ReadPpm(ppm, &w, &h, &pixels));

@@ -8,6 +8,7 @@
 #include <VT10UI02.h>
 
 #include <gtest/gtest.h>
+#include <platform/test_folder.h>
 
 #include <memory>
 #include <string>
@@ -201,8 +202,8 @@ TEST_F(Dialog2Test, PictureOfTheWholeDialog) {
     EXPECT_EQ(picture.Count(platform::testing::ClientPicture::kUnpainted), 0);
     // White title text lies in the bar.
     EXPECT_GT(picture.Count(RGB(255, 255, 255), RECT{10, 0, 417, 64}), 20);
-    const std::string path = ::testing::TempDir() + "dialog2.png";
-    ASSERT_TRUE(platform::testing::SaveWindowPng(dialog.m_hWnd, path));
+    const platform::testing::ScratchFolder folder("vt10ui02-dialog2");
+    ASSERT_TRUE(platform::testing::SaveWindowPng(dialog.m_hWnd, folder.File("dialog2.png")));
 }
 
 }  // namespace

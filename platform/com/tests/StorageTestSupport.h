@@ -5,8 +5,10 @@
 #include <objbase.h>
 
 #include <gtest/gtest.h>
+#include <platform/test_folder.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,10 +49,22 @@ inline std::vector<BYTE> ReadStream(IStorage* storage, const char16_t* name) {
     return bytes;
 }
 
+// A fresh folder for the running test's files: the folder of the test
+// before goes when a test asks for its own, the last one when the process
+// ends.
 inline std::filesystem::path ScratchDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("stg_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+    struct Current {
+        const ::testing::TestInfo* test = nullptr;
+        std::optional<platform::testing::ScratchFolder> folder;
+    };
+    static Current current;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!current.folder || current.test != test) {
+        current.folder.reset();
+        current.folder.emplace("stg_test");
+        current.test = test;
+    }
+    return current.folder->Path();
 }
 
 inline std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }

@@ -1,7 +1,9 @@
 // Test support of the window layer (our own extension): drive windows the
 // way a user would, find them, take pictures of them, and script the
-// answers of message boxes.  Works with every display backend.
+// answers of message boxes and of the mail kit.  Works with every display
+// backend.  Skips that CI accepts: <platform/test_skip.h>.
 #pragma once
+#include <platform/test_skip.h>
 #include <windows.h>
 
 #include <string>
@@ -122,6 +124,18 @@ PLATFORM_API void PushMessageBoxAnswer(int answer);
 PLATFORM_API void ClearMessageBoxAnswers();
 PLATFORM_API std::vector<MessageBoxRecord> RecordedMessageBoxes();
 PLATFORM_API void ClearRecordedMessageBoxes();
+
+// The mail kit (MAPISendMail, <mapi.h>): while an answer is set, every
+// message that passes the kit's checks is answered as the user would answer
+// in the compose window, and nothing is written or started: MAPI_USER_ABORT
+// as a cancelled window, SUCCESS_SUCCESS as a sent message, an error code
+// as what the mail program reported.  A message the kit refuses (no
+// recipient without MAPI_DIALOG, a missing attachment) is refused first, as
+// without an answer.  One answer per process, kept until cleared: clear it
+// in a test's TearDown.  These two are the mail kit's (platform_mapi): a
+// test that calls them links it.
+PLATFORM_API void SetMailAnswer(ULONG result);
+PLATFORM_API void ClearMailAnswer();
 
 }  // namespace platform::testing
 

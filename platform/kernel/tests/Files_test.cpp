@@ -3,6 +3,8 @@
 // moving, copying and deleting.
 #include "TempFolder.h"
 
+#include <platform/test_skip.h>
+
 #include <windows.h>
 
 #include <sys/stat.h>
@@ -401,7 +403,7 @@ TEST_F(Files, MoveFileAcrossFileSystems) {
     // /dev/shm is a file system of its own on Linux; skip where it is not.
     struct stat shm, here;
     if (stat("/dev/shm", &shm) != 0 || stat(Root().c_str(), &here) != 0 || shm.st_dev == here.st_dev)
-        GTEST_SKIP() << "no second file system";
+        CVDESK_SKIP_NOT_OURS("no second file system");
     std::string target = "/dev/shm/cvdesk-move-" + std::to_string(getpid());
     Write("m", "moved");
     EXPECT_FALSE(MoveFileExA(Path("m").c_str(), target.c_str(), 0));

@@ -1,27 +1,24 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
+#include <platform/test_folder.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cvdesk-kernel-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        folder_.emplace("cvdesk-kernel");
+        root_ = folder_->Dir();
+        ASSERT_FALSE(root_.empty());
     }
-    void TearDown() override {
-        std::error_code ec;
-        // Read-only files and folders are made writable so that they go too.
-        for (auto& entry : std::filesystem::recursive_directory_iterator(root_, ec))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(root_, ec);
-    }
+    // Read-only files and folders are made writable so that they go too.
+    void TearDown() override { folder_.reset(); }
     // The path of `name` inside the folder, as the program would write it.
     std::string Path(const std::string& name) const { return root_ + "/" + name; }
     void Write(const std::string& name, const std::string& contents) const {
@@ -35,5 +32,6 @@ protected:
     const std::string& Root() const { return root_; }
 
 private:
+    std::optional<platform::testing::ScratchFolder> folder_;
     std::string root_;
 };

@@ -6,6 +6,7 @@
 #include "MimeMessage.h"
 
 #include <platform/kernel/system_libraries.h>
+#include <platform/testing.h>
 #include <platform/text.h>
 
 #include <atomic>
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -30,6 +33,15 @@ namespace {
 using platform::mapi::MailAddress;
 using platform::mapi::MailAttachment;
 using platform::mapi::MailMessage;
+
+// The answer a test scripted for the compose window (platform::testing).
+std::mutex g_answerLock;
+std::optional<ULONG> g_answer;
+
+std::optional<ULONG> ScriptedAnswer() {
+    std::lock_guard<std::mutex> lock(g_answerLock);
+    return g_answer;
+}
 
 const char* MailFolder() {
     const char* folder = std::getenv("CVDESK_MAIL_DIR");
@@ -214,14 +226,23 @@ extern "C" ULONG WINAPI MAPISendMail(LHANDLE, ULONG_PTR, lpMapiMessage lpMessage
     Prepared prepared;
     if (ULONG result = Prepare(*lpMessage, flFlags, prepared); result != SUCCESS_SUCCESS) return result;
 
-    if (const char* answer = std::getenv("CVDESK_MAIL_ANSWER"); answer && *answer) {
-        if (std::strcmp(answer, "cancel") == 0) return MAPI_USER_ABORT;
-        char* end = nullptr;
-        unsigned long code = std::strtoul(answer, &end, 10);
-        if (end && *end == '\0') return static_cast<ULONG>(code);
-    }
+    if (const std::optional<ULONG> answer = ScriptedAnswer()) return *answer;
     if (const char* folder = MailFolder()) return WriteToFolder(folder, prepared.message);
     std::string program = FindOnPath("xdg-email");
     if (program.empty()) return MAPI_E_FAILURE;
     return RunMailProgram(program, prepared);
 }
+
+namespace platform::testing {
+
+void SetMailAnswer(ULONG result) {
+    std::lock_guard<std::mutex> lock(g_answerLock);
+    g_answer = result;
+}
+
+void ClearMailAnswer() {
+    std::lock_guard<std::mutex> lock(g_answerLock);
+    g_answer.reset();
+}
+
+}  // namespace platform::testing

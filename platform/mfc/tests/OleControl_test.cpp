@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <platform/com/ComObject.h>
+#include <platform/registry_testing.h>
+#include <platform/test_folder.h>
 #include <platform/testing.h>
 #include <platform/text.h>
 
@@ -283,8 +285,12 @@ T* Query(IUnknown* unknown, REFIID iid) {
 
 class OleControlTest : public ::testing::Test {
 protected:
+    // The user's registry is a fresh folder; the control is found among the
+    // machine's classes, in the build's registry beside the program's folder.
     void SetUp() override {
-        ASSERT_EQ(setenv("CVDESK_REGISTRY_DIR", CVDESK_BUILD_REGISTRY, 1), 0);
+        ASSERT_FALSE(registry_.Dir().empty());
+        ASSERT_EQ(setenv("CVDESK_REGISTRY_DIR", registry_.Dir().c_str(), 1), 0);
+        PlatformRegistryReset();
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
         platform::testing::ControlParent::Options options;
         options.className = "OleControlTestParent";
@@ -307,8 +313,10 @@ protected:
         if (site_ != nullptr) site_->Release();
         parent_.reset();
         OleUninitialize();
+        PlatformRegistryReset();
         unsetenv("CVDESK_REGISTRY_DIR");
     }
+    platform::testing::ScratchFolder registry_{"cvdesk-olectl"};
 
     // The control, created by ProgID, given the site first (as its
     // OLEMISC_SETCLIENTSITEFIRST asks) and initialised as new.
@@ -1084,16 +1092,15 @@ TEST_F(OleControlTest, TheBuildRegisteredTheControlClassAndItsTypeLibrary) {
 class RegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/cvdesk-olectl-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        setenv("CVDESK_REGISTRY_DIR", folder_.c_str(), 1);
+        ASSERT_FALSE(folder_.Dir().empty());
+        setenv("CVDESK_REGISTRY_DIR", folder_.Dir().c_str(), 1);
+        PlatformRegistryReset();
     }
     void TearDown() override {
+        PlatformRegistryReset();
         unsetenv("CVDESK_REGISTRY_DIR");
-        std::filesystem::remove_all(folder_);
     }
-    std::string folder_;
+    platform::testing::ScratchFolder folder_{"cvdesk-olectl"};
 };
 
 // {5E2B7C11-3A4D-4C6E-8F10-2A3B4C5D6E7F}

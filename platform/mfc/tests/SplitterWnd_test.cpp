@@ -3,6 +3,7 @@
 // commands, dragging a bar, dynamic and keyboard splits, the scroll bars
 // shared along rows and columns, and a picture of a two-column frame.
 #include <afxext.h>
+#include <platform/test_folder.h>
 #include <platform/testing.h>
 
 #include <gtest/gtest.h>
@@ -500,9 +501,8 @@ TEST_F(SplitterTest, ATwoColumnFrameLooksClassic) {
     platform::testing::PumpUntilIdle();
     ASSERT_EQ(Cur(0), 175);
     frame->UpdateWindow();
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "cvdesk-splitter-frame.png").string();
-    ASSERT_TRUE(platform::testing::SaveWindowPng(frame->m_hWnd, path));
+    const platform::testing::ScratchFolder folder("cvdesk-splitter");
+    ASSERT_TRUE(platform::testing::SaveWindowPng(frame->m_hWnd, folder.File("frame.png")));
     // The bar between the panes is the button face; each pane has a
     // sunken border (shadow at its top left).
     platform::testing::ClientPicture picture(Splitter().m_hWnd);

@@ -2,6 +2,7 @@
 // list and its menu, the command line, and the registration of file types.
 #include <afxwin.h>
 #include <afxadv.h>
+#include <platform/registry_testing.h>
 #include <platform/testing.h>
 
 #include <gtest/gtest.h>
@@ -34,11 +35,13 @@ protected:
         }
         setenv("CVDESK_REGISTRY_DIR", (folder / "registry").c_str(), 1);
         setenv("CVDESK_WINDOWS_DIR", (folder / "windows").c_str(), 1);
+        PlatformRegistryReset();
         ASSERT_TRUE(AfxWinInit(::GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL));
     }
     void TearDown() override {
         // The folders the process had before: the tests after this one
-        // keep using the registry they were given.
+        // keep using the registry they were given, not this test's folder.
+        PlatformRegistryReset();
         for (int i = 0; i < 2; ++i) {
             if (saved[i]) setenv(kFolderVariables[i], saved[i]->c_str(), 1);
             else unsetenv(kFolderVariables[i]);

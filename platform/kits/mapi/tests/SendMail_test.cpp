@@ -1,6 +1,7 @@
 #include <mapi.h>
 
 #include <platform/test_folder.h>
+#include <platform/testing.h>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,13 @@ protected:
         fs::create_directories(Path("mail"));
         fs::create_directories(Path("bin"));
         SetEnv("CVDESK_MAIL_DIR", Path("mail").c_str());
-        SetEnv("CVDESK_MAIL_ANSWER", nullptr);
+        platform::testing::ClearMailAnswer();
         SetEnv("CVDESK_WINDOWS_DIR", Path("windows").c_str());
         SetEnv("PATH", Path("bin").c_str());
+    }
+    void TearDown() override {
+        platform::testing::ClearMailAnswer();
+        TestFolder::TearDown();
     }
     std::vector<std::string> Sent() const {
         std::vector<std::string> files;
@@ -111,11 +116,16 @@ TEST_F(SendMailTest, WritesAStandardMessage) {
 
 TEST_F(SendMailTest, TheUserAnswersInTheComposeWindow) {
     MapiMessage m{};
-    SetEnv("CVDESK_MAIL_ANSWER", "cancel");
+    platform::testing::SetMailAnswer(MAPI_USER_ABORT);
     EXPECT_EQ(MAPISendMail(0, 0, &m, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_USER_ABORT));
-    SetEnv("CVDESK_MAIL_ANSWER", "18");
+    platform::testing::SetMailAnswer(MAPI_E_TEXT_TOO_LARGE);
     EXPECT_EQ(MAPISendMail(0, 0, &m, MAPI_DIALOG, 0), static_cast<ULONG>(MAPI_E_TEXT_TOO_LARGE));
     EXPECT_TRUE(Sent().empty());
+    // Cleared, the message is sent; the environment scripts nothing.
+    platform::testing::ClearMailAnswer();
+    SetEnv("CVDESK_MAIL_ANSWER", "cancel");
+    EXPECT_EQ(MAPISendMail(0, 0, &m, MAPI_DIALOG, 0), static_cast<ULONG>(SUCCESS_SUCCESS));
+    EXPECT_EQ(Sent().size(), 1u);
 }
 
 TEST_F(SendMailTest, TheDesktopMailProgramGetsTheMessageAsArguments) {
