@@ -2,6 +2,7 @@
 // switches, and the word checks and suggestions over them.  The caller holds
 // the session's mutex around every call.
 #pragma once
+#include "CharSet.h"
 #include "TextLexicon.h"
 
 #include <cstdint>
@@ -13,8 +14,6 @@
 
 namespace platform::spell {
 
-class CharSet;
-class Converter;
 class Dictionary;
 
 // A main lexicon: a Hunspell dictionary with the converters between each
