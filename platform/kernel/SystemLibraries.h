@@ -1,6 +1,7 @@
 // The table of system libraries that kits provide (internal to the kernel
 // library).
 #pragma once
+#include <platform/export.h>
 #include <windef.h>
 
 #include <optional>
@@ -15,7 +16,8 @@ enum class SystemLibraryState { kUnknown, kInstalled, kAbsent };
 // registered system library and whether its service is installed; the
 // kit's load address when installed.
 SystemLibraryState SystemLibrary(std::string_view name, HINSTANCE* base = nullptr);
-// The WIN.INI value an installed system library contributes.
-std::optional<std::string> SystemLibraryWinIniValue(std::string_view section, std::string_view key);
+// The WIN.INI value an installed system library contributes (exported for
+// the profile fuzz target).
+PLATFORM_API std::optional<std::string> SystemLibraryWinIniValue(std::string_view section, std::string_view key);
 
 }  // namespace platform::kernel

@@ -1,7 +1,10 @@
 // The user's folders as Linux names them: home, the XDG base folders, the
 // XDG user folders and the Windows folder that stands in for C:\Windows.
-// All paths are host paths (UTF-8, '/').  Internal to the kernel.
+// All paths are host paths (UTF-8, '/').  Internal to the kernel; the two
+// the profile functions use are exported for the profile fuzz target, which
+// compiles those functions in again.
 #pragma once
+#include <platform/export.h>
 #include <string>
 #include <string_view>
 
@@ -17,8 +20,8 @@ std::string CacheHomeFolder();
 // XDG_DOCUMENTS_DIR), or $HOME/<fallback> when the file does not name it.
 std::string XdgUserFolder(std::string_view name, std::string_view fallback);
 // $CVDESK_WINDOWS_DIR, else $XDG_DATA_HOME/cvdesk/windows.
-std::string WindowsFolder();
+PLATFORM_API std::string WindowsFolder();
 // Creates `path` and every missing folder above it; false with errno set.
-bool CreateFolderTree(const std::string& path);
+PLATFORM_API bool CreateFolderTree(const std::string& path);
 
 }  // namespace platform::kernel

@@ -1,6 +1,7 @@
 // Header lines of a request or of an answer: "Name: value" lines kept in
 // order, found by name without case.
 #pragma once
+#include <platform/export.h>
 #include <windef.h>
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+// Exported for the answer reader's fuzz target.
 namespace net {
 
 struct HeaderLine {
@@ -15,7 +17,7 @@ struct HeaderLine {
     std::string value;
 };
 
-class HttpHeaders {
+class PLATFORM_API HttpHeaders {
 public:
     // Applies HttpAddRequestHeaders' modifiers to each line of text; 0 or
     // the error code (ERROR_HTTP_INVALID_HEADER for a line without a name,
@@ -34,14 +36,14 @@ private:
 };
 
 // Splits text at CR, LF or CR LF into lines, leaving out empty ones.
-std::vector<std::string_view> SplitLines(std::string_view text);
+PLATFORM_API std::vector<std::string_view> SplitLines(std::string_view text);
 // "Name: value" with the spaces around the value trimmed; nothing when the
 // line has no colon or an empty or malformed name.
-std::optional<HeaderLine> ParseHeaderLine(std::string_view line);
-bool EqualsNoCase(std::string_view a, std::string_view b);
+PLATFORM_API std::optional<HeaderLine> ParseHeaderLine(std::string_view line);
+PLATFORM_API bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // An answer's header block: the status line and the header lines.
-struct ResponseHead {
+struct PLATFORM_API ResponseHead {
     std::string statusLine;  // "HTTP/1.1 200 OK"
     std::string version;     // "HTTP/1.1"
     DWORD status = 0;

@@ -30,9 +30,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <platform/export.h>
 #include "RegistryKey.h"
 
 namespace platform::registry {
+
+// The reader and writer are exported for the store's fuzz target.
 
 struct StoreHeader {
     std::uint64_t id = 0;
@@ -41,13 +44,13 @@ struct StoreHeader {
 };
 
 // The text of the store rooted at `root`; volatile keys are left out.
-std::string FormatStore(const RegistryKey& root, const StoreHeader& header);
+PLATFORM_API std::string FormatStore(const RegistryKey& root, const StoreHeader& header);
 
 // Reads `text` into `root` (which must be empty).  False, with a reason in
 // `error`, when the text is not a store of this format.
-bool ParseStore(std::string_view text, RegistryKey& root, StoreHeader& header, std::string& error);
+PLATFORM_API bool ParseStore(std::string_view text, RegistryKey& root, StoreHeader& header, std::string& error);
 
 // Reads the header line alone; false when it is missing or malformed.
-bool ParseStoreHeader(std::string_view text, StoreHeader& header);
+PLATFORM_API bool ParseStoreHeader(std::string_view text, StoreHeader& header);
 
 }  // namespace platform::registry

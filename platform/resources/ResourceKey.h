@@ -28,8 +28,9 @@ struct ResourceKey {
 };
 
 // Upper case of a UTF-16 unit for the scripts resource names use (Latin,
-// Greek, Cyrillic); other units are returned unchanged.
-char16_t FoldCase(char16_t c);
+// Greek, Cyrillic); other units are returned unchanged.  Exported for the
+// resource readers' fuzz target.
+PLATFORM_API char16_t FoldCase(char16_t c);
 std::u16string FoldCase(std::u16string_view s);
 
 // The key named by an ANSI (Windows-1252) or wide argument: a MAKEINTRESOURCE

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+#include <platform/export.h>
 #include <windef.h>
 
 namespace platform::resources {
@@ -56,7 +57,7 @@ inline constexpr std::u16string_view kAnsiAreaKey = u"#AnsiStrings";
 // resource's tree, its root length made to cover an ANSI area child sized
 // for every text value.  `block` is empty when the resource is too short to
 // be a tree.
-struct CallerBlock {
+struct PLATFORM_API CallerBlock {
     std::vector<unsigned char> block;
     size_t treeBytes = 0;  // the resource's own tree, without the ANSI area
 
@@ -64,6 +65,7 @@ struct CallerBlock {
     // hold, for a caller whose buffer is too small.
     std::vector<unsigned char> Truncated(size_t size) const;
 };
-CallerBlock BuildCallerBlock(const unsigned char* resource, size_t size);
+// Exported, as is CallerBlock, for the resource readers' fuzz target.
+PLATFORM_API CallerBlock BuildCallerBlock(const unsigned char* resource, size_t size);
 
 }  // namespace platform::resources

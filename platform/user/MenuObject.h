@@ -68,10 +68,11 @@ using MenuPtr = std::shared_ptr<Menu>;
 Menu* FindMenu(HMENU h);
 // The same without touching the last error.
 Menu* PeekMenu(HMENU h);
-// A new menu in the table.
-Menu& NewMenu(bool popup);
+// A new menu in the table.  This and the next are exported for the
+// resource readers' fuzz target, which compiles the template reader in.
+PLATFORM_API Menu& NewMenu(bool popup);
 // Takes a menu and, recursively, its submenus out of the table.
-void DestroyMenuTree(HMENU h);
+PLATFORM_API void DestroyMenuTree(HMENU h);
 
 // An item found by position or command.
 struct ItemRef {

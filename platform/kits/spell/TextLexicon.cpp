@@ -31,7 +31,9 @@ TextLexicon::ParseResult TextLexicon::Parse(std::string_view content) {
         if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return ParseResult::Damaged;
     size_t pos = 0;
     while (pos < content.size()) {
-        size_t end = content.find('\n', pos);
+        // A line ends at LF, CRLF or a lone CR (the old line end of some
+        // editors), so no word holds a line end.
+        size_t end = content.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = content.size();
         std::string_view line = Trim(content.substr(pos, end - pos));
         pos = end + 1;
@@ -47,6 +49,10 @@ TextLexicon::ParseResult TextLexicon::Parse(std::string_view content) {
             char action = line[tab + 1];
             std::string_view other = line.substr(tab + 2);
             if (!KnownAction(action) || other.size() > kMaxWord) return ParseResult::Damaged;
+            // Words hold no tab or comma, as SSCE_AddToLex has them: a second
+            // tab would make the entry read back as another one.
+            if (word.find(',') != std::string_view::npos || other.find_first_of("\t,") != std::string_view::npos)
+                return ParseResult::Damaged;
             if (IsChangeAction(action) == other.empty()) return ParseResult::Damaged;
             Add(std::string(word), action, std::string(other));
             continue;

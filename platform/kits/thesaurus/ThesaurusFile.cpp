@@ -74,6 +74,7 @@ bool IndexLooksRight(const std::string& path) {
 
 }  // namespace
 
+ThesaurusFile::ThesaurusFile() = default;
 ThesaurusFile::~ThesaurusFile() = default;
 
 int ThesaurusFile::Open(const std::string& hostPath) {

@@ -22,6 +22,8 @@ struct Category {
 
 class ThesaurusFile {
 public:
+    // Out of line, where MyThes and Hunspell are complete types.
+    ThesaurusFile();
     ~ThesaurusFile();
 
     // Opens a thesaurus file; answers 0 or a negative WTHES_*_ERR value.

@@ -90,6 +90,11 @@ TEST_F(TextLexiconTest, FilesOfLinesAndOfCommaEndedWords) {
     ASSERT_GE(dict, 0);
     EXPECT_EQ(Contents(words), Bytes("Kovalenko\ti\0teh\tathe\0recieve\tcreceive\0badword\te\0\0"));
     EXPECT_EQ(Contents(dict), Bytes("alpha\ti\0beta\ti\0gamma\ti\0\0"));
+    // Lines ended by a lone CR.
+    Write("cr.tlx", "alpha\rteh\tathe\rbeta,gamma\r");
+    SHORT cr = SSCE_OpenLex(sid_, Path("cr.tlx").c_str(), 0);
+    ASSERT_GE(cr, 0);
+    EXPECT_EQ(Contents(cr), Bytes("alpha\ti\0teh\tathe\0beta\ti\0gamma\ti\0\0"));
     SHORT lang = 0;
     SSCE_GetLexInfo(sid_, words, nullptr, nullptr, &lang);
     EXPECT_EQ(lang, SSCE_LANG_ID('i', 'r'));
@@ -163,6 +168,10 @@ TEST_F(TextLexiconTest, BadFilesAndIdsAnswerErrors) {
     Write("binary.tlx", Bytes("\x7f" "ELF\0\0\x01\x02word"));
     Write("badaction.tlx", "word\tz\n");
     Write("nochange.tlx", "teh\ta\n");
+    // Words of an entry with an action hold no second tab or comma.
+    Write("twotabs.tlx", "recieve\tcreceive\tmore\n");
+    Write("comma.tlx", "a,b\ti\n");
+    Write("commaother.tlx", "teh\tathe,then\n");
     Write("missingdict.clx", "# main\nhunspell xx_NOWHERE\n");
     Write("escape.clx", "hunspell ../../etc/passwd\n");
     std::filesystem::create_directories(Path("folder.tlx"));
@@ -175,6 +184,9 @@ TEST_F(TextLexiconTest, BadFilesAndIdsAnswerErrors) {
         {Path("binary.tlx"), SSCE_FILE_READ_ERR},
         {Path("badaction.tlx"), SSCE_FILE_READ_ERR},
         {Path("nochange.tlx"), SSCE_FILE_READ_ERR},
+        {Path("twotabs.tlx"), SSCE_FILE_READ_ERR},
+        {Path("comma.tlx"), SSCE_FILE_READ_ERR},
+        {Path("commaother.tlx"), SSCE_FILE_READ_ERR},
         {Path("missingdict.clx"), SSCE_FILE_NOT_FOUND_ERR},
         {Path("escape.clx"), SSCE_FILE_READ_ERR},
         {Path("folder.tlx"), SSCE_FILE_READ_ERR},
