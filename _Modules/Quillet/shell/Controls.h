@@ -410,14 +410,6 @@ public:
     void SetFontCharSet(short newValue);
     OLE_COLOR GetFontColor();
     void SetFontColor(OLE_COLOR newValue);
-    // A colour crosses the dispatch interface as a VT_I4: the 32 bits of an
-    // OLE_COLOR go through unchanged, a palette index (high byte 0xFF), a
-    // system colour (0x80) and -4096 ("mixed") included.
-    LONG GetFontColorI4() { return static_cast<LONG>(GetFontColor()); }
-    void SetFontColorI4(LONG newValue) { SetFontColor(static_cast<OLE_COLOR>(newValue)); }
-    LONG SetHilightColorI4(LONG crInvert) {
-        return static_cast<LONG>(SetHilightColor(static_cast<OLE_COLOR>(crInvert)));
-    }
     short GetFontFamily();
     void SetFontFamily(short newValue);
     short GetFontHidden();

@@ -325,6 +325,41 @@ TEST(DispatchMap, ArgumentOfTheDeclaredTypeIsPassedAsItIs) {
     pObject->ExternalRelease();
 }
 
+// A colour member: its C++ type is an unsigned 32-bit value, its dispatch
+// type VT_I4 (as VT_COLOR is), so a palette index (high byte 0xFF), a system
+// colour (0x80) and -4096 ("mixed") cross it as their 32 bits.
+class CColourObject : public CCmdTarget {
+public:
+    CColourObject() { EnableAutomation(); }
+    DWORD m_colour = 0;
+    DWORD GetColour() { return m_colour; }
+    void SetColour(DWORD value) { m_colour = value; }
+    DWORD Invert(DWORD value) { return ~value; }
+    DECLARE_DISPATCH_MAP()
+};
+
+BEGIN_DISPATCH_MAP(CColourObject, CCmdTarget)
+DISP_PROPERTY_EX(CColourObject, "Colour", GetColour, SetColour, VT_I4)
+DISP_FUNCTION(CColourObject, "Invert", Invert, VT_I4, VTS_COLOR)
+END_DISPATCH_MAP()
+
+TEST(DispatchMap, UnsignedMembersOfSignedTypeKeepTheirBits) {
+    CColourObject object;
+    COleDispatchDriver driver(object.GetIDispatch(FALSE), FALSE);
+    static const BYTE params[] = VTS_COLOR;
+    for (DWORD colour : {0x00000000u, 0x00336699u, 0xFF00000Cu, 0x80000005u, 0xFFFFF000u}) {
+        SCOPED_TRACE(colour);
+        driver.SetProperty(1, VT_I4, static_cast<LONG>(colour));
+        EXPECT_EQ(object.m_colour, colour);
+        LONG read = 0;
+        driver.GetProperty(1, VT_I4, &read);
+        EXPECT_EQ(static_cast<DWORD>(read), colour);
+        LONG inverted = 0;
+        driver.InvokeHelper(2, DISPATCH_METHOD, VT_I4, &inverted, params, static_cast<LONG>(colour));
+        EXPECT_EQ(static_cast<DWORD>(inverted), ~colour);
+    }
+}
+
 TEST(DispatchMap, InvokeErrors) {
     Owned owned;
     DISPID putNamed = DISPID_PROPERTYPUT;

@@ -160,11 +160,23 @@ T LoadNatural(const VARIANT& v) {
 
 // A value of an automation type as C++ type T.  A boolean becomes TRUE or
 // FALSE for an integer; other values are converted by VariantChangeType.
+// Whether two types are the signed and unsigned forms of one 32-bit
+// integer: a dispatch member declared VT_I4 (VT_COLOR, VTS_HANDLE) whose
+// C++ type is a DWORD or an OLE_COLOR exchanges its 32 bits as they stand,
+// as the class library's dispatch does, with no range check.
+constexpr bool SameWidth32(VARTYPE a, VARTYPE b) {
+    return (a == VT_I4 || a == VT_UI4 || a == VT_INT || a == VT_UINT) &&
+           (b == VT_I4 || b == VT_UI4 || b == VT_INT || b == VT_UINT);
+}
+
 template <class T>
 T NumberFromVariant(const VARIANT& v) {
     if (v.vt == VT_BOOL && std::is_integral_v<T>) return static_cast<T>(v.boolVal != VARIANT_FALSE);
     constexpr VARTYPE natural = NaturalType<T>();
     if (v.vt == natural) return LoadNatural<T>(v);
+    if constexpr (natural == VT_I4 || natural == VT_UI4) {
+        if (SameWidth32(v.vt, natural)) return static_cast<T>(v.ulVal);
+    }
     VARIANT converted;
     VariantInit(&converted);
     const HRESULT hr = VariantChangeType(&converted, &v, 0, natural);
@@ -205,6 +217,11 @@ void StoreResult(VARIANT& out, VARTYPE vt, T&& value) {
     }
     if (vt == VT_VARIANT || vt == natural.vt) {
         out = natural;
+        return;
+    }
+    if (SameWidth32(vt, natural.vt)) {
+        out = natural;
+        out.vt = vt;
         return;
     }
     const HRESULT hr = VariantChangeType(&out, &natural, 0, vt);
