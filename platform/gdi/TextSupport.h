@@ -31,7 +31,8 @@ TextScale TextScaleOf(const DeviceContext& dc);
 // with.
 bool ExactLengths(const DeviceContext& dc);
 // The scale that converts the selected font's unrounded device lengths to
-// the logical lengths of its unrounded size (see ExactLengths).
+// the logical lengths of its unrounded size (see ExactLengths); `scale` is
+// the DC's own, TextScaleOf(dc).
 TextScale ExactTextScale(const DeviceContext& dc, const TextScale& scale);
 
 int LogicalX(const TextScale& scale, double device);
