@@ -396,7 +396,11 @@ void DeviceContext::ClipCairo(cairo_t* cr) const {
 
 // --- text
 
-std::shared_ptr<const FontInstance> DeviceContext::Font() const {
+std::shared_ptr<const FontInstance> DeviceContext::Font() const { return LastFontFor(); }
+
+const FontInstance* DeviceContext::CurrentFont() const { return LastFontFor().get(); }
+
+const std::shared_ptr<const FontInstance>& DeviceContext::LastFontFor() const {
     const Matrix m = LogicalToDevice();
     const double xScale = m.XScale(), yScale = m.YScale();
     LastFont& last = lastFont_;
@@ -410,8 +414,8 @@ std::shared_ptr<const FontInstance> DeviceContext::Font() const {
     last.dpiX = caps.logPixelsX;
     last.dpiY = caps.logPixelsY;
     last.playbackEm = playbackDefaultEm;
-    last.font = instance;
-    return instance;
+    last.font = std::move(instance);
+    return last.font;
 }
 
 std::shared_ptr<const FontInstance> DeviceContext::ResolveFont() const {

@@ -19,10 +19,11 @@ using namespace platform::gdi;
 
 namespace {
 
-// The DC and its font; empty with the error set when either is missing.
+// The DC and its font for one call; empty with the error set when either is
+// missing.  The DC keeps the font for as long as the call needs it.
 struct DcFont {
     std::shared_ptr<DeviceContext> dc;
-    std::shared_ptr<const FontInstance> font;
+    const FontInstance* font = nullptr;
     explicit operator bool() const { return dc && font; }
 };
 
@@ -30,7 +31,7 @@ DcFont Lookup(HDC hdc) {
     DcFont out;
     out.dc = LookupDC(hdc);
     if (!out.dc) return out;
-    out.font = FontOf(*out.dc);
+    out.font = out.dc->CurrentFont();
     if (!out.font) SetLastError(ERROR_INVALID_HANDLE);
     return out;
 }

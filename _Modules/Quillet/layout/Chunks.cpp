@@ -23,6 +23,7 @@ namespace {
 
 constexpr uint16_t kChunkElemSize = sizeof(TEXTCHUNK);
 constexpr uint16_t kLineElemSize = sizeof(TEXTLINE);
+constexpr unsigned kMaxChunks = 65535;  // what a chunk array's count holds
 
 // An upper-cased copy of count characters when allCaps asks for one.
 const char* CasedText(const char* text, int count, int allCaps, std::string* buffer) {
@@ -195,6 +196,23 @@ int32_t MeasurePass(const TEXT* doc, const Measurer& m, bool reference, const ch
     return width;
 }
 
+// How many chunks text of len characters makes: one more than the places
+// where NextWordLength ends a word, which are before and after each
+// character that is a chunk of its own and where spaces give way to anything
+// else.  The chunk array is made that long at once rather than grown a slot
+// at a time.
+unsigned ChunkCountOf(const char* s, int32_t len) {
+    auto own = [](char c) {
+        return c == kChTab || c == kChObject || c == kChObjectAlt || c == kChPageBreak || c == kChLineBreak;
+    };
+    unsigned n = 1;
+    for (int32_t i = 1; i < len; ++i) {
+        const char a = s[i - 1], b = s[i];
+        if (own(a) || own(b) || (a == ' ' && b != ' ')) ++n;
+    }
+    return n;
+}
+
 // Every run array ends at 32000; a damaged one is mended before it is walked.
 void MendFontRuns(TEXTPAR* par) {
     if (par->fontRuns.count == 0) {
@@ -320,9 +338,10 @@ int TEXTCTX::ExpandChunks(TEXTPAR* par, EXTOBJ** objects, int count) {
     if (!par || !par->text) return -1;
     MendFontRuns(par);
     DADestruct__(&par->chunks);
-    DAConstruct__(kChunkElemSize, &par->chunks, 2, 1, "Chunks", __LINE__);
-    par->layoutFlags |= kParChunksValid;
     int32_t len = par->StrLen();
+    const unsigned expected = std::min(ChunkCountOf(par->text, len), kMaxChunks);
+    DAConstruct__(kChunkElemSize, &par->chunks, 2, static_cast<uint16_t>(expected), "Chunks", __LINE__);
+    par->layoutFlags |= kParChunksValid;
     par->charCount = len;
     par->textSize = len;
     char* s = par->text;
@@ -372,6 +391,8 @@ int TEXTCTX::ExpandChunks(TEXTPAR* par, EXTOBJ** objects, int count) {
         ++made;
         offset += n;
     } while (offset < len);
+    // The count made is the count the words gave; the array keeps no more.
+    if (made < par->chunks.count) DASetCount__(&par->chunks, made, 0);
     return 1;
 }
 

@@ -461,6 +461,10 @@ public:
     // The selected font at the DC's resolution, its height and width mapped
     // to device units; cached until the font or the mapping changes.
     std::shared_ptr<const FontInstance> Font() const;
+    // The same font without taking a reference to it, for a call that uses
+    // it and changes neither the DC's font nor its mapping meanwhile: the DC
+    // keeps it until Font or CurrentFont next finds either changed.
+    const FontInstance* CurrentFont() const;
     // SetTextCharacterExtra / SetTextJustification in device units.
     TextSpacing Spacing() const;
 
@@ -509,6 +513,7 @@ private:
     };
     mutable MappingCache mapping_;
     std::shared_ptr<const FontInstance> ResolveFont() const;
+    const std::shared_ptr<const FontInstance>& LastFontFor() const;
 };
 
 // Puts a DC in the GDI table.
