@@ -396,12 +396,16 @@ void DeviceContext::ClipCairo(cairo_t* cr) const {
 
 // --- text
 
-std::shared_ptr<const FontInstance> DeviceContext::Font() const { return LastFontFor(); }
+std::shared_ptr<const FontInstance> DeviceContext::Font() const { return LastFontFor(LogicalToDevice()); }
 
-const FontInstance* DeviceContext::CurrentFont() const { return LastFontFor().get(); }
+const FontInstance* DeviceContext::CurrentFont() const { return LastFontFor(LogicalToDevice()).get(); }
 
-const std::shared_ptr<const FontInstance>& DeviceContext::LastFontFor() const {
+DeviceContext::TextState DeviceContext::Text() const {
     const Matrix m = LogicalToDevice();
+    return TextState{LastFontFor(m).get(), m.XScale(), m.YScale(), m.m22 < 0};
+}
+
+const std::shared_ptr<const FontInstance>& DeviceContext::LastFontFor(const Matrix& m) const {
     const double xScale = m.XScale(), yScale = m.YScale();
     LastFont& last = lastFont_;
     if (last.font && last.object == state.font && last.xScale == xScale && last.yScale == yScale &&

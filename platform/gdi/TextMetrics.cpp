@@ -45,9 +45,15 @@ std::basic_string_view<Ch> CountedView(const Ch* text, int count) {
 template <class Ch>
 BOOL TextExtent(HDC hdc, const Ch* text, int count, LPSIZE size) {
     if (count < 0 || (count > 0 && !text) || !size) return FailWithInvalidParameter();
-    const DcFont f = Lookup(hdc);
-    if (!f) return FALSE;
-    *size = LogicalTextExtent(*f.dc, *f.font, CountedView(text, count));
+    const auto dc = LookupDC(hdc);
+    if (!dc) return FALSE;
+    // Measuring is the hot path of layout: the mapping is looked at once.
+    const DeviceContext::TextState state = dc->Text();
+    if (!state.font) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    *size = LogicalTextExtent(*dc, *state.font, TextScaleOf(state), CountedView(text, count));
     return TRUE;
 }
 

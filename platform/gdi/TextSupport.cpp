@@ -104,8 +104,8 @@ TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font
 namespace {
 
 template <class Ch>
-SIZE LogicalExtentOf(const DeviceContext& dc, const FontInstance& font, std::basic_string_view<Ch> text) {
-    const TextScale s = TextScaleOf(dc);
+SIZE LogicalExtentOf(const DeviceContext& dc, const FontInstance& font, const TextScale& s,
+                     std::basic_string_view<Ch> text) {
     if (ExactLengths(dc)) {
         double extent = 0;
         if constexpr (sizeof(Ch) == 1) extent = font.ExactExtentA(text, dc.Spacing());
@@ -122,11 +122,21 @@ SIZE LogicalExtentOf(const DeviceContext& dc, const FontInstance& font, std::bas
 }  // namespace
 
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::string_view text) {
-    return LogicalExtentOf(dc, font, text);
+    return LogicalExtentOf(dc, font, TextScaleOf(dc), text);
 }
 
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::u16string_view text) {
-    return LogicalExtentOf(dc, font, text);
+    return LogicalExtentOf(dc, font, TextScaleOf(dc), text);
+}
+
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, const TextScale& scale,
+                       std::string_view text) {
+    return LogicalExtentOf(dc, font, scale, text);
+}
+
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, const TextScale& scale,
+                       std::u16string_view text) {
+    return LogicalExtentOf(dc, font, scale, text);
 }
 
 std::vector<int> PartialExtents(const FontInstance& font, const TextSpacing& spacing, std::string_view text) {

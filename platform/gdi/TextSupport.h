@@ -21,6 +21,7 @@ struct TextScale {
     bool yUp = false;  // logical y grows towards the top of the device (MM_TWIPS ...)
 };
 TextScale TextScaleOf(const DeviceContext& dc);
+inline TextScale TextScaleOf(const DeviceContext::TextState& text) { return TextScale{text.xScale, text.yScale, text.yUp}; }
 
 // Device lengths as logical lengths (rounded to the nearest unit, halves
 // away from zero).
@@ -49,6 +50,11 @@ TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font
 // justification (GetTextExtentPoint32).
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::string_view text);
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::u16string_view text);
+// The same with the DC's TextScaleOf already at hand.
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, const TextScale& scale,
+                       std::string_view text);
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, const TextScale& scale,
+                       std::u16string_view text);
 
 // Device distances from the start of the string to the end of each code
 // unit (both units of a surrogate pair end where the pair ends), with the

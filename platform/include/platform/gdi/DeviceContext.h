@@ -465,6 +465,15 @@ public:
     // it and changes neither the DC's font nor its mapping meanwhile: the DC
     // keeps it until Font or CurrentFont next finds either changed.
     const FontInstance* CurrentFont() const;
+    // CurrentFont with the mapping's device units per logical unit along x
+    // and y and whether logical y runs up the device, from one look at the
+    // mapping: what measuring text needs on every call.
+    struct TextState {
+        const FontInstance* font = nullptr;
+        double xScale = 1, yScale = 1;
+        bool yUp = false;
+    };
+    TextState Text() const;
     // SetTextCharacterExtra / SetTextJustification in device units.
     TextSpacing Spacing() const;
 
@@ -513,7 +522,7 @@ private:
     };
     mutable MappingCache mapping_;
     std::shared_ptr<const FontInstance> ResolveFont() const;
-    const std::shared_ptr<const FontInstance>& LastFontFor() const;
+    const std::shared_ptr<const FontInstance>& LastFontFor(const Matrix& mapping) const;
 };
 
 // Puts a DC in the GDI table.
