@@ -41,9 +41,20 @@ struct RecentLookup {
 // keep their own.
 constexpr std::size_t kRecentLookups = 16;
 
-RecentLookup& RecentSlot(HGDIOBJ handle) {
-    thread_local std::array<RecentLookup, kRecentLookups> recent;
-    return recent[(reinterpret_cast<std::uintptr_t>(handle) >> 2) % kRecentLookups];
+// Set when the thread's slots are destroyed at its end: the destructors of
+// other thread-local objects that run after theirs (a message queue closing
+// its windows) still look handles up, then straight in the table.
+thread_local bool t_recentGone = false;
+
+struct RecentLookups {
+    std::array<RecentLookup, kRecentLookups> slots;
+    ~RecentLookups() { t_recentGone = true; }
+};
+
+RecentLookup* RecentSlot(HGDIOBJ handle) {
+    if (t_recentGone) return nullptr;
+    thread_local RecentLookups recent;
+    return &recent.slots[(reinterpret_cast<std::uintptr_t>(handle) >> 2) % kRecentLookups];
 }
 
 }  // namespace
@@ -52,17 +63,18 @@ HGDIOBJ InsertGdiObject(std::shared_ptr<GdiObject> object) { return static_cast<
 
 std::shared_ptr<GdiObject> LookupGdiObject(HGDIOBJ handle) {
     if (handle == nullptr) return nullptr;
-    RecentLookup& slot = RecentSlot(handle);
+    RecentLookup* slot = RecentSlot(handle);
+    if (!slot) return Table().Lookup(handle);
     // Read before the table: a removal after this read makes the slot's
     // count stale, so the slot is never trusted past a removal.
     const std::uint64_t removals = g_removals.load(std::memory_order_acquire);
-    if (slot.handle == handle && slot.removals == removals)
-        if (auto object = slot.object.lock()) return object;
+    if (slot->handle == handle && slot->removals == removals)
+        if (auto object = slot->object.lock()) return object;
     auto object = Table().Lookup(handle);
     if (object) {
-        slot.handle = handle;
-        slot.removals = removals;
-        slot.object = object;
+        slot->handle = handle;
+        slot->removals = removals;
+        slot->object = object;
     }
     return object;
 }
