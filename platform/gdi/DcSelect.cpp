@@ -39,7 +39,7 @@ extern "C" HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
     switch (type) {
     case OBJ_PEN:
     case OBJ_EXTPEN: {
-        auto pen = std::dynamic_pointer_cast<PenObject>(object);
+        auto pen = GdiObjectAs<PenObject>(std::move(object));
         if (!pen) return Refuse(ERROR_INVALID_HANDLE);
         if (dc->sink) dc->sink->SelectObject(h, type);
         const HPEN previous = dc->state.penHandle;
@@ -47,7 +47,7 @@ extern "C" HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         return previous;
     }
     case OBJ_BRUSH: {
-        auto brush = std::dynamic_pointer_cast<BrushObject>(object);
+        auto brush = GdiObjectAs<BrushObject>(std::move(object));
         if (!brush) return Refuse(ERROR_INVALID_HANDLE);
         if (dc->sink) dc->sink->SelectObject(h, type);
         const HBRUSH previous = dc->state.brushHandle;
@@ -55,7 +55,7 @@ extern "C" HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         return previous;
     }
     case OBJ_FONT: {
-        auto font = std::dynamic_pointer_cast<FontObject>(object);
+        auto font = GdiObjectAs<FontObject>(std::move(object));
         if (!font) return Refuse(ERROR_INVALID_HANDLE);
         if (dc->sink) dc->sink->SelectObject(h, type);
         const HFONT previous = dc->state.fontHandle;
@@ -63,7 +63,7 @@ extern "C" HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
         return previous;
     }
     case OBJ_BITMAP: {
-        auto bitmap = std::dynamic_pointer_cast<BitmapObject>(object);
+        auto bitmap = GdiObjectAs<BitmapObject>(std::move(object));
         if (!bitmap) return Refuse(ERROR_INVALID_HANDLE);
         return SelectBitmapInto(*dc, static_cast<HBITMAP>(h), std::move(bitmap));
     }

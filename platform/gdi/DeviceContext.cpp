@@ -8,7 +8,9 @@
 #include <winbase.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -287,17 +289,45 @@ Matrix DeviceContext::PageToDevice() const {
     return m;
 }
 
+namespace {
+bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+bool SameSize(SIZE a, SIZE b) { return a.cx == b.cx && a.cy == b.cy; }
+// Bit for bit, so that a zero of the other sign or a NaN is a change.
+bool SameFloat(FLOAT a, FLOAT b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameTransform(const XFORM& a, const XFORM& b) {
+    return SameFloat(a.eM11, b.eM11) && SameFloat(a.eM12, b.eM12) && SameFloat(a.eM21, b.eM21) &&
+           SameFloat(a.eM22, b.eM22) && SameFloat(a.eDx, b.eDx) && SameFloat(a.eDy, b.eDy);
+}
+}  // namespace
+
 Matrix DeviceContext::LogicalToDevice() const {
-    const Matrix page = PageToDevice();
-    if (state.graphicsMode != GM_ADVANCED) return page;
-    Matrix world;
-    world.m11 = state.world.eM11;
-    world.m12 = state.world.eM12;
-    world.m21 = state.world.eM21;
-    world.m22 = state.world.eM22;
-    world.dx = state.world.eDx;
-    world.dy = state.world.eDy;
-    return world.Then(page);
+    MappingCache& c = mapping_;
+    if (c.valid && c.mapMode == state.mapMode && c.graphicsMode == state.graphicsMode &&
+        SamePoint(c.windowOrg, state.windowOrg) && SamePoint(c.viewportOrg, state.viewportOrg) &&
+        SameSize(c.windowExt, state.windowExt) && SameSize(c.viewportExt, state.viewportExt) &&
+        SameTransform(c.world, state.world))
+        return c.matrix;
+    Matrix m = PageToDevice();
+    if (state.graphicsMode == GM_ADVANCED) {
+        Matrix world;
+        world.m11 = state.world.eM11;
+        world.m12 = state.world.eM12;
+        world.m21 = state.world.eM21;
+        world.m22 = state.world.eM22;
+        world.dx = state.world.eDx;
+        world.dy = state.world.eDy;
+        m = world.Then(m);
+    }
+    c.valid = true;
+    c.mapMode = state.mapMode;
+    c.graphicsMode = state.graphicsMode;
+    c.windowOrg = state.windowOrg;
+    c.viewportOrg = state.viewportOrg;
+    c.windowExt = state.windowExt;
+    c.viewportExt = state.viewportExt;
+    c.world = state.world;
+    c.matrix = m;
+    return m;
 }
 
 void DeviceContext::ToDevice(double& x, double& y) const { LogicalToDevice().Apply(x, y); }
@@ -366,7 +396,33 @@ void DeviceContext::ClipCairo(cairo_t* cr) const {
 
 // --- text
 
-std::shared_ptr<const FontInstance> DeviceContext::Font() const {
+std::shared_ptr<const FontInstance> DeviceContext::Font() const { return LastFontFor(LogicalToDevice()); }
+
+const FontInstance* DeviceContext::CurrentFont() const { return LastFontFor(LogicalToDevice()).get(); }
+
+DeviceContext::TextState DeviceContext::Text() const {
+    const Matrix m = LogicalToDevice();
+    return TextState{LastFontFor(m).get(), m.XScale(), m.YScale(), m.m22 < 0};
+}
+
+const std::shared_ptr<const FontInstance>& DeviceContext::LastFontFor(const Matrix& m) const {
+    const double xScale = m.XScale(), yScale = m.YScale();
+    LastFont& last = lastFont_;
+    if (last.font && last.object == state.font && last.xScale == xScale && last.yScale == yScale &&
+        last.dpiX == caps.logPixelsX && last.dpiY == caps.logPixelsY && last.playbackEm == playbackDefaultEm)
+        return last.font;
+    auto instance = ResolveFont();
+    last.object = state.font;
+    last.xScale = xScale;
+    last.yScale = yScale;
+    last.dpiX = caps.logPixelsX;
+    last.dpiY = caps.logPixelsY;
+    last.playbackEm = playbackDefaultEm;
+    last.font = std::move(instance);
+    return last.font;
+}
+
+std::shared_ptr<const FontInstance> DeviceContext::ResolveFont() const {
     LOGFONTA font{};
     if (state.font) {
         font = state.font->LogFont();

@@ -227,10 +227,7 @@ ABCFLOAT FontInstance::GlyphAbcFloat(unsigned long glyph) const {
 }
 
 template <class Next>
-std::vector<PlacedGlyph> FontInstance::Layout(size_t count, Next next, const TextSpacing& spacing,
-                                              int* extent) const {
-    std::vector<PlacedGlyph> glyphs;
-    glyphs.reserve(count);
+int FontInstance::Layout(Next next, const TextSpacing& spacing, std::vector<PlacedGlyph>* glyphs) const {
     // SetTextJustification: breakExtra is shared out over breakCount breaks,
     // the remainder one unit at a time to the first breaks.
     int perBreak = 0, remainder = 0, sign = 1;
@@ -246,23 +243,20 @@ std::vector<PlacedGlyph> FontInstance::Layout(size_t count, Next next, const Tex
     unsigned long glyph;
     bool isBreak;
     while (next(glyph, isBreak)) {
-        glyphs.push_back(PlacedGlyph{glyph, x});
+        if (glyphs) glyphs->push_back(PlacedGlyph{glyph, x});
         x += GlyphWidth(glyph) + spacing.charExtra;
         if (isBreak && breaks < spacing.breakCount) {
             x += perBreak + (breaks < remainder ? sign : 0);
             ++breaks;
         }
     }
-    if (extent) *extent = x;
-    return glyphs;
+    return x;
 }
 
-std::vector<PlacedGlyph> FontInstance::LayoutA(std::string_view text, const TextSpacing& spacing,
-                                               int* extent) const {
+int FontInstance::LayoutWalkA(std::string_view text, const TextSpacing& spacing, std::vector<PlacedGlyph>* glyphs) const {
     size_t i = 0;
     const unsigned char breakChar = metrics_.tmBreakChar;
     return Layout(
-        text.size(),
         [&](unsigned long& glyph, bool& isBreak) {
             if (i >= text.size()) return false;
             const auto c = static_cast<unsigned char>(text[i++]);
@@ -270,15 +264,14 @@ std::vector<PlacedGlyph> FontInstance::LayoutA(std::string_view text, const Text
             isBreak = c == breakChar;
             return true;
         },
-        spacing, extent);
+        spacing, glyphs);
 }
 
-std::vector<PlacedGlyph> FontInstance::LayoutW(std::u16string_view text, const TextSpacing& spacing,
-                                               int* extent) const {
+int FontInstance::LayoutWalkW(std::u16string_view text, const TextSpacing& spacing,
+                          std::vector<PlacedGlyph>* glyphs) const {
     size_t i = 0;
     const char32_t breakChar = metrics_.tmBreakChar;
     return Layout(
-        text.size(),
         [&](unsigned long& glyph, bool& isBreak) {
             if (i >= text.size()) return false;
             char32_t c = text[i++];
@@ -288,7 +281,25 @@ std::vector<PlacedGlyph> FontInstance::LayoutW(std::u16string_view text, const T
             isBreak = c == breakChar || (c == 0xF000 + breakChar && face_->charSet == SYMBOL_CHARSET);
             return true;
         },
-        spacing, extent);
+        spacing, glyphs);
+}
+
+std::vector<PlacedGlyph> FontInstance::LayoutA(std::string_view text, const TextSpacing& spacing,
+                                               int* extent) const {
+    std::vector<PlacedGlyph> glyphs;
+    glyphs.reserve(text.size());
+    const int x = LayoutWalkA(text, spacing, &glyphs);
+    if (extent) *extent = x;
+    return glyphs;
+}
+
+std::vector<PlacedGlyph> FontInstance::LayoutW(std::u16string_view text, const TextSpacing& spacing,
+                                               int* extent) const {
+    std::vector<PlacedGlyph> glyphs;
+    glyphs.reserve(text.size());
+    const int x = LayoutWalkW(text, spacing, &glyphs);
+    if (extent) *extent = x;
+    return glyphs;
 }
 
 namespace {
@@ -315,9 +326,7 @@ struct BreakShare {
 
 }  // namespace
 
-std::vector<double> FontInstance::ExactEndsA(std::string_view text, const TextSpacing& spacing,
-                                             double* extent) const {
-    std::vector<double> ends(text.size());
+double FontInstance::ExactWalkA(std::string_view text, const TextSpacing& spacing, double* ends) const {
     BreakShare share(spacing);
     const unsigned char breakChar = metrics_.tmBreakChar;
     double x = 0;
@@ -325,15 +334,12 @@ std::vector<double> FontInstance::ExactEndsA(std::string_view text, const TextSp
         const auto c = static_cast<unsigned char>(text[i]);
         x += GlyphAdvance(ansiGlyphs_[c]) + spacing.charExtra;
         if (c == breakChar) x += share.Next();
-        ends[i] = x;
+        if (ends) ends[i] = x;
     }
-    if (extent) *extent = x;
-    return ends;
+    return x;
 }
 
-std::vector<double> FontInstance::ExactEndsW(std::u16string_view text, const TextSpacing& spacing,
-                                             double* extent) const {
-    std::vector<double> ends(text.size());
+double FontInstance::ExactWalkW(std::u16string_view text, const TextSpacing& spacing, double* ends) const {
     BreakShare share(spacing);
     const char32_t breakChar = metrics_.tmBreakChar;
     double x = 0;
@@ -344,22 +350,34 @@ std::vector<double> FontInstance::ExactEndsW(std::u16string_view text, const Tex
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
         x += GlyphAdvance(GlyphIndexW(c)) + spacing.charExtra;
         if (c == breakChar || (c == 0xF000 + breakChar && face_->charSet == SYMBOL_CHARSET)) x += share.Next();
-        for (size_t k = first; k < i; ++k) ends[k] = x;
+        if (ends)
+            for (size_t k = first; k < i; ++k) ends[k] = x;
     }
+    return x;
+}
+
+std::vector<double> FontInstance::ExactEndsA(std::string_view text, const TextSpacing& spacing,
+                                             double* extent) const {
+    std::vector<double> ends(text.size());
+    const double x = ExactWalkA(text, spacing, ends.data());
+    if (extent) *extent = x;
+    return ends;
+}
+
+std::vector<double> FontInstance::ExactEndsW(std::u16string_view text, const TextSpacing& spacing,
+                                             double* extent) const {
+    std::vector<double> ends(text.size());
+    const double x = ExactWalkW(text, spacing, ends.data());
     if (extent) *extent = x;
     return ends;
 }
 
 SIZE FontInstance::TextExtentA(std::string_view text, const TextSpacing& spacing) const {
-    int cx = 0;
-    LayoutA(text, spacing, &cx);
-    return SIZE{cx, metrics_.tmHeight};
+    return SIZE{LayoutWalkA(text, spacing, nullptr), metrics_.tmHeight};
 }
 
 SIZE FontInstance::TextExtentW(std::u16string_view text, const TextSpacing& spacing) const {
-    int cx = 0;
-    LayoutW(text, spacing, &cx);
-    return SIZE{cx, metrics_.tmHeight};
+    return SIZE{LayoutWalkW(text, spacing, nullptr), metrics_.tmHeight};
 }
 
 std::vector<KERNINGPAIR> FontInstance::KerningPairs() const {

@@ -19,10 +19,11 @@ using namespace platform::gdi;
 
 namespace {
 
-// The DC and its font; empty with the error set when either is missing.
+// The DC and its font for one call; empty with the error set when either is
+// missing.  The DC keeps the font for as long as the call needs it.
 struct DcFont {
     std::shared_ptr<DeviceContext> dc;
-    std::shared_ptr<const FontInstance> font;
+    const FontInstance* font = nullptr;
     explicit operator bool() const { return dc && font; }
 };
 
@@ -30,7 +31,7 @@ DcFont Lookup(HDC hdc) {
     DcFont out;
     out.dc = LookupDC(hdc);
     if (!out.dc) return out;
-    out.font = FontOf(*out.dc);
+    out.font = out.dc->CurrentFont();
     if (!out.font) SetLastError(ERROR_INVALID_HANDLE);
     return out;
 }
@@ -44,9 +45,15 @@ std::basic_string_view<Ch> CountedView(const Ch* text, int count) {
 template <class Ch>
 BOOL TextExtent(HDC hdc, const Ch* text, int count, LPSIZE size) {
     if (count < 0 || (count > 0 && !text) || !size) return FailWithInvalidParameter();
-    const DcFont f = Lookup(hdc);
-    if (!f) return FALSE;
-    *size = LogicalTextExtent(*f.dc, *f.font, CountedView(text, count));
+    const auto dc = LookupDC(hdc);
+    if (!dc) return FALSE;
+    // Measuring is the hot path of layout: the mapping is looked at once.
+    const DeviceContext::TextState state = dc->Text();
+    if (!state.font) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    *size = LogicalTextExtent(*dc, *state.font, TextScaleOf(state), CountedView(text, count));
     return TRUE;
 }
 

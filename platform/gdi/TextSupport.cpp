@@ -2,6 +2,7 @@
 // and the partial extents of strings.
 #include "TextSupport.h"
 
+#include "DcMappingSupport.h"
 #include "FontCodePage.h"
 #include "SymbolFonts.h"
 
@@ -41,18 +42,20 @@ TextScale ExactTextScale(const DeviceContext& dc, const TextScale& scale) {
     // The font was realised at its height (and width) rounded to whole device
     // units.  Unhinted lengths grow in proportion to the size, so the lengths
     // of the unrounded size are the realised ones times unrounded / rounded.
+    // The scale is the DC's (TextScaleOf), so the rounded device size is
+    // the one DeviceHeight and DeviceWidth give, found without the mapping.
     TextScale exact = scale;
     if (!dc.state.font) return exact;
     const LOGFONTA& lf = dc.state.font->LogFont();
     double ky = 1.0;
     if (lf.lfHeight != 0) {
         const int logical = std::abs(lf.lfHeight);
-        ky = logical * scale.y / std::max(dc.DeviceHeight(logical), 1);
+        ky = logical * scale.y / std::max(std::abs(RoundDeviceCoordinate(logical * scale.y)), 1);
     }
     double kx = ky;
     if (lf.lfWidth != 0) {
         const int logical = std::abs(lf.lfWidth);
-        kx = logical * scale.x / std::max(dc.DeviceWidth(logical), 1);
+        kx = logical * scale.x / std::max(std::abs(RoundDeviceCoordinate(logical * scale.x)), 1);
     }
     if (kx > 0 && std::isfinite(kx)) exact.x = scale.x / kx;
     if (ky > 0 && std::isfinite(ky)) exact.y = scale.y / ky;
@@ -101,12 +104,12 @@ TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font
 namespace {
 
 template <class Ch>
-SIZE LogicalExtentOf(const DeviceContext& dc, const FontInstance& font, std::basic_string_view<Ch> text) {
-    const TextScale s = TextScaleOf(dc);
+SIZE LogicalExtentOf(const DeviceContext& dc, const FontInstance& font, const TextScale& s,
+                     std::basic_string_view<Ch> text) {
     if (ExactLengths(dc)) {
         double extent = 0;
-        if constexpr (sizeof(Ch) == 1) font.ExactEndsA(text, dc.Spacing(), &extent);
-        else font.ExactEndsW(text, dc.Spacing(), &extent);
+        if constexpr (sizeof(Ch) == 1) extent = font.ExactExtentA(text, dc.Spacing());
+        else extent = font.ExactExtentW(text, dc.Spacing());
         const TextScale x = ExactTextScale(dc, s);
         return SIZE{LogicalX(x, extent), LogicalY(x, font.Exact().height)};
     }
@@ -119,11 +122,21 @@ SIZE LogicalExtentOf(const DeviceContext& dc, const FontInstance& font, std::bas
 }  // namespace
 
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::string_view text) {
-    return LogicalExtentOf(dc, font, text);
+    return LogicalExtentOf(dc, font, TextScaleOf(dc), text);
 }
 
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::u16string_view text) {
-    return LogicalExtentOf(dc, font, text);
+    return LogicalExtentOf(dc, font, TextScaleOf(dc), text);
+}
+
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, const TextScale& scale,
+                       std::string_view text) {
+    return LogicalExtentOf(dc, font, scale, text);
+}
+
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, const TextScale& scale,
+                       std::u16string_view text) {
+    return LogicalExtentOf(dc, font, scale, text);
 }
 
 std::vector<int> PartialExtents(const FontInstance& font, const TextSpacing& spacing, std::string_view text) {

@@ -21,6 +21,7 @@ struct TextScale {
     bool yUp = false;  // logical y grows towards the top of the device (MM_TWIPS ...)
 };
 TextScale TextScaleOf(const DeviceContext& dc);
+inline TextScale TextScaleOf(const DeviceContext::TextState& text) { return TextScale{text.xScale, text.yScale, text.yUp}; }
 
 // Device lengths as logical lengths (rounded to the nearest unit, halves
 // away from zero).
@@ -31,7 +32,8 @@ TextScale TextScaleOf(const DeviceContext& dc);
 // with.
 bool ExactLengths(const DeviceContext& dc);
 // The scale that converts the selected font's unrounded device lengths to
-// the logical lengths of its unrounded size (see ExactLengths).
+// the logical lengths of its unrounded size (see ExactLengths); `scale` is
+// the DC's own, TextScaleOf(dc).
 TextScale ExactTextScale(const DeviceContext& dc, const TextScale& scale);
 
 int LogicalX(const TextScale& scale, double device);
@@ -48,6 +50,11 @@ TEXTMETRICA LogicalTextMetrics(const DeviceContext& dc, const FontInstance& font
 // justification (GetTextExtentPoint32).
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::string_view text);
 SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, std::u16string_view text);
+// The same with the DC's TextScaleOf already at hand.
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, const TextScale& scale,
+                       std::string_view text);
+SIZE LogicalTextExtent(const DeviceContext& dc, const FontInstance& font, const TextScale& scale,
+                       std::u16string_view text);
 
 // Device distances from the start of the string to the end of each code
 // unit (both units of a surrogate pair end where the pair ends), with the

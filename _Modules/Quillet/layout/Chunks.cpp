@@ -23,6 +23,7 @@ namespace {
 
 constexpr uint16_t kChunkElemSize = sizeof(TEXTCHUNK);
 constexpr uint16_t kLineElemSize = sizeof(TEXTLINE);
+constexpr unsigned kMaxChunks = 65535;  // what a chunk array's count holds
 
 // An upper-cased copy of count characters when allCaps asks for one.
 const char* CasedText(const char* text, int count, int allCaps, std::string* buffer) {
@@ -49,6 +50,84 @@ struct Measurer {
     }
 };
 
+// While a paragraph's chunks are built every word is measured on its own,
+// mostly in the font of the word before: the run's font then stays selected
+// from one word to the next, and the device's own font is put back once,
+// when the chunks are done.  Only one device is held at a time; a pass on
+// another device puts the first one's font back before it starts.
+class HeldFont {
+public:
+    HeldFont() : outer_(current_) { current_ = this; }
+    ~HeldFont() {
+        Release();
+        current_ = outer_;
+    }
+    HeldFont(const HeldFont&) = delete;
+    HeldFont& operator=(const HeldFont&) = delete;
+
+    static HeldFont* Current() { return current_; }
+
+    void Select(const Measurer& m, HGDIOBJ font) {
+        if (held_ && (m.dc != device_.dc || m.cdc != device_.cdc)) Release();
+        if (held_ && font == selected_) return;
+        HGDIOBJ prev = m.Select(font);
+        if (!prev) return;
+        if (!held_) {
+            device_ = m;
+            original_ = prev;
+            held_ = true;
+        }
+        selected_ = font;
+    }
+
+private:
+    void Release() {
+        if (held_) device_.Select(original_);
+        held_ = false;
+        selected_ = nullptr;
+    }
+
+    static thread_local HeldFont* current_;
+    HeldFont* outer_;
+    Measurer device_;
+    HGDIOBJ original_ = nullptr;
+    HGDIOBJ selected_ = nullptr;
+    bool held_ = false;
+};
+
+thread_local HeldFont* HeldFont::current_ = nullptr;
+
+// The fonts one measuring pass selects, put back when the pass ends (or
+// left to the HeldFont of the chunks being built).
+class PassFonts {
+public:
+    explicit PassFonts(const Measurer& m) : m_(m), held_(HeldFont::Current()) {}
+    ~PassFonts() {
+        if (selected_) m_.Select(first_);
+    }
+    PassFonts(const PassFonts&) = delete;
+    PassFonts& operator=(const PassFonts&) = delete;
+
+    void Select(HGDIOBJ font) {
+        if (!font) return;
+        if (held_) {
+            held_->Select(m_, font);
+            return;
+        }
+        HGDIOBJ prev = m_.Select(font);
+        if (!selected_ && prev) {
+            first_ = prev;
+            selected_ = true;
+        }
+    }
+
+private:
+    const Measurer& m_;
+    HeldFont* held_;
+    HGDIOBJ first_ = nullptr;
+    bool selected_ = false;
+};
+
 // Bisection shared by both fitting forms: the largest count whose width does
 // not pass the limit, never less than one character.
 template <class ExtentOf>
@@ -72,14 +151,13 @@ int FitByBisection(ExtentOf extentOf, int* count, int limit) {
 
 // One measuring pass over the runs from *run: the width of [s, *e); when the
 // limit is passed, *e becomes the end of what fits.  Fonts of the reference
-// set or of the display set are selected and put back.
+// set or of the display set are selected and put back (see PassFonts).
 int32_t MeasurePass(const TEXT* doc, const Measurer& m, bool reference, const char* text, int32_t s,
                     int32_t* e, const TEXTRUN* run, int32_t limit) {
     int32_t end = *e;
     int32_t width = 0;
     int32_t offset = s;
-    HGDIOBJ first = nullptr;
-    bool selected = false;
+    PassFonts fonts(m);
     const TEXTRUN* r = run;
     while (offset < end) {
         if (r->end <= offset) {
@@ -88,11 +166,7 @@ int32_t MeasurePass(const TEXT* doc, const Measurer& m, bool reference, const ch
         }
         const FONTREC* rec = RunFontRecord(doc, r);
         int allCaps = rec ? rec->allCaps : 0;
-        HGDIOBJ prev = m.Select(rec ? (reference ? rec->refFont : rec->displayFont) : nullptr);
-        if (!selected && prev) {
-            first = prev;
-            selected = true;
-        }
+        if (rec) fonts.Select(reference ? rec->refFont : rec->displayFont);
         int32_t segEnd = std::min(r->end, end);
         int n = segEnd - offset;
         int32_t w = m.Extent(text + offset, n, allCaps);
@@ -103,14 +177,12 @@ int32_t MeasurePass(const TEXT* doc, const Measurer& m, bool reference, const ch
                     int count = n;
                     int32_t fitted = m.Fit(text + offset, &count, std::max(room, 1), allCaps);
                     *e = offset + count;
-                    if (selected) m.Select(first);
                     return width + fitted;
                 }
             }
             // Nothing more of a later run fits: the measured part ends here.
             if (offset > s) {
                 *e = offset;
-                if (selected) m.Select(first);
                 return width;
             }
         }
@@ -121,8 +193,24 @@ int32_t MeasurePass(const TEXT* doc, const Measurer& m, bool reference, const ch
             width += join - (reference ? rec->refOverhang : rec->displayOverhang);
         }
     }
-    if (selected) m.Select(first);
     return width;
+}
+
+// How many chunks text of len characters makes: one more than the places
+// where NextWordLength ends a word, which are before and after each
+// character that is a chunk of its own and where spaces give way to anything
+// else.  The chunk array is made that long at once rather than grown a slot
+// at a time.
+unsigned ChunkCountOf(const char* s, int32_t len) {
+    auto own = [](char c) {
+        return c == kChTab || c == kChObject || c == kChObjectAlt || c == kChPageBreak || c == kChLineBreak;
+    };
+    unsigned n = 1;
+    for (int32_t i = 1; i < len; ++i) {
+        const char a = s[i - 1], b = s[i];
+        if (own(a) || own(b) || (a == ' ' && b != ' ')) ++n;
+    }
+    return n;
 }
 
 // Every run array ends at 32000; a damaged one is mended before it is walked.
@@ -250,9 +338,10 @@ int TEXTCTX::ExpandChunks(TEXTPAR* par, EXTOBJ** objects, int count) {
     if (!par || !par->text) return -1;
     MendFontRuns(par);
     DADestruct__(&par->chunks);
-    DAConstruct__(kChunkElemSize, &par->chunks, 2, 1, "Chunks", __LINE__);
-    par->layoutFlags |= kParChunksValid;
     int32_t len = par->StrLen();
+    const unsigned expected = std::min(ChunkCountOf(par->text, len), kMaxChunks);
+    DAConstruct__(kChunkElemSize, &par->chunks, 2, static_cast<uint16_t>(expected), "Chunks", __LINE__);
+    par->layoutFlags |= kParChunksValid;
     par->charCount = len;
     par->textSize = len;
     char* s = par->text;
@@ -261,6 +350,7 @@ int TEXTCTX::ExpandChunks(TEXTPAR* par, EXTOBJ** objects, int count) {
     TEXTRUN* run = par->fontRuns.At<TEXTRUN>(0);
     TEXTCHUNK* slot = par->chunks.At<TEXTCHUNK>(0);
     unsigned made = 0;
+    HeldFont held;
     do {
         int trailing = 0;
         int32_t n = len == 0 ? 0 : NextWordLength(s, offset, 0, &trailing);
@@ -301,6 +391,8 @@ int TEXTCTX::ExpandChunks(TEXTPAR* par, EXTOBJ** objects, int count) {
         ++made;
         offset += n;
     } while (offset < len);
+    // The count made is the count the words gave; the array keeps no more.
+    if (made < par->chunks.count) DASetCount__(&par->chunks, made, 0);
     return 1;
 }
 

@@ -1,8 +1,11 @@
 // The GDI handle table and the functions every GDI object shares.
+#include <platform/gdi/DeviceContext.h>
 #include <platform/gdi/GdiObject.h>
 #include <windows.h>
 
 #include <cstring>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,46 @@ TEST(GdiObjectTable, UnknownHandlesFailWithInvalidHandle) {
         EXPECT_EQ(GetObjectType(bad), 0u);
         EXPECT_EQ(GetObjectA(bad, 0, nullptr), 0);
     }
+}
+
+// Each thread finds the objects it looked up last again without the table;
+// a deletion on any thread must still reach them all.
+TEST(GdiObjectTable, AHandleDeletedElsewhereNamesNothingOnAnyThread) {
+    HGDIOBJ h = InsertGdiObject(std::make_shared<ProbeObject>());
+    std::promise<void> seen, deleted;
+    std::thread other([&] {
+        EXPECT_EQ(GetObjectType(h), static_cast<DWORD>(OBJ_PEN));
+        seen.set_value();
+        deleted.get_future().wait();
+        EXPECT_EQ(GetObjectType(h), 0u);
+        EXPECT_EQ(LookupGdiObject(h), nullptr);
+    });
+    seen.get_future().wait();
+    EXPECT_EQ(GetObjectType(h), static_cast<DWORD>(OBJ_PEN));
+    ASSERT_TRUE(DeleteObject(h));
+    deleted.set_value();
+    other.join();
+    EXPECT_EQ(GetObjectType(h), 0u);
+}
+
+// A typed lookup takes an object only as what it is, whatever type it
+// reports: a foreign object claiming to be a DC is no DC.
+TEST(GdiObjectTable, TypedLookupsGoByTheClass) {
+    struct ClaimsToBeADC : GdiObject {
+        DWORD ObjectType() const override { return OBJ_DC; }
+    };
+    HGDIOBJ foreign = InsertGdiObject(std::make_shared<ClaimsToBeADC>());
+    EXPECT_EQ(LookupGdiObjectAs<DeviceContext>(foreign), nullptr);
+    EXPECT_EQ(GetMapMode(static_cast<HDC>(foreign)), 0);
+    EXPECT_EQ(LookupGdiObjectAs<ProbeObject>(foreign), nullptr);
+    RemoveGdiObject(foreign);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto object = LookupGdiObjectAs<DeviceContext>(dc);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object.get(), LookupGdiObject(dc).get());
+    EXPECT_EQ(LookupGdiObjectAs<GdiObject>(dc).get(), object.get());
+    DeleteDC(dc);
 }
 
 }  // namespace

@@ -426,7 +426,10 @@ public:
 
     // --- mapping
     // Logical to device (DC-relative device coordinates, not yet offset by
-    // `origin`).  Recomputed from the state on each call.
+    // `origin`).  Kept with the mapping attributes it was made from (mapping
+    // mode, window and viewport origins and extents, graphics mode, world
+    // transform) and made again when any of them differs from the state's,
+    // however the state was changed.
     Matrix LogicalToDevice() const;
     // The mapping without the world transform (page to device).
     Matrix PageToDevice() const;
@@ -458,6 +461,19 @@ public:
     // The selected font at the DC's resolution, its height and width mapped
     // to device units; cached until the font or the mapping changes.
     std::shared_ptr<const FontInstance> Font() const;
+    // The same font without taking a reference to it, for a call that uses
+    // it and changes neither the DC's font nor its mapping meanwhile: the DC
+    // keeps it until Font or CurrentFont next finds either changed.
+    const FontInstance* CurrentFont() const;
+    // CurrentFont with the mapping's device units per logical unit along x
+    // and y and whether logical y runs up the device, from one look at the
+    // mapping: what measuring text needs on every call.
+    struct TextState {
+        const FontInstance* font = nullptr;
+        double xScale = 1, yScale = 1;
+        bool yUp = false;
+    };
+    TextState Text() const;
     // SetTextCharacterExtra / SetTextJustification in device units.
     TextSpacing Spacing() const;
 
@@ -482,6 +498,31 @@ private:
     };
     mutable std::array<FontCacheEntry, 4> fontCache_{};
     mutable unsigned fontCacheNext_ = 0;
+    // The font instance Font() answered last and what it depends on: the
+    // selected font object (held, so that its address names no other font),
+    // the device length of a logical unit along x and y, the resolution and
+    // the playback em.  Text calls ask for the font several times per call.
+    struct LastFont {
+        std::shared_ptr<FontObject> object;
+        double xScale = 0, yScale = 0;
+        int dpiX = 0, dpiY = 0;
+        std::optional<double> playbackEm;
+        std::shared_ptr<const FontInstance> font;
+    };
+    mutable LastFont lastFont_;
+    // LogicalToDevice's matrix and the attributes it was made from.
+    struct MappingCache {
+        bool valid = false;
+        int mapMode = 0;
+        int graphicsMode = 0;
+        POINT windowOrg{0, 0}, viewportOrg{0, 0};
+        SIZE windowExt{0, 0}, viewportExt{0, 0};
+        XFORM world{};
+        Matrix matrix;
+    };
+    mutable MappingCache mapping_;
+    std::shared_ptr<const FontInstance> ResolveFont() const;
+    const std::shared_ptr<const FontInstance>& LastFontFor(const Matrix& mapping) const;
 };
 
 // Puts a DC in the GDI table.

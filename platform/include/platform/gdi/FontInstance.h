@@ -123,6 +123,13 @@ public:
     // surrogate pair's two units sharing one end) and the whole extent.
     std::vector<double> ExactEndsA(std::string_view text, const TextSpacing& spacing, double* extent) const;
     std::vector<double> ExactEndsW(std::u16string_view text, const TextSpacing& spacing, double* extent) const;
+    // The whole extent alone, with nothing allocated.
+    double ExactExtentA(std::string_view text, const TextSpacing& spacing) const {
+        return ExactWalkA(text, spacing, nullptr);
+    }
+    double ExactExtentW(std::u16string_view text, const TextSpacing& spacing) const {
+        return ExactWalkW(text, spacing, nullptr);
+    }
 
     // GetTextExtentPoint32: cx as above, cy = tmHeight.
     SIZE TextExtentA(std::string_view text, const TextSpacing& spacing = {}) const;
@@ -149,9 +156,14 @@ public:
     int StrikeoutThickness() const { return strikeoutSize_; }
 
 private:
+    // The walks behind the layouts and the exact ends: each answers the
+    // whole extent and fills `glyphs` (or `ends`) when given one.
     template <class Next>
-    std::vector<PlacedGlyph> Layout(size_t count, Next next, const TextSpacing& spacing,
-                                    int* extent) const;
+    int Layout(Next next, const TextSpacing& spacing, std::vector<PlacedGlyph>* glyphs) const;
+    int LayoutWalkA(std::string_view text, const TextSpacing& spacing, std::vector<PlacedGlyph>* glyphs) const;
+    int LayoutWalkW(std::u16string_view text, const TextSpacing& spacing, std::vector<PlacedGlyph>* glyphs) const;
+    double ExactWalkA(std::string_view text, const TextSpacing& spacing, double* ends) const;
+    double ExactWalkW(std::u16string_view text, const TextSpacing& spacing, double* ends) const;
 
     std::unique_ptr<ResolvedFont> face_;
     std::shared_ptr<FontFace> ft_;

@@ -3,6 +3,7 @@
 // layer.  Internal to the platform layer.
 #pragma once
 #include <memory>
+#include <typeinfo>
 #include <wingdi.h>
 
 namespace platform::gdi {
@@ -46,9 +47,22 @@ PLATFORM_API std::shared_ptr<GdiObject> LookupGdiObject(HGDIOBJ handle);
 // Takes a handle out of the table; false when it names nothing.
 PLATFORM_API bool RemoveGdiObject(HGDIOBJ handle);
 
+// The object as a T, or null when it is none.  An object of exactly that
+// class (the usual case) is taken by one type comparison; only classes
+// derived from T go through dynamic_cast.
+template <class T>
+std::shared_ptr<T> GdiObjectAs(std::shared_ptr<GdiObject> object) {
+    GdiObject* raw = object.get();
+    if (!raw) return nullptr;
+    if (typeid(*raw) == typeid(T)) return std::shared_ptr<T>(std::move(object), static_cast<T*>(raw));
+    T* cast = dynamic_cast<T*>(raw);
+    if (!cast) return nullptr;
+    return std::shared_ptr<T>(std::move(object), cast);
+}
+
 template <class T>
 std::shared_ptr<T> LookupGdiObjectAs(HGDIOBJ handle) {
-    return std::dynamic_pointer_cast<T>(LookupGdiObject(handle));
+    return GdiObjectAs<T>(LookupGdiObject(handle));
 }
 
 template <class Handle, class T>
