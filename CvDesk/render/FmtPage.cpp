@@ -9,24 +9,21 @@
 #include <TemplateMap.h>
 
 #include <istream>
+#include <iterator>
 #include <ostream>
 
 IMPLEMENT_DYNAMIC(CFmtPage, CObject)
 
+int CFmtPage::*const CFmtPage::s_values[8] = {
+    &CFmtPage::m_nPaperWidth, &CFmtPage::m_nPaperHeight, &CFmtPage::m_nMarginLeft,   &CFmtPage::m_nMarginRight,
+    &CFmtPage::m_nMarginTop,  &CFmtPage::m_nMarginBottom, &CFmtPage::m_nHeadingWidth, &CFmtPage::m_nLineSpacing,
+};
+
 namespace {
 
-// The record's keys.
-enum : WORD {
-    kKeyVersion = 0,
-    kKeyPaperWidth = 1,
-    kKeyPaperHeight = 2,
-    kKeyMarginLeft = 3,
-    kKeyMarginRight = 4,
-    kKeyMarginTop = 5,
-    kKeyMarginBottom = 6,
-    kKeyHeadingWidth = 7,
-    kKeyLineSpacing = 8,
-};
+// The record: key 0 the version, keys 1-8 the values of s_values.
+constexpr WORD kKeyVersion = 0;
+constexpr WORD kKeyFirstValue = 1;
 constexpr int kRecordVersion = 1;
 
 constexpr int kTwipsPerInch = 1440;
@@ -52,6 +49,9 @@ int OldWord(const RECORDFORMAT* record, size_t offset) {
 // The audit's limits in inches, single-precision as the rules compare them.
 constexpr float kMaximumInches = 2.0f;
 constexpr float kMinimumInches = 0.4f;
+
+// A broken rule is a warning; a kept one reports that it passed.
+int Severity(bool broken) { return broken ? CAuditorResult::WARNING : CAuditorResult::PASSED; }
 
 CString TwipsAsInches(int twips) { return InchesToString(static_cast<float>(twips / double(kTwipsPerInch))); }
 
@@ -86,14 +86,7 @@ void CFmtPage::Serialize(CArchive& ar) {
     CKvMapWordToThings bag;
     if (ar.IsStoring()) {
         bag.SetAt(kKeyVersion, kRecordVersion);
-        bag.SetAt(kKeyPaperWidth, m_nPaperWidth);
-        bag.SetAt(kKeyPaperHeight, m_nPaperHeight);
-        bag.SetAt(kKeyMarginLeft, m_nMarginLeft);
-        bag.SetAt(kKeyMarginRight, m_nMarginRight);
-        bag.SetAt(kKeyMarginTop, m_nMarginTop);
-        bag.SetAt(kKeyMarginBottom, m_nMarginBottom);
-        bag.SetAt(kKeyHeadingWidth, m_nHeadingWidth);
-        bag.SetAt(kKeyLineSpacing, m_nLineSpacing);
+        for (WORD i = 0; i < std::size(s_values); ++i) bag.SetAt(WORD(kKeyFirstValue + i), this->*s_values[i]);
         bag.Serialize(ar);
         return;
     }
@@ -102,14 +95,7 @@ void CFmtPage::Serialize(CArchive& ar) {
     if (!bag.Lookup(kKeyVersion, version) || version != kRecordVersion)
         AfxThrowArchiveException(CArchiveException::genericException);
     // Lookup leaves a value alone when its key is missing.
-    bag.Lookup(kKeyPaperWidth, m_nPaperWidth);
-    bag.Lookup(kKeyPaperHeight, m_nPaperHeight);
-    bag.Lookup(kKeyMarginLeft, m_nMarginLeft);
-    bag.Lookup(kKeyMarginRight, m_nMarginRight);
-    bag.Lookup(kKeyMarginTop, m_nMarginTop);
-    bag.Lookup(kKeyMarginBottom, m_nMarginBottom);
-    bag.Lookup(kKeyHeadingWidth, m_nHeadingWidth);
-    bag.Lookup(kKeyLineSpacing, m_nLineSpacing);
+    for (WORD i = 0; i < std::size(s_values); ++i) bag.Lookup(WORD(kKeyFirstValue + i), this->*s_values[i]);
 }
 
 void CFmtPage::AssertValid() const { CObject::AssertValid(); }
@@ -135,14 +121,7 @@ void CFmtPage::ReadVersion1(const RECORDFORMAT* record) {
 }
 
 void CFmtPage::Copy(const CFmtPage& other) {
-    m_nPaperWidth = other.m_nPaperWidth;
-    m_nPaperHeight = other.m_nPaperHeight;
-    m_nMarginLeft = other.m_nMarginLeft;
-    m_nMarginRight = other.m_nMarginRight;
-    m_nMarginTop = other.m_nMarginTop;
-    m_nMarginBottom = other.m_nMarginBottom;
-    m_nHeadingWidth = other.m_nHeadingWidth;
-    m_nLineSpacing = other.m_nLineSpacing;
+    for (int CFmtPage::*value : s_values) this->*value = other.*value;
 }
 
 CRect CFmtPage::GetPaperRect() const { return CRect(0, 0, m_nPaperWidth, m_nPaperHeight); }
@@ -190,7 +169,7 @@ void CFmtPage::Audit(CAuditResults& results) const {
         const int twips = this->*rule.member;
         const float inches = static_cast<float>(twips / double(kTwipsPerInch));
         const bool broken = rule.maximum ? rule.limit < inches : rule.limit > inches;
-        results.AddResult(resume ? rule.resumeKey : rule.letterKey, broken ? CAuditorResult::WARNING : CAuditorResult::PASSED, TwipsAsInches(twips),
+        results.AddResult(resume ? rule.resumeKey : rule.letterKey, Severity(broken), TwipsAsInches(twips),
                           InchesToString(rule.limit), nullptr);
     }
 
@@ -207,7 +186,7 @@ void CFmtPage::Audit(CAuditResults& results) const {
     for (const SymmetryRule& rule : kSymmetryRules) {
         const int first = this->*rule.first;
         const int second = this->*rule.second;
-        results.AddResult(resume ? rule.resumeKey : rule.letterKey, first != second ? CAuditorResult::WARNING : CAuditorResult::PASSED, TwipsAsInches(first),
+        results.AddResult(resume ? rule.resumeKey : rule.letterKey, Severity(first != second), TwipsAsInches(first),
                           TwipsAsInches(second), nullptr);
     }
 }
