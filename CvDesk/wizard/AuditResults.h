@@ -9,8 +9,8 @@
 
 class CAuditResults : public CObject {
 public:
-    enum COUNTER { COUNT_WORDS = 0, COUNT_ALERTS = 1, COUNT_WARNINGS = 2, COUNT_NOTES = 3 };
-    enum STATLIST { STAT_ACTION_VERBS = 0, STAT_QUANTITIES = 1, STAT_SPELLING = 2 };
+    enum COUNTER : int { COUNT_WORDS = 0, COUNT_ALERTS = 1, COUNT_WARNINGS = 2, COUNT_NOTES = 3 };
+    enum STATLIST : int { STAT_ACTION_VERBS = 0, STAT_QUANTITIES = 1, STAT_SPELLING = 2 };
 
     CAuditResults();
     ~CAuditResults() override;
