@@ -151,6 +151,10 @@ struct RtfReader {
         uint32_t generation;
     };
     RtfFontCacheEntry fontCache[kRtfFontCacheSlots] = {};
+    // The face of the font last selected and its upper-cased form.
+    char lastFace[32] = {};
+    char lastFaceUpper[kFaceSize] = {};
+    int32_t lastFaceKept = 0;
     CTmpFontArray* fonts = nullptr;
     CFontRecodArray* fontNumbers = nullptr;
 
