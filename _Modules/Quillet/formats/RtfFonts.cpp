@@ -405,8 +405,16 @@ void RtfReader::SelectRtfFont(int32_t number) {
     doc->pending.pitchFamily = font->family * 16;
     // A font of the default set is in the document's code page.
     doc->pending.charset = font->charset == 1 ? AnsiCharset() : font->charset;
-    std::memset(doc->pending.face, 0, sizeof(doc->pending.face));
-    for (int i = 0; i < kFaceSize - 1 && font->face[i]; ++i)
-        doc->pending.face[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(font->face[i])));
+    // The face upper-cased; the last one is kept, since a document selects
+    // the same few faces again and again.
+    static_assert(sizeof(font->face) == sizeof(lastFace), "faces as the reader keeps them");
+    if (std::memcmp(font->face, lastFace, sizeof(lastFace)) != 0 || !lastFaceKept) {
+        std::memcpy(lastFace, font->face, sizeof(lastFace));
+        std::memset(lastFaceUpper, 0, sizeof(lastFaceUpper));
+        for (int i = 0; i < kFaceSize - 1 && font->face[i]; ++i)
+            lastFaceUpper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(font->face[i])));
+        lastFaceKept = 1;
+    }
+    std::memcpy(doc->pending.face, lastFaceUpper, sizeof(doc->pending.face));
     if (state != 0) ApplySuperSub(state);
 }

@@ -181,21 +181,33 @@ int32_t RtfReader::CurrentFontIndex() {
     FONTTABLE* table = DocFontTable(doc);
     const int32_t cached = doc->cachedFontIndex;
     if (cached >= 0 && cached < table->count) return cached;
-    // The record whose key equals the format's is the one the font table's
-    // lookup would find (no two records share a key), wherever compaction
-    // may have moved it; the remembered index is only a guess to check.
+    // The table answers a key as asked for with the same record until it
+    // renumbers its records (its generation changes); a record that holds
+    // the asked key itself is the answer wherever compaction moved it.
     FONTREC key{};
     std::memcpy(&key, &doc->pending, kFontKeySize);
     ComputeDeviceRequest(doc, &key);
-    const uint32_t slot = RtfFontKeyHash(key) & (kRtfFontCacheSlots - 1);
-    const int32_t guess = fontCache[slot] - 1;
-    if (guess >= 0 && guess < table->count && std::memcmp(&table->records[guess], &key, kFontKeySize) == 0) {
+    RtfFontCacheEntry& entry = fontCache[RtfFontKeyHash(key) & (kRtfFontCacheSlots - 1)];
+    int32_t guess = entry.index - 1;
+    const bool remembered = guess >= 0 && guess < table->count && entry.generation == table->generation &&
+                            std::memcmp(entry.key, &key, kFontKeySize) == 0;
+    if (!remembered) guess = -1;
+    if (guess < 0 && entry.index > 0 && entry.index - 1 < table->count &&
+        std::memcmp(&table->records[entry.index - 1], &key, kFontKeySize) == 0)
+        guess = entry.index - 1;
+    if (guess >= 0) {
         doc->cachedFontIndex = guess;
         std::memcpy(&doc->pending, &table->records[guess], sizeof(FONTREC));
         return guess;
     }
     const int32_t index = GetCurrentFontIndex(doc);
-    fontCache[slot] = index + 1;
+    // A lookup that fell back on the default record (a crowded index, a
+    // table that could not grow) is not remembered.
+    if (index > 0 || (index == 0 && table->count > 0 && std::memcmp(&table->records[0], &key, kFontKeySize) == 0)) {
+        std::memcpy(entry.key, &key, kFontKeySize);
+        entry.index = index + 1;
+        entry.generation = table->generation;
+    }
     return index;
 }
 

@@ -177,8 +177,8 @@ char* RtfReader::ReadToken() {
         StartObjectFromText();
         return status == kRtfStop ? nullptr : cur;
     }
-    char* end = cur;
-    while (*end && *end != '\\' && *end != '{' && *end != '}') ++end;
+    // Text runs up to the next backslash, brace or the chunk's end.
+    char* end = cur + std::strcspn(cur, "\\{}");
     AppendText(end, 0);
     cur = end;
     return status == kRtfStop ? nullptr : cur;

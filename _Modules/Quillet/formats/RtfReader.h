@@ -141,10 +141,20 @@ struct RtfReader {
     int32_t rtfDepth = -1;
     int32_t documentEnded = 0;
     int32_t inputEnded = 0;
-    // Font indexes the read looked up, by a hash of the format's key (the
-    // index plus one, 0 none).
-    static constexpr int kRtfFontCacheSlots = 256;
-    int32_t fontCache[kRtfFontCacheSlots] = {};
+    // Font indexes the read looked up, by a hash of the format's key: the
+    // key as asked for (realisation may have stored the record under
+    // another), the index plus one (0 none) and the table's generation then.
+    static constexpr int kRtfFontCacheSlots = 64;
+    struct RtfFontCacheEntry {
+        unsigned char key[kFontKeySize];
+        int32_t index;
+        uint32_t generation;
+    };
+    RtfFontCacheEntry fontCache[kRtfFontCacheSlots] = {};
+    // The face of the font last selected and its upper-cased form.
+    char lastFace[32] = {};
+    char lastFaceUpper[kFaceSize] = {};
+    int32_t lastFaceKept = 0;
     CTmpFontArray* fonts = nullptr;
     CFontRecodArray* fontNumbers = nullptr;
 

@@ -525,9 +525,9 @@ void InitParagraph(TEXT* doc, TEXTPAR* par, int withLayout) {
     int32_t values[4] = {font, doc ? doc->newColour : 0, doc ? doc->newHTag : 0, doc ? doc->newNTag : 0};
     DYNARR* arrays[4] = {&par->fontRuns, &par->colourRuns, &par->hTagRuns, &par->nTagRuns};
     for (int k = 0; k < 4; ++k) {
-        DAConstruct__(sizeof(TEXTRUN), arrays[k], 2, 0, "Reconst", __LINE__);
-        TEXTRUN r{values[k], kParEnd};
-        DAReplace__(arrays[k], 0, 0, &r, 1);
+        // Built with its one run in place; without memory it stays empty.
+        DAConstruct__(sizeof(TEXTRUN), arrays[k], 2, 1, "Reconst", __LINE__);
+        if (arrays[k]->count) *arrays[k]->At<TEXTRUN>(0) = TEXTRUN{values[k], kParEnd};
     }
     std::free(par->text);
     par->text = static_cast<char*>(std::calloc(4, 1));

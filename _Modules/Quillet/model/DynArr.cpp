@@ -8,12 +8,28 @@
 namespace {
 
 constexpr unsigned kMaxCount = 65535;
+// Arrays longer than this grow geometrically.
+constexpr unsigned kGeometricFrom = 64;
 
 // Reallocates the block to (capacity + 2) elements; null on failure with the
 // old block untouched.
 void* ReallocElements(DYNARR* h, unsigned capacity) {
     size_t bytes = static_cast<size_t>(capacity + 2) * h->ElementSize();
     return h->storage ? std::realloc(h->storage, bytes) : std::malloc(bytes);
+}
+
+// The elements a block holds for a count (the two spare ones aside): the
+// rounded capacity, and for long arrays the next power of two above it, so
+// that an array grown one element at a time (the paragraph list of a long
+// document) is moved a logarithmic number of times rather than at every
+// growth step.  Every block is sized by it, so the count alone says when
+// the block must change.
+unsigned BlockCapacity(unsigned count, unsigned growStep) {
+    unsigned capacity = DARoundedCapacity(count, growStep);
+    if (capacity <= kGeometricFrom) return capacity;
+    unsigned power = kGeometricFrom;
+    while (power < capacity) power <<= 1;
+    return power;
 }
 
 }  // namespace
@@ -32,7 +48,7 @@ DYNARR* DAConstruct__(uint16_t elemSize, DYNARR* header, uint16_t growStep, uint
     header->count = count;
     header->storage = nullptr;
     if (count != 0) {
-        void* block = ReallocElements(header, DARoundedCapacity(count, header->GrowthStep()));
+        void* block = ReallocElements(header, BlockCapacity(count, header->GrowthStep()));
         if (!block) {
             header->count = 0;
         } else {
@@ -82,9 +98,8 @@ void* DASetCount__(DYNARR* h, unsigned n, unsigned exact) {
         h->growExact |= 1u;
         realloc = true;
     } else {
-        capacity = DARoundedCapacity(n, h->GrowthStep());
-        realloc = h->IsExact() || !h->storage ||
-                  DARoundedCapacity(h->count, h->GrowthStep()) != capacity;
+        capacity = BlockCapacity(n, h->GrowthStep());
+        realloc = h->IsExact() || !h->storage || BlockCapacity(h->count, h->GrowthStep()) != capacity;
         h->growExact &= static_cast<uint16_t>(~1u);
     }
     if (realloc) {

@@ -99,4 +99,8 @@ struct FONTTABLE {
     int32_t aliasCount;
     int32_t aliasCapacity;
     int32_t* aliasIndex;    // open-addressing slots (4096) holding alias indexes
+    // Raised whenever records may move or lose their keys (the indexes
+    // cleared for a compaction, a rebuild, a reindex or a free, an append
+    // taken back): what a lookup answered stays the answer while it holds.
+    uint32_t generation;
 };

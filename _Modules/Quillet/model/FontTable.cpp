@@ -148,6 +148,7 @@ int32_t* NewFontIndex() {
 }
 
 void ClearFontIndexes(FONTTABLE* table) {
+    ++table->generation;
     ForgetFontAliases(table);
     if (table->primaryIndex)
         std::memset(table->primaryIndex, kFontEmptySlotByte, static_cast<size_t>(table->primarySize) * sizeof(int32_t));
@@ -228,6 +229,7 @@ void UndoFontAppend(FONTTABLE* table, int32_t index) {
     }
     std::memset(rec, 0, sizeof *rec);
     --table->count;
+    ++table->generation;
 }
 
 // ---- compaction

@@ -84,7 +84,8 @@ DYNARR* ParListInit(DYNARR* list, uint16_t count) {
 }
 
 int ParListInsert(TEXT* doc, int32_t index, const TEXTPAR* record) {
-    auto* par = static_cast<TEXTPAR*>(std::calloc(1, sizeof(TEXTPAR)));
+    // A given record is copied whole; only an empty one needs zeroing.
+    auto* par = static_cast<TEXTPAR*>(record ? std::malloc(sizeof(TEXTPAR)) : std::calloc(1, sizeof(TEXTPAR)));
     if (!par) return 0;
     if (record) std::memcpy(par, record, sizeof(TEXTPAR));
     if (!DAReplace__(&doc->parList, static_cast<unsigned>(index), 0, &par, 1)) {

@@ -43,6 +43,32 @@ TEST(DynArrTest, GrowthReallocatesOnlyWhenTheRoundedCapacityChanges) {
     DADestruct__(&a);
 }
 
+TEST(DynArrTest, LongArraysGrowGeometricallyAndKeepTheirElements) {
+    DYNARR a{};
+    DAConstruct__(4, &a, 2, 0);
+    int moves = 0;
+    for (int32_t i = 0; i < 5000; ++i) {
+        void* before = a.storage;
+        ASSERT_NE(DAReplace__(&a, a.count, 0, &i, 1), nullptr);
+        if (before && a.storage != before) ++moves;
+        // The block always holds the count and the two spare elements.
+        ASSERT_GE(BlockBytes(a), (a.count + 2u) * 4u) << i;
+    }
+    // Every second element up to 64, then one move per doubling at most.
+    EXPECT_LE(moves, 32 + 7);
+    // Shrinking and growing again across the doublings keeps the elements.
+    ASSERT_NE(DASetCount__(&a, 70, 0), nullptr);
+    ASSERT_NE(DASetCount__(&a, 3000, 0), nullptr);
+    for (int32_t i = 0; i < 70; ++i) ASSERT_EQ(*a.At<int32_t>(static_cast<unsigned>(i)), i);
+    DYNARR copy{};
+    DACopy__(&copy, &a);
+    ASSERT_NE(DAReplace__(&copy, copy.count, 0, &moves, 1), nullptr);
+    EXPECT_GE(BlockBytes(copy), (copy.count + 2u) * 4u);
+    EXPECT_EQ(*copy.At<int32_t>(69), 69);
+    DADestruct__(&copy);
+    DADestruct__(&a);
+}
+
 TEST(DynArrTest, RoundedCapacityTable) {
     struct Row { unsigned count, step, capacity; } rows[] = {
         {0, 2, 0}, {1, 2, 2}, {2, 2, 2}, {3, 2, 4}, {10, 10, 10}, {11, 10, 20}, {1, 10, 10},
