@@ -11,11 +11,15 @@
 #include <string_view>
 #include <vector>
 
+namespace platform::kits {
+class Converter;
+}
+
 namespace platform::spell {
 
 class CharSet;
-class Converter;
 class Dictionary;
+using kits::Converter;
 
 // A main lexicon: a Hunspell dictionary with the converters between each
 // character set and the dictionary's encoding, made when first needed.
