@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/rundll_testing.h>
+#include <platform/test_paths.h>
 
 #include <filesystem>
 #include <map>
@@ -19,14 +20,15 @@ TEST(KvEditTestApp, RundllRunsTheMainDialogWithTheTestHost) {
     const std::string tag = std::to_string(::getpid());
     const fs::path report = fs::temp_directory_path() / ("kvedit-harness-" + tag + ".txt");
     const fs::path registry = fs::temp_directory_path() / ("kvedit-harness-registry-" + tag);
-    const fs::path picture = fs::path(KVEDIT98_PICTURES) / "kvedit-harness-main.png";
+    const fs::path picture = fs::path(platform::testing::BuildPath("KVEDIT98_PICTURES")) / "kvedit-harness-main.png";
     fs::remove(report);
     fs::create_directories(registry);
-    const platform::testing::RundllResult run = platform::testing::RunRundll(
-        KVEDIT_RUNDLL32, KVEDIT_TEST_DRIVER, "KvEdit98,test",
-        {{"CVDESK_REGISTRY_DIR", registry.string()},
-         {"KVEDITTEST_REPORT", report.string()},
-         {"KVEDITTEST_PICTURE", picture.string()}});
+    const platform::testing::RundllResult run =
+        platform::testing::RunRundll(platform::testing::BuildPath("KVEDIT_RUNDLL32"),
+                                     platform::testing::BuildPath("KVEDIT_TEST_DRIVER"), "KvEdit98,test",
+                                     {{"CVDESK_REGISTRY_DIR", registry.string()},
+                                      {"KVEDITTEST_REPORT", report.string()},
+                                      {"KVEDITTEST_PICTURE", picture.string()}});
     const std::string& output = run.output;
     ASSERT_TRUE(run.exited) << output;
     EXPECT_EQ(run.exitCode, 0) << output;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/rundll_testing.h>
+#include <platform/test_paths.h>
 
 #include <filesystem>
 #include <map>
@@ -17,10 +18,10 @@ namespace fs = std::filesystem;
 
 TEST(LexTestDialog, RundllRunsTheDialogWithEverySpellingFeature) {
     const fs::path report = fs::temp_directory_path() / ("lex-test-dialog-" + std::to_string(::getpid()) + ".txt");
-    const fs::path picture = fs::path(KVLEX100_PICTURES) / "lex-test-dialog.png";
+    const fs::path picture = fs::path(platform::testing::BuildPath("KVLEX100_PICTURES")) / "lex-test-dialog.png";
     fs::remove(report);
     const platform::testing::RundllResult run = platform::testing::RunRundll(
-        LEX_RUNDLL32, LEX_TEST_DRIVER, "KvLex100,test",
+        platform::testing::BuildPath("LEX_RUNDLL32"), platform::testing::BuildPath("LEX_TEST_DRIVER"), "KvLex100,test",
         {{"LEXTEST_REPORT", report.string()}, {"LEXTEST_PICTURE", picture.string()}});
     const std::string& output = run.output;
     ASSERT_TRUE(run.exited) << output;

@@ -119,11 +119,8 @@ TEST(FontInstance, ExtentIsTheSumOfReportedWidthsWithSpacing) {
     const std::string text = "The quick brown fox, caf\xE9 \x93quoted\x94";
     for (int dpi : {96, 1440}) {
         auto font = GetFontInstance(MakeLogFont("Times New Roman", dpi == 96 ? -16 : -240), dpi, dpi);
-        int sum = 0, spaces = 0;
-        for (unsigned char c : text) {
-            sum += font->CharWidthA(c);
-            spaces += c == ' ';
-        }
+        int sum = 0;
+        for (unsigned char c : text) sum += font->CharWidthA(c);
         EXPECT_EQ(font->TextExtentA(text).cx, sum);
         EXPECT_EQ(font->TextExtentA(text).cy, font->TextMetrics().tmHeight);
         EXPECT_EQ(font->TextExtentA("").cx, 0);

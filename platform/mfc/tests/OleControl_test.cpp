@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/com/ComObject.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 #include <platform/text.h>
 
@@ -284,7 +285,7 @@ T* Query(IUnknown* unknown, REFIID iid) {
 class OleControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(setenv("CVDESK_REGISTRY_DIR", CVDESK_BUILD_REGISTRY, 1), 0);
+        ASSERT_EQ(setenv("CVDESK_REGISTRY_DIR", platform::testing::BuildPath("CVDESK_BUILD_REGISTRY"), 1), 0);
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
         platform::testing::ControlParent::Options options;
         options.className = "OleControlTestParent";
