@@ -70,6 +70,13 @@ function(cvdesk_test target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # <platform/test_paths.h> for every test, the build tools' own among them.
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/include)
+  if(CVDESK_SANITIZE)
+    # A test's own code sets up and checks what the libraries do; in the
+    # sanitizer tree it compiles unoptimised, in less than half the time
+    # (the tests are more than half of that tree's compile time), while
+    # the libraries under test keep the build type's optimisation.
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   set(shards ${ARG_SHARDS})
   if(NOT shards)
     list(LENGTH ARG_SOURCES sources)
