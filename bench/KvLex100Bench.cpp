@@ -4,6 +4,8 @@
 #include "SpellChecker.h"
 #include "Thesaurus.h"
 
+#include <platform/test_paths.h>
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,10 +18,7 @@ namespace {
 
 // The resume's text, in Windows-1252.
 const std::string& ResumeText() {
-    static const std::string text = [] {
-        std::ifstream in(KVLEX100_BENCH_RESUME, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    static const std::string text = platform::testing::ReadBuildFile("KVLEX100_BENCH_RESUME");
     return text;
 }
 
@@ -30,7 +29,7 @@ bool StartSpelling() {
         const std::filesystem::path dict = std::filesystem::temp_directory_path() / "kvlex100-bench-dict.u";
         std::filesystem::remove(dict);
         CSpellChecker::CONFIG config;
-        config.strMainLexPath = KVLEX100_BENCH_DATA "/lex";
+        config.strMainLexPath = platform::testing::BuildPath("KVLEX100_BENCH_DATA", "/lex").c_str();
         config.strUserDictPath = dict.string().c_str();
         CSpellChecker& speller = CSpellChecker::Get();
         if (!speller.Initialize(config))

@@ -11,6 +11,8 @@
 #include "tests/RtfStringRead.h"
 #include "tests/RtfStringWrite.h"
 
+#include <platform/test_paths.h>
+
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -22,12 +24,10 @@
 
 namespace {
 
-// The two-page resume's bytes; empty when it is missing.
+// The two-page resume's bytes (bench/resume2p.rtf); the program stops when
+// it cannot be read.
 const std::string& ResumeRtf() {
-    static const std::string bytes = [] {
-        std::string rtf;
-        return ReadFileBytes(QLT_RESUME_RTF, &rtf) ? rtf : std::string();
-    }();
+    static const std::string bytes = platform::testing::ReadBuildFile("QLT_RESUME_RTF");
     return bytes;
 }
 
@@ -100,21 +100,15 @@ void QuilletRtfReadIntoNewControls(benchmark::State& state, const std::string& r
 }
 
 // Opens the document with the resume read into it; false (the benchmark
-// skipped) when the resume is missing or not read.
+// failed) when the resume is not read.
 bool QuilletRtfOpenResume(benchmark::State& state, QuilletRtfBenchDocument* d) {
-    if (!ResumeRtf().empty() && d->Open() && d->Read(ResumeRtf())) return true;
-    state.SkipWithError("no resume read from " QLT_RESUME_RTF);
+    if (d->Open() && d->Read(ResumeRtf())) return true;
+    state.SkipWithError("the resume was not read");
     d->Close();
     return false;
 }
 
-void BM_QuilletRtfReadResume(benchmark::State& state) {
-    if (ResumeRtf().empty()) {
-        state.SkipWithError("no resume at " QLT_RESUME_RTF);
-        return;
-    }
-    QuilletRtfReadIntoNewControls(state, ResumeRtf());
-}
+void BM_QuilletRtfReadResume(benchmark::State& state) { QuilletRtfReadIntoNewControls(state, ResumeRtf()); }
 BENCHMARK(BM_QuilletRtfReadResume)->Unit(benchmark::kMicrosecond);
 
 // Every paragraph's layout thrown away, then laid out for the print width

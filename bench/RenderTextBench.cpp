@@ -3,6 +3,8 @@
 // 60-column ruler, left-aligned and justified.
 #include "RenderText.h"
 
+#include <platform/test_paths.h>
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -16,7 +18,7 @@ namespace {
 // The resume's paragraphs, each with its line end.
 const std::vector<std::string>& ResumeParagraphs() {
     static const std::vector<std::string> paragraphs = [] {
-        std::ifstream in(KVLEX100_BENCH_RESUME, std::ios::binary);
+        std::istringstream in(platform::testing::ReadBuildFile("KVLEX100_BENCH_RESUME"));
         std::vector<std::string> out;
         std::string line;
         while (std::getline(in, line)) out.push_back(line + "\n");

@@ -68,6 +68,15 @@ function(cvdesk_test target)
   cmake_parse_arguments(ARG "" "LABEL;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest cvdesk_test_main GTest::gmock)
+  # <platform/test_paths.h> for every test, the build tools' own among them.
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/include)
+  if(CVDESK_SANITIZE)
+    # A test's own code sets up and checks what the libraries do; in the
+    # sanitizer tree it compiles unoptimised, in less than half the time
+    # (the tests are more than half of that tree's compile time), while
+    # the libraries under test keep the build type's optimisation.
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   set(shards ${ARG_SHARDS})
   if(NOT shards)
     list(LENGTH ARG_SOURCES sources)
@@ -115,4 +124,48 @@ function(cvdesk_register_server target)
             $<TARGET_FILE:regsvr32> /s $<TARGET_FILE:${target}>
     COMMENT "Registering ${target} in ${ARG_REGISTRY_DIR}"
     VERBATIM)
+endfunction()
+
+# cvdesk_test_paths(<NAME> <path> [<NAME> <path>]...)
+#
+# Names paths that tests and benchmarks need at run time (data folders,
+# fixtures, helper programs, test modules, picture folders); generator
+# expressions such as $<TARGET_FILE:...> may stand in them.  They are
+# written into test-paths.txt beside the programs, where
+# platform::testing::BuildPath (<platform/test_paths.h>) reads them, and
+# are never compiled in: a compiled-in path would make every build folder
+# compile its own objects, and the compiler cache miss them.  A name keeps
+# one path for the whole build.
+function(cvdesk_test_paths)
+  set(args ${ARGN})
+  list(LENGTH args count)
+  math(EXPR odd "${count} % 2")
+  if(odd OR count EQUAL 0)
+    message(FATAL_ERROR "cvdesk_test_paths takes pairs of a name and a path")
+  endif()
+  while(args)
+    list(POP_FRONT args name path)
+    get_property(known GLOBAL PROPERTY CVDESK_TEST_PATH_${name} SET)
+    if(known)
+      get_property(before GLOBAL PROPERTY CVDESK_TEST_PATH_${name})
+      if(NOT before STREQUAL path)
+        message(FATAL_ERROR "test path ${name} named twice: ${before} and ${path}")
+      endif()
+    else()
+      set_property(GLOBAL PROPERTY CVDESK_TEST_PATH_${name} "${path}")
+      set_property(GLOBAL APPEND PROPERTY CVDESK_TEST_PATH_NAMES ${name})
+    endif()
+  endwhile()
+endfunction()
+
+# Writes the paths of cvdesk_test_paths into test-paths.txt beside the
+# programs; called once, when every target is known.
+function(cvdesk_write_test_paths)
+  get_property(names GLOBAL PROPERTY CVDESK_TEST_PATH_NAMES)
+  set(content "")
+  foreach(name IN LISTS names)
+    get_property(path GLOBAL PROPERTY CVDESK_TEST_PATH_${name})
+    string(APPEND content "${name}=${path}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/test-paths.txt CONTENT "${content}")
 endfunction()

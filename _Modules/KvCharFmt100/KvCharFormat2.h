@@ -8,7 +8,10 @@
 class AFX_EXT_CLASS CKvCharFormat2 : public CKvCharFormatBase {
     DECLARE_DYNAMIC(CKvCharFormat2)
 public:
-    enum EFFECT2 {
+    // Of int, so that any number a caller passes is a value of the type and
+    // reaches the effect calls, which answer "not defined" for a number that
+    // names no effect.
+    enum EFFECT2 : int {
         EFFECT2_NONE = 0,
         EFFECT2_ALLCAPS,
         EFFECT2_EMBOSS,

@@ -18,7 +18,9 @@ public:
     // text, the window colour for the background.
     static const int AUTO_COLOR;
 
-    enum EFFECT {
+    // Of int: any number a caller passes is a value of the type, and one
+    // that names no effect is refused.
+    enum EFFECT : int {
         EFFECT_NONE = 0,
         EFFECT_BOLD,
         EFFECT_DISABLED,

@@ -20,7 +20,9 @@ public:
     };
     typedef CTriState<NUMBERING2, NUMBERING2_NONE> CTriState_NUMBERING2;
 
-    enum EFFECT2 {
+    // Of int, as the character format's effects are: any number is a value
+    // of the type, and one that names no effect is refused.
+    enum EFFECT2 : int {
         EFFECT2_NONE = 0,
         EFFECT2_DONOTHYPHEN,
         EFFECT2_KEEP,

@@ -80,7 +80,9 @@ class AFX_EXT_CLASS CCharFormatEx98 : public CObject {
     DECLARE_DYNAMIC(CCharFormatEx98)
 public:
     // The effect index of the public accessors.
-    enum EFFECT {
+    // Of int: any number a caller passes is a value of the type, and one
+    // that names no effect is refused.
+    enum EFFECT : int {
         EFFECT_BOLD = 0,
         EFFECT_ITALIC = 1,
         EFFECT_ALLCAPS = 2,

@@ -8,8 +8,9 @@
 class AFX_EXT_CLASS CButton2 : public CButton1 {
     DECLARE_DYNAMIC(CButton2)
 public:
-    // The standard images of SetStandardImage.
-    enum STD_IMAGE { STD_IMAGE_MOVE_UP = 0, STD_IMAGE_MOVE_DOWN = 1 };
+    // The standard images of SetStandardImage; of int, so that any number
+    // a caller passes is a value of the type, which the call then refuses.
+    enum STD_IMAGE : int { STD_IMAGE_MOVE_UP = 0, STD_IMAGE_MOVE_DOWN = 1 };
 
     CButton2();
     explicit CButton2(BOOL bAutoDelete);

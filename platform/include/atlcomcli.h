@@ -367,6 +367,9 @@ public:
         }
     }
     bool operator!=(const VARIANT& other) const noexcept { return !(*this == other); }
+    // Between two CComVariant objects, so that C++20 finds one best operator.
+    bool operator==(const CComVariant& other) const noexcept { return *this == static_cast<const VARIANT&>(other); }
+    bool operator!=(const CComVariant& other) const noexcept { return !(*this == other); }
 
     HRESULT Clear() noexcept { return ::VariantClear(this); }
     HRESULT Copy(const VARIANT* pSrc) noexcept { return pSrc ? ::VariantCopy(this, pSrc) : E_POINTER; }

@@ -14,6 +14,21 @@
 
 namespace platform::mfc {
 
+// va_start after a VARTYPE: the property calls of the class library end
+// their named parameters on one, which a call promotes to int.  The
+// standard leaves that undefined; both compilers' va_start finds the
+// variable arguments by the calling convention alone, where the last named
+// parameter plays no part, and clang's warning about it is silenced here.
+#if defined(__clang__)
+#define PLATFORM_VA_START_AFTER_VARTYPE(args, vt)                   \
+    _Pragma("clang diagnostic push")                                \
+    _Pragma("clang diagnostic ignored \"-Wvarargs\"")              \
+    va_start(args, vt);                                             \
+    _Pragma("clang diagnostic pop")
+#else
+#define PLATFORM_VA_START_AFTER_VARTYPE(args, vt) va_start(args, vt)
+#endif
+
 // Ends a variable argument list when the call over it returns or throws.
 struct VaListEnd {
     va_list& args;

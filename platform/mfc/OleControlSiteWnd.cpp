@@ -33,7 +33,7 @@ void COleControlSite::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp)
 
 void COleControlSite::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
     va_list args;
-    va_start(args, vtProp);
+    PLATFORM_VA_START_AFTER_VARTYPE(args, vtProp);
     const VaListEnd end{args};
     SetPropertyV(dwDispID, vtProp, args);
 }
@@ -47,7 +47,7 @@ void COleControlSite::SetPropertyV(DISPID dwDispID, VARTYPE vtProp, va_list argL
 
 BOOL COleControlSite::SafeSetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
     va_list args;
-    va_start(args, vtProp);
+    PLATFORM_VA_START_AFTER_VARTYPE(args, vtProp);
     const VaListEnd end{args};
     try {
         SetPropertyV(dwDispID, vtProp, args);
@@ -254,7 +254,7 @@ void CWnd::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const {
 void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
     if (m_pCtrlSite == nullptr) AfxThrowOleException(E_UNEXPECTED);
     va_list args;
-    va_start(args, vtProp);
+    PLATFORM_VA_START_AFTER_VARTYPE(args, vtProp);
     const VaListEnd end{args};
     m_pCtrlSite->SetPropertyV(dwDispID, vtProp, args);
 }

@@ -177,7 +177,7 @@ void COleDispatchDriver::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvPr
 void COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...) {
     const BYTE paramInfo[2] = {static_cast<BYTE>(vtProp), 0};
     va_list args;
-    va_start(args, vtProp);
+    PLATFORM_VA_START_AFTER_VARTYPE(args, vtProp);
     const VaListEnd end{args};
     InvokeHelperV(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, paramInfo, args);
 }

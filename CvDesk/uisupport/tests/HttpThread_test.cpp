@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/net_testing.h>
+#include <platform/test_paths.h>
 
 #include <chrono>
 #include <memory>
@@ -106,7 +107,10 @@ private:
 
 class HttpThreadTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_server = new LoopbackServer(NET_TEST_PYTHON, NET_TEST_SERVER); }
+    static void SetUpTestSuite() {
+        s_server = new LoopbackServer(platform::testing::BuildPath("NET_TEST_PYTHON"),
+                                      platform::testing::BuildPath("NET_TEST_SERVER"));
+    }
     static void TearDownTestSuite() {
         delete s_server;
         s_server = nullptr;
@@ -304,7 +308,8 @@ TEST_F(HttpThreadTest, StopAndStartEndARequestInProgress) {
 }
 
 TEST_F(HttpThreadTest, HttpsToAnUntrustedServerFails) {
-    platform::testing::SelfSignedServer server(NET_TEST_PYTHON, NET_TEST_SERVER);
+    platform::testing::SelfSignedServer server(platform::testing::BuildPath("NET_TEST_PYTHON"),
+                                               platform::testing::BuildPath("NET_TEST_SERVER"));
     ASSERT_NE(server.Port(), 0);
     CHttpThread thread;
     thread.SetNotify(m_receiver.Wnd(), 0x02);

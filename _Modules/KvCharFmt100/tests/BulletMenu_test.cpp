@@ -3,6 +3,8 @@
 // removes the bullet of a paragraph format through the menu.
 #include "OwnerWindow.h"
 
+#include <platform/test_paths.h>
+
 #include <BulletBitmap.h>
 #include <BulletMenu.h>
 #include <KvParaFormat2.h>
@@ -268,7 +270,8 @@ TEST(BulletMenu, PicturesOfTheBulletAndTheMenu) {
     for (int y = 0; y < bullet.height; ++y)
         for (int x = 0; x < bullet.width; ++x)
             dc.FillSolidRect(x * kScale, y * kScale, kScale, kScale, bullet.colours[y * bullet.width + x]);
-    EXPECT_TRUE(platform::testing::SaveDcPng(dc.GetSafeHdc(), KVCHARFMT100_PICTURES "/bullet_picture.png"));
+    EXPECT_TRUE(platform::testing::SaveDcPng(
+        dc.GetSafeHdc(), platform::testing::BuildPath("KVCHARFMT100_PICTURES", "/bullet_picture.png")));
     ::SelectObject(dc.GetSafeHdc(), old);
     ::DeleteObject(surface);
 
@@ -280,7 +283,8 @@ TEST(BulletMenu, PicturesOfTheBulletAndTheMenu) {
     bool saved = false;
     owner.idleSteps.push_back([&] {
         HWND popup = ::FindWindowA("#32768", nullptr);
-        saved = popup && platform::testing::SaveWindowPng(popup, KVCHARFMT100_PICTURES "/bullet_menu.png");
+        saved = popup && platform::testing::SaveWindowPng(
+                             popup, platform::testing::BuildPath("KVCHARFMT100_PICTURES", "/bullet_menu.png"));
         PostKey(owner.m_hWnd, VK_ESCAPE);
     });
     menu.TrackPopupMenu(TPM_LEFTALIGN, 60, 60, &owner);

@@ -12,6 +12,8 @@
 
 #include "FontDialogTestSupport.h"
 
+#include <platform/test_paths.h>
+
 namespace {
 
 using charfmt_test::CheckState;
@@ -146,7 +148,8 @@ TEST_F(FontDialogsTest, PictureOfTheFontDialog) {
         platform::testing::PumpUntilIdle();
         // The preview is the page's read-only rich-edit control.
         previewEdit = platform::testing::FindWindowByClass("RichEdit20A", dialog.m_hWnd);
-        saved = platform::testing::SaveWindowPng(dialog.m_hWnd, KVCHARFMT100_PICTURES "/font_dialog.png");
+        saved = platform::testing::SaveWindowPng(
+            dialog.m_hWnd, platform::testing::BuildPath("KVCHARFMT100_PICTURES", "/font_dialog.png"));
         Click(::GetDlgItem(dialog.m_hWnd, IDCANCEL));
     });
     EXPECT_TRUE(saved);
@@ -296,7 +299,8 @@ TEST_F(FontsDialogTest, PictureOfTheFontsDialog) {
     bool saved = false;
     RunModal(dialog, [&] {
         platform::testing::PumpUntilIdle();
-        saved = platform::testing::SaveWindowPng(dialog.m_hWnd, KVCHARFMT100_PICTURES "/fonts_dialog.png");
+        saved = platform::testing::SaveWindowPng(
+            dialog.m_hWnd, platform::testing::BuildPath("KVCHARFMT100_PICTURES", "/fonts_dialog.png"));
         Click(::GetDlgItem(dialog.m_hWnd, IDCANCEL));
     });
     EXPECT_TRUE(saved);

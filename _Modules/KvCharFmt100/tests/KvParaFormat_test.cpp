@@ -160,6 +160,7 @@ TEST(KvParaFormat2, EffectsSetTheirMaskAndEffectBits) {
     f.SetEffect((P::EFFECT2)10, CTriStateBOOL(TRUE));
     EXPECT_EQ(f.GetMask(), 0u);
     EXPECT_FALSE(f.GetEffect((P::EFFECT2)10).IsDefined());
+    EXPECT_FALSE(f.GetEffect((P::EFFECT2)-1).IsDefined());
 }
 
 TEST(KvParaFormat2, PlainFieldsLeaveTheMaskAlone) {

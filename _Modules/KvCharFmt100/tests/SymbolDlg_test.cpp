@@ -5,6 +5,8 @@
 #include "FontDialogTestSupport.h"
 #include "OwnerWindow.h"
 
+#include <platform/test_paths.h>
+
 #include <DialogTestSupport.h>
 #include <SymbolDlg.h>
 #include <resource.h>
@@ -306,7 +308,8 @@ TEST_F(SymbolDlgTest, PictureOfTheDialog) {
         RECT client{};
         ::GetClientRect(Grid(hwnd), &client);
         EXPECT_GT(grid.Count(RGB(0, 0, 0), client), 200);
-        EXPECT_TRUE(platform::testing::SaveWindowPng(hwnd, KVCHARFMT100_PICTURES "/symbol_dialog.png"));
+        EXPECT_TRUE(platform::testing::SaveWindowPng(
+            hwnd, platform::testing::BuildPath("KVCHARFMT100_PICTURES", "/symbol_dialog.png")));
         platform::testing::PressKey(VK_ESCAPE);
     });
 }

@@ -11,6 +11,8 @@
 #include "RichQlt.h"
 #include "resource.h"
 
+#include <platform/test_paths.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,7 +66,8 @@ TEST_F(BulletsTest, AFreshEditorBulletsWithCharacter159OfWingdings) {
     EXPECT_EQ(DominantBullet(editor), std::make_pair(std::string("WINGDINGS"), static_cast<unsigned char>(159)));
     EXPECT_EQ(::GetFocus(), editor.m_hWnd);
     platform::testing::PumpUntilIdle(300);
-    platform::testing::SaveWindowPng(editor.m_hWnd, std::string(KVEDIT98_PICTURES) + "/bulleted_paragraph.png");
+    platform::testing::SaveWindowPng(editor.m_hWnd,
+                                     platform::testing::BuildPath("KVEDIT98_PICTURES", "/bulleted_paragraph.png"));
     // Only the paragraph of the caret.
     editor.SetCurPar(1);
     EXPECT_FALSE(editor.IsBullet());

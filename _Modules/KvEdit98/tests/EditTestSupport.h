@@ -12,6 +12,7 @@
 #include <afxwin.h>
 #include <platform/registry_testing.h>
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 #include <platform/text.h>
 
@@ -158,7 +159,7 @@ protected:
         dir_ = folder_->Path();
         ASSERT_FALSE(dir_.empty());
         ::setenv("CVDESK_REGISTRY_DIR", dir_.c_str(), 1);
-        ::setenv("CVDESK_MACHINE_REGISTRY_DIR", CVDESK_BUILD_REGISTRY, 1);
+        ::setenv("CVDESK_MACHINE_REGISTRY_DIR", platform::testing::BuildPath("CVDESK_BUILD_REGISTRY"), 1);
         PlatformRegistryReset();
         ASSERT_TRUE(AfxOleInit());
         AfxEnableControlContainer();

@@ -6,6 +6,7 @@
 
 #include <platform/rundll_testing.h>
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 
 #include <filesystem>
 #include <map>
@@ -21,13 +22,14 @@ TEST(KvEditTestApp, RundllRunsTheMainDialogWithTheTestHost) {
     ASSERT_FALSE(folder.Dir().empty());
     const fs::path report = folder.Path() / "report.txt";
     const fs::path registry = folder.Path() / "registry";
-    const fs::path picture = fs::path(KVEDIT98_PICTURES) / "kvedit-harness-main.png";
+    const fs::path picture = fs::path(platform::testing::BuildPath("KVEDIT98_PICTURES")) / "kvedit-harness-main.png";
     fs::create_directories(registry);
-    const platform::testing::RundllResult run = platform::testing::RunRundll(
-        KVEDIT_RUNDLL32, KVEDIT_TEST_DRIVER, "KvEdit98,test",
-        {{"CVDESK_REGISTRY_DIR", registry.string()},
-         {"KVEDITTEST_REPORT", report.string()},
-         {"KVEDITTEST_PICTURE", picture.string()}});
+    const platform::testing::RundllResult run =
+        platform::testing::RunRundll(platform::testing::BuildPath("KVEDIT_RUNDLL32"),
+                                     platform::testing::BuildPath("KVEDIT_TEST_DRIVER"), "KvEdit98,test",
+                                     {{"CVDESK_REGISTRY_DIR", registry.string()},
+                                      {"KVEDITTEST_REPORT", report.string()},
+                                      {"KVEDITTEST_PICTURE", picture.string()}});
     const std::string& output = run.output;
     ASSERT_TRUE(run.exited) << output;
     EXPECT_EQ(run.exitCode, 0) << output;

@@ -9,6 +9,8 @@
 #include "RichQltContainer.h"
 #include "resource.h"
 
+#include <platform/test_paths.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -123,7 +125,7 @@ TEST_F(RenderingTestDlgTest, TheBoxShowsTheCopysCurrentParagraphAndCommandsWorkO
     source.SetSel(-1, -1);
     EXPECT_EQ(source.GetAlignment(), CQLT32_Emulator::QLT_PARAGRAPH_JUSTIFY) << "the source is left alone";
     platform::testing::PumpUntilIdle(500);
-    const std::string picture = std::string(KVEDIT98_PICTURES) + "/renderer-view.png";
+    const std::string picture = platform::testing::BuildPath("KVEDIT98_PICTURES", "/renderer-view.png");
     EXPECT_TRUE(platform::testing::SaveWindowPng(dialog_->GetSafeHwnd(), picture));
 }
 

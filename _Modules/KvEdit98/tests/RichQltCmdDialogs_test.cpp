@@ -7,6 +7,8 @@
 #include "FontSample_RichQlt.h"
 #include "RichMenus.h"
 
+#include <platform/test_paths.h>
+
 #include <Dialog2.h>
 #include <SpellChecker.h>
 #include <Thesaurus.h>
@@ -89,7 +91,8 @@ TEST_F(CommandDialogsTest, FontDialogAppliesWhatTheUserChoseOnOkOnly) {
                 ADD_FAILURE() << "the preview is not the editor's";
             }
             if (button == IDOK) {
-                EXPECT_TRUE(platform::testing::SaveWindowPng(dialog, KVEDIT98_PICTURES "/editor-font-dialog.png"));
+                EXPECT_TRUE(platform::testing::SaveWindowPng(
+                    dialog, platform::testing::BuildPath("KVEDIT98_PICTURES", "/editor-font-dialog.png")));
             }
             PostClick(dialog, button);
         });
@@ -200,12 +203,12 @@ protected:
     void SetUp() override {
         CommandDialogsTest::SetUp();
         CSpellChecker::CONFIG config;
-        config.strMainLexPath = KVEDIT98_DATA "/lex";
+        config.strMainLexPath = platform::testing::BuildPath("KVEDIT98_DATA", "/lex").c_str();
         config.strUserDictPath = (dir_ / "user.dic").c_str();
         ASSERT_EQ(CSpellChecker::Get().Initialize(config), 1);
         // The thesaurus opens the files of the folder set here at its next
         // change of language.
-        CThesaurus::SetMainThesaurusesPath(KVEDIT98_DATA "/thes");
+        CThesaurus::SetMainThesaurusesPath(platform::testing::BuildPath("KVEDIT98_DATA", "/thes").c_str());
         CSpellChecker::Get().SetLanguage("br");
         CThesaurus::Get();
         CSpellChecker::Get().SetLanguage("am");

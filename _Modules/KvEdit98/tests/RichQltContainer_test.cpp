@@ -13,6 +13,7 @@
 
 #include <DialogTestSupport.h>
 #include <richedit.h>
+#include <platform/test_paths.h>
 #include <platform/user/WindowObject.h>
 
 #include <string>
@@ -469,6 +470,6 @@ TEST_F(RichQltContainerTest, AnEditorIsFormattedWithTheMouseThroughItsRuler) {
     Qlt().SetSel(30, 30);
     platform::testing::PumpUntilIdle(500);
     ::SetDoubleClickTime(0);
-    const std::string picture = std::string(KVEDIT98_PICTURES) + "/editor_with_ruler.png";
+    const std::string picture = platform::testing::BuildPath("KVEDIT98_PICTURES", "/editor_with_ruler.png");
     EXPECT_TRUE(platform::testing::SaveWindowPng(dialog_.m_hWnd, picture));
 }

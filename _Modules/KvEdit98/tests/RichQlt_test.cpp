@@ -11,6 +11,7 @@
 
 #include <olectl.h>
 #include <platform/handle32.h>
+#include <platform/test_paths.h>
 
 #include <cstdio>
 #include <fstream>
@@ -329,7 +330,8 @@ TEST_F(RichQltTest, APaletteHolderCopySharesThePicture) {
     // Each holds its own reference: the picture outlives the original.
     original.reset();
     EXPECT_EQ(copy.GetType(), PICTYPE_BITMAP);
-    assigned = assigned;
+    CPaletteHolder& same = assigned;
+    assigned = same;  // assigning itself keeps its reference
     EXPECT_EQ(assigned.GetType(), PICTYPE_BITMAP);
 }
 
@@ -537,7 +539,8 @@ TEST_F(FontSampleTest, ThePreviewShowsTheTextInTheFormatApplied) {
     platform::testing::ClientPicture picture(editor.m_hWnd);
     EXPECT_GT(picture.Count(RGB(255, 255, 255)), picture.Width() * picture.Height() / 2);
     EXPECT_GT(picture.Count(RGB(0, 0, 0)), 0);
-    platform::testing::SaveWindowPng(sample_.m_hWnd, std::string(KVEDIT98_PICTURES) + "/font_sample.png");
+    platform::testing::SaveWindowPng(sample_.m_hWnd,
+                                     platform::testing::BuildPath("KVEDIT98_PICTURES", "/font_sample.png"));
 }
 
 TEST_F(FontSampleTest, ASubclassedPreviewMakesItsEditorOnce) {

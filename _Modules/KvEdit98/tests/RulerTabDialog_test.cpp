@@ -5,6 +5,8 @@
 #include "EditTestSupport.h"
 #include "resource.h"
 
+#include <platform/test_paths.h>
+
 #include <DialogTestSupport.h>
 
 using ruler_test::Sent;
@@ -113,8 +115,8 @@ TEST_F(RulerTabDialogTest, SelectingAnEntryShowsItAndHighlightsItsTab) {
     EXPECT_EQ(Field(), "2.00\"");
     EXPECT_EQ(::IsDlgButtonChecked(ruler_.GetTabDialog()->m_hWnd, IDC_RULER_ALIGN_CENTER), BST_CHECKED);
     EXPECT_EQ(ruler_.GetHighlightedTab(), 1);
-    EXPECT_TRUE(platform::testing::SaveWindowPng(ruler_.GetTabDialog()->m_hWnd,
-                                                 std::string(KVEDIT98_PICTURES) + "/tabs_dialog.png"));
+    EXPECT_TRUE(platform::testing::SaveWindowPng(
+        ruler_.GetTabDialog()->m_hWnd, platform::testing::BuildPath("KVEDIT98_PICTURES", "/tabs_dialog.png")));
     // Typing drops the list's selection.
     Type("5");
     EXPECT_EQ(ListSelection(), LB_ERR);

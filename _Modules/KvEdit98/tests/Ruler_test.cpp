@@ -3,6 +3,8 @@
 // picture.
 #include "RulerTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <filesystem>
 
 using ruler_test::Sent;
@@ -193,7 +195,7 @@ TEST_F(RulerTest, PaintsThePageTheScaleAndTheMarkers) {
     SetTabs({{2880, CRulerControl::TAB_LEFT}});
     Para().bRightMixed = TRUE;
     platform::testing::PumpUntilIdle(300);
-    platform::testing::SaveWindowPng(ruler_.m_hWnd, std::string(KVEDIT98_PICTURES) + "/ruler.png");
+    platform::testing::SaveWindowPng(ruler_.m_hWnd, platform::testing::BuildPath("KVEDIT98_PICTURES", "/ruler.png"));
     platform::testing::ClientPicture picture(ruler_.m_hWnd);
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     EXPECT_EQ(picture.At(X(0) - 5, 12), face);          // left of the page

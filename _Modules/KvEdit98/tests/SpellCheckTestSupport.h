@@ -13,6 +13,7 @@
 
 #include <afxwin.h>
 #include <gtest/gtest.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 
 #include <functional>
@@ -158,7 +159,7 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         CSpellChecker::CONFIG config;
-        config.strMainLexPath = KVEDIT98_DATA "/lex";
+        config.strMainLexPath = platform::testing::BuildPath("KVEDIT98_DATA", "/lex").c_str();
         config.strUserDictPath = UserDict().c_str();
         ASSERT_EQ(CSpellChecker::Get().Initialize(config), 1);
         CSpellChecker::Get().SetLanguage("am");

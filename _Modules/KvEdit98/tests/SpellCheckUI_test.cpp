@@ -3,6 +3,8 @@
 // correction dialog by a script acting as the user.
 #include "SpellCheckTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <SpellCheckUI.h>
 #include <SpellChecker.h>
 
@@ -181,7 +183,7 @@ TEST_F(SpellCheckUITest, AddedWordsGoToTheUserDictionary) {
 
     // Starting the checker again saves the user dictionary.
     CSpellChecker::CONFIG config;
-    config.strMainLexPath = KVEDIT98_DATA "/lex";
+    config.strMainLexPath = platform::testing::BuildPath("KVEDIT98_DATA", "/lex").c_str();
     config.strUserDictPath = UserDict().c_str();
     ASSERT_EQ(CSpellChecker::Get().Initialize(config), 1);
     std::ifstream file(UserDict(), std::ios::binary);

@@ -3,6 +3,8 @@
 // Enter with an empty field, and where it is placed near its anchor.
 #include "SpellCheckTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <StCorrection.h>
 
 #include <gtest/gtest.h>
@@ -53,7 +55,8 @@ TEST_F(StCorrectionTest, ShowsTheWordAndOffersTheFirstSuggestion) {
                   EXPECT_EQ(::SendMessageA(Suggestions(dialog), LB_GETCURSEL, 0, 0), 0);
                   EXPECT_EQ(ChangeTo(dialog), "receive");
                   EXPECT_EQ(::GetFocus(), Suggestions(dialog));
-                  platform::testing::SaveWindowPng(dialog, KVEDIT98_PICTURES "/spell_correction_dialog.png");
+                  platform::testing::SaveWindowPng(
+                      dialog, platform::testing::BuildPath("KVEDIT98_PICTURES", "/spell_correction_dialog.png"));
                   Press(dialog, IDC_ST_CORRECTION_CHANGE);
               }),
               IDOK);

@@ -9,6 +9,7 @@
 #include <ocidl.h>
 #include <platform/kernel/modules.h>
 #include <platform/registry_testing.h>
+#include <platform/test_paths.h>
 #include <platform/text.h>
 
 #include "JPegCompressor.h"
@@ -119,7 +120,7 @@ protected:
     void SetUp() override {
         KvImgTest::SetUp();
         SetEnv("CVDESK_REGISTRY_DIR", Path("registry").c_str());
-        SetEnv("CVDESK_MACHINE_REGISTRY_DIR", CVDESK_BUILD_REGISTRY);
+        SetEnv("CVDESK_MACHINE_REGISTRY_DIR", platform::testing::BuildPath("CVDESK_BUILD_REGISTRY"));
         std::filesystem::create_directories(Path("registry"));
         PlatformRegistryReset();
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
@@ -334,7 +335,7 @@ TEST_F(ImageCompressorServerTest, RegistersAndUnregistersItself) {
     PlatformRegistryReset();
     CLSID clsid;
     EXPECT_NE(CLSIDFromProgID(u"KvImg.ImageCompressorInterface", &clsid), S_OK);
-    void* library = dlopen(KVIMG_LIBRARY, RTLD_NOW);
+    void* library = dlopen(platform::testing::BuildPath("KVIMG_LIBRARY"), RTLD_NOW);
     ASSERT_NE(library, nullptr) << dlerror();
     using Entry = HRESULT (*)();
     auto registerServer = reinterpret_cast<Entry>(dlsym(library, "DllRegisterServer"));

@@ -4,6 +4,8 @@
 #include "LexDialogTestSupport.h"
 #include "SpellingTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <ComboSpellLang.h>
 #include <LanguageOptionsDlg.h>
 #include <SpellChecker.h>
@@ -163,7 +165,8 @@ TEST_F(LanguageOptionsDlgTest, PictureOfTheDialog) {
     lextest::RunModal(dialog, [&](HWND hwnd) {
         platform::testing::ClientPicture picture(hwnd);
         EXPECT_EQ(picture.Count(platform::testing::ClientPicture::kUnpainted), 0);
-        EXPECT_TRUE(platform::testing::SaveWindowPng(hwnd, KVLEX100_PICTURES "/language_options_dialog.png"));
+        EXPECT_TRUE(platform::testing::SaveWindowPng(
+            hwnd, platform::testing::BuildPath("KVLEX100_PICTURES", "/language_options_dialog.png")));
     });
 }
 

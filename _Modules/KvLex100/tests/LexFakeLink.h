@@ -6,6 +6,7 @@
 
 #include <platform/registry_testing.h>
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 
 #include <atomic>
 #include <chrono>
@@ -40,9 +41,9 @@ inline void UseAmericanEnglish() {
         }
         return path;
     }();
-    CThesaurus::SetMainThesaurusesPath(KVLEX100_DATA "/thes");
+    CThesaurus::SetMainThesaurusesPath(platform::testing::BuildPath("KVLEX100_DATA", "/thes").c_str());
     CSpellChecker::CONFIG config;
-    config.strMainLexPath = KVLEX100_DATA "/lex";
+    config.strMainLexPath = platform::testing::BuildPath("KVLEX100_DATA", "/lex").c_str();
     config.strUserDictPath = (folder / "dict.u").c_str();
     ASSERT_NE(CSpellChecker::Get().Initialize(config), 0);
     CSpellChecker::Get().SetLanguage("am");

@@ -7,6 +7,7 @@
 
 #include <afxwin.h>
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +40,9 @@ protected:
         std::filesystem::create_directories(Path("lex"));
     }
 
-    static std::string DataPath(const std::string& name) { return std::string(KVLEX100_DATA) + "/" + name; }
+    static std::string DataPath(const std::string& name) {
+        return std::string(platform::testing::BuildPath("KVLEX100_DATA")) + "/" + name;
+    }
 
     // Copies lexicons of the data folder into the test's lexicon folder.
     void CopyLexicons(std::initializer_list<const char*> names) const {

@@ -5,6 +5,8 @@
 #pragma once
 #include "SpellTestFolder.h"
 
+#include <platform/test_paths.h>
+
 #include <SpellChecker.h>
 #include <Thesaurus.h>
 
@@ -20,7 +22,7 @@ protected:
         ASSERT_EQ(Start(), 1);
         // The thesaurus opens the files of the folder set here at its next
         // change of language.
-        CThesaurus::SetMainThesaurusesPath(KVLEX100_DATA "/thes");
+        CThesaurus::SetMainThesaurusesPath(platform::testing::BuildPath("KVLEX100_DATA", "/thes").c_str());
         CSpellChecker::Get().SetLanguage("br");
         CThesaurus::Get();
         CSpellChecker::Get().SetLanguage("am");
@@ -33,7 +35,7 @@ protected:
         // count on the lexicons of the data folder: the checker is left over
         // them, while the test's profile is still the one in use.
         CSpellChecker::CONFIG config;
-        config.strMainLexPath = KVLEX100_DATA "/lex";
+        config.strMainLexPath = platform::testing::BuildPath("KVLEX100_DATA", "/lex").c_str();
         config.strUserDictPath = UserDict().c_str();
         CSpellChecker::Get().Initialize(config);
         SpellTestFolder::TearDown();

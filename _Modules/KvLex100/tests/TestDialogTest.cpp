@@ -6,6 +6,7 @@
 
 #include <platform/rundll_testing.h>
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 
 #include <filesystem>
 #include <map>
@@ -20,9 +21,9 @@ TEST(LexTestDialog, RundllRunsTheDialogWithEverySpellingFeature) {
     const platform::testing::ScratchFolder folder("lex-test-dialog");
     ASSERT_FALSE(folder.Dir().empty());
     const fs::path report = folder.Path() / "report.txt";
-    const fs::path picture = fs::path(KVLEX100_PICTURES) / "lex-test-dialog.png";
+    const fs::path picture = fs::path(platform::testing::BuildPath("KVLEX100_PICTURES")) / "lex-test-dialog.png";
     const platform::testing::RundllResult run = platform::testing::RunRundll(
-        LEX_RUNDLL32, LEX_TEST_DRIVER, "KvLex100,test",
+        platform::testing::BuildPath("LEX_RUNDLL32"), platform::testing::BuildPath("LEX_TEST_DRIVER"), "KvLex100,test",
         // The test application keeps its user dictionary in the temporary
         // folder: this test's.
         {{"LEXTEST_REPORT", report.string()}, {"LEXTEST_PICTURE", picture.string()}, {"TMPDIR", folder.Dir()}});

@@ -6,6 +6,8 @@
 #include "LexDialogTestSupport.h"
 #include "SpellingTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <Thesaurus.h>
 #include <ThesaurusDlg.h>
 #include <resource.h>
@@ -259,7 +261,8 @@ TEST_F(ThesaurusDlgTest, PictureOfTheDialog) {
     lextest::RunModal(dialog, [&](HWND hwnd) {
         platform::testing::ClientPicture picture(hwnd);
         EXPECT_EQ(picture.Count(platform::testing::ClientPicture::kUnpainted), 0);
-        EXPECT_TRUE(platform::testing::SaveWindowPng(hwnd, KVLEX100_PICTURES "/thesaurus_dialog.png"));
+        EXPECT_TRUE(platform::testing::SaveWindowPng(
+            hwnd, platform::testing::BuildPath("KVLEX100_PICTURES", "/thesaurus_dialog.png")));
     });
 }
 

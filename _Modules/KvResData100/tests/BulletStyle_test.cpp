@@ -5,6 +5,7 @@
 #include <RichTextEditor.h>
 #include <gtest/gtest.h>
 
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 
 #include <functional>
@@ -333,7 +334,8 @@ TEST_F(BulletStyleRTF, ChooserStoresAConfirmedChoiceOnly) {
     EXPECT_EQ(RunChooser(style, [](HWND dialog) {
                   ChooseCharacter(dialog, 0x6F);
                   platform::testing::PumpUntilIdle(200);
-                  EXPECT_TRUE(platform::testing::SaveWindowPng(dialog, KVRESDATA100_PICTURES "/bullet_chooser.png"));
+                  EXPECT_TRUE(platform::testing::SaveWindowPng(
+                      dialog, platform::testing::BuildPath("KVRESDATA100_PICTURES", "/bullet_chooser.png")));
                   ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
               }),
               IDOK);

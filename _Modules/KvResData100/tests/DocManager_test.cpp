@@ -12,6 +12,7 @@
 
 #include <afxwin.h>
 #include <commdlg.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 #include <shlobj.h>
 
@@ -166,7 +167,9 @@ TEST_F(FileLocationsTest, ChoosingACustomFolder) {
                                 platform::testing::PushBrowseFolderAnswer(Path("chosen"));
                                 ClickItem(dialog, IDC_ENV_FILELOC_CUSTOM);
                                 states.push_back(Read(dialog));
-                                platform::testing::SaveWindowPng(dialog, KVRESDATA100_PICTURES "/file_locations.png");
+                                platform::testing::SaveWindowPng(
+                                    dialog,
+                                    platform::testing::BuildPath("KVRESDATA100_PICTURES", "/file_locations.png"));
                                 ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
                             }});
         CFileLocationsDlg dialog;

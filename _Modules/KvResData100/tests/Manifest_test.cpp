@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 
 #include <filesystem>
 #include <string>
@@ -14,12 +15,17 @@ public:
     using CManifestValidator::IsValid;
 };
 
+// The test library "runtime90", "foreign" or "damaged" (tests/manifest).
+const char* Library(const char* name) {
+    return platform::testing::BuildPath((std::string("MANIFEST_LIBRARY_") + name).c_str());
+}
+
 class ManifestFiles : public TestFolder {
 protected:
     // A copy of a test library under another file name.
     std::string CopyAs(const char* library, const char* name) const {
         const std::string target = Path(name);
-        std::filesystem::copy_file(library, target, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(Library(library), target, std::filesystem::copy_options::overwrite_existing);
         return target;
     }
 };
@@ -34,7 +40,7 @@ std::vector<std::string> Names(const CManifest& manifest) {
 // Every dependency's identity is read in document order, its attributes
 // by name; a second load into the same manifest adds nothing.
 TEST_F(ManifestFiles, DependenciesAreReadInDocumentOrderOnce) {
-    HMODULE module = ::LoadLibraryA(MANIFEST_LIBRARY_runtime90);
+    HMODULE module = ::LoadLibraryA(Library("runtime90"));
     ASSERT_NE(module, nullptr);
     CManifest manifest;
     ASSERT_EQ(manifest.Load(module, FALSE), 1);
@@ -52,7 +58,7 @@ TEST_F(ManifestFiles, DependenciesAreReadInDocumentOrderOnce) {
     ::FreeLibrary(module);
 
     // A dependentAssembly without an identity reads as empty fields.
-    HMODULE foreign = ::LoadLibraryA(MANIFEST_LIBRARY_foreign);
+    HMODULE foreign = ::LoadLibraryA(Library("foreign"));
     ASSERT_NE(foreign, nullptr);
     CManifest other;
     ASSERT_EQ(other.Load(foreign, TRUE), 1);
@@ -70,12 +76,12 @@ TEST_F(ManifestFiles, TheFileNameChoosesTheManifest) {
         int loads;
         std::vector<std::string> names;
     } cases[] = {
-        {MANIFEST_LIBRARY_runtime90, "app.exe", 1, {"Microsoft.VC90.CRT", "Microsoft.Windows.Common-Controls"}},
-        {MANIFEST_LIBRARY_runtime90, "panel.cpl", 1, {"Microsoft.VC90.CRT", "Microsoft.Windows.Common-Controls"}},
-        {MANIFEST_LIBRARY_runtime90, "lib.ocx", 1, {"microsoft.vc90.CRT"}},
-        {MANIFEST_LIBRARY_runtime90, "LIB.DLL", 1, {"microsoft.vc90.CRT"}},
-        {MANIFEST_LIBRARY_damaged, "damaged.exe", 0, {}},
-        {MANIFEST_LIBRARY_damaged, "damaged.dll", 0, {}},
+        {"runtime90", "app.exe", 1, {"Microsoft.VC90.CRT", "Microsoft.Windows.Common-Controls"}},
+        {"runtime90", "panel.cpl", 1, {"Microsoft.VC90.CRT", "Microsoft.Windows.Common-Controls"}},
+        {"runtime90", "lib.ocx", 1, {"microsoft.vc90.CRT"}},
+        {"runtime90", "LIB.DLL", 1, {"microsoft.vc90.CRT"}},
+        {"damaged", "damaged.exe", 0, {}},
+        {"damaged", "damaged.dll", 0, {}},
     };
     for (const auto& c : cases) {
         CManifest manifest;
@@ -95,12 +101,12 @@ TEST_F(ManifestFiles, TheCheckAcceptsOnlyTheExpectedRuntime) {
         const char* name;
         int valid;
     } cases[] = {
-        {MANIFEST_LIBRARY_runtime90, "good.exe", 1},      // the expected runtime
-        {MANIFEST_LIBRARY_runtime90, "old.dll", 0},       // microsoft.vc90.CRT 9.0.21022.8
-        {MANIFEST_LIBRARY_foreign, "upper.exe", 0},       // processorArchitecture X86
-        {MANIFEST_LIBRARY_foreign, "vc80.dll", 1},        // only another family
-        {MANIFEST_LIBRARY_damaged, "damaged.exe", 0},     // not well-formed
-        {MANIFEST_LIBRARY_damaged, "nomanifest.dll", 0},  // no library manifest
+        {"runtime90", "good.exe", 1},      // the expected runtime
+        {"runtime90", "old.dll", 0},       // microsoft.vc90.CRT 9.0.21022.8
+        {"foreign", "upper.exe", 0},       // processorArchitecture X86
+        {"foreign", "vc80.dll", 1},        // only another family
+        {"damaged", "damaged.exe", 0},     // not well-formed
+        {"damaged", "nomanifest.dll", 0},  // no library manifest
     };
     TestValidator validator;
     for (const auto& c : cases) {

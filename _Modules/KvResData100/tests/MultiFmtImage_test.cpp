@@ -6,6 +6,7 @@
 #include <MultiFmtImagePreview.h>
 #include <gtest/gtest.h>
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 
 #include <cstdlib>
@@ -369,7 +370,8 @@ TEST(MultiFmtImagePreview, ThePictureIsFittedInsideTheFrame) {
     shown.SetImage(picture);
     owner.UpdateWindow();
     platform::testing::PumpUntilIdle();
-    EXPECT_TRUE(platform::testing::SaveWindowPng(owner.GetSafeHwnd(), KVRESDATA100_PICTURES "/picture_preview.png"));
+    EXPECT_TRUE(platform::testing::SaveWindowPng(
+        owner.GetSafeHwnd(), platform::testing::BuildPath("KVRESDATA100_PICTURES", "/picture_preview.png")));
     owner.DestroyWindow();
 
     // An empty placement draws only the white frame.

@@ -13,6 +13,7 @@
 
 #include <afxcoll.h>
 #include <afxwin.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 #include <platform/text.h>
 
@@ -104,12 +105,13 @@ protected:
 
 TEST_F(DiscLocatorTest, AsksUntilTheEnteredLocationHoldsThePackage) {
     {
-        DialogScript script(IDC_ENV_CD_LOCATION,
-                            {[this](HWND dialog) {
-                                 platform::testing::SaveWindowPng(dialog, KVRESDATA100_PICTURES "/cd_not_found.png");
-                                 Answer(Path("nowhere"))(dialog);
-                             },
-                             Answer(Path("disc") + "\\\\")});
+        DialogScript script(IDC_ENV_CD_LOCATION, {[this](HWND dialog) {
+                                                      platform::testing::SaveWindowPng(
+                                                          dialog, platform::testing::BuildPath("KVRESDATA100_PICTURES",
+                                                                                               "/cd_not_found.png"));
+                                                      Answer(Path("nowhere"))(dialog);
+                                                  },
+                                                  Answer(Path("disc") + "\\\\")});
         EXPECT_EQ(std::string(CCDNotFoundDlg::GetCDROMLocation(signature)), Path("disc"));
         EXPECT_EQ(shown, (std::vector<std::string>{"", Path("nowhere")}));
     }

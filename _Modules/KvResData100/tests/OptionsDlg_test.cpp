@@ -6,6 +6,8 @@
 #include "WelcomeDlg.h"
 #include "resource.h"
 
+#include <platform/test_paths.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,7 +80,8 @@ TEST_F(OptionsTest, ChangesAndStoresTheOptions) {
         inches = ::IsDlgButtonChecked(h, IDC_OPTIONS_INCHES);
         maximized = ::IsDlgButtonChecked(h, IDC_OPTIONS_MAXIMIZED);
         videoShown = ::IsWindowVisible(::GetDlgItem(h, IDC_OPTIONS_VIDEO_TEST));
-        EXPECT_TRUE(platform::testing::SaveWindowPng(h, KVRESDATA100_PICTURES "/options_dialog.png"));
+        EXPECT_TRUE(platform::testing::SaveWindowPng(
+            h, platform::testing::BuildPath("KVRESDATA100_PICTURES", "/options_dialog.png")));
         ::CheckRadioButton(h, IDC_OPTIONS_INCHES, IDC_OPTIONS_METRIC, IDC_OPTIONS_METRIC);
         ::CheckDlgButton(h, IDC_OPTIONS_MAXIMIZED, BST_UNCHECKED);
         ::CheckDlgButton(h, IDC_OPTIONS_SKIP_WELCOME, BST_CHECKED);
@@ -175,7 +178,8 @@ TEST_F(SplashTest, ShowsThePictureUntilTheDisplayTimeIsOver) {
     EXPECT_EQ(client.Size(), CSize(452, 192));
     EXPECT_LE(std::abs(window.left + window.right - ::GetSystemMetrics(SM_CXSCREEN)), 1) << "centred";
     EXPECT_LE(std::abs(window.top + window.bottom - ::GetSystemMetrics(SM_CYSCREEN)), 1) << "centred";
-    EXPECT_TRUE(platform::testing::SaveWindowPng(hwnd, KVRESDATA100_PICTURES "/splash.png"));
+    EXPECT_TRUE(
+        platform::testing::SaveWindowPng(hwnd, platform::testing::BuildPath("KVRESDATA100_PICTURES", "/splash.png")));
 
     // The display timer's tick ends the wait.
     ::PostMessageA(hwnd, WM_TIMER, 1, 0);

@@ -3,6 +3,8 @@
 #include "ValidDlg.h"
 #include "resource.h"
 
+#include <platform/test_paths.h>
+
 #include <afxwin.h>
 
 #include <fstream>
@@ -55,7 +57,8 @@ TEST_F(PageSetupTest, ShowsTheDefaultsAndStoresWhatIsEntered) {
     const INT_PTR result = RunModal(dialog, IDC_PAGESETUP_WIDTH, [&](HWND h) {
         for (int id : {IDC_PAGESETUP_WIDTH, IDC_PAGESETUP_HEIGHT, IDC_PAGESETUP_LEFT, IDC_PAGESETUP_TOP})
             shown.emplace_back(Text(h, id).GetString());
-        EXPECT_TRUE(platform::testing::SaveWindowPng(h, KVRESDATA100_PICTURES "/page_setup_dialog.png"));
+        EXPECT_TRUE(platform::testing::SaveWindowPng(
+            h, platform::testing::BuildPath("KVRESDATA100_PICTURES", "/page_setup_dialog.png")));
         Press(h, IDC_PAGESETUP_LETTER);
         letter = {Text(h, IDC_PAGESETUP_WIDTH).GetString(),
                   Text(h, IDC_PAGESETUP_HEIGHT).GetString()};

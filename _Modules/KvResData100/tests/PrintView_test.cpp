@@ -7,6 +7,7 @@
 #include <afxext.h>
 #include <afxpriv.h>
 #include <platform/comdlg/testing.h>
+#include <platform/test_paths.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -249,7 +250,8 @@ TEST_F(PrintViewTest, PreviewsTheListAlsoWithoutRoomForText) {
     ::UpdateWindow(Preview()->m_hWnd);
     pt::PumpUntilIdle();
     EXPECT_EQ(view->PageCount(), 2u);
-    EXPECT_TRUE(pt::SaveWindowPng(Frame()->m_hWnd, KVRESDATA100_PICTURES "/print_preview.png"));
+    EXPECT_TRUE(pt::SaveWindowPng(Frame()->m_hWnd,
+                                  platform::testing::BuildPath("KVRESDATA100_PICTURES", "/print_preview.png")));
     Command(AFX_ID_PREVIEW_CLOSE);
     ASSERT_EQ(Preview(), nullptr);
 

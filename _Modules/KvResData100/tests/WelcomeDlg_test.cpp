@@ -4,6 +4,8 @@
 #include "WelcomeDlg.h"
 #include "resource.h"
 
+#include <platform/test_paths.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -49,7 +51,8 @@ TEST_F(WelcomeTest, ReportsTheClickedLinkAndRemembersTheChoice) {
         ::GetWindowTextA(h, text, sizeof text);
         title = text;
         EXPECT_TRUE(Visible(h, IDC_WELCOME_DISABLE));
-        EXPECT_TRUE(platform::testing::SaveWindowPng(h, KVRESDATA100_PICTURES "/welcome_dialog.png"));
+        EXPECT_TRUE(platform::testing::SaveWindowPng(
+            h, platform::testing::BuildPath("KVRESDATA100_PICTURES", "/welcome_dialog.png")));
         ::CheckDlgButton(h, IDC_WELCOME_DISABLE, BST_CHECKED);
         Press(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Envelope);
     });
@@ -133,7 +136,8 @@ TEST(WelcomeEdition, ReducedEditionShowsFewerLinks) {
                 // Interview's place in the template, scaled: (22, 110) units.
                 const CRect contacts = ChildRect(h, IDC_WELCOME_FIRST_LINK + CWelcomeDlg::Contacts);
                 if (contacts.TopLeft() != CPoint(44, 220)) wrong += " contacts not first of the row";
-                platform::testing::SaveWindowPng(h, KVRESDATA100_PICTURES "/welcome_dialog_reduced.png");
+                platform::testing::SaveWindowPng(
+                    h, platform::testing::BuildPath("KVRESDATA100_PICTURES", "/welcome_dialog_reduced.png"));
             });
             std::filesystem::remove_all(folder);
             std::fprintf(stderr, "wrong:%s\n", wrong.c_str());

@@ -183,7 +183,8 @@ TEST(RegExpMatcher, CopiesShareThePatternUntilOneMatches) {
     CKvRegExp b(a);
     CKvRegExp c;
     c = a;
-    c = c;  // self-assignment changes nothing
+    CKvRegExp& same = c;
+    c = same;  // self-assignment changes nothing
     ASSERT_TRUE(b.Match(second));
     EXPECT_STREQ(b[1], "bbb");
     EXPECT_STREQ(a[1], "b") << "the first wrapper keeps its own positions";

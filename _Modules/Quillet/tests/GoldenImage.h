@@ -17,6 +17,7 @@
 #pragma once
 
 #include <platform/gdi/ImageCodec.h>
+#include <platform/test_paths.h>
 
 #include <gtest/gtest.h>
 
@@ -157,10 +158,10 @@ inline gdi::Image ImageFromPixels(const std::vector<COLORREF>& pixels, uint32_t 
 // Compares the picture with the scene's golden in tests/golden (or writes it
 // as the golden when asked to).
 inline void ExpectGolden(const gdi::Image& actual, const std::string& scene) {
-    const std::string goldenPath = std::string(QLT_GOLDEN_DIR) + "/" + scene + ".png";
+    const std::string goldenPath = std::string(platform::testing::BuildPath("QLT_GOLDEN_DIR")) + "/" + scene + ".png";
     const char* update = std::getenv("QUILLET_GOLDEN_UPDATE");
     if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(QLT_GOLDEN_DIR);
+        std::filesystem::create_directories(platform::testing::BuildPath("QLT_GOLDEN_DIR"));
         EXPECT_TRUE(WriteGoldenPng(goldenPath, actual)) << goldenPath;
         return;
     }

@@ -6,6 +6,8 @@
 #include "model/Diagnostics.h"
 #include "shell/EngineState.h"
 
+#include <platform/test_paths.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,7 +62,9 @@ int RecordModuleWord(const char* word, NewExtObjFn creator) {
 std::vector<std::string> g_registryTraces;
 void RecordRegistryTrace(const char* text) { g_registryTraces.push_back(text); }
 
-std::string TestModulePath(const char* file) { return std::string(QLT_TEST_MODULE_DIR) + "/" + file; }
+std::string TestModulePath(const char* file) {
+    return std::string(platform::testing::BuildPath("QLT_TEST_MODULE_DIR")) + "/" + file;
+}
 
 // Whether the current module makes an object for the description; the
 // object is destroyed again.

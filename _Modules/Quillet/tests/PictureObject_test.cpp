@@ -15,6 +15,8 @@
 #include "tests/QltTestSupport.h"
 #include "tests/RtfStringWrite.h"
 
+#include <platform/test_paths.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -459,7 +461,7 @@ TEST_F(PictureObjectTest, GifAndJpegFilesLoadAsDibs) {
 }
 
 TEST_F(PictureObjectTest, OtherDescriptionsAndNamesGoToTheModuleBefore) {
-    const std::string path = std::string(QLT_TEST_MODULE_DIR) + "/libQltObjModA.so";
+    const std::string path = platform::testing::BuildPath("QLT_TEST_MODULE_DIR", "/libQltObjModA.so");
     HINSTANCE previous = LoadLibraryA(path.c_str());
     ASSERT_NE(previous, nullptr);
     const PICMODULESTATE saved = g_picModule;

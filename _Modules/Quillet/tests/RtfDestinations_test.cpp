@@ -7,6 +7,8 @@
 #include "tests/RtfChunkStream.h"
 #include "tests/RtfTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -364,7 +366,7 @@ TEST_F(RtfDestinationTest, AModuleWordReachesTheTableThroughTheRegistry) {
     EXPECT_EQ(Paragraphs(), "azzb");
     EXPECT_EQ(ParseErrors(), 1u);
 
-    const std::string path = std::string(QLT_TEST_MODULE_DIR) + "/libQltObjModA.so";
+    const std::string path = platform::testing::BuildPath("QLT_TEST_MODULE_DIR", "/libQltObjModA.so");
     ASSERT_EQ(RegisterModule(0, path.c_str()), 0);
     // The module makes objects for its own descriptions only, so the group
     // makes none and is skipped.

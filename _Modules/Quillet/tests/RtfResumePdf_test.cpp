@@ -8,6 +8,8 @@
 #include "tests/PrinterDocFixture.h"
 #include "tests/RtfStringRead.h"
 
+#include <platform/test_paths.h>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -69,9 +71,8 @@ protected:
 };
 
 TEST_F(RtfResumePdfTest, TheResumePrintsOnTwoLetterPagesInReadingOrderWithItsFontsEmbedded) {
-    const std::string source = QLT_RESUME_RTF;
+    const std::string source = platform::testing::BuildPath("QLT_RESUME_RTF");
     std::string rtf;
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no resume at " << source;
     ASSERT_TRUE(ReadFileBytes(source, &rtf)) << source;
 
     ASSERT_EQ(ReadRtfString(control_, screen_, doc_, rtf, TEXTPOS{0, 0, nullptr}), 1);

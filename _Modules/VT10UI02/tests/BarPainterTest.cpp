@@ -4,6 +4,7 @@
 #include <BarPainter2010.h>
 #include <ImageEx.h>
 #include <gtest/gtest.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 
 #include <cstdlib>
@@ -201,7 +202,8 @@ TEST(VT10UI02BarPainter, PaintedBarPicture) {
         painter.DrawTitle(surface.dc(), "Contact Information", titleBar);
         surface.dc()->SetViewportOrg(0, 0);
     }
-    EXPECT_TRUE(platform::testing::SaveDcPng(surface.dc()->GetSafeHdc(), VT10UI02_PICTURES "/VT10UI02_bars.png"));
+    EXPECT_TRUE(platform::testing::SaveDcPng(surface.dc()->GetSafeHdc(),
+                                             platform::testing::BuildPath("VT10UI02_PICTURES", "/VT10UI02_bars.png")));
 }
 
 }  // namespace

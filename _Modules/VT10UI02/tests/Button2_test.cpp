@@ -118,7 +118,8 @@ TEST_F(Button2Test, ButtonsCreatedAtRunTimeGetTheirDefaults) {
 TEST_F(Button2Test, StandardImagesReplaceTheFace) {
     CButton2* button = Button(IDCANCEL);
     CImageList* face = button->GetImageList(1);
-    EXPECT_FALSE(button->SetStandardImage(static_cast<CButton2::STD_IMAGE>(2)));
+    for (int unknown : {2, -1, 1000})
+        EXPECT_FALSE(button->SetStandardImage(static_cast<CButton2::STD_IMAGE>(unknown))) << unknown;
     EXPECT_EQ(button->GetImageList(1), face);
     EXPECT_EQ(button->GetFlags(), 0u);
 

@@ -3,6 +3,7 @@
 // painting, and the real timer.
 #include <ClickHere2.h>
 #include <gtest/gtest.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 
 #include <memory>
@@ -243,7 +244,8 @@ TEST_F(VT10UI02ClickHere, PaintsTheArrowAndNavyTextAtTheHintsPlace) {
     ASSERT_TRUE(panel.SubclassWindow(m_parent.Handle()));
     panel.CCanvasHook::HookWindow(&panel);
     m_hint.Invalidate(TRUE);
-    const bool saved = platform::testing::SaveWindowPng(m_parent.Handle(), VT10UI02_PICTURES "/VT10UI02_click_here.png");
+    const bool saved = platform::testing::SaveWindowPng(
+        m_parent.Handle(), platform::testing::BuildPath("VT10UI02_PICTURES", "/VT10UI02_click_here.png"));
     EXPECT_TRUE(saved);
     panel.UnsubclassWindow();
 }

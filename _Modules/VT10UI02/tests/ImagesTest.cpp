@@ -5,6 +5,7 @@
 #include <VT10UI02.h>
 #include <gtest/gtest.h>
 #include <platform/gdi/ImageCodec.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 #include <uisupport/SharedImageListMgr.h>
 #include <uisupport/TransparentDIBSection.h>
@@ -260,7 +261,7 @@ TEST(VT10UI02Images, ContactSheet) {
                 magenta += dc.GetPixel(places[i].x + px, places[i].y + py) == kMagenta;
         EXPECT_EQ(magenta, 0) << kPictures[i].key;
     }
-    EXPECT_TRUE(platform::testing::SaveDcPng(dc.GetSafeHdc(), VT10UI02_CONTACT_SHEET));
+    EXPECT_TRUE(platform::testing::SaveDcPng(dc.GetSafeHdc(), platform::testing::BuildPath("VT10UI02_CONTACT_SHEET")));
     dc.SelectObject(previous);
 }
 

@@ -5,6 +5,8 @@
 // picture of a two-page sheet.
 #include "DialogTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <PropertyPage2.h>
 #include <PropertySheet2.h>
 #include <VT10UI02.h>
@@ -389,7 +391,8 @@ TEST_F(PropertySheet2Test, PictureOfATwoPageSheet) {
     EXPECT_TRUE(sheet.GetPage(1)->IsWindowEnabled());
     platform::testing::ClientPicture picture(sheet.m_hWnd);
     EXPECT_EQ(picture.Count(platform::testing::ClientPicture::kUnpainted), 0);
-    EXPECT_TRUE(platform::testing::SaveWindowPng(sheet.m_hWnd, VT10UI02_PICTURES "/sheet_two_pages.png"));
+    EXPECT_TRUE(platform::testing::SaveWindowPng(
+        sheet.m_hWnd, platform::testing::BuildPath("VT10UI02_PICTURES", "/sheet_two_pages.png")));
     sheet.DestroyWindow();
 }
 

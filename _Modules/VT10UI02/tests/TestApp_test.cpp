@@ -5,6 +5,8 @@
 // application and ends the process with exit code 0.
 #include "DialogTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <ButtonStrip.h>
 #include <KvTestApp.h>
 #include <TestMainDlg.h>
@@ -129,7 +131,8 @@ TEST_F(TestMainDlgTest, OpensWithTheSheetChosenAndOnlyCloseInTheStrip) {
     EXPECT_EQ(dlgtest::ChildRect(&dialog, ID_HELP).left, BUTTON_STRIP::kMargin);
     EXPECT_EQ(Item(COwnerDrawDlg::IDC_VIDEO), nullptr);
 
-    EXPECT_TRUE(platform::testing::SaveWindowPng(dialog.m_hWnd, VT10UI02_PICTURES "/test_main_dialog.png"));
+    EXPECT_TRUE(platform::testing::SaveWindowPng(
+        dialog.m_hWnd, platform::testing::BuildPath("VT10UI02_PICTURES", "/test_main_dialog.png")));
 }
 
 TEST_F(TestMainDlgTest, ButtonsStayCentredWhenTheDialogIsResized) {
@@ -185,7 +188,8 @@ TEST_F(TestMainDlgTest, GoOpensThePropertySheetWithTheOptionsChecked) {
             HWND tabStrip = ::GetDlgItem(sheet->m_hWnd, CPropertySheet2::kTabCtrlID);
             tabs = tabStrip != nullptr && !layout.rcTabs.IsRectEmpty();
             if (c.options == 5) {
-                EXPECT_TRUE(platform::testing::SaveWindowPng(sheet->m_hWnd, VT10UI02_PICTURES "/test_property_sheet.png"));
+                EXPECT_TRUE(platform::testing::SaveWindowPng(
+                    sheet->m_hWnd, platform::testing::BuildPath("VT10UI02_PICTURES", "/test_property_sheet.png")));
             }
         });
         ASSERT_TRUE(opened);
@@ -250,7 +254,8 @@ TEST_F(TestMainDlgTest, GoWithWizardOpensTheTwoPageWizard) {
                     dynamic_cast<CTestWizardPage*>(wizard->GetPage(1)) != nullptr;
         client = dlgtest::ClientSize(wizard);
         page = dlgtest::ClientSize(wizard->GetPage(0));
-        EXPECT_TRUE(platform::testing::SaveWindowPng(wizard->m_hWnd, VT10UI02_PICTURES "/test_wizard.png"));
+        EXPECT_TRUE(platform::testing::SaveWindowPng(
+            wizard->m_hWnd, platform::testing::BuildPath("VT10UI02_PICTURES", "/test_wizard.png")));
     }));
     EXPECT_EQ(pages, 2);
     EXPECT_TRUE(testPages);

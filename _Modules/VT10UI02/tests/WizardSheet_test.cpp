@@ -6,6 +6,8 @@
 // application's two-page wizard.
 #include "DialogTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <VT10UI02.h>
 #include <Vt10UI01.h>
 #include <WizardPage.h>
@@ -426,7 +428,8 @@ TEST_F(WizardTest, PictureOfTheTestApplicationsWizard) {
     platform::testing::ClientPicture page(m_wizard->GetPage(0)->m_hWnd);
     EXPECT_EQ(page.Width(), 630);
     EXPECT_EQ(page.Height(), 332);
-    ASSERT_TRUE(platform::testing::SaveWindowPng(m_wizard->m_hWnd, VT10UI02_PICTURES "/wizard_two_pages.png"));
+    ASSERT_TRUE(platform::testing::SaveWindowPng(
+        m_wizard->m_hWnd, platform::testing::BuildPath("VT10UI02_PICTURES", "/wizard_two_pages.png")));
 }
 
 }  // namespace

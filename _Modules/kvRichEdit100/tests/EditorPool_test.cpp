@@ -9,6 +9,7 @@
 #include "resource.h"
 
 #include <platform/registry_testing.h>
+#include <platform/test_paths.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -204,7 +205,7 @@ TEST_F(PoolTest, ALoanWhoseControlCannotBeMadeIsRefusedAndLeavesNothingBehind) {
     }
     EXPECT_TRUE(refused);
 
-    ::setenv("CVDESK_MACHINE_REGISTRY_DIR", CVDESK_BUILD_REGISTRY, 1);
+    ::setenv("CVDESK_MACHINE_REGISTRY_DIR", platform::testing::BuildPath("CVDESK_BUILD_REGISTRY"), 1);
     PlatformRegistryReset();
     EXPECT_EQ(CRTFEngine::RTFToASCII("{\\rtf1\\ansi found again\\par}"), "found again\r\n");
 }

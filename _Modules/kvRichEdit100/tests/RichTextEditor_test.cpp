@@ -12,6 +12,8 @@
 #include "RichTextEditorTestSupport.h"
 #include "Ruler.h"
 
+#include <platform/test_paths.h>
+
 #include <string>
 
 namespace {
@@ -531,7 +533,8 @@ TEST_F(RichTextEditorTest, PictureOfAMultiLineAndASingleLineEditor) {
     CRect editor;
     single.GetWindowRect(&editor);
     EXPECT_EQ(control.top, editor.top);
-    EXPECT_TRUE(platform::testing::SaveWindowPng(parent_.m_hWnd, KVRICHEDIT100_PICTURES "/rich_text_editors.png"));
+    EXPECT_TRUE(platform::testing::SaveWindowPng(
+        parent_.m_hWnd, platform::testing::BuildPath("KVRICHEDIT100_PICTURES", "/rich_text_editors.png")));
 }
 
 // ---- lifetime

@@ -5,6 +5,8 @@
 
 #include "RTFEngine.h"
 
+#include <platform/test_paths.h>
+
 #include <filesystem>
 
 using namespace field_test;
@@ -12,7 +14,7 @@ namespace t = platform::testing;
 
 namespace {
 
-const std::string kPictures = KVRICHEDIT100_PICTURES;
+const std::string kPictures = platform::testing::BuildPath("KVRICHEDIT100_PICTURES");
 
 }  // namespace
 

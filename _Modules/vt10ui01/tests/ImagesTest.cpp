@@ -4,6 +4,7 @@
 #include <Vt10UI01.h>
 #include <gtest/gtest.h>
 #include <platform/gdi/ImageCodec.h>
+#include <platform/test_paths.h>
 #include <uisupport/SharedImageListMgr.h>
 #include <uisupport/TransparentDIBSection.h>
 
@@ -429,7 +430,7 @@ TEST(Vt10UI01Images, ContactSheet) {
             }
     std::vector<uint8_t> png;
     ASSERT_EQ(platform::gdi::EncodePng(sheet, png), ImageError::None);
-    std::ofstream out(VT10UI01_CONTACT_SHEET, std::ios::binary | std::ios::trunc);
+    std::ofstream out(platform::testing::BuildPath("VT10UI01_CONTACT_SHEET"), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     EXPECT_TRUE(out.good());
 }

@@ -7,6 +7,7 @@
 #include <ole2.h>
 #include <platform/kernel/modules.h>
 #include <platform/registry_testing.h>
+#include <platform/test_paths.h>
 #include <platform/text.h>
 
 #include <atomic>
@@ -47,7 +48,8 @@ private:
 // Runs regsvr32 with the given arguments against the current registry
 // folder; its exit code.
 int Regsvr32(const std::string& arguments) {
-    const std::string command = std::string("'") + COM_TEST_REGSVR32 + "' " + arguments + " >/dev/null 2>&1";
+    const std::string command =
+        std::string("'") + platform::testing::BuildPath("COM_TEST_REGSVR32") + "' " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     // The store is re-read after the other process wrote it.
     PlatformRegistryReset();
@@ -178,29 +180,29 @@ TEST(ComClassObjects, SingleUseAndSuspendedRegistrations) {
 
 TEST(Regsvr32, ExitCodesNameTheFailingStep) {
     TemporaryRegistry registry("exit");
-    const std::string server = Quoted(COM_TEST_SERVER);
+    const std::string server = Quoted(platform::testing::BuildPath("COM_TEST_SERVER"));
     struct Case {
         std::string arguments;
         int exitCode;
     } cases[] = {
         {"", 1},
         {"/x " + server, 1},
-        {"/n " + server, 1},                 // /n needs /i
-        {server + " " + server, 1},          // one library only
+        {"/n " + server, 1},         // /n needs /i
+        {server + " " + server, 1},  // one library only
         {"/s /nonexistent/libNoSuchServer.so", 3},
-        {"/s " + Quoted(COM_TEST_NOT_A_SERVER), 4},
+        {"/s " + Quoted(platform::testing::BuildPath("COM_TEST_NOT_A_SERVER")), 4},
         {"/s /n /i:fail " + server, 5},
         {"/s /n /i " + server, 0},
         {"/s " + server, 0},
         {"/s /u " + server, 0},
-        {"/s /u " + server, 0},              // unregistering twice is fine
+        {"/s /u " + server, 0},  // unregistering twice is fine
     };
     for (const Case& c : cases) EXPECT_EQ(Regsvr32(c.arguments), c.exitCode) << c.arguments;
 }
 
 TEST(Regsvr32, BuildRegistersTheServerIntoTheTestTree) {
     // The build ran regsvr32 over the server into its own registry folder.
-    TemporaryRegistry::Use(COM_TEST_BUILD_REGISTRY);
+    TemporaryRegistry::Use(platform::testing::BuildPath("COM_TEST_BUILD_REGISTRY"));
     ComThread com;
     CLSID clsid;
     EXPECT_EQ(CLSIDFromProgID(platform::AnsiToUtf16(kTestCalculatorProgId).c_str(), &clsid), S_OK);
@@ -213,7 +215,7 @@ TEST(Regsvr32, BuildRegistersTheServerIntoTheTestTree) {
 class TestServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Regsvr32("/s " + Quoted(COM_TEST_SERVER)), 0);
+        ASSERT_EQ(Regsvr32("/s " + Quoted(platform::testing::BuildPath("COM_TEST_SERVER"))), 0);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
     }
     void TearDown() override {
@@ -274,8 +276,10 @@ VARIANT Text(const char16_t* text) {
 
 HMODULE LoadedServer() {
     HMODULE module = nullptr;
-    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, COM_TEST_SERVER, &module) ? module
-                                                                                                       : nullptr;
+    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              platform::testing::BuildPath("COM_TEST_SERVER"), &module)
+               ? module
+               : nullptr;
 }
 
 TEST_F(TestServer, ProgIdsLeadToTheClassAndBack) {
@@ -404,7 +408,7 @@ TEST_F(TestServer, RegisteredFactoryWinsAndUnregisteredClassIsGone) {
     object->Release();
     EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
 
-    ASSERT_EQ(Regsvr32("/s /u " + Quoted(COM_TEST_SERVER)), 0);
+    ASSERT_EQ(Regsvr32("/s /u " + Quoted(platform::testing::BuildPath("COM_TEST_SERVER"))), 0);
     EXPECT_EQ(CoCreateInstance(CLSID_TestCalculator, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                reinterpret_cast<void**>(&object)),
               REGDB_E_CLASSNOTREG);

@@ -3,6 +3,7 @@
 // information.  Every handle is a number in one table of live objects.
 #include <msiquery.h>
 
+#include "InstallerText.h"
 #include "SettingsFile.h"
 
 #include <platform/text.h>
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace platform::installer {
-
-UINT CopyInstallerText(const std::string& text, LPSTR buffer, DWORD* size);
 
 namespace {
 

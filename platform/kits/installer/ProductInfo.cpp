@@ -5,6 +5,8 @@
 
 #include <msi.h>
 
+#include "InstallerText.h"
+
 #include <platform/text.h>
 
 #include <cstring>
@@ -13,25 +15,6 @@
 #include <string>
 
 namespace platform::installer {
-
-UINT CopyInstallerText(const std::string& text, LPSTR buffer, DWORD* size) {
-    if (!size) return ERROR_INVALID_PARAMETER;
-    const DWORD length = static_cast<DWORD>(text.size());
-    if (!buffer) {
-        *size = length;
-        return ERROR_SUCCESS;
-    }
-    const DWORD capacity = *size;
-    *size = length;
-    if (capacity == 0) return ERROR_MORE_DATA;
-    if (length >= capacity) {
-        std::memcpy(buffer, text.data(), capacity - 1);
-        buffer[capacity - 1] = '\0';
-        return ERROR_MORE_DATA;
-    }
-    std::memcpy(buffer, text.data(), length + 1);
-    return ERROR_SUCCESS;
-}
 
 namespace {
 

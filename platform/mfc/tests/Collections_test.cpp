@@ -272,7 +272,8 @@ TEST(CMapTest, StringKeysHashByTheirCharacters) {
     EXPECT_EQ(HashKey<LPCSTR>("abc"), HashKey<const CString&>(CString("abc")));
 }
 
-namespace {
+// Outside the anonymous namespace: DECLARE_SERIAL declares the class's
+// extraction operator, which an internal class would leave unused.
 class CCollectionsTestItem : public CObject {
     DECLARE_SERIAL(CCollectionsTestItem)
 public:
@@ -287,7 +288,6 @@ public:
     }
     int m_n = 0;
 };
-}  // namespace
 IMPLEMENT_SERIAL(CCollectionsTestItem, CObject, 1)
 
 TEST(TypedPtrCollections, HandOutTheirOwnPointerType) {

@@ -8,6 +8,7 @@
 #include <platform/com/ComObject.h>
 #include <platform/registry_testing.h>
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 #include <platform/text.h>
 

@@ -4,6 +4,7 @@
 #include <afxocc.h>
 #include <afxdlgs.h>
 #include <platform/registry_testing.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("cvdesk-testctrl-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         ::setenv("CVDESK_REGISTRY_DIR", dir_.c_str(), 1);
-        ::setenv("CVDESK_MACHINE_REGISTRY_DIR", CVDESK_BUILD_REGISTRY, 1);
+        ::setenv("CVDESK_MACHINE_REGISTRY_DIR", platform::testing::BuildPath("CVDESK_BUILD_REGISTRY"), 1);
         PlatformRegistryReset();
         ASSERT_TRUE(AfxOleInit());
         AfxEnableControlContainer();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/net_testing.h>
+#include <platform/test_paths.h>
 
 #include <chrono>
 #include <cstring>
@@ -18,7 +19,10 @@ using platform::testing::LoopbackServer;
 
 class InternetTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_server = new LoopbackServer(NET_TEST_PYTHON, NET_TEST_SERVER); }
+    static void SetUpTestSuite() {
+        s_server = new LoopbackServer(platform::testing::BuildPath("NET_TEST_PYTHON"),
+                                      platform::testing::BuildPath("NET_TEST_SERVER"));
+    }
     static void TearDownTestSuite() {
         delete s_server;
         s_server = nullptr;
@@ -373,7 +377,8 @@ TEST(InternetErrorText, ComesFromTheInternetModule) {
 }
 
 TEST(InternetHttps, VerifiesChainValidityAndHostName) {
-    platform::testing::SelfSignedServer server(NET_TEST_PYTHON, NET_TEST_SERVER);
+    platform::testing::SelfSignedServer server(platform::testing::BuildPath("NET_TEST_PYTHON"),
+                                               platform::testing::BuildPath("NET_TEST_SERVER"));
     ASSERT_NE(server.Port(), 0);
     const std::string cert = server.CertificateFile();
 

@@ -9,13 +9,15 @@
 
 #include "RegistryFixture.h"
 
+#include <platform/test_paths.h>
+
 extern char** environ;
 
 namespace {
 
 pid_t StartHelper(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    std::string program = REGISTRY_TEST_HELPER;
+    std::string program = platform::testing::BuildPath("REGISTRY_TEST_HELPER");
     argv.push_back(program.data());
     std::vector<std::string> copies(args);
     for (std::string& a : copies) argv.push_back(a.data());
@@ -35,7 +37,7 @@ int RunHelper(const std::vector<std::string>& args) { return WaitHelper(StartHel
 
 // Runs the helper and returns what it printed, without the line end.
 std::string HelperOutput(const std::string& args) {
-    std::string command = std::string(REGISTRY_TEST_HELPER) + " " + args;
+    std::string command = std::string(platform::testing::BuildPath("REGISTRY_TEST_HELPER")) + " " + args;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return "popen failed";
     std::string out;

@@ -3,6 +3,8 @@
 #include "ResourceFixtures.h"
 #include "VersionBlockBuilder.h"
 
+#include <platform/test_paths.h>
+
 #include <winver.h>
 
 #include <gtest/gtest.h>
@@ -215,7 +217,7 @@ TEST_F(ProgramVersion, AShortBufferReceivesATruncatedBlock) {
 }
 
 TEST(GetFileVersionInfo, LoadsAModuleForTheCallAndUnloadsItAfter) {
-    const std::string path = RESOURCES_PROBE_PATH;
+    const std::string path = platform::testing::BuildPath("RESOURCES_PROBE_PATH");
     ASSERT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the probe module must not be loaded yet";
     for (const std::string& name : {path, std::string("ResProbe.dll"), std::string("libResProbe.so")}) {
         DWORD size = GetFileVersionInfoSizeA(name.c_str(), nullptr);

@@ -6,6 +6,7 @@
 #include <oleauto.h>
 #include <richole.h>
 #include <tom.h>
+#include <platform/test_paths.h>
 #include <platform/user/WindowObject.h>
 
 #include <atomic>
@@ -386,7 +387,8 @@ TEST_F(RichEditObjects, AMisspellingMarkIsARedWaveUnderTheWord) {
     // The other words carry no mark.
     EXPECT_EQ(pic.Count(red, RECT{0, 0, from.x - 2, 50}), 0);
     EXPECT_EQ(pic.Count(red, RECT{to.x + 2, 0, 260, 50}), 0);
-    EXPECT_TRUE(platform::testing::SaveWindowPng(e, RICHEDIT_PICTURES "/misspelling_mark.png"));
+    EXPECT_TRUE(platform::testing::SaveWindowPng(
+        e, platform::testing::BuildPath("RICHEDIT_PICTURES", "/misspelling_mark.png")));
 }
 
 }  // namespace

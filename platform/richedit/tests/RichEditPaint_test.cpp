@@ -2,6 +2,8 @@
 // the background, the highlighted selection, and the underline kinds.
 #include "RichEditTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <cstring>
 
 namespace richedit_test {
@@ -49,7 +51,7 @@ TEST_F(RichEditPaint, RunsShowInTheirColoursOnTheBackground) {
     EXPECT_EQ(pic.Count(blue, Box(e, 0, 5)), 0);
     EXPECT_GT(pic.Count(green, Box(e, 11, 15)), 100);  // behind the run
     EXPECT_EQ(pic.Count(green, Box(e, 16, 20)), 0);
-    EXPECT_TRUE(platform::testing::SaveWindowPng(e, RICHEDIT_PICTURES "/runs.png"));
+    EXPECT_TRUE(platform::testing::SaveWindowPng(e, platform::testing::BuildPath("RICHEDIT_PICTURES", "/runs.png")));
     // Bold ink is heavier than the same letters plain.
     const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
     const int boldInk = pic.Count(ink, Box(e, 16, 20));

@@ -115,11 +115,11 @@ TEST_F(Keyboard, KeyStateFollowsTheMessagesReadAsyncStateTheHardware) {
 
     // SetKeyboardState changes the thread's table only.
     ASSERT_TRUE(GetKeyboardState(table));
-    table['Z'] = 0x80;
+    table[static_cast<BYTE>('Z')] = 0x80;
     ASSERT_TRUE(SetKeyboardState(table));
     EXPECT_TRUE(GetKeyState('Z') & 0x8000);
     EXPECT_FALSE(GetAsyncKeyState('Z') & 0x8000);
-    table['Z'] = 0;
+    table[static_cast<BYTE>('Z')] = 0;
     SetKeyboardState(table);
 }
 

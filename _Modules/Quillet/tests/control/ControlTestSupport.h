@@ -12,6 +12,7 @@
 #include <afxocc.h>
 #include <ocidl.h>
 #include <platform/registry_testing.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 #include <platform/text.h>
 
@@ -278,7 +279,7 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         ::setenv("CVDESK_REGISTRY_DIR", dir_.c_str(), 1);
-        ::setenv("CVDESK_MACHINE_REGISTRY_DIR", CVDESK_BUILD_REGISTRY, 1);
+        ::setenv("CVDESK_MACHINE_REGISTRY_DIR", platform::testing::BuildPath("CVDESK_BUILD_REGISTRY"), 1);
         PlatformRegistryReset();
         ASSERT_TRUE(AfxOleInit());
         AfxEnableControlContainer();

@@ -4,6 +4,8 @@
 // points it exports.
 #include "tests/control/ControlTestSupport.h"
 
+#include <platform/test_paths.h>
+
 #include <winver.h>
 
 #include <dlfcn.h>
@@ -35,8 +37,8 @@ constexpr char kPageKey[] = "CLSID\\{36AB2344-0A3A-11CF-BCEB-02608C0F6057}";
 constexpr char kLibKey[] = "TypeLib\\{36AB2340-0A3A-11CF-BCEB-02608C0F6057}";
 
 HMODULE Module() {
-    HMODULE module = ::LoadLibraryA(QUILLET_LIBRARY);
-    EXPECT_NE(module, nullptr) << QUILLET_LIBRARY;
+    HMODULE module = ::LoadLibraryA(platform::testing::BuildPath("QUILLET_LIBRARY"));
+    EXPECT_NE(module, nullptr) << platform::testing::BuildPath("QUILLET_LIBRARY");
     return module;
 }
 
@@ -169,10 +171,10 @@ TEST_F(ModuleTest, TheModuleExportsItsCEntryPoints) {
 
 TEST_F(ModuleTest, TheVersionBlockMarksTheModuleSelfRegistering) {
     DWORD handle = 0;
-    const DWORD size = ::GetFileVersionInfoSizeA(QUILLET_LIBRARY, &handle);
+    const DWORD size = ::GetFileVersionInfoSizeA(platform::testing::BuildPath("QUILLET_LIBRARY"), &handle);
     ASSERT_GT(size, 0u);
     std::vector<BYTE> block(size);
-    ASSERT_TRUE(::GetFileVersionInfoA(QUILLET_LIBRARY, 0, size, block.data()));
+    ASSERT_TRUE(::GetFileVersionInfoA(platform::testing::BuildPath("QUILLET_LIBRARY"), 0, size, block.data()));
     void* value = nullptr;
     UINT length = 0;
     EXPECT_TRUE(::VerQueryValueA(block.data(), "\\StringFileInfo\\040904b0\\OLESelfRegister", &value, &length));

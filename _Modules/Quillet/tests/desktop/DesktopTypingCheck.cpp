@@ -13,6 +13,7 @@
 #include <afxocc.h>
 #include <platform/gdi/ImageCodec.h>
 #include <platform/registry_testing.h>
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 #include <platform/text.h>
 #include <platform/user/DisplayBackend.h>
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("quillet-typing-" + std::to_string(::getpid()));
     std::filesystem::create_directories(userRegistry);
     ::setenv("CVDESK_REGISTRY_DIR", userRegistry.c_str(), 1);
-    ::setenv("CVDESK_MACHINE_REGISTRY_DIR", CVDESK_BUILD_REGISTRY, 1);
+    ::setenv("CVDESK_MACHINE_REGISTRY_DIR", platform::testing::BuildPath("CVDESK_BUILD_REGISTRY"), 1);
     PlatformRegistryReset();
     struct Cleanup {
         std::filesystem::path dir;

@@ -21,6 +21,10 @@ public:
 
     BOOL operator==(SIZE size) const noexcept { return cx == size.cx && cy == size.cy; }
     BOOL operator!=(SIZE size) const noexcept { return !(*this == size); }
+    // Between two CSize objects: without these, C++20 finds the operator
+    // above and its reversed form equally good and calls the use ambiguous.
+    BOOL operator==(const CSize& size) const noexcept { return *this == static_cast<SIZE>(size); }
+    BOOL operator!=(const CSize& size) const noexcept { return !(*this == size); }
     void operator+=(SIZE size) noexcept { cx += size.cx; cy += size.cy; }
     void operator-=(SIZE size) noexcept { cx -= size.cx; cy -= size.cy; }
     void SetSize(int CX, int CY) noexcept { cx = CX; cy = CY; }
@@ -56,6 +60,9 @@ public:
 
     BOOL operator==(POINT point) const noexcept { return x == point.x && y == point.y; }
     BOOL operator!=(POINT point) const noexcept { return !(*this == point); }
+    // Between two CPoint objects, so that C++20 finds one best operator.
+    BOOL operator==(const CPoint& point) const noexcept { return *this == static_cast<POINT>(point); }
+    BOOL operator!=(const CPoint& point) const noexcept { return !(*this == point); }
     void operator+=(SIZE size) noexcept { Offset(size); }
     void operator-=(SIZE size) noexcept { Offset(-size.cx, -size.cy); }
     void operator+=(POINT point) noexcept { Offset(point); }
@@ -155,6 +162,9 @@ public:
     void operator=(const RECT& srcRect) noexcept { ::CopyRect(this, &srcRect); }
     BOOL operator==(const RECT& rect) const noexcept { return ::EqualRect(this, &rect); }
     BOOL operator!=(const RECT& rect) const noexcept { return !::EqualRect(this, &rect); }
+    // Between two CRect objects, so that C++20 finds one best operator.
+    BOOL operator==(const CRect& rect) const noexcept { return ::EqualRect(this, &rect); }
+    BOOL operator!=(const CRect& rect) const noexcept { return !::EqualRect(this, &rect); }
     void operator+=(POINT point) noexcept { ::OffsetRect(this, point.x, point.y); }
     void operator+=(SIZE size) noexcept { ::OffsetRect(this, size.cx, size.cy); }
     void operator+=(LPCRECT lpRect) noexcept { InflateRect(lpRect); }

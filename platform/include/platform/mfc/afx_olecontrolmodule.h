@@ -60,6 +60,18 @@ protected:                                                                      
                             LPCSTR lpszProgID)                                                            \
             : COleObjectFactoryEx(clsid, pRuntimeClass, bMultiInstance, lpszProgID) {}                    \
         BOOL UpdateRegistry(BOOL bRegister) override;
+// GetClassID overrides COleControl's in a control and stands alone in a
+// property page, so the macro cannot mark it override; clang asks for the
+// mark in a class that marks its other overrides.
+#if defined(__clang__)
+#define AFX_OLEFACTORY_GETCLASSID                                                   \
+    _Pragma("clang diagnostic push")                                                \
+    _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")        \
+    virtual HRESULT GetClassID(LPCLSID pclsid);                                     \
+    _Pragma("clang diagnostic pop")
+#else
+#define AFX_OLEFACTORY_GETCLASSID virtual HRESULT GetClassID(LPCLSID pclsid);
+#endif
 #define END_OLEFACTORY(class_name)          \
     };                                      \
     friend class class_name##Factory;       \
@@ -67,7 +79,7 @@ protected:                                                                      
                                             \
 public:                                     \
     static const GUID guid;                 \
-    virtual HRESULT GetClassID(LPCLSID pclsid);
+    AFX_OLEFACTORY_GETCLASSID
 #define DECLARE_OLECREATE_EX(class_name) \
     BEGIN_OLEFACTORY(class_name)         \
     END_OLEFACTORY(class_name)

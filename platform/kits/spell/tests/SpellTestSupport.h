@@ -3,6 +3,7 @@
 #include <platform/kits/spell.h>
 
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,9 @@ protected:
         TestFolder::TearDown();
     }
 
-    static std::string Lex(const std::string& name) { return std::string(CVDESK_TEST_DATA_DIR) + "/lex/" + name; }
+    static std::string Lex(const std::string& name) {
+        return std::string(platform::testing::BuildPath("CVDESK_TEST_DATA_DIR")) + "/lex/" + name;
+    }
     // Opens lexicons of the data folder; each must open.
     void Open(std::initializer_list<const char*> names) {
         for (const char* n : names) ASSERT_GE(SSCE_OpenLex(sid_, Lex(n).c_str(), 0), 0) << n;

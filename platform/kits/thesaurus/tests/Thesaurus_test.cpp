@@ -1,6 +1,7 @@
 #include <platform/kits/thesaurus.h>
 
 #include <platform/test_folder.h>
+#include <platform/test_paths.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 
 namespace {
 
-std::string Thes(const std::string& name) { return std::string(CVDESK_TEST_DATA_DIR) + "/thes/" + name; }
+std::string Thes(const std::string& name) {
+    return std::string(platform::testing::BuildPath("CVDESK_TEST_DATA_DIR")) + "/thes/" + name;
+}
 
 // A session with the three thesaurus files of a language open, as the
 // thesaurus of the program opens them.

@@ -3,12 +3,16 @@
 // add to the dialog's style.
 #include "ScriptFixture.h"
 
+#include <platform/test_paths.h>
+
 namespace cvrc::testing {
 namespace {
 
 class DialogTest : public ScriptFixture {
 protected:
-    std::vector<std::string> platformIncludes() const { return {CVRC_PLATFORM_INCLUDE}; }
+    std::vector<std::string> platformIncludes() const {
+        return {platform::testing::BuildPath("CVRC_PLATFORM_INCLUDE")};
+    }
 };
 
 TEST_F(DialogTest, DialogTemplateMatchesTheDocumentedLayout) {

@@ -1,6 +1,8 @@
 // Menu templates (normal and extended) and accelerator tables, byte for byte.
 #include "ScriptFixture.h"
 
+#include <platform/test_paths.h>
+
 namespace cvrc::testing {
 namespace {
 
@@ -46,7 +48,7 @@ BEGIN
     END
 END
 )",
-                              {CVRC_PLATFORM_INCLUDE});
+                              {platform::testing::BuildPath("CVRC_PLATFORM_INCLUDE")});
     Bytes e;
     w16(e, 1), w16(e, 4), w32(e, 0);                  // wVersion, wOffset, dwHelpId
     w32(e, 0), w32(e, 0), w32(e, 200), w16(e, 0x81);  // popup, last at its level
@@ -79,7 +81,7 @@ BEGIN
     65, 15, ASCII
 END
 )",
-                              {CVRC_PLATFORM_INCLUDE});
+                              {platform::testing::BuildPath("CVRC_PLATFORM_INCLUDE")});
     Bytes e;
     auto entry = [&](std::uint16_t flags, std::uint16_t key, std::uint16_t id) {
         w16(e, flags), w16(e, key), w16(e, id), w16(e, 0);

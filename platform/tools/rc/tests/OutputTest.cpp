@@ -8,6 +8,8 @@
 
 #include "ScriptFixture.h"
 
+#include <platform/test_paths.h>
+
 namespace cvrc::testing {
 namespace {
 
@@ -54,7 +56,7 @@ TEST_F(OutputTest, CommandLineWritesSourceAndDepfileOrFails) {
     writeFile("ids.h", "#define IDR_DATA 7\n");
     writeFile("good.rc", "#include \"ids.h\"\nIDR_DATA RCDATA \"res\\\\data.bin\"\nFLAG RCDATA BEGIN VALUE END\n");
     writeFile("bad.rc", "\n\nBOGUS\n");
-    const std::string tool = CVRC_TOOL;
+    const std::string tool = platform::testing::BuildPath("CVRC_TOOL");
     std::string cmd =
         "cd / && " + tool + " -D VALUE=3 --depfile " + path("out.d") + " -o " + path("out.cpp") + " " + path("good.rc");
     ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -2,6 +2,8 @@
 // lines skipped, macros of every kind, and the predefined names.
 #include "ScriptFixture.h"
 
+#include <platform/test_paths.h>
+
 namespace cvrc::testing {
 namespace {
 
@@ -163,7 +165,7 @@ LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US
 3 RCDATA LANGUAGE LANG_GERMAN, SUBLANG_DEFAULT BEGIN 1 END
 4 RCDATA BEGIN 1 END
 )",
-                              {CVRC_PLATFORM_INCLUDE});
+                              {platform::testing::BuildPath("CVRC_PLATFORM_INCLUDE")});
     auto lang = [&](std::uint16_t name) { return find(r, RT_RCDATA, ResourceId::fromNumber(name))->language; };
     EXPECT_EQ(lang(1), 0x0000);
     EXPECT_EQ(lang(2), 0x0409);
@@ -189,7 +191,7 @@ BEGIN
 END
 2 RT_MANIFEST BEGIN "m" END
 )",
-                              {CVRC_PLATFORM_INCLUDE});
+                              {platform::testing::BuildPath("CVRC_PLATFORM_INCLUDE")});
     EXPECT_EQ(r.resources.size(), 3u);
     EXPECT_NE(find(r, 16, ResourceId::fromNumber(1)), nullptr);
     EXPECT_NE(find(r, 24, ResourceId::fromNumber(2)), nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <platform/test_paths.h>
 
 namespace {
 
@@ -39,7 +40,8 @@ protected:
     Outcome Run(std::initializer_list<std::string> arguments) {
         const fs::path record = m_folder / "record.txt";
         fs::remove(record);
-        std::string command = "RUNDLL32_TEST_OUTPUT=" + ShellQuoted(record.string()) + " " + ShellQuoted(RUNDLL32_TOOL);
+        std::string command = "RUNDLL32_TEST_OUTPUT=" + ShellQuoted(record.string()) + " " +
+                              ShellQuoted(platform::testing::BuildPath("RUNDLL32_TOOL"));
         for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
         command += " 2>&1";
         Outcome outcome;
@@ -95,7 +97,7 @@ TEST_F(Rundll32Test, CallsTheEntryWithTheRestOfTheCommandLine) {
     // quoted on the command line and split at its last comma.
     const fs::path odd = m_folder / "odd dir,1";
     fs::create_directories(odd);
-    fs::copy_file(RUNDLL32_TEST_LIBRARY, odd / "libRundllTestEntry.so");
+    fs::copy_file(platform::testing::BuildPath("RUNDLL32_TEST_LIBRARY"), odd / "libRundllTestEntry.so");
 
     struct Case {
         std::initializer_list<std::string> arguments;
@@ -103,7 +105,7 @@ TEST_F(Rundll32Test, CallsTheEntryWithTheRestOfTheCommandLine) {
     } const cases[] = {
         {{"RundllTestEntry,Record"}, ""},
         {{"RundllTestEntry.dll,Record", "a", "b"}, "a b"},
-        {{RUNDLL32_TEST_LIBRARY ",Record", "two words", "x"}, "\"two words\" x"},
+        {{platform::testing::BuildPath("RUNDLL32_TEST_LIBRARY", ",Record"), "two words", "x"}, "\"two words\" x"},
         {{(odd / "RundllTestEntry").string() + ",Record", "say \"hi\""}, "\"say \\\"hi\\\"\""},
     };
     for (const Case& c : cases) {
