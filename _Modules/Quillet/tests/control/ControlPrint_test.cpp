@@ -5,6 +5,7 @@
 // the "Print to PDF" printer.
 #include "tests/control/ControlTestSupport.h"
 
+#include <platform/test_paths.h>
 #include <dlfcn.h>
 
 #include <fstream>
@@ -96,8 +97,8 @@ TEST_F(ControlPrintTest, ThePrintKeyPrintsTheDocumentWithTheProgressDialog) {
 TEST_F(ControlPrintTest, PrintingSelectedPagesWithTheProgressDialogPrintsThem) {
     CHostDialog& host = Host();
     host.m_ctl1.SetProperty(DISPID_TEXT, VT_BSTR, "Selected pages printed by the host.");
-    void* module = ::dlopen(QUILLET_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(module, nullptr) << QUILLET_LIBRARY;
+    void* module = ::dlopen(platform::testing::BuildPath("QUILLET_LIBRARY"), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr) << platform::testing::BuildPath("QUILLET_LIBRARY");
     using PrintPages = void (*)(IUnknown*, int32_t, int32_t, int32_t, int32_t, const char*, int32_t);
     auto print = reinterpret_cast<PrintPages>(::dlsym(module, "PRINT_QLTEXTPAGES"));
     ASSERT_NE(print, nullptr);

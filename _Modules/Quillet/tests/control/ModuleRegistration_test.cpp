@@ -153,7 +153,7 @@ TEST_F(ModuleTest, TheModuleExportsItsCEntryPoints) {
         "QLT_XYTOCUR", "QLT_SAVECURSOR", "QLT_RESTORECURSOR", "SET_FontColor", "GET_FontColor",
         "QLT_COLOR_CONTROL",
     };
-    void* module = ::dlopen(QUILLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* module = ::dlopen(platform::testing::BuildPath("QUILLET_LIBRARY"), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << ::dlerror();
     for (const char* name : kExports) {
         Dl_info info{};
@@ -162,7 +162,7 @@ TEST_F(ModuleTest, TheModuleExportsItsCEntryPoints) {
         // Found in the module itself, not in a library it links.
         if (address && ::dladdr(address, &info)) {
             EXPECT_EQ(std::filesystem::path(info.dli_fname).filename(),
-                      std::filesystem::path(QUILLET_LIBRARY).filename())
+                      std::filesystem::path(platform::testing::BuildPath("QUILLET_LIBRARY")).filename())
                 << name;
         }
     }
