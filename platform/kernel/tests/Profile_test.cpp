@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -198,6 +200,89 @@ TEST_F(ProfileTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
             EXPECT_EQ(Get("Shared", key.c_str(), "lost"), "x") << key;
         }
     EXPECT_EQ(Get("Keep", "me"), "1");
+}
+
+
+// WIN.INI's [intl] iCountry: the file's value when it has one, else the
+// country of the locale that chooses the paper.
+class IntlCountryTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (saved_[i])
+                setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kNames[i]);
+        }
+        ProfileTest::TearDown();
+    }
+    static void SetOrUnset(const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_PAPER", "LANG"};
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(IntlCountryTest, ComesFromTheLocaleThatChoosesThePaper) {
+    struct Row {
+        const char* lcAll;
+        const char* lcPaper;
+        const char* lang;
+        UINT country;
+    } const rows[] = {
+        {nullptr, nullptr, "en_US.UTF-8", 1},
+        {nullptr, nullptr, "en_CA.UTF-8", 2},
+        {nullptr, nullptr, "fr_CA", 2},
+        {nullptr, nullptr, "de_DE.UTF-8@euro", 49},
+        {nullptr, nullptr, "en_GB.UTF-8", 44},
+        {nullptr, nullptr, "fr_FR", 33},
+        {nullptr, nullptr, "pt_BR.UTF-8", 55},
+        {nullptr, nullptr, "ja_JP.UTF-8", 81},
+        {nullptr, "de_AT.UTF-8", "en_US.UTF-8", 43},   // LC_PAPER before LANG
+        {"fr_CH.UTF-8", "de_DE.UTF-8", "en_US", 41},   // LC_ALL before both
+        {"", "en_IE.UTF-8", "en_US", 353},             // an empty variable does not count
+        {nullptr, nullptr, "C", 1},
+        {nullptr, nullptr, "C.UTF-8", 1},
+        {nullptr, nullptr, "POSIX", 1},
+        {nullptr, nullptr, "de", 1},                   // no territory
+        {nullptr, nullptr, "xx_ZZ", 1},                // unknown territory
+        {nullptr, nullptr, nullptr, 1},
+    };
+    for (const Row& r : rows) {
+        SetOrUnset("LC_ALL", r.lcAll);
+        SetOrUnset("LC_PAPER", r.lcPaper);
+        SetOrUnset("LANG", r.lang);
+        const std::string where = std::string(r.lcAll ? r.lcAll : "-") + "/" + (r.lcPaper ? r.lcPaper : "-") + "/" +
+                                  (r.lang ? r.lang : "-");
+        EXPECT_EQ(GetProfileIntA("intl", "iCountry", 0), r.country) << where;
+        char text[16] = {};
+        GetProfileStringA("INTL", "icountry", "", text, sizeof text);
+        EXPECT_EQ(std::string(text), std::to_string(r.country)) << where;
+    }
+    // Only WIN.INI's own key has the default.
+    SetOrUnset("LANG", "de_DE.UTF-8");
+    EXPECT_EQ(GetProfileIntA("intl", "iMeasure", 7), 7u);
+    EXPECT_EQ(GetPrivateProfileIntA("intl", "iCountry", 7, ini_.c_str()), 7u);
+}
+
+TEST_F(IntlCountryTest, WinIniValueWins) {
+    SetOrUnset("LC_ALL", nullptr);
+    SetOrUnset("LC_PAPER", nullptr);
+    SetOrUnset("LANG", "de_DE.UTF-8");
+    ASSERT_TRUE(WriteProfileStringA("intl", "iCountry", "44"));
+    EXPECT_EQ(GetProfileIntA("intl", "iCountry", 0), 44u);
+    ASSERT_TRUE(WriteProfileStringA("intl", "iCountry", nullptr));  // removed: the locale again
+    EXPECT_EQ(GetProfileIntA("intl", "iCountry", 0), 49u);
 }
 
 }  // namespace
