@@ -344,7 +344,13 @@ BOOL CMirrorFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
     const int nSeparator = std::max(folder.ReverseFind('/'), folder.ReverseFind('\\'));
     folder = nSeparator <= 0 ? CString(nSeparator == 0 ? "/" : ".") : folder.Left(nSeparator);
     char mirror[MAX_PATH] = {};
-    if (GetTempFileNameA(folder, "~sv", 0, mirror) == 0) return FailOpen(pError, GetLastError(), lpszFileName);
+    if (GetTempFileNameA(folder, "~sv", 0, mirror) == 0) {
+        // A folder that takes no new names, though its file may be written:
+        // the file is written in place, as without a mirror.
+        const DWORD dwError = GetLastError();
+        if (dwError == ERROR_ACCESS_DENIED) return CFile::Open(lpszFileName, nOpenFlags, pError);
+        return FailOpen(pError, dwError, lpszFileName);
+    }
     if (!CFile::Open(mirror, nOpenFlags, pError)) {
         DeleteFileA(mirror);
         if (pError != NULL) pError->m_strFileName = lpszFileName;

@@ -3,16 +3,15 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <platform/test_folder.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -205,32 +204,12 @@ TEST_F(ProfileTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
 
 // WIN.INI's [intl] iCountry: the file's value when it has one, else the
 // country of the locale that chooses the paper.
-class IntlCountryTest : public ProfileTest {
+class IntlCountryTest : public TestFolder {
 protected:
     void SetUp() override {
-        ProfileTest::SetUp();
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
-        }
+        TestFolder::SetUp();
+        SetEnv("CVDESK_WINDOWS_DIR", (root_ + "/windows").c_str());
     }
-    void TearDown() override {
-        for (size_t i = 0; i < std::size(kNames); ++i) {
-            if (saved_[i])
-                setenv(kNames[i], saved_[i]->c_str(), 1);
-            else
-                unsetenv(kNames[i]);
-        }
-        ProfileTest::TearDown();
-    }
-    static void SetOrUnset(const char* name, const char* value) {
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    static constexpr const char* kNames[] = {"LC_ALL", "LC_PAPER", "LANG"};
-    std::vector<std::optional<std::string>> saved_;
 };
 
 TEST_F(IntlCountryTest, ComesFromTheLocaleThatChoosesThePaper) {
@@ -259,9 +238,9 @@ TEST_F(IntlCountryTest, ComesFromTheLocaleThatChoosesThePaper) {
         {nullptr, nullptr, nullptr, 1},
     };
     for (const Row& r : rows) {
-        SetOrUnset("LC_ALL", r.lcAll);
-        SetOrUnset("LC_PAPER", r.lcPaper);
-        SetOrUnset("LANG", r.lang);
+        SetEnv("LC_ALL", r.lcAll);
+        SetEnv("LC_PAPER", r.lcPaper);
+        SetEnv("LANG", r.lang);
         const std::string where = std::string(r.lcAll ? r.lcAll : "-") + "/" + (r.lcPaper ? r.lcPaper : "-") + "/" +
                                   (r.lang ? r.lang : "-");
         EXPECT_EQ(GetProfileIntA("intl", "iCountry", 0), r.country) << where;
@@ -270,15 +249,15 @@ TEST_F(IntlCountryTest, ComesFromTheLocaleThatChoosesThePaper) {
         EXPECT_EQ(std::string(text), std::to_string(r.country)) << where;
     }
     // Only WIN.INI's own key has the default.
-    SetOrUnset("LANG", "de_DE.UTF-8");
+    SetEnv("LANG", "de_DE.UTF-8");
     EXPECT_EQ(GetProfileIntA("intl", "iMeasure", 7), 7u);
-    EXPECT_EQ(GetPrivateProfileIntA("intl", "iCountry", 7, ini_.c_str()), 7u);
+    EXPECT_EQ(GetPrivateProfileIntA("intl", "iCountry", 7, (root_ + "/test.ini").c_str()), 7u);
 }
 
 TEST_F(IntlCountryTest, WinIniValueWins) {
-    SetOrUnset("LC_ALL", nullptr);
-    SetOrUnset("LC_PAPER", nullptr);
-    SetOrUnset("LANG", "de_DE.UTF-8");
+    SetEnv("LC_ALL", nullptr);
+    SetEnv("LC_PAPER", nullptr);
+    SetEnv("LANG", "de_DE.UTF-8");
     ASSERT_TRUE(WriteProfileStringA("intl", "iCountry", "44"));
     EXPECT_EQ(GetProfileIntA("intl", "iCountry", 0), 44u);
     ASSERT_TRUE(WriteProfileStringA("intl", "iCountry", nullptr));  // removed: the locale again

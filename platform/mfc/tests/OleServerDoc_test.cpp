@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -218,6 +222,20 @@ TEST_F(ServerDocTest, AFileThatCannotBeWrittenIsRefusedBeforeAnythingIsWritten) 
                               &error));
     EXPECT_EQ(error.m_cause, CFileException::badPath);
     EXPECT_EQ(Contents(path), before);
+}
+
+TEST_F(ServerDocTest, InAFolderThatTakesNoNewFilesTheFileIsWrittenInPlace) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root creates files in any folder";
+    const std::string path = Saved("inplace.txt", "old");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    CTextServerDoc doc;
+    doc.m_text = "new";
+    EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    CTextServerDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(reread.m_text, "new");
+    EXPECT_EQ(Names(), std::vector<std::string>{"inplace.txt"});
 }
 
 TEST_F(ServerDocTest, AMirrorFileWritesBesideTheTargetUntilItCloses) {
