@@ -269,13 +269,67 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD nSize)
     return nSize - 2;
 }
 
+// The international dialling code of a territory (ISO 3166 alpha-2), the
+// country number that WIN.INI's [intl] iCountry holds; 0 when unknown.
+// Canada has 2 of its own, as the platform numbers it apart from the
+// United States.
+int CountryNumberOf(std::string_view territory) {
+    struct Entry {
+        char code[3];
+        int number;
+    };
+    static constexpr Entry kCountries[] = {
+        {"US", 1},   {"CA", 2},   {"PR", 1},   {"RU", 7},   {"KZ", 7},   {"EG", 20},  {"ZA", 27},  {"GR", 30},
+        {"NL", 31},  {"BE", 32},  {"FR", 33},  {"ES", 34},  {"HU", 36},  {"IT", 39},  {"RO", 40},  {"CH", 41},
+        {"AT", 43},  {"GB", 44},  {"DK", 45},  {"SE", 46},  {"NO", 47},  {"PL", 48},  {"DE", 49},  {"PE", 51},
+        {"MX", 52},  {"CU", 53},  {"AR", 54},  {"BR", 55},  {"CL", 56},  {"CO", 57},  {"VE", 58},  {"MY", 60},
+        {"AU", 61},  {"ID", 62},  {"PH", 63},  {"NZ", 64},  {"SG", 65},  {"TH", 66},  {"JP", 81},  {"KR", 82},
+        {"VN", 84},  {"CN", 86},  {"TR", 90},  {"IN", 91},  {"PK", 92},  {"AF", 93},  {"LK", 94},  {"MM", 95},
+        {"IR", 98},  {"MA", 212}, {"DZ", 213}, {"TN", 216}, {"LY", 218}, {"NG", 234}, {"KE", 254}, {"PT", 351},
+        {"LU", 352}, {"IE", 353}, {"IS", 354}, {"AL", 355}, {"MT", 356}, {"CY", 357}, {"FI", 358}, {"BG", 359},
+        {"LT", 370}, {"LV", 371}, {"EE", 372}, {"MD", 373}, {"AM", 374}, {"BY", 375}, {"AD", 376}, {"MC", 377},
+        {"SM", 378}, {"UA", 380}, {"RS", 381}, {"ME", 382}, {"HR", 385}, {"SI", 386}, {"BA", 387}, {"MK", 389},
+        {"CZ", 420}, {"SK", 421}, {"LI", 423}, {"CR", 506}, {"PA", 507}, {"BO", 591}, {"EC", 593}, {"PY", 595},
+        {"UY", 598}, {"HK", 852}, {"MO", 853}, {"TW", 886}, {"LB", 961}, {"JO", 962}, {"SY", 963}, {"IQ", 964},
+        {"KW", 965}, {"SA", 966}, {"AE", 971}, {"IL", 972}, {"QA", 974}, {"GE", 995}, {"AZ", 994}, {"UZ", 998},
+    };
+    for (const Entry& e : kCountries)
+        if (territory == e.code) return e.number;
+    return 0;
+}
+
+// What WIN.INI's [intl] iCountry answers when the file does not say: the
+// country of the locale that chooses the paper (LC_ALL, else LC_PAPER,
+// else LANG), so that a user in Europe gets metric paper sizes.  The C
+// locale, a locale without a territory and an unknown territory are the
+// United States.
+std::string IntlCountryDefault() {
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    // "ll_CC.codeset@modifier"
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    const size_t underscore = locale.find('_');
+    std::string territory = underscore == std::string::npos ? "" : locale.substr(underscore + 1);
+    for (char& c : territory) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const int number = CountryNumberOf(territory);
+    return std::to_string(number != 0 ? number : 1);
+}
+
 // Reads the value of a key: the raw (trimmed) value, or nothing.
 std::optional<std::string> RawValue(const Loaded& l, LPCSTR section, LPCSTR key) {
     size_t header = l.file.FindSection(section);
     size_t at = header == std::string::npos ? std::string::npos : l.file.FindKey(header, key);
     if (at != std::string::npos) return l.file.At(at).value;
     // What an installed service of the platform keeps in WIN.INI.
-    if (l.winIni && section && key) return platform::kernel::SystemLibraryWinIniValue(section, key);
+    if (!l.winIni || !section || !key) return std::nullopt;
+    if (std::optional<std::string> v = platform::kernel::SystemLibraryWinIniValue(section, key)) return v;
+    if (strcasecmp(section, "intl") == 0 && strcasecmp(key, "iCountry") == 0) return IntlCountryDefault();
     return std::nullopt;
 }
 

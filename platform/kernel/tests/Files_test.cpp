@@ -415,6 +415,38 @@ TEST_F(Files, MoveFileAcrossFileSystems) {
     std::filesystem::remove(target);
 }
 
+TEST_F(Files, ReplaceFileKeepsTheReplacedFilesNameAndPermissions) {
+    Write("doc", "old");
+    chmod(Path("doc").c_str(), 0640);
+    Write("new", "replacement");
+    chmod(Path("new").c_str(), 0600);
+    struct stat before {};
+    stat(Path("doc").c_str(), &before);
+    ASSERT_TRUE(ReplaceFileA(Path("doc").c_str(), Path("new").c_str(), Path("doc.bak").c_str(), 0, nullptr, nullptr));
+    EXPECT_EQ(Read("doc"), "replacement");
+    EXPECT_EQ(Read("doc.bak"), "old");
+    EXPECT_FALSE(Exists("new"));
+    struct stat after {};
+    stat(Path("doc").c_str(), &after);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_NE(after.st_ino, before.st_ino);
+
+    // Failures leave both files as they were.
+    Write("new", "second");
+    HANDLE held = Open(Path("doc"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(ReplaceFileA(Path("doc").c_str(), Path("new").c_str(), nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNABLE_TO_REMOVE_REPLACED));
+    CloseHandle(held);
+    chmod(Path("doc").c_str(), 0440);
+    EXPECT_FALSE(ReplaceFileA(Path("doc").c_str(), Path("new").c_str(), nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(ReplaceFileA(Path("none").c_str(), Path("new").c_str(), nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(Read("doc"), "replacement");
+    EXPECT_EQ(Read("new"), "second");
+}
+
 TEST_F(Files, CopyFile) {
     Write("src", "data");
     chmod(Path("src").c_str(), 0444);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <platform/test_folder.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +199,69 @@ TEST_F(ProfileTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
             EXPECT_EQ(Get("Shared", key.c_str(), "lost"), "x") << key;
         }
     EXPECT_EQ(Get("Keep", "me"), "1");
+}
+
+
+// WIN.INI's [intl] iCountry: the file's value when it has one, else the
+// country of the locale that chooses the paper.
+class IntlCountryTest : public TestFolder {
+protected:
+    void SetUp() override {
+        TestFolder::SetUp();
+        SetEnv("CVDESK_WINDOWS_DIR", (root_ + "/windows").c_str());
+    }
+};
+
+TEST_F(IntlCountryTest, ComesFromTheLocaleThatChoosesThePaper) {
+    struct Row {
+        const char* lcAll;
+        const char* lcPaper;
+        const char* lang;
+        UINT country;
+    } const rows[] = {
+        {nullptr, nullptr, "en_US.UTF-8", 1},
+        {nullptr, nullptr, "en_CA.UTF-8", 2},
+        {nullptr, nullptr, "fr_CA", 2},
+        {nullptr, nullptr, "de_DE.UTF-8@euro", 49},
+        {nullptr, nullptr, "en_GB.UTF-8", 44},
+        {nullptr, nullptr, "fr_FR", 33},
+        {nullptr, nullptr, "pt_BR.UTF-8", 55},
+        {nullptr, nullptr, "ja_JP.UTF-8", 81},
+        {nullptr, "de_AT.UTF-8", "en_US.UTF-8", 43},   // LC_PAPER before LANG
+        {"fr_CH.UTF-8", "de_DE.UTF-8", "en_US", 41},   // LC_ALL before both
+        {"", "en_IE.UTF-8", "en_US", 353},             // an empty variable does not count
+        {nullptr, nullptr, "C", 1},
+        {nullptr, nullptr, "C.UTF-8", 1},
+        {nullptr, nullptr, "POSIX", 1},
+        {nullptr, nullptr, "de", 1},                   // no territory
+        {nullptr, nullptr, "xx_ZZ", 1},                // unknown territory
+        {nullptr, nullptr, nullptr, 1},
+    };
+    for (const Row& r : rows) {
+        SetEnv("LC_ALL", r.lcAll);
+        SetEnv("LC_PAPER", r.lcPaper);
+        SetEnv("LANG", r.lang);
+        const std::string where = std::string(r.lcAll ? r.lcAll : "-") + "/" + (r.lcPaper ? r.lcPaper : "-") + "/" +
+                                  (r.lang ? r.lang : "-");
+        EXPECT_EQ(GetProfileIntA("intl", "iCountry", 0), r.country) << where;
+        char text[16] = {};
+        GetProfileStringA("INTL", "icountry", "", text, sizeof text);
+        EXPECT_EQ(std::string(text), std::to_string(r.country)) << where;
+    }
+    // Only WIN.INI's own key has the default.
+    SetEnv("LANG", "de_DE.UTF-8");
+    EXPECT_EQ(GetProfileIntA("intl", "iMeasure", 7), 7u);
+    EXPECT_EQ(GetPrivateProfileIntA("intl", "iCountry", 7, (root_ + "/test.ini").c_str()), 7u);
+}
+
+TEST_F(IntlCountryTest, WinIniValueWins) {
+    SetEnv("LC_ALL", nullptr);
+    SetEnv("LC_PAPER", nullptr);
+    SetEnv("LANG", "de_DE.UTF-8");
+    ASSERT_TRUE(WriteProfileStringA("intl", "iCountry", "44"));
+    EXPECT_EQ(GetProfileIntA("intl", "iCountry", 0), 44u);
+    ASSERT_TRUE(WriteProfileStringA("intl", "iCountry", nullptr));  // removed: the locale again
+    EXPECT_EQ(GetProfileIntA("intl", "iCountry", 0), 49u);
 }
 
 }  // namespace
