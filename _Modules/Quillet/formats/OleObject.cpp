@@ -43,11 +43,19 @@ public:
 
 // ---- the container document
 
+// The container lives as long as the module.  A document locks the
+// application while it exists; this one is the module's own and no client's
+// object, so it gives that lock back at once (and takes it again just before
+// it goes), leaving the module free to unload when its last control is gone.
 void CreateOleContainer() {
-    if (!g_oleContainer) g_oleContainer = new COleDocument();
+    if (g_oleContainer) return;
+    g_oleContainer = new COleDocument();
+    AfxOleUnlockApp();
 }
 
 void DestroyOleContainer() {
+    if (!g_oleContainer) return;
+    AfxOleLockApp();
     delete g_oleContainer;
     g_oleContainer = nullptr;
 }
