@@ -207,10 +207,11 @@ bool EnhMetafileSink::MaskBlt(int x, int y, int w, int h, DeviceContext* src, in
     const bool readsSource = Rop3UsesSource(Rop3Index(rop)) || Rop3UsesSource(static_cast<BYTE>(rop >> 24));
     if (readsSource) {
         RECT area;
-        if (!src || !metafile::DibFromSourceDC(*src, xs, ys, w, h, dib, area)) {
+        if (!src) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return false;
         }
+        if (!metafile::DibFromSourceDC(*src, xs, ys, w, h, dib, area)) return false;
         srcBk = src->state.bkColor;
     }
     if (mask) {
@@ -219,7 +220,7 @@ bool EnhMetafileSink::MaskBlt(int x, int y, int w, int h, DeviceContext* src, in
             SetLastError(ERROR_INVALID_HANDLE);
             return false;
         }
-        maskDib = metafile::DibFromPixels(bitmap->Pixels(), xm, ym, w, h);
+        if (!metafile::DibFromPixels(bitmap->Pixels(), xm, ym, w, h, maskDib)) return false;
     }
     const POINT a = dc_.ToDevice(x, y), b = dc_.ToDevice(x + w, y + h);
     RECT bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1};

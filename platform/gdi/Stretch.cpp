@@ -5,24 +5,32 @@
 #include <platform/gdi/Raster.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "BlitSupport.h"
 
 namespace platform::gdi {
 namespace {
 
+// In 64 bits: an extent of -2^31 normalises to 2^31 pixels.
 struct Axis {
-    int start;   // first pixel of the normalised area
-    int extent;  // pixels, positive
+    long long start;   // first pixel of the normalised area
+    long long extent;  // pixels, positive
     bool negative;
 };
 
 Axis NormalizeAxis(int origin, int extent) {
-    if (extent < 0) return Axis{origin + extent, -extent, true};
+    if (extent < 0) return Axis{static_cast<long long>(origin) + extent, -static_cast<long long>(extent), true};
     return Axis{origin, extent, false};
 }
 
-int Clamp(int v, int limit) { return std::clamp(v, 0, limit - 1); }
+int Clamp(long long v, int limit) { return static_cast<int>(std::clamp<long long>(v, 0, limit - 1)); }
+
+// The normalised area's pixels within the 32-bit plane.
+RECT AxesRect(const Axis& x, const Axis& y) {
+    auto fit = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return RECT{fit(x.start), fit(y.start), fit(x.start + x.extent), fit(y.start + y.extent)};
+}
 
 }  // namespace
 
@@ -31,7 +39,7 @@ bool StretchBltPixels(PixelBuffer& dst, const BlitArea& dstArea, const PixelBuff
                       std::span<const RECT> clip) {
     if (!dst.IsValid()) return false;
     Axis dx = NormalizeAxis(dstArea.x, dstArea.cx), dy = NormalizeAxis(dstArea.y, dstArea.cy);
-    RECT dstRect{dx.start, dy.start, dx.start + dx.extent, dy.start + dy.extent};
+    RECT dstRect = AxesRect(dx, dy);
     if (!Rop3UsesSource(Rop3Index(rop))) return PatBltPixels(dst, dstRect, pattern, rop, colors, clip);
     if (src == nullptr || !src->IsValid()) return false;
     if (stretchMode < BLACKONWHITE || stretchMode > HALFTONE) return false;
@@ -42,16 +50,17 @@ bool StretchBltPixels(PixelBuffer& dst, const BlitArea& dstArea, const PixelBuff
     if (!detail::ClipBounds(dst, clip, bounds) || !detail::Intersect(bounds, dstRect, bounds)) return true;
     const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
 
-    auto columns = detail::StretchSpans(dx.extent, sx.extent, dx.negative != sx.negative);
-    auto rows = detail::StretchSpans(dy.extent, sy.extent, dy.negative != sy.negative);
+    // Only the visible spans: the extents may be far larger than the picture.
+    auto columns = detail::StretchSpans(dx.extent, sx.extent, dx.negative != sx.negative, bounds.left - dx.start, width);
+    auto rows = detail::StretchSpans(dy.extent, sy.extent, dy.negative != sy.negative, bounds.top - dy.start, height);
 
     OwnedPixels stretched =
         stretchMode == HALFTONE ? OwnedPixels(width, height, 32) : detail::BlankLike(*src, width, height);
     PixelBuffer& out = stretched.View();
     for (int y = 0; y < height; ++y) {
-        const detail::StretchSpan& row = rows[static_cast<std::size_t>(bounds.top - dy.start + y)];
+        const detail::StretchSpan& row = rows[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
-            const detail::StretchSpan& col = columns[static_cast<std::size_t>(bounds.left - dx.start + x)];
+            const detail::StretchSpan& col = columns[static_cast<std::size_t>(x)];
             if (stretchMode == COLORONCOLOR) {
                 out.SetRaw(x, y, src->GetRaw(Clamp(sx.start + col.centre, src->Width()),
                                              Clamp(sy.start + row.centre, src->Height())));
@@ -111,18 +120,25 @@ bool TransparentBltPixels(PixelBuffer& dst, const BlitArea& dstArea, const Pixel
     transparent &= 0xFFFFFF;
     const DWORD key = src.RawFromColor(transparent);
     detail::ValueConverter convert(src, dst, BlitColors{});
-    auto columns = detail::StretchSpans(dstArea.cx, srcArea.cx, false);
-    auto rows = detail::StretchSpans(dstArea.cy, srcArea.cy, false);
-    RECT area{dstArea.x, dstArea.y, dstArea.x + dstArea.cx, dstArea.y + dstArea.cy};
-    RECT picture{0, 0, dst.Width(), dst.Height()};
-    if (!detail::Intersect(area, picture, area)) return true;
+    RECT area;
+    if (!detail::VisiblePart(RECT{0, 0, dst.Width(), dst.Height()}, dstArea.x, dstArea.y, dstArea.cx, dstArea.cy,
+                             area))
+        return true;
+    // Only the spans of the visible part, whatever the extents.
+    auto columns = detail::StretchSpans(dstArea.cx, srcArea.cx, false, area.left - static_cast<long long>(dstArea.x),
+                                        area.right - area.left);
+    auto rows = detail::StretchSpans(dstArea.cy, srcArea.cy, false, area.top - static_cast<long long>(dstArea.y),
+                                     area.bottom - area.top);
     for (const RECT& clipRect : clip) {
         RECT clipped;
         if (!detail::Intersect(detail::Normalized(clipRect), area, clipped)) continue;
         for (int y = clipped.top; y < clipped.bottom; ++y) {
-            int py = Clamp(srcArea.y + rows[static_cast<std::size_t>(y - dstArea.y)].centre, src.Height());
+            int py = Clamp(static_cast<long long>(srcArea.y) + rows[static_cast<std::size_t>(y - area.top)].centre,
+                           src.Height());
             for (int x = clipped.left; x < clipped.right; ++x) {
-                int px = Clamp(srcArea.x + columns[static_cast<std::size_t>(x - dstArea.x)].centre, src.Width());
+                int px = Clamp(static_cast<long long>(srcArea.x) +
+                                   columns[static_cast<std::size_t>(x - area.left)].centre,
+                               src.Width());
                 DWORD raw = src.GetRaw(px, py);
                 if (raw == key || src.ColorFromRaw(raw) == transparent) continue;
                 dst.SetRaw(x, y, convert(raw));

@@ -208,7 +208,7 @@ int WinMetafileSink::SlotOf(HGDIOBJ handle) {
                 return -1;
         } else if (brush->pattern) {
             const PixelBuffer& px = brush->pattern->View();
-            dib = metafile::DibFromPixels(px, 0, 0, px.Width(), px.Height());
+            if (!metafile::DibFromPixels(px, 0, 0, px.Width(), px.Height(), dib)) return -1;
         } else {
             return -1;
         }

@@ -185,6 +185,61 @@ TEST(MetafilePlay, UnknownAndDamagedRecordsAreSkipped) {
     DeleteEnhMetaFile(emf);
 }
 
+// A blit whose area in source pixels is larger than any bitmap the layer
+// makes (65540 x 16777220 would take 4 TB) fails when a metafile DC records
+// it, as a failed bitmap would make it fail, and an enhanced metafile holding
+// such a blit still converts and plays without it.
+TEST(MetafilePlay, BlitsTooLargeForABitmapFail) {
+    DibCanvas source(4, 4);
+    HBITMAP mask = CreateBitmap(4, 4, 1, 1, nullptr);
+    HDC enhanced = CreateEnhMetaFileA(nullptr, nullptr, &kFrame, nullptr);
+    HDC windows = CreateMetaFileA(nullptr);
+    ASSERT_NE(enhanced, nullptr);
+    ASSERT_NE(windows, nullptr);
+    for (HDC dc : {enhanced, windows}) {
+        SetLastError(0);
+        EXPECT_FALSE(BitBlt(dc, 0, 0, 65540, 16777220, source.dc(), 0, 0, SRCCOPY));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+        EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, source.dc(), 0, 0, 70000, 4, SRCCOPY));
+        EXPECT_TRUE(BitBlt(dc, 0, 0, 4, 4, source.dc(), 0, 0, SRCCOPY));
+    }
+    SetLastError(0);
+    EXPECT_FALSE(MaskBlt(enhanced, 0, 0, 65540, 16777220, source.dc(), 0, 0, mask, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    DeleteEnhMetaFile(CloseEnhMetaFile(enhanced));
+    DeleteMetaFile(CloseMetaFile(windows));
+    DeleteObject(mask);
+
+    HENHMETAFILE emf = RecordEnhanced(DrawRectangle);
+    // EMR_BITBLT of a 1 x 1 bitmap onto 65540 x 16777220.
+    const auto huge = WithRecord(
+        EnhancedBits(emf), Record({EMR_BITBLT, 0, 0, 0, 0, 0, 0, 0, 65540, 16777220, SRCCOPY, 0, 0, 0x3F800000, 0, 0,
+                                   0x3F800000, 0, 0, 0, 0, 100, 40, 140, 4, 40, 1, 1, 1 | (32 << 16), BI_RGB, 4, 0,
+                                   0, 0, 0, 0x00FF0000}));
+    HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(huge.size()), huge.data());
+    ASSERT_NE(h, nullptr);
+    // Converted, it draws what the picture without the blit draws.
+    auto playConverted = [](HENHMETAFILE from, DibCanvas& canvas) {
+        const UINT size = GetWinMetaFileBits(from, 0, nullptr, MM_ANISOTROPIC, nullptr);
+        ASSERT_GT(size, 0u);
+        std::vector<BYTE> wmf(size);
+        ASSERT_EQ(GetWinMetaFileBits(from, size, wmf.data(), MM_ANISOTROPIC, nullptr), size);
+        HMETAFILE converted = SetMetaFileBitsEx(size, wmf.data());
+        ASSERT_NE(converted, nullptr);
+        EXPECT_TRUE(PlayMetaFile(canvas.dc(), converted));
+        DeleteMetaFile(converted);
+    };
+    DibCanvas expected(96, 96), played(96, 96);
+    playConverted(emf, expected);
+    playConverted(h, played);
+    EXPECT_EQ(Differences(expected, played), std::vector<std::string>{});
+    DibCanvas direct(96, 96);
+    EXPECT_TRUE(PlayEnhMetaFile(direct.dc(), h, &kCanvas));
+    EXPECT_EQ(direct.At(15, 15), 0x000000u);
+    DeleteEnhMetaFile(h);
+    DeleteEnhMetaFile(emf);
+}
+
 TEST(MetafilePlay, DamagedRecordPlayedAloneFails) {
     const auto record = Record({EMR_POLYLINE16, 0, 0, 0, 0, 0, 1000000});
     HGDIOBJ table[1] = {nullptr};
