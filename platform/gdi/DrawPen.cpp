@@ -6,6 +6,7 @@
 #include <winerror.h>
 #include <winbase.h>
 
+#include <climits>
 #include <cmath>
 
 namespace platform::gdi::draw {
@@ -115,8 +116,10 @@ bool DeviceRect(const DeviceContext& dc, int left, int top, int right, int botto
     out.top = std::min(a.y, b.y);
     out.bottom = std::max(a.y, b.y);
     if (dc.state.graphicsMode == GM_ADVANCED) {
-        ++out.right;
-        ++out.bottom;
+        // Inclusive of the far corner; at the edge of the plane there is no
+        // further pixel to take.
+        out.right = out.right == INT_MAX ? out.right : out.right + 1;
+        out.bottom = out.bottom == INT_MAX ? out.bottom : out.bottom + 1;
     }
     return m.AxisAligned();
 }

@@ -143,9 +143,12 @@ struct EnhMetafilePlayback::SourceDC {
     // whose area does not lie in the bitmap (a bitmap holding just the
     // area) starts at the bitmap's corner.
     POINT Start(LONG xSrc, LONG ySrc, const XFORM& x, LONG cx, LONG cy) const {
-        LONG sx = static_cast<LONG>(std::lround(xSrc * x.eM11 + ySrc * x.eM21 + x.eDx));
-        LONG sy = static_cast<LONG>(std::lround(xSrc * x.eM12 + ySrc * x.eM22 + x.eDy));
-        auto inside = [](LONG s, LONG c, int size) { return std::min(s, s + c) >= 0 && std::max(s, s + c) <= size; };
+        // In doubles and 64 bits: the record's values are anything.
+        LONG sx = RoundDeviceCoordinate(double(xSrc) * x.eM11 + double(ySrc) * x.eM21 + x.eDx);
+        LONG sy = RoundDeviceCoordinate(double(xSrc) * x.eM12 + double(ySrc) * x.eM22 + x.eDy);
+        auto inside = [](long long s, long long c, int size) {
+            return std::min(s, s + c) >= 0 && std::max(s, s + c) <= size;
+        };
         if (!inside(sx, cx, width) || !inside(sy, cy, height)) sx = sy = 0;
         return POINT{sx, sy};
     }
