@@ -173,9 +173,11 @@ bool EnhMetafilePlayback::Begin(const ENHMETAHEADER& header, const RECT& rect) {
     // The frame (.01 mm) in reference pixels, mapped onto the rectangle.
     const double fl = header.rclFrame.left * 10.0 * px, fr = header.rclFrame.right * 10.0 * px;
     const double ft = header.rclFrame.top * 10.0 * py, fb = header.rclFrame.bottom * 10.0 * py;
+    // The rectangle's extents in doubles: its corners may lie anywhere.
+    const double width = double(rect.right) - rect.left, height = double(rect.bottom) - rect.top;
     Matrix frame;
-    frame.m11 = fr != fl ? (rect.right - rect.left) / (fr - fl) : 1.0;
-    frame.m22 = fb != ft ? (rect.bottom - rect.top) / (fb - ft) : 1.0;
+    frame.m11 = fr != fl ? width / (fr - fl) : 1.0;
+    frame.m22 = fb != ft ? height / (fb - ft) : 1.0;
     frame.dx = rect.left - fl * frame.m11;
     frame.dy = rect.top - ft * frame.m22;
     const Matrix world =
@@ -187,11 +189,11 @@ bool EnhMetafilePlayback::Begin(const ENHMETAHEADER& header, const RECT& rect) {
     // logical units are its pixels.
     const Matrix page = target->PageToDevice();
     pageMode_ = target->state.graphicsMode != GM_ADVANCED && page.m11 == 1 && page.m22 == 1 && page.AxisAligned() &&
-                std::lround(fr - fl) == rect.right - rect.left && std::lround(fb - ft) == rect.bottom - rect.top &&
+                std::round(fr - fl) == width && std::round(fb - ft) == height &&
                 page.dx == std::floor(page.dx) && page.dy == std::floor(page.dy);
     if (pageMode_) {
-        shift_ = POINT{rect.left - static_cast<LONG>(std::lround(fl)) + static_cast<LONG>(page.dx),
-                       rect.top - static_cast<LONG>(std::lround(ft)) + static_cast<LONG>(page.dy)};
+        shift_ = POINT{RoundDeviceCoordinate(rect.left - std::round(fl) + page.dx),
+                       RoundDeviceCoordinate(rect.top - std::round(ft) + page.dy)};
         referenceToDevice_ = Matrix{};
         referenceToDevice_.dx = shift_.x;
         referenceToDevice_.dy = shift_.y;

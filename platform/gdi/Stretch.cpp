@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "BlitSupport.h"
 
@@ -25,6 +27,27 @@ Axis NormalizeAxis(int origin, int extent) {
 }
 
 int Clamp(long long v, int limit) { return static_cast<int>(std::clamp<long long>(v, 0, limit - 1)); }
+
+// The source pixels a span covers along one axis as the picture gives them:
+// those before the picture repeat its first pixel and those after it its
+// last, so each distinct pixel is visited once, with the number of times it
+// is covered.  A span far larger than the picture costs what the picture
+// holds.
+template <class Visit>
+void ForEachCovered(long long start, int count, int size, Visit&& visit) {
+    const long long end = start + count;
+    const long long before = std::clamp<long long>(-start, 0, count);
+    const long long after = std::clamp<long long>(end - size, 0, count);
+    if (before > 0) visit(0, before);
+    for (long long p = std::max<long long>(start, 0); p < std::min<long long>(end, size); ++p)
+        visit(static_cast<int>(p), 1LL);
+    if (after > 0) visit(size - 1, after);
+}
+
+// The average of `sum` over `n` covered pixels, halves rounded up (in
+// doubles: the weights of huge spans overflow 64 bits; sums of ordinary
+// sizes stay exact).
+BYTE Average(double sum, double n) { return static_cast<BYTE>(std::min(255.0, std::floor((sum + std::floor(n / 2)) / n))); }
 
 // The normalised area's pixels within the 32-bit plane.
 RECT AxesRect(const Axis& x, const Axis& y) {
@@ -66,44 +89,43 @@ bool StretchBltPixels(PixelBuffer& dst, const BlitArea& dstArea, const PixelBuff
                                              Clamp(sy.start + row.centre, src->Height())));
                 continue;
             }
+            const double n = static_cast<double>(row.count) * static_cast<double>(col.count);
             if (stretchMode == HALFTONE && src->IsDefault32()) {
                 // Straight from the rows: the common case of a 32-bpp page.
-                DWORD sum[3] = {0, 0, 0};
-                for (int j = 0; j < row.count; ++j) {
-                    const std::uint32_t* line = src->Row32(Clamp(sy.start + row.first + j, src->Height()));
-                    for (int i = 0; i < col.count; ++i) {
-                        std::uint32_t v = line[Clamp(sx.start + col.first + i, src->Width())];
-                        sum[0] += (v >> 16) & 0xFF;
-                        sum[1] += (v >> 8) & 0xFF;
-                        sum[2] += v & 0xFF;
-                    }
-                }
-                const DWORD n = static_cast<DWORD>(row.count) * static_cast<DWORD>(col.count);
-                out.SetRaw(x, y, BgraFromColorRef(RGB((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n)));
+                double sum[3] = {0, 0, 0};
+                ForEachCovered(sy.start + row.first, row.count, src->Height(), [&](int py, long long wy) {
+                    const std::uint32_t* line = src->Row32(py);
+                    ForEachCovered(sx.start + col.first, col.count, src->Width(), [&](int px, long long wx) {
+                        const std::uint32_t v = line[px];
+                        const double w = static_cast<double>(wx) * static_cast<double>(wy);
+                        sum[0] += ((v >> 16) & 0xFF) * w;
+                        sum[1] += ((v >> 8) & 0xFF) * w;
+                        sum[2] += (v & 0xFF) * w;
+                    });
+                });
+                out.SetRaw(x, y, BgraFromColorRef(RGB(Average(sum[0], n), Average(sum[1], n), Average(sum[2], n))));
                 continue;
             }
             DWORD combined = stretchMode == BLACKONWHITE ? 0xFFFFFFFFu : 0;
-            unsigned long long sum[3] = {0, 0, 0};
-            for (int j = 0; j < row.count; ++j) {
-                int py = Clamp(sy.start + row.first + j, src->Height());
-                for (int i = 0; i < col.count; ++i) {
-                    DWORD raw = src->GetRaw(Clamp(sx.start + col.first + i, src->Width()), py);
+            double sum[3] = {0, 0, 0};
+            ForEachCovered(sy.start + row.first, row.count, src->Height(), [&](int py, long long wy) {
+                ForEachCovered(sx.start + col.first, col.count, src->Width(), [&](int px, long long wx) {
+                    const DWORD raw = src->GetRaw(px, py);
                     if (stretchMode == BLACKONWHITE) {
                         combined &= raw;
                     } else if (stretchMode == WHITEONBLACK) {
                         combined |= raw;
                     } else {
-                        COLORREF c = src->ColorFromRaw(raw);
-                        sum[0] += GetRValue(c);
-                        sum[1] += GetGValue(c);
-                        sum[2] += GetBValue(c);
+                        const COLORREF c = src->ColorFromRaw(raw);
+                        const double w = static_cast<double>(wx) * static_cast<double>(wy);
+                        sum[0] += GetRValue(c) * w;
+                        sum[1] += GetGValue(c) * w;
+                        sum[2] += GetBValue(c) * w;
                     }
-                }
-            }
+                });
+            });
             if (stretchMode == HALFTONE) {
-                unsigned long long n = static_cast<unsigned long long>(row.count) * col.count;
-                out.SetRaw(x, y, BgraFromColorRef(RGB((sum[0] + n / 2) / n, (sum[1] + n / 2) / n,
-                                                      (sum[2] + n / 2) / n)));
+                out.SetRaw(x, y, BgraFromColorRef(RGB(Average(sum[0], n), Average(sum[1], n), Average(sum[2], n))));
             } else {
                 out.SetRaw(x, y, combined & src->RawMask());
             }

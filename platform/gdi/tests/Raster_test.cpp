@@ -267,6 +267,22 @@ TEST(Stretches, HugeDestinationExtentsComputeOnlyTheVisiblePixels) {
     EXPECT_EQ(Values(blended.View()), Values(dst.View()));
 }
 
+// Shrinking a source area of 2^31 - 1 pixels, all but one of them beyond
+// the picture's last (white) pixel, onto one pixel: the repeats weigh in
+// without being visited one by one.
+TEST(Stretches, HugeSourceExtentsCostWhatThePictureHolds) {
+    OwnedPixels src = Picture(32, 2, 1, {0x000000, 0xFFFFFF});
+    OwnedPixels one = Picture(32, 1, 1, {});
+    ASSERT_TRUE(StretchBltPixels(one.View(), BlitArea{0, 0, 1, 1}, &src.View(), BlitArea{0, 0, INT_MAX, 1}, {},
+                                 SRCCOPY, HALFTONE, {}, {&kAll, 1}));
+    EXPECT_EQ(one.View().GetRaw(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    OwnedPixels mono = Picture(1, 2, 1, {0, 1});
+    OwnedPixels bit = Picture(1, 1, 1, {});
+    ASSERT_TRUE(StretchBltPixels(bit.View(), BlitArea{0, 0, 1, 1}, &mono.View(), BlitArea{-5, 0, INT_MAX, 1}, {},
+                                 SRCCOPY, WHITEONBLACK, {}, {&kAll, 1}));
+    EXPECT_EQ(bit.View().GetRaw(0, 0), 1u);
+}
+
 // The documented blend, computed independently with the same rounding.
 DWORD Div255(DWORD x) { return (x + 127) / 255; }
 
