@@ -232,7 +232,9 @@ void AddOriented(std::vector<PenPolygon>& out, PenPolygon poly) {
 }
 
 void AddDisc(std::vector<PenPolygon>& out, DPoint c, double r) {
-    const int n = std::clamp(static_cast<int>(std::ceil(r * 4)), 8, 256);
+    // Clamped in doubles: a pen of any width converts (NaN takes the fewest).
+    const double sides = std::ceil(r * 4);
+    const int n = sides >= 8 ? static_cast<int>(std::min(sides, 256.0)) : 8;
     PenPolygon poly;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * kPi * i / n;

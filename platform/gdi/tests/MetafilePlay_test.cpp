@@ -4,6 +4,7 @@
 #include <wingdi.h>
 #include <winbase.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -238,6 +239,62 @@ TEST(MetafilePlay, BlitsTooLargeForABitmapFail) {
     EXPECT_EQ(direct.At(15, 15), 0x000000u);
     DeleteEnhMetaFile(h);
     DeleteEnhMetaFile(emf);
+}
+
+// What damaged records hand the drawing functions: coordinates at the edges
+// of the 32-bit plane, a DIB whose rows no int can count, text options
+// that do not match the record.  Each call draws what it can or fails; none
+// overflows (the sanitizers check) or writes past a picture.
+TEST(MetafilePlay, CallsAtTheEdgesOfThePlaneDrawOrFail) {
+    DibCanvas canvas(16, 16);
+    const HDC dc = canvas.dc();
+    DibCanvas source(4, 4);
+    HBITMAP mask = CreateBitmap(4, 4, 1, 1, nullptr);
+    SetGraphicsMode(dc, GM_ADVANCED);
+    EXPECT_TRUE(Rectangle(dc, 0, 0, INT_MAX, INT_MAX));
+    SetGraphicsMode(dc, GM_COMPATIBLE);
+    EXPECT_FALSE(BitBlt(dc, 2, 2, INT_MAX, 4, source.dc(), 0, 0, SRCCOPY));
+    EXPECT_TRUE(MaskBlt(dc, INT_MIN, 0, INT_MAX, 4, source.dc(), 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
+    EXPECT_TRUE(StretchBlt(dc, 0, 0, 2, 2, source.dc(), 0, 0, INT_MAX, INT_MAX, SRCCOPY));
+    TRIVERTEX v[2] = {{INT_MIN + 1, 0, 0, 0, 0, 0}, {INT_MAX, 8, 0xFF00, 0xFF00, 0xFF00, 0}};
+    GRADIENT_RECT rect{0, 1};
+    EXPECT_TRUE(GradientFill(dc, v, 2, &rect, 1, GRADIENT_FILL_RECT_H));
+    // 2^30 + 1 pixels of 32 bits a row.
+    BITMAPINFO wide{};
+    wide.bmiHeader = {sizeof(BITMAPINFOHEADER), (1 << 30) + 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const DWORD bits[4] = {};
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 4, 1, bits, &wide, DIB_RGB_COLORS, SRCCOPY), 0);
+    DeleteObject(mask);
+
+    // META_EXTTEXTOUT holds one advance per character, whatever its
+    // options say: ETO_PDY is not read as pairs.
+    HDC recorder = CreateMetaFileA(nullptr);
+    ASSERT_NE(recorder, nullptr);
+    const INT dx[2] = {5, 5};
+    EXPECT_TRUE(ExtTextOutA(recorder, 1, 1, 0, nullptr, "ab", 2, dx));
+    HMETAFILE wmf = CloseMetaFile(recorder);
+    std::vector<BYTE> bytes(GetMetaFileBitsEx(wmf, 0, nullptr));
+    GetMetaFileBitsEx(wmf, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(wmf);
+    bool patched = false;
+    for (size_t at = 18; at + 6 <= bytes.size();) {
+        DWORD words;
+        WORD function;
+        std::memcpy(&words, bytes.data() + at, 4);
+        std::memcpy(&function, bytes.data() + at + 4, 2);
+        if (words < 3) break;
+        if (function == META_EXTTEXTOUT) {
+            const WORD options = ETO_PDY;
+            std::memcpy(bytes.data() + at + 6 + 3 * 2, &options, 2);
+            patched = true;
+        }
+        at += 2 * size_t{words};
+    }
+    ASSERT_TRUE(patched);
+    HMETAFILE pdy = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_NE(pdy, nullptr);
+    EXPECT_TRUE(PlayMetaFile(dc, pdy));
+    DeleteMetaFile(pdy);
 }
 
 TEST(MetafilePlay, DamagedRecordPlayedAloneFails) {
