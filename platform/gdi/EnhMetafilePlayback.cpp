@@ -265,7 +265,9 @@ void EnhMetafilePlayback::UpdateTransform() {
             ::SetViewportExtEx(hdc_, m.viewportExt.cx, m.viewportExt.cy, nullptr);
         }
         ::SetWindowOrgEx(hdc_, m.windowOrg.x, m.windowOrg.y, nullptr);
-        ::SetViewportOrgEx(hdc_, m.viewportOrg.x + shift_.x, m.viewportOrg.y + shift_.y, nullptr);
+        // Saturating: a record's origin may lie at the plane's edge.
+        ::SetViewportOrgEx(hdc_, RoundDeviceCoordinate(double(m.viewportOrg.x) + shift_.x),
+                           RoundDeviceCoordinate(double(m.viewportOrg.y) + shift_.y), nullptr);
         return;
     }
     const XFORM x = XformFromMatrix(scratch->LogicalToDevice().Then(frameToTarget_));
@@ -714,8 +716,9 @@ void EnhMetafilePlayback::OnMaskBlt(const EMRMASKBLT& r, const EnhRecord& raw) {
         return;
     }
     const POINT s = hasSource ? src.Start(r.xSrc, r.ySrc, r.xformSrc, r.cxDest, r.cyDest) : POINT{0, 0};
-    const bool maskFits = mask.bitmap && r.xMask >= 0 && r.yMask >= 0 && r.xMask + r.cxDest <= mask.width &&
-                          r.yMask + r.cyDest <= mask.height;
+    const bool maskFits = mask.bitmap && r.xMask >= 0 && r.yMask >= 0 &&
+                          static_cast<long long>(r.xMask) + r.cxDest <= mask.width &&
+                          static_cast<long long>(r.yMask) + r.cyDest <= mask.height;
     ::MaskBlt(hdc_, r.xDest, r.yDest, r.cxDest, r.cyDest, hasSource ? src.dc : nullptr, s.x, s.y, mask.bitmap,
               maskFits ? r.xMask : 0, maskFits ? r.yMask : 0, r.dwRop);
 }
