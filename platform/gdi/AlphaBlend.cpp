@@ -34,25 +34,29 @@ bool AlphaBlendPixels(PixelBuffer& dst, const BlitArea& dstArea, const PixelBuff
     if (perPixel && !src.IsDefault32()) return false;
     if (dstArea.cx < 0 || dstArea.cy < 0 || srcArea.cx < 0 || srcArea.cy < 0) return false;
     // The source area must lie within the source picture.
-    if (srcArea.x < 0 || srcArea.y < 0 || srcArea.x + srcArea.cx > src.Width() ||
-        srcArea.y + srcArea.cy > src.Height())
+    if (srcArea.x < 0 || srcArea.y < 0 || static_cast<long long>(srcArea.x) + srcArea.cx > src.Width() ||
+        static_cast<long long>(srcArea.y) + srcArea.cy > src.Height())
         return false;
     if (dstArea.cx == 0 || dstArea.cy == 0 || srcArea.cx == 0 || srcArea.cy == 0) return true;
 
     const DWORD constant = blend.SourceConstantAlpha;
-    auto columns = detail::StretchSpans(dstArea.cx, srcArea.cx, false);
-    auto rows = detail::StretchSpans(dstArea.cy, srcArea.cy, false);
-    RECT area{dstArea.x, dstArea.y, dstArea.x + dstArea.cx, dstArea.y + dstArea.cy};
-    RECT picture{0, 0, dst.Width(), dst.Height()};
-    if (!detail::Intersect(area, picture, area)) return true;
+    RECT area;
+    if (!detail::VisiblePart(RECT{0, 0, dst.Width(), dst.Height()}, dstArea.x, dstArea.y, dstArea.cx, dstArea.cy,
+                             area))
+        return true;
+    // Only the spans of the visible part, whatever the extents.
+    auto columns = detail::StretchSpans(dstArea.cx, srcArea.cx, false, area.left - static_cast<long long>(dstArea.x),
+                                        area.right - area.left);
+    auto rows = detail::StretchSpans(dstArea.cy, srcArea.cy, false, area.top - static_cast<long long>(dstArea.y),
+                                     area.bottom - area.top);
 
     for (const RECT& clipRect : clip) {
         RECT clipped;
         if (!detail::Intersect(detail::Normalized(clipRect), area, clipped)) continue;
         for (int y = clipped.top; y < clipped.bottom; ++y) {
-            int py = srcArea.y + rows[static_cast<std::size_t>(y - dstArea.y)].centre;
+            int py = srcArea.y + rows[static_cast<std::size_t>(y - area.top)].centre;
             for (int x = clipped.left; x < clipped.right; ++x) {
-                int px = srcArea.x + columns[static_cast<std::size_t>(x - dstArea.x)].centre;
+                int px = srcArea.x + columns[static_cast<std::size_t>(x - area.left)].centre;
                 // Sources without an alpha byte count as opaque.
                 Bgra sp = src.BitsPerPixel() == 32 && src.IsDefault32()
                               ? src.GetRaw(px, py)

@@ -1,9 +1,11 @@
 // SetDIBitsToDevice and StretchDIBits on pixels: a packed DIB drawn into a
 // picture through the blit engine.
 #include <platform/gdi/Bitmap.h>
+#include <platform/gdi/ImageCodec.h>
 #include <winbase.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace platform::gdi {
@@ -17,6 +19,12 @@ bool Materialize(const void* bits, const BITMAPINFO* info, UINT usage, const std
     if (bits == nullptr || info == nullptr ||
         !ParseDibHeader(info, std::numeric_limits<std::size_t>::max() / 2, usage, palette, layout))
         return false;
+    // The whole picture is materialised: sizes no picture can have (those
+    // the image decoders refuse) fail.
+    if (static_cast<uint64_t>(layout.width) > kMaxImageDimension ||
+        static_cast<uint64_t>(layout.height) > kMaxImageDimension ||
+        static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.height) > kMaxImagePixels)
+        return false;
     const bool compressed = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
     std::size_t size = compressed ? layout.sizeImage
                                   : layout.StrideBytes() * std::min<UINT>(lines, static_cast<UINT>(layout.height));
@@ -26,6 +34,7 @@ bool Materialize(const void* bits, const BITMAPINFO* info, UINT usage, const std
     DWORD masks[3] = {format.RedMask(), format.GreenMask(), format.BlueMask()};
     picture = OwnedPixels(layout.width, layout.height, layout.bitsPerPixel, layout.colors.data(),
                           static_cast<int>(layout.colors.size()), layout.hasMasks ? masks : nullptr);
+    if (!picture.View().IsValid()) return false;
     firstRow = layout.height;
     endRow = 0;
     for (int row = 0; row < layout.height; ++row) {

@@ -3,6 +3,8 @@
 // and brush.
 #include <platform/gdi/Raster.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -14,11 +16,13 @@ namespace {
 
 struct Combination {
     const PixelBuffer* src = nullptr;
-    int srcDx = 0;  // source x minus destination x
-    int srcDy = 0;
+    // In 64 bits: a destination at the edge of the 32-bit plane lies more
+    // than 2^31 pixels from its source.
+    long long srcDx = 0;  // source x minus destination x
+    long long srcDy = 0;
     const PixelBuffer* mask = nullptr;
-    int maskDx = 0;
-    int maskDy = 0;
+    long long maskDx = 0;
+    long long maskDy = 0;
     BYTE fore = 0;
     BYTE back = 0;
 };
@@ -52,8 +56,9 @@ void Row32ForIndex(BYTE index, std::uint32_t* d, const std::uint32_t* s, const D
     }
 }
 
-bool MaskBltBit(const PixelBuffer& mask, int x, int y) {
-    return !mask.Contains(x, y) || mask.GetRaw(x, y) != 0;
+bool MaskBltBit(const PixelBuffer& mask, long long x, long long y) {
+    if (x < 0 || y < 0 || x >= mask.Width() || y >= mask.Height()) return true;
+    return mask.GetRaw(static_cast<int>(x), static_cast<int>(y)) != 0;
 }
 
 // Applies the combination to one clipped rectangle of the destination.
@@ -69,7 +74,7 @@ void CombineRect(PixelBuffer& dst, const RECT& r, const Combination& c, const de
         const int bytes = dst.BitsPerPixel() / 8;
         for (int y = r.top; y < r.bottom; ++y)
             std::memmove(dst.Row(y) + static_cast<std::size_t>(r.left) * bytes,
-                         c.src->Row(y + c.srcDy) + static_cast<std::size_t>(r.left + c.srcDx) * bytes,
+                         c.src->Row(static_cast<int>(y + c.srcDy)) + static_cast<std::size_t>(r.left + c.srcDx) * bytes,
                          static_cast<std::size_t>(width) * bytes);
         return;
     }
@@ -78,7 +83,7 @@ void CombineRect(PixelBuffer& dst, const RECT& r, const Combination& c, const de
         const bool rawSource = usesSource && c.src->BitsPerPixel() == 32 && c.src->SameFormat(dst);
         for (int y = r.top; y < r.bottom; ++y) {
             std::uint32_t* d = dst.Row32(y) + r.left;
-            const std::uint32_t* s = rawSource ? c.src->Row32(y + c.srcDy) + r.left + c.srcDx : nullptr;
+            const std::uint32_t* s = rawSource ? c.src->Row32(static_cast<int>(y + c.srcDy)) + r.left + c.srcDx : nullptr;
             const DWORD* patternRow = pattern.RowAt(y);
             const int patternWidth = pattern.Width();
             int px = pattern.ColumnAt(r.left);
@@ -91,7 +96,7 @@ void CombineRect(PixelBuffer& dst, const RECT& r, const Combination& c, const de
                 if (rawSource)
                     sv = s[i];
                 else if (usesSource)
-                    sv = (*convert)(c.src->GetRaw(r.left + i + c.srcDx, y + c.srcDy));
+                    sv = (*convert)(c.src->GetRaw(static_cast<int>(r.left + i + c.srcDx), static_cast<int>(y + c.srcDy)));
                 DWORD pv = patternRow[px];
                 if (++px == patternWidth) px = 0;
                 d[i] = detail::Rop3(c.fore, d[i], sv, pv);
@@ -103,7 +108,8 @@ void CombineRect(PixelBuffer& dst, const RECT& r, const Combination& c, const de
         for (int x = r.left; x < r.right; ++x) {
             BYTE index = c.fore;
             if (c.mask && !MaskBltBit(*c.mask, x + c.maskDx, y + c.maskDy)) index = c.back;
-            DWORD sv = usesSource ? (*convert)(c.src->GetRaw(x + c.srcDx, y + c.srcDy)) : 0;
+            DWORD sv = usesSource ? (*convert)(c.src->GetRaw(static_cast<int>(x + c.srcDx), static_cast<int>(y + c.srcDy)))
+                                  : 0;
             DWORD pv = usesPattern ? pattern.At(x, y) : 0;
             dst.SetRaw(x, y, detail::Rop3(index, dst.GetRaw(x, y), sv, pv) & valueMask);
         }
@@ -121,7 +127,8 @@ bool Combine(PixelBuffer& dst, const RECT& dstRect, Combination c, const BlitPat
     if (!detail::Intersect(area, limit, area)) return true;
     if (c.src) {
         // Only where the source exists.
-        RECT source{-c.srcDx, -c.srcDy, c.src->Width() - c.srcDx, c.src->Height() - c.srcDy};
+        auto fit = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+        RECT source{fit(-c.srcDx), fit(-c.srcDy), fit(c.src->Width() - c.srcDx), fit(c.src->Height() - c.srcDy)};
         if (!detail::Intersect(area, source, area)) return true;
     }
 
@@ -151,8 +158,8 @@ bool BitBltPixels(PixelBuffer& dst, const RECT& dstRect, const PixelBuffer* src,
     RECT area = detail::Normalized(dstRect);
     Combination c;
     c.src = src;
-    c.srcDx = srcPoint.x - area.left;
-    c.srcDy = srcPoint.y - area.top;
+    c.srcDx = static_cast<long long>(srcPoint.x) - area.left;
+    c.srcDy = static_cast<long long>(srcPoint.y) - area.top;
     c.fore = Rop3Index(rop);
     return Combine(dst, area, c, pattern, colors, clip);
 }
@@ -172,11 +179,11 @@ bool MaskBltPixels(PixelBuffer& dst, const RECT& dstRect, const PixelBuffer* src
     RECT area = detail::Normalized(dstRect);
     Combination c;
     c.src = src;
-    c.srcDx = srcPoint.x - area.left;
-    c.srcDy = srcPoint.y - area.top;
+    c.srcDx = static_cast<long long>(srcPoint.x) - area.left;
+    c.srcDy = static_cast<long long>(srcPoint.y) - area.top;
     c.mask = mask;
-    c.maskDx = maskPoint.x - area.left;
-    c.maskDy = maskPoint.y - area.top;
+    c.maskDx = static_cast<long long>(maskPoint.x) - area.left;
+    c.maskDy = static_cast<long long>(maskPoint.y) - area.top;
     c.fore = Rop3Index(rop4);
     c.back = static_cast<BYTE>((rop4 >> 24) & 0xFF);
     return Combine(dst, area, c, pattern, colors, clip);

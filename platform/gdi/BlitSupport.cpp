@@ -2,6 +2,7 @@
 #include "BlitSupport.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace platform::gdi::detail {
@@ -109,17 +110,32 @@ bool ClipBounds(const PixelBuffer& dst, std::span<const RECT> clip, RECT& out) {
     return any;
 }
 
-std::vector<StretchSpan> StretchSpans(int dstExtent, int srcExtent, bool mirror) {
-    std::vector<StretchSpan> spans(static_cast<std::size_t>(dstExtent));
-    for (int i = 0; i < dstExtent; ++i) {
-        long long first = static_cast<long long>(i) * srcExtent / dstExtent;
-        long long last = static_cast<long long>(i + 1) * srcExtent / dstExtent;
-        long long centre = (static_cast<long long>(2 * i + 1) * srcExtent) / (2LL * dstExtent);
-        StretchSpan span{static_cast<int>(first), static_cast<int>(std::max(1LL, last - first)),
-                         static_cast<int>(centre)};
-        spans[static_cast<std::size_t>(mirror ? dstExtent - 1 - i : i)] = span;
+std::vector<StretchSpan> StretchSpans(long long dstExtent, long long srcExtent, bool mirror, long long first,
+                                     int count) {
+    std::vector<StretchSpan> spans(static_cast<std::size_t>(std::max(count, 0)));
+    // Unsigned: (2i + 1) * srcExtent reaches 2^63 for extents of 2^31.
+    const unsigned long long dst = static_cast<unsigned long long>(dstExtent);
+    const unsigned long long src = static_cast<unsigned long long>(srcExtent);
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        const long long offset = first + static_cast<long long>(k);
+        const unsigned long long i = static_cast<unsigned long long>(mirror ? dstExtent - 1 - offset : offset);
+        const unsigned long long from = i * src / dst;
+        const unsigned long long to = (i + 1) * src / dst;
+        const unsigned long long centre = (2 * i + 1) * src / (2 * dst);
+        const unsigned long long covered = std::clamp(to - from, 1ULL, static_cast<unsigned long long>(INT_MAX));
+        spans[k] = StretchSpan{static_cast<int>(from), static_cast<int>(covered), static_cast<int>(centre)};
     }
     return spans;
+}
+
+bool VisiblePart(const RECT& picture, int x, int y, int cx, int cy, RECT& out) {
+    const long long right = std::min<long long>(static_cast<long long>(x) + cx, picture.right);
+    const long long bottom = std::min<long long>(static_cast<long long>(y) + cy, picture.bottom);
+    out.left = std::max(x, static_cast<int>(picture.left));
+    out.top = std::max(y, static_cast<int>(picture.top));
+    out.right = static_cast<LONG>(std::max<long long>(right, out.left));
+    out.bottom = static_cast<LONG>(std::max<long long>(bottom, out.top));
+    return out.left < out.right && out.top < out.bottom;
 }
 
 }  // namespace platform::gdi::detail

@@ -78,13 +78,21 @@ OwnedPixels CopyOf(const PixelBuffer& view);
 bool ClipBounds(const PixelBuffer& dst, std::span<const RECT> clip, RECT& out);
 
 // A stretch of `srcExtent` source pixels over `dstExtent` destination
-// pixels: for each destination offset, the first source offset and the
-// number of source pixels it covers (at least one), mirrored when asked.
+// pixels (both positive, at most 2^31): for each destination offset, the first source
+// offset and the number of source pixels it covers (at least one),
+// mirrored when asked.  Only the `count` offsets from `first` on are
+// computed (element k is offset first + k), so that a stretch costs what
+// its visible part does, however large its extent.
 struct StretchSpan {
     int first;
     int count;
     int centre;  // the source pixel nearest the destination pixel's centre
 };
-std::vector<StretchSpan> StretchSpans(int dstExtent, int srcExtent, bool mirror);
+std::vector<StretchSpan> StretchSpans(long long dstExtent, long long srcExtent, bool mirror, long long first,
+                                     int count);
+
+// The destination area [x, x + cx) x [y, y + cy) (cx, cy >= 0) within
+// `picture`, in 64 bits so that no extent overflows; false when empty.
+bool VisiblePart(const RECT& picture, int x, int y, int cx, int cy, RECT& out);
 
 }  // namespace platform::gdi::detail

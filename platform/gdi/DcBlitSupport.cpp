@@ -8,6 +8,7 @@
 #include <winbase.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,9 +20,22 @@ bool MapArea(const DeviceContext& dc, int x, int y, int cx, int cy, BlitArea& ou
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    // Corners and extents must fit the 32-bit device plane: an area that
+    // does not is refused rather than wrapped round.
+    auto fits = [](long long v) { return v >= INT_MIN && v <= INT_MAX; };
+    const long long farX = static_cast<long long>(x) + cx, farY = static_cast<long long>(y) + cy;
+    if (!fits(farX) || !fits(farY)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
     const POINT a = dc.ToDevice(x, y);
-    const POINT b = dc.ToDevice(x + cx, y + cy);
-    out = BlitArea{a.x, a.y, b.x - a.x, b.y - a.y};
+    const POINT b = dc.ToDevice(static_cast<LONG>(farX), static_cast<LONG>(farY));
+    const long long width = static_cast<long long>(b.x) - a.x, height = static_cast<long long>(b.y) - a.y;
+    if (!fits(width) || !fits(height)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    out = BlitArea{a.x, a.y, static_cast<int>(width), static_cast<int>(height)};
     return true;
 }
 

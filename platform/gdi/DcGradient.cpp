@@ -8,6 +8,7 @@
 #include <winbase.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "DcBlitSupport.h"
@@ -139,10 +140,14 @@ BOOL WINAPI GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh
     std::vector<TRIVERTEX> mapped(pVertex, pVertex + nVertex);
     RECT bounds{0, 0, 0, 0};
     bool first = true;
+    // Sums kept inside the 32-bit plane: vertices may lie at its edge.
+    auto plus = [](LONG a, LONG b) {
+        return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
+    };
     for (TRIVERTEX& v : mapped) {
         const POINT p = dc->ToDevice(v.x, v.y);
-        v.x = p.x + offset.x;
-        v.y = p.y + offset.y;
+        v.x = plus(p.x, offset.x);
+        v.y = plus(p.y, offset.y);
         if (first) {
             bounds = RECT{v.x, v.y, v.x, v.y};
             first = false;
@@ -156,7 +161,7 @@ BOOL WINAPI GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh
     if (dst) {
         // Triangles cover the pixels whose centres they hold, which can
         // reach the last row and column of the bounds.
-        const RECT area{bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1};
+        const RECT area{bounds.left, bounds.top, plus(bounds.right, 1), plus(bounds.bottom, 1)};
         const std::vector<RECT> clip = dc->ClipRects(area);
         if (!GradientFillPixels(*dst, mapped.data(), nVertex, pMesh, nCount, ulMode, clip)) {
             SetLastError(ERROR_INVALID_PARAMETER);

@@ -6,6 +6,7 @@
 #include <winerror.h>
 #include <winbase.h>
 
+#include <climits>
 #include <cmath>
 
 namespace platform::gdi::draw {
@@ -115,8 +116,10 @@ bool DeviceRect(const DeviceContext& dc, int left, int top, int right, int botto
     out.top = std::min(a.y, b.y);
     out.bottom = std::max(a.y, b.y);
     if (dc.state.graphicsMode == GM_ADVANCED) {
-        ++out.right;
-        ++out.bottom;
+        // Inclusive of the far corner; at the edge of the plane there is no
+        // further pixel to take.
+        out.right = out.right == INT_MAX ? out.right : out.right + 1;
+        out.bottom = out.bottom == INT_MAX ? out.bottom : out.bottom + 1;
     }
     return m.AxisAligned();
 }
@@ -229,7 +232,9 @@ void AddOriented(std::vector<PenPolygon>& out, PenPolygon poly) {
 }
 
 void AddDisc(std::vector<PenPolygon>& out, DPoint c, double r) {
-    const int n = std::clamp(static_cast<int>(std::ceil(r * 4)), 8, 256);
+    // Clamped in doubles: a pen of any width converts (NaN takes the fewest).
+    const double sides = std::ceil(r * 4);
+    const int n = sides >= 8 ? static_cast<int>(std::min(sides, 256.0)) : 8;
     PenPolygon poly;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * kPi * i / n;

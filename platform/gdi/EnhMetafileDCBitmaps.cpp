@@ -3,9 +3,11 @@
 #include "EnhMetafileDCBitmaps.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include <platform/gdi/ImageCodec.h>
 #include <platform/gdi/LittleEndian.h>
 
 namespace platform::gdi::metafile {
@@ -45,10 +47,16 @@ std::vector<BYTE> PackedDib::Joined() const {
     return all;
 }
 
-PackedDib DibFromPixels(const PixelBuffer& pixels, int x, int y, int cx, int cy) {
-    PackedDib dib;
-    dib.width = std::max(cx, 0);
-    dib.height = std::max(cy, 0);
+bool DibFromPixels(const PixelBuffer& pixels, int x, int y, int cx, int cy, PackedDib& out) {
+    const uint64_t width = static_cast<uint64_t>(std::max(cx, 0)), height = static_cast<uint64_t>(std::max(cy, 0));
+    if (width > kMaxImageDimension || height > kMaxImageDimension || width * height > kMaxImagePixels) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    PackedDib& dib = out;
+    dib = PackedDib{};
+    dib.width = static_cast<int>(width);
+    dib.height = static_cast<int>(height);
     const bool mono = pixels.BitsPerPixel() == 1;
     const int bpp = mono ? 1 : 32;
     const int stride = PixelBuffer::StrideFor(dib.width, bpp);
@@ -74,7 +82,7 @@ PackedDib DibFromPixels(const PixelBuffer& pixels, int x, int y, int cx, int cy)
             }
         }
     }
-    return dib;
+    return true;
 }
 
 bool DibFromSourceDC(DeviceContext& source, int x, int y, int cx, int cy, PackedDib& out, RECT& deviceArea) {
@@ -83,12 +91,23 @@ bool DibFromSourceDC(DeviceContext& source, int x, int y, int cx, int cy, Packed
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    // An area whose far corner lies beyond the coordinate space, or whose
+    // extent in device pixels does, is no bitmap either.
+    const int64_t farX = static_cast<int64_t>(x) + cx, farY = static_cast<int64_t>(y) + cy;
+    if (farX != static_cast<LONG>(farX) || farY != static_cast<LONG>(farY)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
     const POINT a = source.ToDevice(x, y);
-    const POINT b = source.ToDevice(x + cx, y + cy);
+    const POINT b = source.ToDevice(static_cast<LONG>(farX), static_cast<LONG>(farY));
+    const int64_t width = std::abs(static_cast<int64_t>(b.x) - a.x), height = std::abs(static_cast<int64_t>(b.y) - a.y);
+    if (width > kMaxImageDimension || height > kMaxImageDimension) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
     deviceArea = RECT{a.x, a.y, b.x, b.y};
     const POINT topLeft = source.ToSurface(POINT{std::min(a.x, b.x), std::min(a.y, b.y)});
-    out = DibFromPixels(*pixels, topLeft.x, topLeft.y, std::abs(b.x - a.x), std::abs(b.y - a.y));
-    return true;
+    return DibFromPixels(*pixels, topLeft.x, topLeft.y, static_cast<int>(width), static_cast<int>(height), out);
 }
 
 bool NormaliseDib(const BITMAPINFO* info, const void* bits, UINT usage, const std::vector<PALETTEENTRY>& palette,

@@ -21,14 +21,17 @@ struct PackedDib {
 // The pixels of `pixels` in [x, x + cx) x [y, y + cy) as a bottom-up DIB:
 // 1 bpp with the picture's two colours for a 1-bpp picture (which blits as
 // monochrome), 32 bpp otherwise (a 32-bpp picture's fourth byte is kept,
-// for per-pixel alpha).  Pixels outside the picture read as 0.
-PackedDib DibFromPixels(const PixelBuffer& pixels, int x, int y, int cx, int cy);
+// for per-pixel alpha).  Pixels outside the picture read as 0.  False
+// with ERROR_NOT_ENOUGH_MEMORY for an area larger than the image decoders
+// accept (kMaxImageDimension, kMaxImagePixels): no such bitmap is made.
+bool DibFromPixels(const PixelBuffer& pixels, int x, int y, int cx, int cy, PackedDib& out);
 
 // A source DC's area given in its logical coordinates: its device pixels
 // (`deviceArea` receives the area in the source's device coordinates, its
 // corners in the order of the logical corners, so that negative extents
 // mirror).  False with ERROR_INVALID_PARAMETER when the source has no
-// pixels to read (a metafile, printer or information context).
+// pixels to read (a metafile, printer or information context), with
+// ERROR_NOT_ENOUGH_MEMORY when the area is too large for a bitmap.
 bool DibFromSourceDC(DeviceContext& source, int x, int y, int cx, int cy, PackedDib& out, RECT& deviceArea);
 
 // A caller's packed DIB (StretchDIBits, SetDIBitsToDevice, pattern brushes)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "DcMappingSupport.h"
 #include "EnhMetafileDCBitmaps.h"
 #include "EnhMetafileDCText.h"
 #include "TextFrame.h"
@@ -17,6 +18,19 @@
 #include <platform/gdi/LittleEndian.h>
 
 namespace platform::gdi {
+
+namespace {
+
+// The device point of a destination's far corner (x + w, y + h), summed in
+// doubles so that no extent overflows, saturating at the plane's edges.
+POINT FarCorner(const DeviceContext& dc, int x, int y, int w, int h) {
+    double fx = double(x) + w, fy = double(y) + h;
+    dc.ToDevice(fx, fy);
+    return POINT{RoundDeviceCoordinate(fx), RoundDeviceCoordinate(fy)};
+}
+
+}  // namespace
+
 
 using bytes::Poke32;
 using bytes::Put16;
@@ -186,7 +200,7 @@ bool EnhMetafileSink::SourceBlit(DWORD type, int x, int y, int w, int h, DeviceC
     }
     const DWORD fixed = stretch ? sizeof(EMRSTRETCHBLT) : sizeof(EMRBITBLT);
     // Device bounds of the destination, inclusive.
-    const POINT a = dc_.ToDevice(x, y), b = dc_.ToDevice(x + w, y + h);
+    const POINT a = dc_.ToDevice(x, y), b = FarCorner(dc_, x, y, w, h);
     RECT bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1};
     auto r = StartEmfRecord(type);
     PutBlitHead(r, bounds, x, y, w, h, rop, dibX, dibY, srcBk, fixed, readsSource ? &dib : nullptr);
@@ -207,10 +221,11 @@ bool EnhMetafileSink::MaskBlt(int x, int y, int w, int h, DeviceContext* src, in
     const bool readsSource = Rop3UsesSource(Rop3Index(rop)) || Rop3UsesSource(static_cast<BYTE>(rop >> 24));
     if (readsSource) {
         RECT area;
-        if (!src || !metafile::DibFromSourceDC(*src, xs, ys, w, h, dib, area)) {
+        if (!src) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return false;
         }
+        if (!metafile::DibFromSourceDC(*src, xs, ys, w, h, dib, area)) return false;
         srcBk = src->state.bkColor;
     }
     if (mask) {
@@ -219,9 +234,9 @@ bool EnhMetafileSink::MaskBlt(int x, int y, int w, int h, DeviceContext* src, in
             SetLastError(ERROR_INVALID_HANDLE);
             return false;
         }
-        maskDib = metafile::DibFromPixels(bitmap->Pixels(), xm, ym, w, h);
+        if (!metafile::DibFromPixels(bitmap->Pixels(), xm, ym, w, h, maskDib)) return false;
     }
-    const POINT a = dc_.ToDevice(x, y), b = dc_.ToDevice(x + w, y + h);
+    const POINT a = dc_.ToDevice(x, y), b = FarCorner(dc_, x, y, w, h);
     RECT bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1};
     const DWORD fixed = sizeof(EMRMASKBLT);
     auto r = StartEmfRecord(EMR_MASKBLT);
@@ -248,7 +263,7 @@ bool EnhMetafileSink::StretchDIBits(int x, int y, int w, int h, int xs, int ys, 
     const bool readsSource = Rop3UsesSource(Rop3Index(rop));
     if (readsSource && !metafile::NormaliseDib(info, bits, usage, metafile::PaletteOf(dc_), 0, dib)) return false;
     const DWORD fixed = sizeof(EMRSTRETCHDIBITS);
-    const POINT a = dc_.ToDevice(x, y), b = dc_.ToDevice(x + w, y + h);
+    const POINT a = dc_.ToDevice(x, y), b = FarCorner(dc_, x, y, w, h);
     RECT bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1};
     auto r = StartEmfRecord(EMR_STRETCHDIBITS);
     PutEmfRect(r, RECTL{bounds.left, bounds.top, bounds.right, bounds.bottom});

@@ -230,7 +230,7 @@ bool EnhMetafileSink::CreateRecord(HGDIOBJ handle, const std::shared_ptr<GdiObje
                 return false;
         } else if (brush->pattern) {
             const PixelBuffer& px = brush->pattern->View();
-            dib = metafile::DibFromPixels(px, 0, 0, px.Width(), px.Height());
+            if (!metafile::DibFromPixels(px, 0, 0, px.Width(), px.Height(), dib)) return false;
             if (brush->monochromePattern) type = EMR_CREATEMONOBRUSH;
         } else {
             return false;

@@ -143,9 +143,12 @@ struct EnhMetafilePlayback::SourceDC {
     // whose area does not lie in the bitmap (a bitmap holding just the
     // area) starts at the bitmap's corner.
     POINT Start(LONG xSrc, LONG ySrc, const XFORM& x, LONG cx, LONG cy) const {
-        LONG sx = static_cast<LONG>(std::lround(xSrc * x.eM11 + ySrc * x.eM21 + x.eDx));
-        LONG sy = static_cast<LONG>(std::lround(xSrc * x.eM12 + ySrc * x.eM22 + x.eDy));
-        auto inside = [](LONG s, LONG c, int size) { return std::min(s, s + c) >= 0 && std::max(s, s + c) <= size; };
+        // In doubles and 64 bits: the record's values are anything.
+        LONG sx = RoundDeviceCoordinate(double(xSrc) * x.eM11 + double(ySrc) * x.eM21 + x.eDx);
+        LONG sy = RoundDeviceCoordinate(double(xSrc) * x.eM12 + double(ySrc) * x.eM22 + x.eDy);
+        auto inside = [](long long s, long long c, int size) {
+            return std::min(s, s + c) >= 0 && std::max(s, s + c) <= size;
+        };
         if (!inside(sx, cx, width) || !inside(sy, cy, height)) sx = sy = 0;
         return POINT{sx, sy};
     }
@@ -170,9 +173,11 @@ bool EnhMetafilePlayback::Begin(const ENHMETAHEADER& header, const RECT& rect) {
     // The frame (.01 mm) in reference pixels, mapped onto the rectangle.
     const double fl = header.rclFrame.left * 10.0 * px, fr = header.rclFrame.right * 10.0 * px;
     const double ft = header.rclFrame.top * 10.0 * py, fb = header.rclFrame.bottom * 10.0 * py;
+    // The rectangle's extents in doubles: its corners may lie anywhere.
+    const double width = double(rect.right) - rect.left, height = double(rect.bottom) - rect.top;
     Matrix frame;
-    frame.m11 = fr != fl ? (rect.right - rect.left) / (fr - fl) : 1.0;
-    frame.m22 = fb != ft ? (rect.bottom - rect.top) / (fb - ft) : 1.0;
+    frame.m11 = fr != fl ? width / (fr - fl) : 1.0;
+    frame.m22 = fb != ft ? height / (fb - ft) : 1.0;
     frame.dx = rect.left - fl * frame.m11;
     frame.dy = rect.top - ft * frame.m22;
     const Matrix world =
@@ -184,11 +189,11 @@ bool EnhMetafilePlayback::Begin(const ENHMETAHEADER& header, const RECT& rect) {
     // logical units are its pixels.
     const Matrix page = target->PageToDevice();
     pageMode_ = target->state.graphicsMode != GM_ADVANCED && page.m11 == 1 && page.m22 == 1 && page.AxisAligned() &&
-                std::lround(fr - fl) == rect.right - rect.left && std::lround(fb - ft) == rect.bottom - rect.top &&
+                std::round(fr - fl) == width && std::round(fb - ft) == height &&
                 page.dx == std::floor(page.dx) && page.dy == std::floor(page.dy);
     if (pageMode_) {
-        shift_ = POINT{rect.left - static_cast<LONG>(std::lround(fl)) + static_cast<LONG>(page.dx),
-                       rect.top - static_cast<LONG>(std::lround(ft)) + static_cast<LONG>(page.dy)};
+        shift_ = POINT{RoundDeviceCoordinate(rect.left - std::round(fl) + page.dx),
+                       RoundDeviceCoordinate(rect.top - std::round(ft) + page.dy)};
         referenceToDevice_ = Matrix{};
         referenceToDevice_.dx = shift_.x;
         referenceToDevice_.dy = shift_.y;
@@ -260,7 +265,9 @@ void EnhMetafilePlayback::UpdateTransform() {
             ::SetViewportExtEx(hdc_, m.viewportExt.cx, m.viewportExt.cy, nullptr);
         }
         ::SetWindowOrgEx(hdc_, m.windowOrg.x, m.windowOrg.y, nullptr);
-        ::SetViewportOrgEx(hdc_, m.viewportOrg.x + shift_.x, m.viewportOrg.y + shift_.y, nullptr);
+        // Saturating: a record's origin may lie at the plane's edge.
+        ::SetViewportOrgEx(hdc_, RoundDeviceCoordinate(double(m.viewportOrg.x) + shift_.x),
+                           RoundDeviceCoordinate(double(m.viewportOrg.y) + shift_.y), nullptr);
         return;
     }
     const XFORM x = XformFromMatrix(scratch->LogicalToDevice().Then(frameToTarget_));
@@ -709,8 +716,9 @@ void EnhMetafilePlayback::OnMaskBlt(const EMRMASKBLT& r, const EnhRecord& raw) {
         return;
     }
     const POINT s = hasSource ? src.Start(r.xSrc, r.ySrc, r.xformSrc, r.cxDest, r.cyDest) : POINT{0, 0};
-    const bool maskFits = mask.bitmap && r.xMask >= 0 && r.yMask >= 0 && r.xMask + r.cxDest <= mask.width &&
-                          r.yMask + r.cyDest <= mask.height;
+    const bool maskFits = mask.bitmap && r.xMask >= 0 && r.yMask >= 0 &&
+                          static_cast<long long>(r.xMask) + r.cxDest <= mask.width &&
+                          static_cast<long long>(r.yMask) + r.cyDest <= mask.height;
     ::MaskBlt(hdc_, r.xDest, r.yDest, r.cxDest, r.cyDest, hasSource ? src.dc : nullptr, s.x, s.y, mask.bitmap,
               maskFits ? r.xMask : 0, maskFits ? r.yMask : 0, r.dwRop);
 }

@@ -5,6 +5,7 @@
 #include <winbase.h>
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -65,7 +66,8 @@ HBRUSH InsertBrush(std::shared_ptr<BrushObject> brush) { return InsertGdiObjectA
 std::shared_ptr<PenObject> NewPenObject(UINT style, int width, COLORREF color) {
     auto pen = std::make_shared<PenObject>();
     pen->style = style;
-    pen->width = width < 0 ? -width : width;
+    // The magnitude, INT_MIN taken as the widest pen there is.
+    pen->width = width >= 0 ? width : width == INT_MIN ? INT_MAX : -width;
     pen->color = color;
     pen->brush = LOGBRUSH{BS_SOLID, color, 0};
     return pen;

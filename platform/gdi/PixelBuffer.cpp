@@ -2,7 +2,9 @@
 #include <platform/gdi/PixelBuffer.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace platform::gdi {
 namespace {
@@ -46,6 +48,9 @@ int PixelBuffer::StrideFor(int width, int bitsPerPixel) {
 PixelBuffer::PixelBuffer(void* bits, int width, int height, int bitsPerPixel, bool topDown, const RGBQUAD* colors,
                          int colorCount, const DWORD* masks) {
     if (bits == nullptr || width <= 0 || height <= 0 || !SupportedDepth(bitsPerPixel)) return;
+    // A row longer than an int can count is no picture (its stride would
+    // wrap round).
+    if ((static_cast<std::int64_t>(width) * bitsPerPixel + 31) / 8 > std::numeric_limits<int>::max()) return;
     if (bitsPerPixel == 16 || bitsPerPixel == 32) {
         static constexpr DWORD k555[3] = {0x7C00, 0x03E0, 0x001F};
         static constexpr DWORD k888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
@@ -218,7 +223,9 @@ BYTE PixelBuffer::NearestIndex(COLORREF color) const {
 
 OwnedPixels::OwnedPixels(int width, int height, int bitsPerPixel, const RGBQUAD* colors, int colorCount,
                          const DWORD* masks) {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0 ||
+        (static_cast<std::int64_t>(width) * bitsPerPixel + 31) / 8 > std::numeric_limits<int>::max())
+        return;
     std::size_t bytes = static_cast<std::size_t>(PixelBuffer::StrideFor(width, bitsPerPixel)) * height;
     storage_.assign((bytes + 3) / 4, 0);
     view_ = PixelBuffer(storage_.data(), width, height, bitsPerPixel, true, colors, colorCount, masks);

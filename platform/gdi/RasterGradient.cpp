@@ -2,6 +2,7 @@
 #include <platform/gdi/Raster.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "BlitSupport.h"
@@ -26,7 +27,8 @@ void FillGradientRect(PixelBuffer& dst, const TRIVERTEX& v1, const TRIVERTEX& v2
     bool firstLeads = horizontal ? v1.x <= v2.x : v1.y <= v2.y;
     const TRIVERTEX& from = firstLeads ? v1 : v2;
     const TRIVERTEX& to = firstLeads ? v2 : v1;
-    const double span = horizontal ? area.right - area.left : area.bottom - area.top;
+    // In doubles: the vertices may lie at opposite edges of the plane.
+    const double span = horizontal ? double(area.right) - area.left : double(area.bottom) - area.top;
     if (span <= 0) return;
     RECT picture{0, 0, dst.Width(), dst.Height()};
     if (!detail::Intersect(area, picture, area)) return;
@@ -36,7 +38,7 @@ void FillGradientRect(PixelBuffer& dst, const TRIVERTEX& v1, const TRIVERTEX& v2
         if (!detail::Intersect(detail::Normalized(clipRect), area, clipped)) continue;
         for (int y = clipped.top; y < clipped.bottom; ++y)
             for (int x = clipped.left; x < clipped.right; ++x) {
-                double t = ((horizontal ? x : y) - origin) / span;
+                double t = (double(horizontal ? x : y) - origin) / span;
                 Put(dst, x, y, from.Red + (to.Red - from.Red) * t, from.Green + (to.Green - from.Green) * t,
                     from.Blue + (to.Blue - from.Blue) * t, from.Alpha + (to.Alpha - from.Alpha) * t);
             }
@@ -45,10 +47,13 @@ void FillGradientRect(PixelBuffer& dst, const TRIVERTEX& v1, const TRIVERTEX& v2
 
 void FillTriangle(PixelBuffer& dst, const TRIVERTEX& a, const TRIVERTEX& b, const TRIVERTEX& c,
                   std::span<const RECT> clip) {
-    const double area = static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(c.x - a.x) * (b.y - a.y);
+    // In doubles: the vertices may lie at opposite edges of the plane.
+    const double ax = a.x, ay = a.y, bx = b.x, by = b.y, cx = c.x, cy = c.y;
+    const double area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
     if (area == 0) return;
-    RECT box{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}) + 1,
-             std::max({a.y, b.y, c.y}) + 1};
+    auto past = [](LONG v) { return v == INT_MAX ? v : v + 1; };
+    RECT box{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), past(std::max({a.x, b.x, c.x})),
+             past(std::max({a.y, b.y, c.y}))};
     RECT picture{0, 0, dst.Width(), dst.Height()};
     if (!detail::Intersect(box, picture, box)) return;
     constexpr double kEdge = -1e-9;
@@ -58,8 +63,8 @@ void FillTriangle(PixelBuffer& dst, const TRIVERTEX& a, const TRIVERTEX& b, cons
         for (int y = clipped.top; y < clipped.bottom; ++y)
             for (int x = clipped.left; x < clipped.right; ++x) {
                 const double px = x + 0.5, py = y + 0.5;
-                double wa = ((b.x - px) * (c.y - py) - (c.x - px) * (b.y - py)) / area;
-                double wb = ((c.x - px) * (a.y - py) - (a.x - px) * (c.y - py)) / area;
+                double wa = ((bx - px) * (cy - py) - (cx - px) * (by - py)) / area;
+                double wb = ((cx - px) * (ay - py) - (ax - px) * (cy - py)) / area;
                 double wc = 1.0 - wa - wb;
                 if (wa < kEdge || wb < kEdge || wc < kEdge) continue;
                 Put(dst, x, y, wa * a.Red + wb * b.Red + wc * c.Red, wa * a.Green + wb * b.Green + wc * c.Green,

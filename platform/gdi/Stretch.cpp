@@ -5,24 +5,55 @@
 #include <platform/gdi/Raster.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "BlitSupport.h"
 
 namespace platform::gdi {
 namespace {
 
+// In 64 bits: an extent of -2^31 normalises to 2^31 pixels.
 struct Axis {
-    int start;   // first pixel of the normalised area
-    int extent;  // pixels, positive
+    long long start;   // first pixel of the normalised area
+    long long extent;  // pixels, positive
     bool negative;
 };
 
 Axis NormalizeAxis(int origin, int extent) {
-    if (extent < 0) return Axis{origin + extent, -extent, true};
+    if (extent < 0) return Axis{static_cast<long long>(origin) + extent, -static_cast<long long>(extent), true};
     return Axis{origin, extent, false};
 }
 
-int Clamp(int v, int limit) { return std::clamp(v, 0, limit - 1); }
+int Clamp(long long v, int limit) { return static_cast<int>(std::clamp<long long>(v, 0, limit - 1)); }
+
+// The source pixels a span covers along one axis as the picture gives them:
+// those before the picture repeat its first pixel and those after it its
+// last, so each distinct pixel is visited once, with the number of times it
+// is covered.  A span far larger than the picture costs what the picture
+// holds.
+template <class Visit>
+void ForEachCovered(long long start, int count, int size, Visit&& visit) {
+    const long long end = start + count;
+    const long long before = std::clamp<long long>(-start, 0, count);
+    const long long after = std::clamp<long long>(end - size, 0, count);
+    if (before > 0) visit(0, before);
+    for (long long p = std::max<long long>(start, 0); p < std::min<long long>(end, size); ++p)
+        visit(static_cast<int>(p), 1LL);
+    if (after > 0) visit(size - 1, after);
+}
+
+// The average of `sum` over `n` covered pixels, halves rounded up (in
+// doubles: the weights of huge spans overflow 64 bits; sums of ordinary
+// sizes stay exact).
+BYTE Average(double sum, double n) { return static_cast<BYTE>(std::min(255.0, std::floor((sum + std::floor(n / 2)) / n))); }
+
+// The normalised area's pixels within the 32-bit plane.
+RECT AxesRect(const Axis& x, const Axis& y) {
+    auto fit = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return RECT{fit(x.start), fit(y.start), fit(x.start + x.extent), fit(y.start + y.extent)};
+}
 
 }  // namespace
 
@@ -31,7 +62,7 @@ bool StretchBltPixels(PixelBuffer& dst, const BlitArea& dstArea, const PixelBuff
                       std::span<const RECT> clip) {
     if (!dst.IsValid()) return false;
     Axis dx = NormalizeAxis(dstArea.x, dstArea.cx), dy = NormalizeAxis(dstArea.y, dstArea.cy);
-    RECT dstRect{dx.start, dy.start, dx.start + dx.extent, dy.start + dy.extent};
+    RECT dstRect = AxesRect(dx, dy);
     if (!Rop3UsesSource(Rop3Index(rop))) return PatBltPixels(dst, dstRect, pattern, rop, colors, clip);
     if (src == nullptr || !src->IsValid()) return false;
     if (stretchMode < BLACKONWHITE || stretchMode > HALFTONE) return false;
@@ -42,59 +73,59 @@ bool StretchBltPixels(PixelBuffer& dst, const BlitArea& dstArea, const PixelBuff
     if (!detail::ClipBounds(dst, clip, bounds) || !detail::Intersect(bounds, dstRect, bounds)) return true;
     const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
 
-    auto columns = detail::StretchSpans(dx.extent, sx.extent, dx.negative != sx.negative);
-    auto rows = detail::StretchSpans(dy.extent, sy.extent, dy.negative != sy.negative);
+    // Only the visible spans: the extents may be far larger than the picture.
+    auto columns = detail::StretchSpans(dx.extent, sx.extent, dx.negative != sx.negative, bounds.left - dx.start, width);
+    auto rows = detail::StretchSpans(dy.extent, sy.extent, dy.negative != sy.negative, bounds.top - dy.start, height);
 
     OwnedPixels stretched =
         stretchMode == HALFTONE ? OwnedPixels(width, height, 32) : detail::BlankLike(*src, width, height);
     PixelBuffer& out = stretched.View();
     for (int y = 0; y < height; ++y) {
-        const detail::StretchSpan& row = rows[static_cast<std::size_t>(bounds.top - dy.start + y)];
+        const detail::StretchSpan& row = rows[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
-            const detail::StretchSpan& col = columns[static_cast<std::size_t>(bounds.left - dx.start + x)];
+            const detail::StretchSpan& col = columns[static_cast<std::size_t>(x)];
             if (stretchMode == COLORONCOLOR) {
                 out.SetRaw(x, y, src->GetRaw(Clamp(sx.start + col.centre, src->Width()),
                                              Clamp(sy.start + row.centre, src->Height())));
                 continue;
             }
+            const double n = static_cast<double>(row.count) * static_cast<double>(col.count);
             if (stretchMode == HALFTONE && src->IsDefault32()) {
                 // Straight from the rows: the common case of a 32-bpp page.
-                DWORD sum[3] = {0, 0, 0};
-                for (int j = 0; j < row.count; ++j) {
-                    const std::uint32_t* line = src->Row32(Clamp(sy.start + row.first + j, src->Height()));
-                    for (int i = 0; i < col.count; ++i) {
-                        std::uint32_t v = line[Clamp(sx.start + col.first + i, src->Width())];
-                        sum[0] += (v >> 16) & 0xFF;
-                        sum[1] += (v >> 8) & 0xFF;
-                        sum[2] += v & 0xFF;
-                    }
-                }
-                const DWORD n = static_cast<DWORD>(row.count) * static_cast<DWORD>(col.count);
-                out.SetRaw(x, y, BgraFromColorRef(RGB((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n)));
+                double sum[3] = {0, 0, 0};
+                ForEachCovered(sy.start + row.first, row.count, src->Height(), [&](int py, long long wy) {
+                    const std::uint32_t* line = src->Row32(py);
+                    ForEachCovered(sx.start + col.first, col.count, src->Width(), [&](int px, long long wx) {
+                        const std::uint32_t v = line[px];
+                        const double w = static_cast<double>(wx) * static_cast<double>(wy);
+                        sum[0] += ((v >> 16) & 0xFF) * w;
+                        sum[1] += ((v >> 8) & 0xFF) * w;
+                        sum[2] += (v & 0xFF) * w;
+                    });
+                });
+                out.SetRaw(x, y, BgraFromColorRef(RGB(Average(sum[0], n), Average(sum[1], n), Average(sum[2], n))));
                 continue;
             }
             DWORD combined = stretchMode == BLACKONWHITE ? 0xFFFFFFFFu : 0;
-            unsigned long long sum[3] = {0, 0, 0};
-            for (int j = 0; j < row.count; ++j) {
-                int py = Clamp(sy.start + row.first + j, src->Height());
-                for (int i = 0; i < col.count; ++i) {
-                    DWORD raw = src->GetRaw(Clamp(sx.start + col.first + i, src->Width()), py);
+            double sum[3] = {0, 0, 0};
+            ForEachCovered(sy.start + row.first, row.count, src->Height(), [&](int py, long long wy) {
+                ForEachCovered(sx.start + col.first, col.count, src->Width(), [&](int px, long long wx) {
+                    const DWORD raw = src->GetRaw(px, py);
                     if (stretchMode == BLACKONWHITE) {
                         combined &= raw;
                     } else if (stretchMode == WHITEONBLACK) {
                         combined |= raw;
                     } else {
-                        COLORREF c = src->ColorFromRaw(raw);
-                        sum[0] += GetRValue(c);
-                        sum[1] += GetGValue(c);
-                        sum[2] += GetBValue(c);
+                        const COLORREF c = src->ColorFromRaw(raw);
+                        const double w = static_cast<double>(wx) * static_cast<double>(wy);
+                        sum[0] += GetRValue(c) * w;
+                        sum[1] += GetGValue(c) * w;
+                        sum[2] += GetBValue(c) * w;
                     }
-                }
-            }
+                });
+            });
             if (stretchMode == HALFTONE) {
-                unsigned long long n = static_cast<unsigned long long>(row.count) * col.count;
-                out.SetRaw(x, y, BgraFromColorRef(RGB((sum[0] + n / 2) / n, (sum[1] + n / 2) / n,
-                                                      (sum[2] + n / 2) / n)));
+                out.SetRaw(x, y, BgraFromColorRef(RGB(Average(sum[0], n), Average(sum[1], n), Average(sum[2], n))));
             } else {
                 out.SetRaw(x, y, combined & src->RawMask());
             }
@@ -111,18 +142,25 @@ bool TransparentBltPixels(PixelBuffer& dst, const BlitArea& dstArea, const Pixel
     transparent &= 0xFFFFFF;
     const DWORD key = src.RawFromColor(transparent);
     detail::ValueConverter convert(src, dst, BlitColors{});
-    auto columns = detail::StretchSpans(dstArea.cx, srcArea.cx, false);
-    auto rows = detail::StretchSpans(dstArea.cy, srcArea.cy, false);
-    RECT area{dstArea.x, dstArea.y, dstArea.x + dstArea.cx, dstArea.y + dstArea.cy};
-    RECT picture{0, 0, dst.Width(), dst.Height()};
-    if (!detail::Intersect(area, picture, area)) return true;
+    RECT area;
+    if (!detail::VisiblePart(RECT{0, 0, dst.Width(), dst.Height()}, dstArea.x, dstArea.y, dstArea.cx, dstArea.cy,
+                             area))
+        return true;
+    // Only the spans of the visible part, whatever the extents.
+    auto columns = detail::StretchSpans(dstArea.cx, srcArea.cx, false, area.left - static_cast<long long>(dstArea.x),
+                                        area.right - area.left);
+    auto rows = detail::StretchSpans(dstArea.cy, srcArea.cy, false, area.top - static_cast<long long>(dstArea.y),
+                                     area.bottom - area.top);
     for (const RECT& clipRect : clip) {
         RECT clipped;
         if (!detail::Intersect(detail::Normalized(clipRect), area, clipped)) continue;
         for (int y = clipped.top; y < clipped.bottom; ++y) {
-            int py = Clamp(srcArea.y + rows[static_cast<std::size_t>(y - dstArea.y)].centre, src.Height());
+            int py = Clamp(static_cast<long long>(srcArea.y) + rows[static_cast<std::size_t>(y - area.top)].centre,
+                           src.Height());
             for (int x = clipped.left; x < clipped.right; ++x) {
-                int px = Clamp(srcArea.x + columns[static_cast<std::size_t>(x - dstArea.x)].centre, src.Width());
+                int px = Clamp(static_cast<long long>(srcArea.x) +
+                                   columns[static_cast<std::size_t>(x - area.left)].centre,
+                               src.Width());
                 DWORD raw = src.GetRaw(px, py);
                 if (raw == key || src.ColorFromRaw(raw) == transparent) continue;
                 dst.SetRaw(x, y, convert(raw));

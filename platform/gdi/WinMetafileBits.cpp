@@ -18,6 +18,10 @@
 #include <platform/gdi/WinMetafile.h>
 #include <winbase.h>
 
+#include "DcMappingSupport.h"
+
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -48,15 +52,16 @@ extern "C" HENHMETAFILE WINAPI SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta
     const bool scalable = mode == MM_ANISOTROPIC || mode == MM_ISOTROPIC;
     RECT frame{0, 0, caps.horzSize * 100, caps.vertSize * 100};
     if (scalable && lpMFP && lpMFP->xExt != 0 && lpMFP->yExt != 0)
-        frame = RECT{0, 0, std::abs(lpMFP->xExt), std::abs(lpMFP->yExt)};
+        frame = RECT{0, 0, static_cast<LONG>(std::min<long long>(std::llabs(lpMFP->xExt), INT_MAX)),
+                     static_cast<LONG>(std::min<long long>(std::llabs(lpMFP->yExt), INT_MAX))};
     HDC dc = CreateEnhMetaFileA(hdcRef, nullptr, scalable ? &frame : nullptr, nullptr);
     if (!dc) return nullptr;
     SetMapMode(dc, mode);
     if (scalable) {
         // The picture's window (set by its own records) onto the frame in
         // reference pixels.
-        const int cx = static_cast<int>(std::lround(frame.right * caps.logPixelsX / 2540.0));
-        const int cy = static_cast<int>(std::lround(frame.bottom * caps.logPixelsY / 2540.0));
+        const int cx = RoundDeviceCoordinate(double(frame.right) * caps.logPixelsX / 2540.0);
+        const int cy = RoundDeviceCoordinate(double(frame.bottom) * caps.logPixelsY / 2540.0);
         SetViewportExtEx(dc, std::max(1, cx), std::max(1, cy), nullptr);
     }
     HMETAFILE wmf = InsertWinMetafile(std::move(source));
@@ -82,15 +87,18 @@ extern "C" UINT WINAPI GetWinMetaFileBits(HENHMETAFILE hemf, UINT cbData16, LPBY
     SetMapMode(dc, iMapMode);
     if (iMapMode == MM_ANISOTROPIC || iMapMode == MM_ISOTROPIC) {
         SetWindowOrgEx(dc, f.left, f.top, nullptr);
-        SetWindowExtEx(dc, std::max<LONG>(1, f.right - f.left), std::max<LONG>(1, f.bottom - f.top), nullptr);
+        // The frame's extents in 64 bits: its corners may lie anywhere.
+        auto extent = [](LONG from, LONG to) {
+            return static_cast<int>(std::clamp<long long>(static_cast<long long>(to) - from, 1, INT_MAX));
+        };
+        SetWindowExtEx(dc, extent(f.left, f.right), extent(f.top, f.bottom), nullptr);
     } else {
         // The frame's place in the mode's logical units, through the DC's
         // own mapping of the reference device's pixels.
         auto wmf = LookupDC(dc);
         const double px = wmf->caps.logPixelsX / 2540.0, py = wmf->caps.logPixelsY / 2540.0;
-        const POINT a = wmf->ToLogical(static_cast<LONG>(std::lround(f.left * px)), static_cast<LONG>(std::lround(f.top * py)));
-        const POINT b =
-            wmf->ToLogical(static_cast<LONG>(std::lround(f.right * px)), static_cast<LONG>(std::lround(f.bottom * py)));
+        const POINT a = wmf->ToLogical(RoundDeviceCoordinate(f.left * px), RoundDeviceCoordinate(f.top * py));
+        const POINT b = wmf->ToLogical(RoundDeviceCoordinate(f.right * px), RoundDeviceCoordinate(f.bottom * py));
         rect = RECT{a.x, a.y, b.x, b.y};
     }
     PlayEnhMetaFile(dc, hemf, &rect);

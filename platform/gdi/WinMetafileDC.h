@@ -112,10 +112,12 @@ private:
     };
 
     // The world transform applied, when the DC is in GM_ADVANCED.
-    POINT World(LONG x, LONG y) const;
+    // In doubles, so that far corners (x + w) cannot overflow; the result
+    // saturates at the edges of the 32-bit plane.
+    POINT World(double x, double y) const;
     double WorldScaleX() const;
     double WorldScaleY() const;
-    static bool Fits(LONG v) { return v >= -32768 && v <= 32767; }
+    static bool Fits(long long v) { return v >= -32768 && v <= 32767; }
 
     // Appends `function` with its arguments in call order (stored last
     // first); `check` refuses values that do not fit in 16 bits.  False

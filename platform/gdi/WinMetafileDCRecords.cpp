@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "DcMappingSupport.h"
 #include "EnhMetafileDCBitmaps.h"
 #include "EnhMetafileDCText.h"
 #include "FontCodePage.h"
@@ -66,11 +67,11 @@ bool WinMetafileSink::Rec(WORD function, std::initializer_list<LONG> args, bool 
     return true;
 }
 
-POINT WinMetafileSink::World(LONG x, LONG y) const {
-    if (dc_.state.graphicsMode != GM_ADVANCED) return POINT{x, y};
+POINT WinMetafileSink::World(double x, double y) const {
+    if (dc_.state.graphicsMode != GM_ADVANCED) return POINT{RoundDeviceCoordinate(x), RoundDeviceCoordinate(y)};
     const XFORM& w = dc_.state.world;
     const double nx = x * w.eM11 + y * w.eM21 + w.eDx, ny = x * w.eM12 + y * w.eM22 + w.eDy;
-    return POINT{static_cast<LONG>(std::lround(nx)), static_cast<LONG>(std::lround(ny))};
+    return POINT{RoundDeviceCoordinate(nx), RoundDeviceCoordinate(ny)};
 }
 
 double WinMetafileSink::WorldScaleX() const {
@@ -208,7 +209,7 @@ int WinMetafileSink::SlotOf(HGDIOBJ handle) {
                 return -1;
         } else if (brush->pattern) {
             const PixelBuffer& px = brush->pattern->View();
-            dib = metafile::DibFromPixels(px, 0, 0, px.Width(), px.Height());
+            if (!metafile::DibFromPixels(px, 0, 0, px.Width(), px.Height(), dib)) return -1;
         } else {
             return -1;
         }
@@ -487,10 +488,11 @@ bool WinMetafileSink::FrameRgn(HRGN handle, HBRUSH brush, int w, int h) {
 // Blits and DIBs
 
 bool WinMetafileSink::PatBlt(int x, int y, int w, int h, DWORD rop) {
-    const POINT a = World(x, y), b = World(x + w, y + h);
-    for (LONG v : {a.x, a.y, b.x - a.x, b.y - a.y})
+    const POINT a = World(x, y), b = World(double(x) + w, double(y) + h);
+    const long long cx = static_cast<long long>(b.x) - a.x, cy = static_cast<long long>(b.y) - a.y;
+    for (long long v : {static_cast<long long>(a.x), static_cast<long long>(a.y), cx, cy})
         if (!Fits(v)) return Fail();
-    Append(META_PATBLT, {LOWORD(rop), HIWORD(rop), static_cast<WORD>(b.y - a.y), static_cast<WORD>(b.x - a.x),
+    Append(META_PATBLT, {LOWORD(rop), HIWORD(rop), static_cast<WORD>(cy), static_cast<WORD>(cx),
                          static_cast<WORD>(a.y), static_cast<WORD>(a.x)});
     return true;
 }
@@ -516,9 +518,11 @@ bool WinMetafileSink::StretchBlt(int x, int y, int w, int h, DeviceContext* src,
     if (!metafile::DibFromSourceDC(*src, xs, ys, ws, hs, dib, area)) return false;
     const LONG dibX = area.left - std::min(area.left, area.right), dibY = area.top - std::min(area.top, area.bottom);
     const LONG dibW = area.right - area.left, dibH = area.bottom - area.top;
-    const POINT a = World(x, y), b = World(x + w, y + h);
-    const LONG cx = b.x - a.x, cy = b.y - a.y;
-    for (LONG v : {a.x, a.y, cx, cy, dibX, dibY, dibW, dibH})
+    const POINT a = World(x, y), b = World(double(x) + w, double(y) + h);
+    const long long cx = static_cast<long long>(b.x) - a.x, cy = static_cast<long long>(b.y) - a.y;
+    for (long long v : {cx, cy})
+        if (!Fits(v)) return Fail();
+    for (LONG v : {a.x, a.y, dibX, dibY, dibW, dibH})
         if (!Fits(v)) return Fail();
     const auto all = dib.Joined();
     if (dibX == 0 && dibY == 0 && dibW == cx && dibH == cy) {
@@ -539,10 +543,11 @@ bool WinMetafileSink::StretchDIBits(int x, int y, int w, int h, int xs, int ys, 
     if (!Rop3UsesSource(Rop3Index(rop))) return PatBlt(x, y, w, h, rop);
     PackedDib dib;
     if (!metafile::NormaliseDib(info, bits, usage, metafile::PaletteOf(dc_), 0, dib)) return false;
-    const POINT a = World(x, y), b = World(x + w, y + h);
-    const LONG cx = b.x - a.x, cy = b.y - a.y;
-    for (LONG v : {a.x, a.y, cx, cy, static_cast<LONG>(xs), static_cast<LONG>(ys), static_cast<LONG>(ws),
-                   static_cast<LONG>(hs)})
+    const POINT a = World(x, y), b = World(double(x) + w, double(y) + h);
+    const long long cx = static_cast<long long>(b.x) - a.x, cy = static_cast<long long>(b.y) - a.y;
+    for (long long v : {cx, cy})
+        if (!Fits(v)) return Fail();
+    for (LONG v : {a.x, a.y, static_cast<LONG>(xs), static_cast<LONG>(ys), static_cast<LONG>(ws), static_cast<LONG>(hs)})
         if (!Fits(v)) return Fail();
     return DibRecord(META_STRETCHDIB,
                      {LOWORD(rop), HIWORD(rop), DIB_RGB_COLORS, static_cast<WORD>(hs), static_cast<WORD>(ws),

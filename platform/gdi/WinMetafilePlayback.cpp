@@ -142,7 +142,10 @@ public:
     void OnExtTextOut(const WmfExtTextOut& t) override {
         std::vector<INT> dx(t.dx.begin(), t.dx.end());
         const RECT rect{t.rect.left, t.rect.top, t.rect.right, t.rect.bottom};
-        ::ExtTextOutA(hdc_, t.origin.x, t.origin.y, t.options, t.hasRect ? &rect : nullptr, t.text.data(),
+        // The record holds one advance per character: an ETO_PDY among its
+        // options would make the text read pairs past the array.
+        const UINT options = t.options & ~static_cast<UINT>(ETO_PDY);
+        ::ExtTextOutA(hdc_, t.origin.x, t.origin.y, options, t.hasRect ? &rect : nullptr, t.text.data(),
                       static_cast<UINT>(t.text.size()), dx.empty() ? nullptr : dx.data());
     }
     void OnPatBlt(WmfPoint o, WmfPoint s, DWORD rop) override { ::PatBlt(hdc_, o.x, o.y, s.x, s.y, rop); }

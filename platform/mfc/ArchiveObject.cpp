@@ -252,21 +252,18 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
     if (pClassRef->m_pfnCreateObject == NULL) {
         ThrowArchive(CArchiveException::badClass);
     }
+    // Numbered before it is created, so that an archive whose numbering has
+    // run out makes nothing, and before its contents are read, so that they
+    // may refer back to it.  Once created the object belongs to the caller's
+    // object graph: when its Serialize throws it is not deleted, because
+    // objects read inside it may already point at it.
+    NextMapIndex();
+    entries.push_back({NULL, nSchema, false});
     CObject* pOb = pClassRef->CreateObject();
     if (pOb == NULL) {
         AfxThrowMemoryException();
     }
-    try {
-        NextMapIndex();
-    } catch (...) {
-        delete pOb;
-        throw;
-    }
-    // Numbered before its contents are read, so that they may refer back to
-    // it.  From here on the object belongs to the caller's object graph: when
-    // its Serialize throws it is not deleted, because objects read inside it
-    // may already point at it.
-    entries.push_back({pOb, nSchema, false});
+    entries.back().p = pOb;
 
     UINT nSchemaSave = m_nObjectSchema;
     m_nObjectSchema = nSchema;

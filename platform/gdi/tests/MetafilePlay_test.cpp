@@ -4,6 +4,7 @@
 #include <wingdi.h>
 #include <winbase.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -183,6 +184,117 @@ TEST(MetafilePlay, UnknownAndDamagedRecordsAreSkipped) {
         DeleteEnhMetaFile(h);
     }
     DeleteEnhMetaFile(emf);
+}
+
+// A blit whose area in source pixels is larger than any bitmap the layer
+// makes (65540 x 16777220 would take 4 TB) fails when a metafile DC records
+// it, as a failed bitmap would make it fail, and an enhanced metafile holding
+// such a blit still converts and plays without it.
+TEST(MetafilePlay, BlitsTooLargeForABitmapFail) {
+    DibCanvas source(4, 4);
+    HBITMAP mask = CreateBitmap(4, 4, 1, 1, nullptr);
+    HDC enhanced = CreateEnhMetaFileA(nullptr, nullptr, &kFrame, nullptr);
+    HDC windows = CreateMetaFileA(nullptr);
+    ASSERT_NE(enhanced, nullptr);
+    ASSERT_NE(windows, nullptr);
+    for (HDC dc : {enhanced, windows}) {
+        SetLastError(0);
+        EXPECT_FALSE(BitBlt(dc, 0, 0, 65540, 16777220, source.dc(), 0, 0, SRCCOPY));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+        EXPECT_FALSE(StretchBlt(dc, 0, 0, 4, 4, source.dc(), 0, 0, 70000, 4, SRCCOPY));
+        EXPECT_TRUE(BitBlt(dc, 0, 0, 4, 4, source.dc(), 0, 0, SRCCOPY));
+    }
+    SetLastError(0);
+    EXPECT_FALSE(MaskBlt(enhanced, 0, 0, 65540, 16777220, source.dc(), 0, 0, mask, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    DeleteEnhMetaFile(CloseEnhMetaFile(enhanced));
+    DeleteMetaFile(CloseMetaFile(windows));
+    DeleteObject(mask);
+
+    HENHMETAFILE emf = RecordEnhanced(DrawRectangle);
+    // EMR_BITBLT of a 1 x 1 bitmap onto 65540 x 16777220.
+    const auto huge = WithRecord(
+        EnhancedBits(emf), Record({EMR_BITBLT, 0, 0, 0, 0, 0, 0, 0, 65540, 16777220, SRCCOPY, 0, 0, 0x3F800000, 0, 0,
+                                   0x3F800000, 0, 0, 0, 0, 100, 40, 140, 4, 40, 1, 1, 1 | (32 << 16), BI_RGB, 4, 0,
+                                   0, 0, 0, 0x00FF0000}));
+    HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(huge.size()), huge.data());
+    ASSERT_NE(h, nullptr);
+    // Converted, it draws what the picture without the blit draws.
+    auto playConverted = [](HENHMETAFILE from, DibCanvas& canvas) {
+        const UINT size = GetWinMetaFileBits(from, 0, nullptr, MM_ANISOTROPIC, nullptr);
+        ASSERT_GT(size, 0u);
+        std::vector<BYTE> wmf(size);
+        ASSERT_EQ(GetWinMetaFileBits(from, size, wmf.data(), MM_ANISOTROPIC, nullptr), size);
+        HMETAFILE converted = SetMetaFileBitsEx(size, wmf.data());
+        ASSERT_NE(converted, nullptr);
+        EXPECT_TRUE(PlayMetaFile(canvas.dc(), converted));
+        DeleteMetaFile(converted);
+    };
+    DibCanvas expected(96, 96), played(96, 96);
+    playConverted(emf, expected);
+    playConverted(h, played);
+    EXPECT_EQ(Differences(expected, played), std::vector<std::string>{});
+    DibCanvas direct(96, 96);
+    EXPECT_TRUE(PlayEnhMetaFile(direct.dc(), h, &kCanvas));
+    EXPECT_EQ(direct.At(15, 15), 0x000000u);
+    DeleteEnhMetaFile(h);
+    DeleteEnhMetaFile(emf);
+}
+
+// What damaged records hand the drawing functions: coordinates at the edges
+// of the 32-bit plane, a DIB whose rows no int can count, text options
+// that do not match the record.  Each call draws what it can or fails; none
+// overflows (the sanitizers check) or writes past a picture.
+TEST(MetafilePlay, CallsAtTheEdgesOfThePlaneDrawOrFail) {
+    DibCanvas canvas(16, 16);
+    const HDC dc = canvas.dc();
+    DibCanvas source(4, 4);
+    HBITMAP mask = CreateBitmap(4, 4, 1, 1, nullptr);
+    SetGraphicsMode(dc, GM_ADVANCED);
+    EXPECT_TRUE(Rectangle(dc, 0, 0, INT_MAX, INT_MAX));
+    SetGraphicsMode(dc, GM_COMPATIBLE);
+    EXPECT_FALSE(BitBlt(dc, 2, 2, INT_MAX, 4, source.dc(), 0, 0, SRCCOPY));
+    EXPECT_TRUE(MaskBlt(dc, INT_MIN, 0, INT_MAX, 4, source.dc(), 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
+    EXPECT_TRUE(StretchBlt(dc, 0, 0, 2, 2, source.dc(), 0, 0, INT_MAX, INT_MAX, SRCCOPY));
+    TRIVERTEX v[2] = {{INT_MIN + 1, 0, 0, 0, 0, 0}, {INT_MAX, 8, 0xFF00, 0xFF00, 0xFF00, 0}};
+    GRADIENT_RECT rect{0, 1};
+    EXPECT_TRUE(GradientFill(dc, v, 2, &rect, 1, GRADIENT_FILL_RECT_H));
+    // 2^30 + 1 pixels of 32 bits a row.
+    BITMAPINFO wide{};
+    wide.bmiHeader = {sizeof(BITMAPINFOHEADER), (1 << 30) + 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const DWORD bits[4] = {};
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 4, 1, bits, &wide, DIB_RGB_COLORS, SRCCOPY), 0);
+    DeleteObject(mask);
+
+    // META_EXTTEXTOUT holds one advance per character, whatever its
+    // options say: ETO_PDY is not read as pairs.
+    HDC recorder = CreateMetaFileA(nullptr);
+    ASSERT_NE(recorder, nullptr);
+    const INT dx[2] = {5, 5};
+    EXPECT_TRUE(ExtTextOutA(recorder, 1, 1, 0, nullptr, "ab", 2, dx));
+    HMETAFILE wmf = CloseMetaFile(recorder);
+    std::vector<BYTE> bytes(GetMetaFileBitsEx(wmf, 0, nullptr));
+    GetMetaFileBitsEx(wmf, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(wmf);
+    bool patched = false;
+    for (size_t at = 18; at + 6 <= bytes.size();) {
+        DWORD words;
+        WORD function;
+        std::memcpy(&words, bytes.data() + at, 4);
+        std::memcpy(&function, bytes.data() + at + 4, 2);
+        if (words < 3) break;
+        if (function == META_EXTTEXTOUT) {
+            const WORD options = ETO_PDY;
+            std::memcpy(bytes.data() + at + 6 + 3 * 2, &options, 2);
+            patched = true;
+        }
+        at += 2 * size_t{words};
+    }
+    ASSERT_TRUE(patched);
+    HMETAFILE pdy = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_NE(pdy, nullptr);
+    EXPECT_TRUE(PlayMetaFile(dc, pdy));
+    DeleteMetaFile(pdy);
 }
 
 TEST(MetafilePlay, DamagedRecordPlayedAloneFails) {

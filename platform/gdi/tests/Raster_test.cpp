@@ -1,6 +1,7 @@
 // Raster operations and the blit engine on small pictures with exact pixels.
 #include <platform/gdi/Raster.h>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -237,6 +238,49 @@ TEST(TransparentBlt, SkipsTheKeyColourAndStretches) {
     EXPECT_EQ(Values(dst.View()), (std::vector<DWORD>{7, 7, 0x123456, 0x123456}));
     EXPECT_FALSE(TransparentBltPixels(dst.View(), BlitArea{0, 0, -4, 1}, src.View(), BlitArea{0, 0, 2, 1}, 0,
                                       {&kAll, 1}));
+}
+
+// A stretch over an extent of 2^31 - 1 pixels, of which a picture of four
+// pixels shows those from offset 2^30 - 2 on: the first of them still
+// takes the source's first pixel, the others its second (mirrored: the other
+// way round).  Only the visible spans may be computed; all of them would
+// take gigabytes.
+TEST(Stretches, HugeDestinationExtentsComputeOnlyTheVisiblePixels) {
+    constexpr int kHalf = 1073741822;  // 2^30 - 2
+    OwnedPixels src8 = Picture(8, 2, 1, {1, 2});
+    OwnedPixels dst8 = Picture(8, 4, 1, {});
+    ASSERT_TRUE(StretchBltPixels(dst8.View(), BlitArea{-kHalf, 0, INT_MAX, 1}, &src8.View(), BlitArea{0, 0, 2, 1}, {},
+                                 SRCCOPY, COLORONCOLOR, {}, {&kAll, 1}));
+    EXPECT_EQ(Values(dst8.View()), (std::vector<DWORD>{1, 2, 2, 2}));
+    ASSERT_TRUE(StretchBltPixels(dst8.View(), BlitArea{INT_MAX - kHalf, 0, -INT_MAX, 1}, &src8.View(),
+                                 BlitArea{0, 0, 2, 1}, {}, SRCCOPY, COLORONCOLOR, {}, {&kAll, 1}));
+    EXPECT_EQ(Values(dst8.View()), (std::vector<DWORD>{2, 2, 1, 1}));
+
+    OwnedPixels src = Picture(32, 2, 1, {0xFF111111, 0xFF222222});
+    OwnedPixels dst = Picture(32, 4, 1, {7, 7, 7, 7});
+    ASSERT_TRUE(TransparentBltPixels(dst.View(), BlitArea{-kHalf, 0, INT_MAX, 1}, src.View(), BlitArea{0, 0, 2, 1},
+                                     RGB(255, 0, 255), {&kAll, 1}));
+    EXPECT_EQ(Values(dst.View()), (std::vector<DWORD>{0xFF111111, 0xFF222222, 0xFF222222, 0xFF222222}));
+    OwnedPixels blended = Picture(32, 4, 1, {7, 7, 7, 7});
+    ASSERT_TRUE(AlphaBlendPixels(blended.View(), BlitArea{-kHalf, 0, INT_MAX, INT_MAX}, src.View(),
+                                 BlitArea{0, 0, 2, 1}, BLENDFUNCTION{AC_SRC_OVER, 0, 255, 0}, {&kAll, 1}));
+    EXPECT_EQ(Values(blended.View()), Values(dst.View()));
+}
+
+// Shrinking a source area of 2^31 - 1 pixels, all but one of them beyond
+// the picture's last (white) pixel, onto one pixel: the repeats weigh in
+// without being visited one by one.
+TEST(Stretches, HugeSourceExtentsCostWhatThePictureHolds) {
+    OwnedPixels src = Picture(32, 2, 1, {0x000000, 0xFFFFFF});
+    OwnedPixels one = Picture(32, 1, 1, {});
+    ASSERT_TRUE(StretchBltPixels(one.View(), BlitArea{0, 0, 1, 1}, &src.View(), BlitArea{0, 0, INT_MAX, 1}, {},
+                                 SRCCOPY, HALFTONE, {}, {&kAll, 1}));
+    EXPECT_EQ(one.View().GetRaw(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    OwnedPixels mono = Picture(1, 2, 1, {0, 1});
+    OwnedPixels bit = Picture(1, 1, 1, {});
+    ASSERT_TRUE(StretchBltPixels(bit.View(), BlitArea{0, 0, 1, 1}, &mono.View(), BlitArea{-5, 0, INT_MAX, 1}, {},
+                                 SRCCOPY, WHITEONBLACK, {}, {&kAll, 1}));
+    EXPECT_EQ(bit.View().GetRaw(0, 0), 1u);
 }
 
 // The documented blend, computed independently with the same rounding.

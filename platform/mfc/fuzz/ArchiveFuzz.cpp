@@ -2,10 +2,12 @@
 //
 // The first input byte picks the order of operations; the rest is read as an
 // archive through a CMemFile: objects of two registered classes (strings,
-// wide strings, counts, object pointers, collections), strings, counts,
-// numbers, text lines and class tags.  CArchiveException and
-// CMemoryException are the expected outcomes of bad input; any other
-// exception, a crash or a sanitizer report is a finding.
+// wide strings, counts, object pointers, collections) and of the class
+// library's own collections, strings, counts, numbers, text lines and
+// class tags.  CArchiveException and CMemoryException are the expected
+// outcomes of bad input; any other exception, a crash or a sanitizer
+// report is a finding.  Every object the archive created is deleted after
+// the input (see CreatedObjects.h), however its graph was cut short.
 #include "ArchiveFuzz.h"
 
 #include <afx.h>
@@ -13,33 +15,15 @@
 
 #include <cstdio>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
-namespace {
-
-// Every object the target's classes create, so that each input ends with
-// all of them freed, however its graph was cut short.
-std::set<CObject*>& LiveObjects() {
-    static std::set<CObject*> live;
-    return live;
-}
-
-void FreeLiveObjects() {
-    while (!LiveObjects().empty()) {
-        delete *LiveObjects().begin();
-    }
-}
-
-}  // namespace
+#include "CreatedObjects.h"
 
 // A leaf: text in both forms and a number.
 class CFuzzLeaf : public CObject {
     DECLARE_SERIAL(CFuzzLeaf)
 public:
-    CFuzzLeaf() { LiveObjects().insert(this); }
-    ~CFuzzLeaf() override { LiveObjects().erase(this); }
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar << m_strText << m_strWide << m_nValue;
@@ -58,8 +42,6 @@ IMPLEMENT_SERIAL(CFuzzLeaf, CObject, 1)
 class CFuzzNode : public CObject {
     DECLARE_SERIAL(CFuzzNode)
 public:
-    CFuzzNode() { LiveObjects().insert(this); }
-    ~CFuzzNode() override { LiveObjects().erase(this); }
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar << m_strName << m_pLink;
@@ -140,6 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 0x7FFFFFFF) {
         return 0;
     }
+    static const bool watching = [] {
+        platform::fuzz::CreatedObjects::Watch(RUNTIME_CLASS(CFuzzLeaf));
+        platform::fuzz::CreatedObjects::Watch(RUNTIME_CLASS(CFuzzNode));
+        platform::fuzz::WatchClassLibraryClasses();
+        return true;
+    }();
+    (void)watching;
     BYTE mode = data[0];
     CMemFile file(const_cast<BYTE*>(data + 1), static_cast<UINT>(size - 1));
     try {
@@ -153,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (CMemoryException* e) {
         e->Delete();
     }
-    FreeLiveObjects();
+    platform::fuzz::CreatedObjects::DeleteAll();
     return 0;
 }
 
@@ -243,7 +232,6 @@ int WriteSeedCorpus(const char* dir) {
         std::free(pData);
         ++nWritten;
     }
-    FreeLiveObjects();
     return nWritten;
 }
 

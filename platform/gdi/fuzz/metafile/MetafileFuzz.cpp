@@ -6,7 +6,10 @@
 // bad input.  A crash, a sanitizer report, or a broken promise of the
 // players is a finding: the visitors here check that every count and offset
 // the player passed on really lies inside its record, and that every object
-// a metafile created is destroyed exactly once.
+// a metafile created is destroyed exactly once.  Each metafile the public
+// functions accept is then drawn: played into a memory DC, converted to the
+// other form (GetWinMetaFileBits, SetWinMetaFileBits, which play it into a
+// metafile DC) and the conversion played again.
 #include "MetafileFuzz.h"
 
 #include <cstddef>
@@ -164,6 +167,76 @@ public:
     HGDIOBJ OnDibCreatePatternBrush(WORD, WORD, std::span<const BYTE>) override { return ledger.Make(); }
 };
 
+// A memory DC holding a small 32-bpp picture to play on.
+class Canvas {
+public:
+    static constexpr int kSize = 48;
+    Canvas() {
+        dc_ = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = kSize;
+        info.bmiHeader.biHeight = -kSize;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        bitmap_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+        Require(bitmap_ != nullptr, "canvas");
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~Canvas() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    HDC dc() const { return dc_; }
+    static RECT Area() { return RECT{2, 2, kSize - 2, kSize - 2}; }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+void PlayWindows(HMETAFILE h, const Canvas& canvas) {
+    PlayMetaFile(canvas.dc(), h);
+}
+
+void PlayEnhanced(HENHMETAFILE h, const Canvas& canvas) {
+    const RECT area = Canvas::Area();
+    PlayEnhMetaFile(canvas.dc(), h, &area);
+}
+
+// An enhanced metafile drawn, converted to a Windows metafile, whose bits
+// must read back, and that drawn.
+void DrawEnhanced(HENHMETAFILE h) {
+    Canvas canvas;
+    PlayEnhanced(h, canvas);
+    const UINT size = GetWinMetaFileBits(h, 0, nullptr, MM_ANISOTROPIC, canvas.dc());
+    if (size == 0) return;
+    std::vector<BYTE> bits(size);
+    Require(GetWinMetaFileBits(h, size, bits.data(), MM_ANISOTROPIC, canvas.dc()) == size, "converted size");
+    HMETAFILE converted = SetMetaFileBitsEx(size, bits.data());
+    Require(converted != nullptr, "converted metafile reads back");
+    PlayWindows(converted, canvas);
+    Require(DeleteMetaFile(converted), "converted delete");
+}
+
+// A Windows metafile drawn, converted to an enhanced metafile and that
+// drawn.
+void DrawWindows(HMETAFILE h, std::span<const BYTE> bytes) {
+    Canvas canvas;
+    PlayWindows(h, canvas);
+    const METAFILEPICT picture{MM_ANISOTROPIC, 2540, 2540, nullptr};
+    HENHMETAFILE converted =
+        SetWinMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data(), canvas.dc(), &picture);
+    if (!converted) return;
+    PlayEnhanced(converted, canvas);
+    Require(DeleteEnhMetaFile(converted), "converted delete");
+}
+
 void CheckEnhFunctions(std::span<const BYTE> bytes) {
     HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
     if (!h) return;
@@ -177,6 +250,7 @@ void CheckEnhFunctions(std::span<const BYTE> bytes) {
     GetEnhMetaFileDescriptionA(h, static_cast<UINT>(narrow.size()), narrow.data());
     std::vector<PALETTEENTRY> palette(GetEnhMetaFilePaletteEntries(h, 0, nullptr));
     GetEnhMetaFilePaletteEntries(h, static_cast<UINT>(palette.size()), palette.data());
+    DrawEnhanced(h);
     Require(DeleteEnhMetaFile(h), "delete");
 }
 
@@ -203,6 +277,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (HMETAFILE h = SetMetaFileBitsEx(static_cast<UINT>(size), data)) {
         std::vector<BYTE> back(GetMetaFileBitsEx(h, 0, nullptr));
         Require(GetMetaFileBitsEx(h, static_cast<UINT>(back.size()), back.data()) == back.size(), "wmf bits");
+        DrawWindows(h, bytes);
         Require(DeleteMetaFile(h), "wmf delete");
     }
     return 0;

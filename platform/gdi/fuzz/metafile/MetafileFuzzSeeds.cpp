@@ -5,6 +5,7 @@
 // portions are too long for mutations to reach from other records.
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -199,6 +200,37 @@ bool DrawSeedIntersectClipRect(HDC dc, HDC, HBITMAP) {
     return IntersectClipRect(dc, 4, 4, 20, 16) != ERROR && Rectangle(dc, 0, 0, 30, 30);
 }
 
+// `emf` with the 32-bit field at `offset` of its first record of `type`
+// set to `value` (empty when it has no such record).
+std::vector<BYTE> WithField(std::vector<BYTE> emf, DWORD type, size_t offset, DWORD value) {
+    for (size_t at = 0; at + 8 <= emf.size();) {
+        DWORD recordType, size;
+        std::memcpy(&recordType, emf.data() + at, 4);
+        std::memcpy(&size, emf.data() + at + 4, 4);
+        if (size < 8 || size > emf.size() - at) break;
+        if (recordType == type && offset + 4 <= size) {
+            std::memcpy(emf.data() + at + offset, &value, 4);
+            return emf;
+        }
+        at += size;
+    }
+    return {};
+}
+
+// Blits whose destination is far larger than any bitmap or surface: a
+// BitBlt of 65540 x 16777220 (its source area a 4 TB bitmap when played
+// into a metafile DC) and a TransparentBlt 2^31 - 1 pixels wide.
+std::vector<BYTE> HugeBitBlt() {
+    const auto emf = RecordSeedEmf("bitblt-huge.emf", DrawSeedBitBlt);
+    return WithField(WithField(emf, EMR_BITBLT, offsetof(EMRBITBLT, cxDest), 65540), EMR_BITBLT,
+                     offsetof(EMRBITBLT, cyDest), 16777220);
+}
+
+std::vector<BYTE> HugeTransparentBlt() {
+    const auto emf = RecordSeedEmf("transparentblt-huge.emf", DrawSeedTransparentBlt);
+    return WithField(emf, EMR_TRANSPARENTBLT, offsetof(EMRTRANSPARENTBLT, cxDest), 0x7FFFFFFF);
+}
+
 std::vector<BYTE> Wmf() {
     WinMetafileRecorder rec;
     auto p = [](std::initializer_list<WORD> w) { return std::vector<WORD>(w); };
@@ -257,6 +289,8 @@ int WriteSeedCorpus(const char* dir) {
         {"transparentblt.emf", RecordSeedEmf("transparentblt.emf", DrawSeedTransparentBlt)},
         {"lineto.emf", RecordSeedEmf("lineto.emf", DrawSeedLineTo)},
         {"intersectcliprect.emf", RecordSeedEmf("intersectcliprect.emf", DrawSeedIntersectClipRect)},
+        {"bitblt-huge.emf", HugeBitBlt()},
+        {"transparentblt-huge.emf", HugeTransparentBlt()},
     };
     int written = 0;
     for (const auto& [name, bytes] : seeds) {
