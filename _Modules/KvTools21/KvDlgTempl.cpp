@@ -51,11 +51,17 @@ Field FromAnsi(const char* s) {
 
 int Bytes(const Field& f) { return static_cast<int>(f.size() * sizeof(WCHAR)); }
 
+// What a variable field may hold: the menu, the class and an item's class
+// and text are a name or an ordinal; the caption and the face are text
+// only, so a 0xFFFF word at their start is a character like any other.
+enum class FieldKind { kNameOrOrdinal, kText };
+
 // A variable field as the template form allows it: one 0 word, 0xFFFF and
-// a number, or a string ending in its terminator.
-bool WellFormed(const Field& f) {
+// a number where an ordinal may stand, or a string ending in its
+// terminator.
+bool WellFormed(const Field& f, FieldKind kind) {
     if (f.empty()) return false;
-    if (f[0] == kOrdinalMark) return f.size() == 2;
+    if (kind == FieldKind::kNameOrOrdinal && f[0] == kOrdinalMark) return f.size() == 2;
     return f.back() == 0 && std::find(f.begin(), f.end(), WCHAR(0)) == f.end() - 1;
 }
 
@@ -146,13 +152,13 @@ void StoreField(CArchive& ar, const Field& f) {
     ar.Write(f.data(), static_cast<UINT>(Bytes(f)));
 }
 
-Field LoadField(CArchive& ar) {
+Field LoadField(CArchive& ar, FieldKind kind) {
     DWORD bytes = 0;
     ar >> bytes;
     if (bytes < sizeof(WCHAR) || bytes % sizeof(WCHAR) != 0 || bytes > kMaxFieldBytes) ThrowDamaged();
     Field f(bytes / sizeof(WCHAR));
     if (ar.Read(f.data(), bytes) != bytes) AfxThrowArchiveException(CArchiveException::endOfFile);
-    if (!WellFormed(f)) ThrowDamaged();
+    if (!WellFormed(f, kind)) ThrowDamaged();
     return f;
 }
 
@@ -203,9 +209,9 @@ void CKvDlgTempl::CDlgItemTempl::Serialize(CArchive& ar) {
         return;
     }
     ar >> m_dwStyle >> m_dwExStyle >> m_x >> m_y >> m_cx >> m_cy >> m_id;
-    m_class = LoadField(ar);
+    m_class = LoadField(ar, FieldKind::kNameOrOrdinal);
     if (m_class[0] == 0) ThrowDamaged();  // every control names its class
-    m_text = LoadField(ar);
+    m_text = LoadField(ar, FieldKind::kNameOrOrdinal);
     DWORD size = 0;
     ar >> size;
     if (size > 0xFFFF - 2) ThrowDamaged();
@@ -552,13 +558,12 @@ void CKvDlgTempl::Serialize(CArchive& ar) {
     try {
         WORD count = 0;
         ar >> m_dwStyle >> m_dwExStyle >> count >> m_x >> m_y >> m_cx >> m_cy;
-        m_menu = LoadField(ar);
-        m_class = LoadField(ar);
-        m_caption = LoadField(ar);
+        m_menu = LoadField(ar, FieldKind::kNameOrOrdinal);
+        m_class = LoadField(ar, FieldKind::kNameOrOrdinal);
+        m_caption = LoadField(ar, FieldKind::kText);
         if (m_dwStyle & DS_SETFONT) {
             ar >> m_wPointSize;
-            m_face = LoadField(ar);
-            if (m_face[0] == kOrdinalMark) ThrowDamaged();
+            m_face = LoadField(ar, FieldKind::kText);
         }
         DWORD items = 0;
         ar >> items;
