@@ -1,0 +1,58 @@
+// The seed inputs of the editor state's fuzz target, made as the editor
+// state's tests make their fixtures: the state of a fresh control and of
+// one with distinct values, each as the saved form and as the control's
+// stream alone, the control's data broken off after a few values, and a
+// saved form that ends inside its image.
+#include "EditorStateFuzz.h"
+
+#include "FuzzSeeds.h"
+#include "QLT32_Emulator.h"
+
+#include <algorithm>
+#include <string>
+
+namespace editor_state_fuzz {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void SetDistinctState(CQLT32_Emulator& ctl) {
+    ctl.SetDocWidth(7777);
+    ctl.SetScrollBarV(CQLT32_Emulator::QLT_SCROLLBAR_VISIBLE);
+    ctl.SetScrollBarH(CQLT32_Emulator::QLT_SCROLLBAR_INVISIBLE);
+    ctl.SetCaretWidth(3);
+    ctl.SetDropFileMode(1);
+    ctl.SetChangeEventMask(7);
+}
+
+Bytes WithForm(Form form, const Bytes& bytes) {
+    Bytes data(bytes.size() + 1);
+    data[0] = form;
+    std::copy(bytes.begin(), bytes.end(), data.begin() + 1);
+    return data;
+}
+
+}  // namespace
+
+int WriteSeedCorpus(const char* dir) {
+    std::vector<platform::fuzz::Seed> seeds;
+    const Bytes fresh = SavedStateOf([](CQLT32_Emulator&) {});
+    const Bytes distinct = SavedStateOf(SetDistinctState);
+    seeds.push_back({"saved-fresh", WithForm(kSavedForm, fresh)});
+    seeds.push_back({"saved-distinct", WithForm(kSavedForm, distinct)});
+    const Bytes contents = ContentsOf(distinct);
+    seeds.push_back({"contents-fresh", WithForm(kContents, ContentsOf(fresh))});
+    seeds.push_back({"contents-distinct", WithForm(kContents, contents)});
+    if (contents.size() > 28) {
+        // A consistent length over data that breaks off after a few values.
+        Bytes brokenOff(contents.begin(), contents.begin() + 4 + 24);
+        brokenOff[0] = 24, brokenOff[1] = brokenOff[2] = brokenOff[3] = 0;
+        seeds.push_back({"contents-broken-off", WithForm(kContents, brokenOff)});
+    }
+    if (distinct.size() > 100)
+        seeds.push_back({"saved-cut", WithForm(kSavedForm, Bytes(distinct.begin(), distinct.end() - 100))});
+    return platform::fuzz::WriteSeeds(dir, seeds);
+}
+
+}  // namespace editor_state_fuzz
