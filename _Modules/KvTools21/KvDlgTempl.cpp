@@ -130,6 +130,13 @@ BOOL Assign(Field& to, Field value) {
     return TRUE;
 }
 
+// A name where an ordinal may stand: one that begins with 0xFFFF would
+// read back as an ordinal, so it is refused and the field kept.
+BOOL AssignName(Field& to, Field value) {
+    if (value[0] == kOrdinalMark) return FALSE;
+    return Assign(to, std::move(value));
+}
+
 bool IsPredefinedAtom(WORD atom) { return atom >= kFirstAtom && atom <= kLastAtom; }
 
 // Adding a control reports running out of memory as FALSE.
@@ -255,11 +262,11 @@ BOOL CKvDlgTempl::SetDlgTemplate(DWORD dwStyle, DWORD dwExStyle, short x, short 
 }
 
 BOOL CKvDlgTempl::SetMenuID(WORD nID) { return Assign(m_menu, nID == 0 ? None() : Ordinal(nID)); }
-BOOL CKvDlgTempl::SetMenuNameA(const char* pszMenu) { return Assign(m_menu, FromAnsi(pszMenu)); }
-BOOL CKvDlgTempl::SetMenuNameW(const WCHAR* pszMenu) { return Assign(m_menu, FromWide(pszMenu)); }
+BOOL CKvDlgTempl::SetMenuNameA(const char* pszMenu) { return AssignName(m_menu, FromAnsi(pszMenu)); }
+BOOL CKvDlgTempl::SetMenuNameW(const WCHAR* pszMenu) { return AssignName(m_menu, FromWide(pszMenu)); }
 BOOL CKvDlgTempl::SetClassAtom(WORD nAtom) { return Assign(m_class, Ordinal(nAtom)); }
-BOOL CKvDlgTempl::SetClassNameA(const char* pszClass) { return Assign(m_class, FromAnsi(pszClass)); }
-BOOL CKvDlgTempl::SetClassNameW(const WCHAR* pszClass) { return Assign(m_class, FromWide(pszClass)); }
+BOOL CKvDlgTempl::SetClassNameA(const char* pszClass) { return AssignName(m_class, FromAnsi(pszClass)); }
+BOOL CKvDlgTempl::SetClassNameW(const WCHAR* pszClass) { return AssignName(m_class, FromWide(pszClass)); }
 BOOL CKvDlgTempl::SetCaptionA(const char* pszCaption) { return Assign(m_caption, FromAnsi(pszCaption)); }
 BOOL CKvDlgTempl::SetCaptionW(const WCHAR* pszCaption) { return Assign(m_caption, FromWide(pszCaption)); }
 

@@ -267,8 +267,9 @@ TEST(KvDlgTempl, ReadsDialogResourcesInBothForms) {
 }
 
 // The caption and the face are text: a run of U+FFFF there is characters,
-// not the ordinal mark of the menu and class fields before it.
-TEST(KvDlgTempl, CaptionAndFaceOfOrdinalMarksStoreAsText) {
+// not the ordinal mark of the menu and class fields before it.  A name in
+// those fields cannot begin with the mark.
+TEST(KvDlgTempl, TheOrdinalMarkIsTextInCaptionAndFaceAndNoNameStartsWithIt) {
     const WCHAR marks[] = {0xFFFF, 0xFFFF, 0xFFFF, 0};
     CKvDlgTempl t;
     t.SetDlgTemplate(WS_POPUP | WS_CAPTION, 0, 10, 20, 120, 60);
@@ -297,6 +298,15 @@ TEST(KvDlgTempl, CaptionAndFaceOfOrdinalMarksStoreAsText) {
     back.GetFontInfo(&face);
     EXPECT_EQ(Wide(face), Wide(marks));
     EXPECT_EQ(Laid(back), laid);
+
+    // Where an ordinal may stand, a name cannot begin with the mark: it
+    // would read back as an ordinal, so it is refused.
+    t.SetMenuNameA("Menu");
+    t.SetClassNameA("Class");
+    EXPECT_FALSE(t.SetMenuNameW(marks));
+    EXPECT_FALSE(t.SetClassNameW(marks));
+    EXPECT_EQ(Wide(t.GetMenuName()), u"Menu");
+    EXPECT_EQ(Wide(t.GetClassNameA()), u"Class");
 }
 
 TEST(KvDlgTempl, SerializeRoundTripsTheTemplateAndItsItems) {
