@@ -1,14 +1,22 @@
 // The seed inputs of the editor state's fuzz target, made as the editor
 // state's tests make their fixtures: the state of a fresh control and of
 // one with distinct values, each as the saved form and as the control's
-// stream alone, the control's data broken off after a few values, and a
-// saved form that ends inside its image.
+// stream alone, the control's data broken off after a few values, a
+// saved form that ends inside its image, and the states of controls with
+// the tests' bitmap and icon files as their background picture.  Run
+// inside the work tree for the pictures.
 #include "EditorStateFuzz.h"
 
 #include "FuzzSeeds.h"
 #include "QLT32_Emulator.h"
 
+#include <atlcomcli.h>
+#include <olectl.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace editor_state_fuzz {
@@ -16,6 +24,24 @@ namespace editor_state_fuzz {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+constexpr const char* kPictureFiles[] = {"_Modules/KvTools21/tests/clr20.bmp",
+                                         "_Modules/KvEdit98/images/ruler/tab_center.ico"};
+
+// The picture a file holds, as the control's background takes it; null
+// when it does not load.
+CComPtr<IPictureDisp> PictureOf(const Bytes& file) {
+    CComPtr<IPictureDisp> picture;
+    CComPtr<IStream> stream;
+    if (file.empty() || FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return picture;
+    ULONG written = 0;
+    stream->Write(file.data(), static_cast<ULONG>(file.size()), &written);
+    LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    ::OleLoadPicture(stream, static_cast<LONG>(file.size()), FALSE, IID_IPictureDisp,
+                     reinterpret_cast<void**>(&picture.p));
+    return picture;
+}
 
 void SetDistinctState(CQLT32_Emulator& ctl) {
     ctl.SetDocWidth(7777);
@@ -52,6 +78,20 @@ int WriteSeedCorpus(const char* dir) {
     }
     if (distinct.size() > 100)
         seeds.push_back({"saved-cut", WithForm(kSavedForm, Bytes(distinct.begin(), distinct.end() - 100))});
+    const std::filesystem::path root = platform::fuzz::WorkTree(kPictureFiles[0]);
+    if (root.empty()) std::fprintf(stderr, "run inside the work tree for the pictures: %s not found\n", kPictureFiles[0]);
+    for (const char* file : kPictureFiles) {
+        if (root.empty()) break;
+        CComPtr<IPictureDisp> picture = PictureOf(platform::fuzz::ReadFileBytes(root / file));
+        if (!picture) continue;
+        const Bytes saved = SavedStateOf([&](CQLT32_Emulator& ctl) {
+            SetDistinctState(ctl);
+            ctl.SetBackPicture(picture);
+        });
+        const std::string name = std::filesystem::path(file).filename().string();
+        seeds.push_back({"saved-picture-" + name, WithForm(kSavedForm, saved)});
+        seeds.push_back({"contents-picture-" + name, WithForm(kContents, ContentsOf(saved))});
+    }
     return platform::fuzz::WriteSeeds(dir, seeds);
 }
 
