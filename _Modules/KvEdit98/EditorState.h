@@ -8,7 +8,7 @@
 
 struct IUnknown;
 
-class CEditorState {
+class AFX_EXT_CLASS CEditorState {
 public:
     // The string that opens every saved form.
     static const char kMarker[];

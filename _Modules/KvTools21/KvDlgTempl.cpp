@@ -51,11 +51,17 @@ Field FromAnsi(const char* s) {
 
 int Bytes(const Field& f) { return static_cast<int>(f.size() * sizeof(WCHAR)); }
 
+// What a variable field may hold: the menu, the class and an item's class
+// and text are a name or an ordinal; the caption and the face are text
+// only, so a 0xFFFF word at their start is a character like any other.
+enum class FieldKind { kNameOrOrdinal, kText };
+
 // A variable field as the template form allows it: one 0 word, 0xFFFF and
-// a number, or a string ending in its terminator.
-bool WellFormed(const Field& f) {
+// a number where an ordinal may stand, or a string ending in its
+// terminator.
+bool WellFormed(const Field& f, FieldKind kind) {
     if (f.empty()) return false;
-    if (f[0] == kOrdinalMark) return f.size() == 2;
+    if (kind == FieldKind::kNameOrOrdinal && f[0] == kOrdinalMark) return f.size() == 2;
     return f.back() == 0 && std::find(f.begin(), f.end(), WCHAR(0)) == f.end() - 1;
 }
 
@@ -124,6 +130,13 @@ BOOL Assign(Field& to, Field value) {
     return TRUE;
 }
 
+// A name where an ordinal may stand: one that begins with 0xFFFF would
+// read back as an ordinal, so it is refused and the field kept.
+BOOL AssignName(Field& to, Field value) {
+    if (value[0] == kOrdinalMark) return FALSE;
+    return Assign(to, std::move(value));
+}
+
 bool IsPredefinedAtom(WORD atom) { return atom >= kFirstAtom && atom <= kLastAtom; }
 
 // Adding a control reports running out of memory as FALSE.
@@ -146,13 +159,13 @@ void StoreField(CArchive& ar, const Field& f) {
     ar.Write(f.data(), static_cast<UINT>(Bytes(f)));
 }
 
-Field LoadField(CArchive& ar) {
+Field LoadField(CArchive& ar, FieldKind kind) {
     DWORD bytes = 0;
     ar >> bytes;
     if (bytes < sizeof(WCHAR) || bytes % sizeof(WCHAR) != 0 || bytes > kMaxFieldBytes) ThrowDamaged();
     Field f(bytes / sizeof(WCHAR));
     if (ar.Read(f.data(), bytes) != bytes) AfxThrowArchiveException(CArchiveException::endOfFile);
-    if (!WellFormed(f)) ThrowDamaged();
+    if (!WellFormed(f, kind)) ThrowDamaged();
     return f;
 }
 
@@ -203,9 +216,9 @@ void CKvDlgTempl::CDlgItemTempl::Serialize(CArchive& ar) {
         return;
     }
     ar >> m_dwStyle >> m_dwExStyle >> m_x >> m_y >> m_cx >> m_cy >> m_id;
-    m_class = LoadField(ar);
+    m_class = LoadField(ar, FieldKind::kNameOrOrdinal);
     if (m_class[0] == 0) ThrowDamaged();  // every control names its class
-    m_text = LoadField(ar);
+    m_text = LoadField(ar, FieldKind::kNameOrOrdinal);
     DWORD size = 0;
     ar >> size;
     if (size > 0xFFFF - 2) ThrowDamaged();
@@ -249,11 +262,11 @@ BOOL CKvDlgTempl::SetDlgTemplate(DWORD dwStyle, DWORD dwExStyle, short x, short 
 }
 
 BOOL CKvDlgTempl::SetMenuID(WORD nID) { return Assign(m_menu, nID == 0 ? None() : Ordinal(nID)); }
-BOOL CKvDlgTempl::SetMenuNameA(const char* pszMenu) { return Assign(m_menu, FromAnsi(pszMenu)); }
-BOOL CKvDlgTempl::SetMenuNameW(const WCHAR* pszMenu) { return Assign(m_menu, FromWide(pszMenu)); }
+BOOL CKvDlgTempl::SetMenuNameA(const char* pszMenu) { return AssignName(m_menu, FromAnsi(pszMenu)); }
+BOOL CKvDlgTempl::SetMenuNameW(const WCHAR* pszMenu) { return AssignName(m_menu, FromWide(pszMenu)); }
 BOOL CKvDlgTempl::SetClassAtom(WORD nAtom) { return Assign(m_class, Ordinal(nAtom)); }
-BOOL CKvDlgTempl::SetClassNameA(const char* pszClass) { return Assign(m_class, FromAnsi(pszClass)); }
-BOOL CKvDlgTempl::SetClassNameW(const WCHAR* pszClass) { return Assign(m_class, FromWide(pszClass)); }
+BOOL CKvDlgTempl::SetClassNameA(const char* pszClass) { return AssignName(m_class, FromAnsi(pszClass)); }
+BOOL CKvDlgTempl::SetClassNameW(const WCHAR* pszClass) { return AssignName(m_class, FromWide(pszClass)); }
 BOOL CKvDlgTempl::SetCaptionA(const char* pszCaption) { return Assign(m_caption, FromAnsi(pszCaption)); }
 BOOL CKvDlgTempl::SetCaptionW(const WCHAR* pszCaption) { return Assign(m_caption, FromWide(pszCaption)); }
 
@@ -552,13 +565,12 @@ void CKvDlgTempl::Serialize(CArchive& ar) {
     try {
         WORD count = 0;
         ar >> m_dwStyle >> m_dwExStyle >> count >> m_x >> m_y >> m_cx >> m_cy;
-        m_menu = LoadField(ar);
-        m_class = LoadField(ar);
-        m_caption = LoadField(ar);
+        m_menu = LoadField(ar, FieldKind::kNameOrOrdinal);
+        m_class = LoadField(ar, FieldKind::kNameOrOrdinal);
+        m_caption = LoadField(ar, FieldKind::kText);
         if (m_dwStyle & DS_SETFONT) {
             ar >> m_wPointSize;
-            m_face = LoadField(ar);
-            if (m_face[0] == kOrdinalMark) ThrowDamaged();
+            m_face = LoadField(ar, FieldKind::kText);
         }
         DWORD items = 0;
         ar >> items;

@@ -49,7 +49,8 @@ public:
     CKvDlgTempl(const CKvDlgTempl&) = delete;
     CKvDlgTempl& operator=(const CKvDlgTempl&) = delete;
 
-    // Header and fields.
+    // Header and fields.  A menu or class name that begins with U+FFFF,
+    // the ordinal mark, is refused (FALSE) and the field kept.
     BOOL SetDlgTemplate(DWORD dwStyle, DWORD dwExStyle, short x, short y, short cx, short cy);
     BOOL SetMenuID(WORD nID);
     BOOL SetMenuNameA(const char* pszMenu);

@@ -23,7 +23,7 @@ std::vector<BYTE> ReadBytes(HANDLE data) {
 }
 
 HGLOBAL MakeBytes(const std::vector<BYTE>& bytes) {
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, std::max<size_t>(bytes.size(), 1));
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::max<size_t>(bytes.size(), 1));
     if (!h) return nullptr;
     auto* p = static_cast<BYTE*>(GlobalLock(h));
     if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());

@@ -19,28 +19,28 @@ enum class DataKind {
     Unowned,     // CF_OWNERDISPLAY and CF_PRIVATEFIRST..LAST: the owner frees them
 };
 DataKind KindOf(UINT format);
-void FreeData(UINT format, HANDLE data);
+PLATFORM_API void FreeData(UINT format, HANDLE data);
 
 // The formats each format can be converted into, and for a target format
 // the sources to convert from, best first.
-std::vector<UINT> ConversionsOf(UINT format);
+PLATFORM_API std::vector<UINT> ConversionsOf(UINT format);
 std::vector<UINT> SourcesFor(UINT format);
 // Converts `data` of format `from` into a new handle of format `to`;
 // null when the data is damaged or the conversion does not exist.
-HANDLE Convert(UINT from, HANDLE data, UINT to);
+PLATFORM_API HANDLE Convert(UINT from, HANDLE data, UINT to);
 
 // Text in and out of the text formats (bounded by the memory block's size).
-std::optional<std::string> ReadAnsiText(HANDLE data);
-std::optional<std::u16string> ReadUnicodeText(HANDLE data);
+PLATFORM_API std::optional<std::string> ReadAnsiText(HANDLE data);
+PLATFORM_API std::optional<std::u16string> ReadUnicodeText(HANDLE data);
 HGLOBAL MakeAnsiText(const std::string& text);
 HGLOBAL MakeUnicodeText(const std::u16string& text);
 // The bytes of a memory block.
-std::vector<BYTE> ReadBytes(HANDLE data);
-HGLOBAL MakeBytes(const std::vector<BYTE>& bytes);
+PLATFORM_API std::vector<BYTE> ReadBytes(HANDLE data);
+PLATFORM_API HGLOBAL MakeBytes(const std::vector<BYTE>& bytes);
 
 // The registered format "Rich Text Format" (registered on first use): RTF,
 // 7-bit text ended by a zero byte.
-UINT RichTextFormat();
+PLATFORM_API UINT RichTextFormat();
 
 // A format's data as it is on the clipboard now.
 struct FormatData {

@@ -1,7 +1,9 @@
-// Packed DIBs against the desktop's image files.
+// Packed DIBs against the desktop's image files, and its rich text.
 #include "SdlBackendImageFormats.h"
 
 #include <platform/gdi/ImageCodec.h>
+
+#include <algorithm>
 
 namespace platform::user {
 
@@ -31,6 +33,12 @@ std::optional<std::vector<BYTE>> DecodeDesktopImage(const std::vector<BYTE>& fil
     std::vector<BYTE> dib;
     if (gdi::WritePackedDib(image, options, dib) != gdi::ImageError::None || dib.empty()) return std::nullopt;
     return dib;
+}
+
+std::optional<std::string> DesktopRichText(const std::vector<BYTE>& bytes) {
+    std::string rtf(bytes.begin(), std::find(bytes.begin(), bytes.end(), BYTE{0}));
+    if (rtf.empty()) return std::nullopt;
+    return rtf;
 }
 
 }  // namespace platform::user

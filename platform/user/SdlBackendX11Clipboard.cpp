@@ -213,11 +213,7 @@ public:
             std::vector<BYTE> bytes;
             Atom type = None;
             if (!Convert(target, bytes, type)) continue;
-            // Some owners end the rich text with a zero byte as if in memory.
-            std::string rtf(bytes.begin(), std::find(bytes.begin(), bytes.end(), BYTE{0}));
-            if (rtf.empty()) continue;
-            out.rtf = std::move(rtf);
-            break;
+            if ((out.rtf = DesktopRichText(bytes))) break;
         }
         return out;
     }

@@ -266,6 +266,49 @@ TEST(KvDlgTempl, ReadsDialogResourcesInBothForms) {
     EXPECT_FALSE(t.FromResource(GetModuleHandleA(nullptr), "NoSuchDialog"));
 }
 
+// The caption and the face are text: a run of U+FFFF there is characters,
+// not the ordinal mark of the menu and class fields before it.  A name in
+// those fields cannot begin with the mark.
+TEST(KvDlgTempl, TheOrdinalMarkIsTextInCaptionAndFaceAndNoNameStartsWithIt) {
+    const WCHAR marks[] = {0xFFFF, 0xFFFF, 0xFFFF, 0};
+    CKvDlgTempl t;
+    t.SetDlgTemplate(WS_POPUP | WS_CAPTION, 0, 10, 20, 120, 60);
+    t.SetMenuID(0xFFFF);
+    t.SetClassAtom(0xFFFF);
+    t.SetCaptionW(marks);
+    t.SetFontInfoW(8, marks);
+    Bytes laid = Laid(t);
+    CKvDlgTempl read;
+    ASSERT_TRUE(read.CreateTemplateFromMemory(laid.data()));
+    EXPECT_EQ(Wide(read.GetCaption()), Wide(marks));
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        read.Serialize(ar);
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CKvDlgTempl back;
+    back.Serialize(ar);
+    EXPECT_EQ(back.GetMenuName()[1], 0xFFFF);
+    EXPECT_EQ(back.GetClassNameA()[1], 0xFFFF);
+    EXPECT_EQ(Wide(back.GetCaption()), Wide(marks));
+    const WCHAR* face = nullptr;
+    back.GetFontInfo(&face);
+    EXPECT_EQ(Wide(face), Wide(marks));
+    EXPECT_EQ(Laid(back), laid);
+
+    // Where an ordinal may stand, a name cannot begin with the mark: it
+    // would read back as an ordinal, so it is refused.
+    t.SetMenuNameA("Menu");
+    t.SetClassNameA("Class");
+    EXPECT_FALSE(t.SetMenuNameW(marks));
+    EXPECT_FALSE(t.SetClassNameW(marks));
+    EXPECT_EQ(Wide(t.GetMenuName()), u"Menu");
+    EXPECT_EQ(Wide(t.GetClassNameA()), u"Class");
+}
+
 TEST(KvDlgTempl, SerializeRoundTripsTheTemplateAndItsItems) {
     CKvDlgTempl t;
     MakeSample(t);

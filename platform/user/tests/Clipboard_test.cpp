@@ -395,6 +395,20 @@ std::string BlockBytes(HANDLE h) {
     return s;
 }
 
+// A block made of no bytes has the one byte a block needs, and it is 0:
+// read as text it is empty, not whatever the memory held before.
+TEST(ClipboardDesktop, ABlockOfNoBytesHoldsAZeroByte) {
+    namespace cb = platform::user::clipboard;
+    for (int i = 0; i < 4; ++i) {
+        HGLOBAL used = Block("\xff");
+        GlobalFree(used);
+        HGLOBAL empty = cb::MakeBytes({});
+        EXPECT_EQ(BlockBytes(empty), std::string(1, '\0'));
+        EXPECT_EQ(cb::ReadAnsiText(empty), std::optional<std::string>(""));
+        GlobalFree(empty);
+    }
+}
+
 TEST(ClipboardDesktop, RichTextGoesToTheDesktopUpToItsZeroByte) {
     namespace cb = platform::user::clipboard;
     const UINT rtf = RegisterClipboardFormatA("Rich Text Format");

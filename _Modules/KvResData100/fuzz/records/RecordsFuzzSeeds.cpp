@@ -138,6 +138,15 @@ int WriteSeedCorpus(const char* dir) {
     out.Add("dialog", kDialogTemplate, Store(templ));
     Bytes block(static_cast<size_t>(templ.GetLength()));
     if (!block.empty() && templ.CreateTemplateInMemory(block.data())) out.Add("dialog-block", kDialogTemplateBlock, block);
+    // A menu and a class given as the ordinal 0xFFFF, then a caption and a
+    // face of U+FFFF characters: text, which the stored form keeps as text.
+    const WCHAR marks[] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+    templ.SetMenuID(0xFFFF);
+    templ.SetClassAtom(0xFFFF);
+    templ.SetCaptionW(marks);
+    templ.SetFontInfoW(8, marks);
+    block.assign(static_cast<size_t>(templ.GetLength()), 0);
+    if (templ.CreateTemplateInMemory(block.data())) out.Add("dialog-block-ordinal-marks", kDialogTemplateBlock, block);
 
     CSubSectionFields fields;
     fields.Add(0, new CSubSectionFieldASCII);
