@@ -1,10 +1,12 @@
-// Files by name: DeleteFile, MoveFile(Ex) and CopyFile.
+// Files by name: DeleteFile, MoveFile(Ex), ReplaceFile and CopyFile.
 #include "FailWithError.h"
 #include "FileObject.h"
 #include "FileStatus.h"
 #include "PathText.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +146,62 @@ BOOL MoveHostFile(const std::string& from, std::string to, DWORD flags) {
     return TRUE;
 }
 
+BOOL ReplaceHostFile(const std::string& replaced, const std::string& replacement, const std::string* backup,
+                     DWORD flags) {
+    auto& table = OpenFileTable::Instance();
+    std::lock_guard lock(table.Mutex());
+    struct stat old, with;
+    if (stat(replaced.c_str(), &old) != 0) return FailWithError(PathError(errno, replaced));
+    if (stat(replacement.c_str(), &with) != 0) return FailWithError(PathError(errno, replacement));
+    if (S_ISDIR(old.st_mode) || S_ISDIR(with.st_mode)) return FailWithError(ERROR_ACCESS_DENIED);
+    if (old.st_dev == with.st_dev && old.st_ino == with.st_ino) return FailWithError(ERROR_SHARING_VIOLATION);
+    // A read-only file is not replaced, as it would not be deleted.
+    if (!(old.st_mode & S_IWUSR)) return FailWithError(ERROR_ACCESS_DENIED);
+    if (!table.DeleteAllowed(old.st_dev, old.st_ino)) return FailWithError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+    if (!table.DeleteAllowed(with.st_dev, with.st_ino)) return FailWithError(ERROR_SHARING_VIOLATION);
+    // Through symbolic links to the file itself, so that a link stays one.
+    char real[PATH_MAX];
+    if (realpath(replaced.c_str(), real) == nullptr) return FailWithError(PathError(errno, replaced));
+    if (old.st_dev != with.st_dev) return FailWithError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    // The replaced file's identity: permissions, then owner and group as far
+    // as this user may give them (a group the user is not in stays his).
+    if (chmod(replacement.c_str(), old.st_mode & 07777) != 0 && !(flags & REPLACEFILE_IGNORE_ACL_ERRORS))
+        return FailWithError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    if ((old.st_uid != with.st_uid || old.st_gid != with.st_gid) &&
+        chown(replacement.c_str(), old.st_uid, old.st_gid) != 0 && old.st_gid != with.st_gid) {
+        [[maybe_unused]] const int ignored = chown(replacement.c_str(), static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (backup != nullptr) {
+        unlink(backup->c_str());
+        if (link(real, backup->c_str()) != 0 && CopyContents(real, *backup, false) != ERROR_SUCCESS)
+            return FailWithError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+    }
+    if (rename(replacement.c_str(), real) != 0) return FailWithError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    if (flags & REPLACEFILE_WRITE_THROUGH) {
+        // The new directory entry reaches the disk too.
+        std::string folder(real);
+        folder.resize(folder.find_last_of('/') == 0 ? 1 : folder.find_last_of('/'));
+        const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            fsync(dir);
+            close(dir);
+        }
+    }
+    return TRUE;
+}
+
+template <class T>
+BOOL ReplaceFileT(const typename T::Char* replaced, const typename T::Char* replacement,
+                  const typename T::Char* backup, DWORD flags, LPVOID exclude, LPVOID reserved) {
+    if (exclude != nullptr || reserved != nullptr) return FailWithError(ERROR_INVALID_PARAMETER);
+    if (!replaced || !replaced[0] || !replacement || !replacement[0]) return FailWithError(ERROR_PATH_NOT_FOUND);
+    if (backup && backup[0]) {
+        const std::string backupHost = T::ToHost(backup);
+        return ReplaceHostFile(T::ToHost(replaced), T::ToHost(replacement), &backupHost, flags);
+    }
+    return ReplaceHostFile(T::ToHost(replaced), T::ToHost(replacement), nullptr, flags);
+}
+
 template <class T>
 BOOL DeleteFileT(const typename T::Char* name) {
     if (!name || !name[0]) return FailWithError(ERROR_PATH_NOT_FOUND);
@@ -193,6 +251,19 @@ extern "C" BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName
 }
 extern "C" BOOL WINAPI MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName) {
     return MoveFileExT<WideText>(lpExistingFileName, lpNewFileName, MOVEFILE_COPY_ALLOWED);
+}
+
+extern "C" BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName,
+                                    LPCSTR lpBackupFileName, DWORD dwReplaceFlags, LPVOID lpExclude,
+                                    LPVOID lpReserved) {
+    return ReplaceFileT<AnsiText>(lpReplacedFileName, lpReplacementFileName, lpBackupFileName, dwReplaceFlags,
+                                  lpExclude, lpReserved);
+}
+extern "C" BOOL WINAPI ReplaceFileW(LPCWSTR lpReplacedFileName, LPCWSTR lpReplacementFileName,
+                                    LPCWSTR lpBackupFileName, DWORD dwReplaceFlags, LPVOID lpExclude,
+                                    LPVOID lpReserved) {
+    return ReplaceFileT<WideText>(lpReplacedFileName, lpReplacementFileName, lpBackupFileName, dwReplaceFlags,
+                                  lpExclude, lpReserved);
 }
 
 extern "C" BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {

@@ -117,7 +117,8 @@ BOOL CDocument::OnNewDocument() {
 }
 
 CFile* CDocument::GetFile(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
-    auto* pFile = new CFile;
+    // A save writes beside the file and replaces it only when complete.
+    auto* pFile = new CMirrorFile;
     if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
         delete pFile;
         return nullptr;

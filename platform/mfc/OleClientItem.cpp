@@ -7,13 +7,16 @@
 
 // ---- the document
 
-COleDocument::COleDocument() : m_dwNextItemNumber(1) {}
+IMPLEMENT_DYNAMIC(COleDocument, CDocument)
+
+COleDocument::COleDocument() : m_dwNextItemNumber(1) { AfxOleLockApp(); }
 
 COleDocument::~COleDocument() {
     while (!m_docItemList.IsEmpty()) {
         auto* item = static_cast<COleClientItem*>(m_docItemList.GetHead());
         item->Delete(TRUE);  // removes itself from the list
     }
+    AfxOleUnlockApp();
 }
 
 void COleDocument::AddItem(COleClientItem* pItem) {

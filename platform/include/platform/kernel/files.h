@@ -81,6 +81,11 @@
 #define MOVEFILE_CREATE_HARDLINK 0x00000010
 #define MOVEFILE_FAIL_IF_NOT_TRACKABLE 0x00000020
 
+// ReplaceFile flags.
+#define REPLACEFILE_WRITE_THROUGH 0x00000001
+#define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
+#define REPLACEFILE_IGNORE_ACL_ERRORS 0x00000004
+
 // LockFileEx flags.
 #define LOCKFILE_FAIL_IMMEDIATELY 0x00000001
 #define LOCKFILE_EXCLUSIVE_LOCK 0x00000002
@@ -240,6 +245,21 @@ PLATFORM_API BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileNa
 PLATFORM_API BOOL WINAPI MoveFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName);
 PLATFORM_API BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 PLATFORM_API BOOL WINAPI MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
+// Puts the replacement file in the place of the replaced one in one step:
+// the replaced file (which must exist) keeps its name, permissions, owner
+// and group where they may be set, and gets the replacement's contents; a
+// symbolic link stays and its file is replaced.  With a backup name the
+// old contents are kept under it first.  Fails, with both files as they
+// were, on ERROR_UNABLE_TO_REMOVE_REPLACED (the replaced file is in use
+// without sharing deletion, or the backup could not be made) and
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT (another file system, or the rename
+// failed).  lpExclude and lpReserved must be NULL.
+PLATFORM_API BOOL WINAPI ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName,
+                                      LPCSTR lpBackupFileName, DWORD dwReplaceFlags, LPVOID lpExclude,
+                                      LPVOID lpReserved);
+PLATFORM_API BOOL WINAPI ReplaceFileW(LPCWSTR lpReplacedFileName, LPCWSTR lpReplacementFileName,
+                                      LPCWSTR lpBackupFileName, DWORD dwReplaceFlags, LPVOID lpExclude,
+                                      LPVOID lpReserved);
 PLATFORM_API BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
 PLATFORM_API BOOL WINAPI CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists);
 

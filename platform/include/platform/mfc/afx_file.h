@@ -206,6 +206,34 @@ public:
     FILE* m_pStream;
 };
 
+// The file a document is saved through (CDocument::GetFile).  Opened with
+// modeCreate (and without modeNoTruncate) it writes a temporary file in the
+// target's folder and leaves the target as it was; Close replaces the
+// target with it in one step (ReplaceFile, which keeps the target's
+// permissions), and Abort, or a failed Close, removes it, so that a save
+// that fails midway leaves the old file untouched.  Other modes open the
+// file itself, as a CFile does.  GetFilePath and the exceptions name the
+// target.
+class PLATFORM_API CMirrorFile : public CFile {
+    DECLARE_DYNAMIC(CMirrorFile)
+public:
+    CMirrorFile();
+    // Aborts a file still open: the target stays as it was.
+    ~CMirrorFile() override;
+
+    BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = NULL) override;
+    // Closes the temporary file and puts it in the target's place; throws
+    // CFileException (the temporary file removed) when either fails.
+    void Close() override;
+    // Closes and removes the temporary file.
+    void Abort() override;
+    // Not supported for a mirrored file: throws CNotSupportedException.
+    CFile* Duplicate() const override;
+
+protected:
+    CString m_strMirrorName;  // the temporary file, empty when none
+};
+
 // Iterates over the files that match a name with wildcards.  FindFile finds
 // the first match; FindNextFile must be called before each file is looked
 // at, and returns FALSE when the file it moved to is the last one.

@@ -27,8 +27,10 @@ enum OLE_NOTIFICATION {
 
 // A document whose items are embedded objects.  The items are kept in the
 // order added and numbered from 1 as they take numbers; the document
-// deletes the items it still holds when it goes.
+// deletes the items it still holds when it goes.  While it exists the
+// document keeps the application locked as an OLE server (AfxOleLockApp).
 class PLATFORM_API COleDocument : public CDocument {
+    DECLARE_DYNAMIC(COleDocument)
 public:
     COleDocument();
     ~COleDocument() override;
