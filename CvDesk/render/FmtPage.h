@@ -83,6 +83,10 @@ public:
     void Audit(CAuditResults& results) const;
 
 protected:
+    // The values in the order of their record keys (1-8), which is also
+    // the order in which Copy takes them.
+    static int CFmtPage::*const s_values[8];
+
     CCmdTarget* m_pOwner;
     int m_nPaperWidth;
     int m_nPaperHeight;

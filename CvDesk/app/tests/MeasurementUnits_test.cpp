@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -58,12 +61,34 @@ TEST(MeasurementUnits, NumbersAndTexts) {
     EXPECT_EQ(StringToInt("-99999999999"), std::numeric_limits<int>::min());
     EXPECT_STREQ(IntToString(-1440), "-1440");
 
-    // A user locale with a decimal comma changes neither direction.
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr) {
+}
+
+// A user locale whose decimal separator is a comma changes neither
+// direction: an installed German or French one, or one made for the test.
+TEST(MeasurementUnits, NumbersIgnoreTheUsersLocale) {
+    platform::testing::ScratchFolder folder("comma-locale");
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"})
+        comma = comma || std::setlocale(LC_NUMERIC, name) != nullptr;
+    if (!comma) {
+        std::ofstream(folder.File("comma.src")) << "comment_char %\nescape_char /\nLC_CTYPE\ncopy \"POSIX\"\n"
+                                                   "END LC_CTYPE\nLC_NUMERIC\ndecimal_point \"<U002C>\"\n"
+                                                   "thousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+        const std::string command = "localedef -c -i " + folder.File("comma.src") + " -f UTF-8 " +
+                                    folder.File("comma.UTF-8") + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != -1) {
+            setenv("LOCPATH", folder.Dir().c_str(), 1);
+            comma = std::setlocale(LC_NUMERIC, "comma.UTF-8") != nullptr;
+        }
+    }
+    if (comma) {
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
         EXPECT_FLOAT_EQ(StringToFloat("2.54"), 2.54f);
         EXPECT_STREQ(FloatToString(1.25f), "1.25");
-        std::setlocale(LC_NUMERIC, "C");
     }
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    if (!comma) CVDESK_SKIP_NOT_OURS("no locale with a decimal comma, and localedef could not make one");
 }
 
 TEST(MeasurementUnits, ClampFloat) {

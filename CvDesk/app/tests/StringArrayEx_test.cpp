@@ -30,7 +30,9 @@ TEST(StringArrayEx, SplitsTheStringAtTheSeparator) {
         Pieces pieces;
     } cases[] = {
         {IDS_FILE_ERR_DISK_FULL, ' ', {"The", "disk", "is", "full"}},
-        {IDS_FILE_ERR_TOO_MANY_OPEN_FILES, 'e', {"Th", " p", "rmitt", "d numb", "r of op", "n fil", "s was ", "xc", "", "d", "d"}},
+        {IDS_FILE_ERR_TOO_MANY_OPEN_FILES,
+         'e',
+         {"Th", " p", "rmitt", "d numb", "r of op", "n fil", "s was ", "xc", "", "d", "d"}},
         {IDS_FILE_ERR_HARDWARE_ERROR, 'r', {"The", "e was a ha", "dwa", "e e", "", "o", ""}},
         {IDS_FILE_ERR_SHARING_VIOLATION, ',', {"SHARE.EXE was not loaded", " or a shared region was locked"}},
         {IDS_FILE_ERR_DISK_FULL, '\n', {"The disk is full"}},
