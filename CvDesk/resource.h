@@ -3,6 +3,25 @@
 #pragma once
 
 // ---- [document] documents, sections, items, undo, auto-save, passwords ----
+// Why a document file cannot be read.
+#define IDS_FILE_NOT_COMPATIBLE             677
+#define IDS_FILE_FROM_NEWER_VERSION         821
+// The font classes of a document: a name, a line feed, a description.
+#define IDS_FONTCLASS_NAME                  775
+#define IDS_FONTCLASS_HEADING               777
+#define IDS_FONTCLASS_EMPLOYER              783
+#define IDS_FONTCLASS_JOBTITLE              785
+#define IDS_FONTCLASS_TEXT                  786
+#define IDS_FONTCLASS_DATES                 788
+#define IDS_FONTCLASS_PUBLICATION           790
+#define IDS_FONTCLASS_SCHOOL                795
+#define IDS_FONTCLASS_CV                    796
+#define IDS_FONTCLASS_TOPIC                 800
+#define IDS_FONTCLASS_DEGREE                802
+#define IDS_FONTCLASS_ADDRESS               803
+#define IDS_FONTCLASS_SUPERTEXT             805
+// The tool bar of resume and letter windows (New, Open, Save, Print).
+#define IDB_DOCUMENT_TOOLBAR                2478
 
 // ---- [render] page format, RTF routines, style sets, renderer ----
 
