@@ -1,10 +1,16 @@
 #include "DocumentProperties.h"
 
+#include "../resource.h"
+
 namespace {
 constexpr WORD kPropertiesVersion = 1;
 }
 
-CDocumentProperties::CDocumentProperties() { m_values.SetSize(COUNT); }
+CDocumentProperties::CDocumentProperties(CWnd* pParent)
+    : CDialog2(IDD_DOCUMENT_PROPERTIES, pParent, AfxGetResourceHandle()) {
+    SetHelpID(IDH_DOCUMENT_PROPERTIES);
+    m_values.SetSize(COUNT);
+}
 
 CDocumentProperties::~CDocumentProperties() = default;
 
@@ -29,4 +35,15 @@ void CDocumentProperties::Serialize(CArchive& ar) {
     values.Serialize(ar);
     values.SetSize(COUNT);
     m_values.Copy(values);
+}
+
+BOOL CDocumentProperties::OnInitDialog() {
+    CDialog2::OnInitDialog();
+    CenterWindow();
+    return TRUE;
+}
+
+void CDocumentProperties::DoDataExchange(CDataExchange* pDX) {
+    CDialog2::DoDataExchange(pDX);
+    for (int i = 0; i < COUNT; ++i) DDX_Text(pDX, IDC_DOCPROP_TITLE + i, m_values[i]);
 }

@@ -7,6 +7,8 @@
 #include <TemplateMap.h>
 #include <Variant.h>
 
+#include <app/PasswordCheckDlg.h>
+#include <app/PasswordSetDlg.h>
 #include <app/ReportFileException.h>
 #include <render/FmtPage.h>
 
@@ -39,6 +41,8 @@ IMPLEMENT_DYNCREATE(CLetterDoc, CVtDoc)
 BEGIN_MESSAGE_MAP(CVtDoc, CKvDocument)
     ON_COMMAND(ID_EDIT_UNDO, &CVtDoc::OnEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &CVtDoc::OnUpdateEditUndo)
+    ON_COMMAND(ID_DOCUMENT_PROPERTIES, &CVtDoc::OnDocumentProperties)
+    ON_COMMAND(ID_FILE_PASSWORD, &CVtDoc::OnFilePassword)
 END_MESSAGE_MAP()
 
 CVtDoc::CVtDoc()
@@ -272,7 +276,17 @@ BOOL CVtDoc::OnOpenDocument(LPCSTR lpszPathName) {
         result = CKvDocument::OnOpenDocument(lpszPathName);
     }
     if (m_sectionList.IsEmpty()) return FALSE;
+    if (result && !PassPasswordGate()) return FALSE;
     return result;
+}
+
+BOOL CVtDoc::PassPasswordGate() {
+    if (m_strPassword.IsEmpty()) return TRUE;
+    CPasswordCheckDlg dialog(this, nullptr);
+    if (dialog.DoModal() == IDOK) return TRUE;
+    DeleteContents();
+    m_strPassword.Empty();
+    return FALSE;
 }
 
 BOOL CVtDoc::OnSaveDocument(LPCSTR lpszPathName) { return CKvDocument::OnSaveDocument(lpszPathName); }
@@ -341,6 +355,20 @@ CString CVtDoc::GetOwnerName() {
     CSection* pName = m_sectionList.FindByType(CSectionBase::ST_NAME);
     CSubSection* pItem = pName ? pName->GetFirstSubSection() : nullptr;
     return pItem ? CRTFEngine::RTFToASCII(pItem->GetFieldText(0)) : CString();
+}
+
+void CVtDoc::SetPassword(const char* password) {
+    m_strPassword = password ? password : "";
+    SetModifiedFlag();
+}
+
+void CVtDoc::OnDocumentProperties() {
+    if (m_properties.DoModal() == IDOK) SetModifiedFlag();
+}
+
+void CVtDoc::OnFilePassword() {
+    CPasswordSetDlg dialog(this, AfxGetMainWnd());
+    dialog.DoModal();
 }
 
 void CVtDoc::OnEditUndo() { m_undo.Undo(); }

@@ -70,7 +70,8 @@ public:
 
     // ---- content
     CString GetPassword() const { return m_strPassword; }
-    void SetPassword(const char* password) { m_strPassword = password ? password : ""; }
+    // Stores a new password (empty removes it) and marks the document modified.
+    void SetPassword(const char* password);
     CSectionList& GetSectionList() { return m_sectionList; }
     CUndoDoc& GetUndoDoc() { return m_undo; }
     void SaveUndoState() { m_undo.PushDocumentState(); }
@@ -90,9 +91,16 @@ public:
 protected:
     afx_msg void OnEditUndo();
     afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    // The properties dialog; OK marks the document modified.
+    afx_msg void OnDocumentProperties();
+    // The set-password dialog over the main window.
+    afx_msg void OnFilePassword();
 
     // The open step for a document inside a resource module.
     BOOL OpenFromResourcePath(const CString& module, int id);
+    // A protected document opens only when the user gives its password;
+    // refused, the document keeps nothing of what was read.
+    BOOL PassPasswordGate();
 
     CFmtPage* m_pFmtPage;
     CXFontTable m_fontTable;
