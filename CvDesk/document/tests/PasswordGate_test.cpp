@@ -6,6 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include <MsiInterface.h>
+#include <Variant.h>
+#include <winreg.h>
+
 #include "DocumentTestSupport.h"
 #include "app/tests/DialogTestSupport.h"
 #include "document/SectionKinds.h"
@@ -77,6 +81,30 @@ TEST_F(PasswordGateTest, AnUnprotectedDocumentOpensWithoutAsking) {
     EXPECT_TRUE(doc.OnOpenDocument(path.c_str()));
     EXPECT_EQ(script.Shown(), 0);
     EXPECT_EQ(doc.GetOwnerName(), CString("Ana Lima"));
+}
+
+// The administrator's "DisablePassword" switches the password feature off,
+// which takes the command out of the File menu; a document that is already
+// protected still asks for its password.
+TEST_F(PasswordGateTest, ThePolicyNeverOpensAProtectedDocument) {
+    struct PolicyKey : CPolicyReader {
+        using CPolicyReader::GetPolicyKey;
+    };
+    app_->SetRegistryKey(CMsiInterface::GetMsiInterface().GetParam(CMsiInterface::paramRegistryRoot));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PolicyKey::GetPolicyKey("options"), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "DisablePassword", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2), ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_FALSE(CVariant::IsFeatureEnabled(CVariant::featurePassword));
+
+    const std::string path = WriteResume("policy.rsm", "Tulip-42");
+    CResumeDoc doc;
+    DialogScript script(kPassword, {});
+    EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(script.Shown(), 1);
+    EXPECT_TRUE(doc.GetSectionList().IsEmpty());
 }
 
 // The password set through the File menu's command is the one the next
