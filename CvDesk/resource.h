@@ -3,6 +3,48 @@
 #pragma once
 
 // ---- [document] documents, sections, items, undo, auto-save, passwords ----
+// Why a document file cannot be read.
+#define IDS_FILE_NOT_COMPATIBLE             677
+#define IDS_FILE_FROM_NEWER_VERSION         821
+// The font classes of a document: a name, a line feed, a description.
+#define IDS_FONTCLASS_NAME                  775
+#define IDS_FONTCLASS_HEADING               777
+#define IDS_FONTCLASS_EMPLOYER              783
+#define IDS_FONTCLASS_JOBTITLE              785
+#define IDS_FONTCLASS_TEXT                  786
+#define IDS_FONTCLASS_DATES                 788
+#define IDS_FONTCLASS_PUBLICATION           790
+#define IDS_FONTCLASS_SCHOOL                795
+#define IDS_FONTCLASS_CV                    796
+#define IDS_FONTCLASS_TOPIC                 800
+#define IDS_FONTCLASS_DEGREE                802
+#define IDS_FONTCLASS_ADDRESS               803
+#define IDS_FONTCLASS_SUPERTEXT             805
+// The tool bar of resume and letter windows (New, Open, Save, Print).
+#define IDB_DOCUMENT_TOOLBAR                2478
+// The document-properties dialog: one edit for each of the five values,
+// in the order of the values; its help id; the command that opens it.
+#define IDD_DOCUMENT_PROPERTIES             718
+#define IDC_DOCPROP_TITLE                   1152
+#define IDC_DOCPROP_SUBJECT                 1153
+#define IDC_DOCPROP_AUTHOR                  1154
+#define IDC_DOCPROP_KEYWORDS                1155
+#define IDC_DOCPROP_COMMENTS                1156
+#define IDH_DOCUMENT_PROPERTIES             1029
+#define ID_DOCUMENT_PROPERTIES              2530
+// The password dialogs: asked on opening a protected document, and set,
+// changed or removed by the File menu's command.
+#define IDD_PASSWORD_CHECK                  2897
+#define IDD_PASSWORD_SET                    207
+#define IDC_PASSWORD                        950
+#define IDC_PASSWORD_AGAIN                  951
+#define IDC_PASSWORD_INSTRUCTION            930
+#define IDC_PASSWORD_WARNING                931
+#define ID_FILE_PASSWORD                    2897
+#define IDS_PASSWORDS_DIFFER                706
+#define IDS_PASSWORD_WRONG                  707
+#define IDS_PASSWORD_TOO_SHORT              708
+#define IDS_PASSWORD_FIRST_WARNING          709
 
 // ---- [render] page format, RTF routines, style sets, renderer ----
 

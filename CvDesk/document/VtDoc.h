@@ -1,0 +1,145 @@
+// The resume, letter and envelope document: page format, font table,
+// headings format, second-page heading, page background, bullet style,
+// properties, undo, password and the section list; its file (a 14-byte
+// header, a property bag, then eight part records); new documents from the
+// built-in blank documents; documents inside sample and theme modules
+// named by pseudo-paths.
+#pragma once
+#include <BulletStyle.h>
+#include <FmtHeadings.h>
+#include <FontTable.h>
+
+#include "DocumentProperties.h"
+#include "FrameDocument.h"
+#include "SectionList.h"
+#include "UndoDoc.h"
+
+class CBackground;
+class CFmtPage;
+class CSectionPageHeading;
+
+class CVtDoc : public CKvDocument {
+    DECLARE_DYNCREATE(CVtDoc)
+public:
+    enum { HEADER_SIZE = 14 };
+    // Blank documents: 1968, or 1969 when feature 30 is off.
+    enum { IDR_BLANK_DOCUMENT = 1968, IDR_BLANK_DOCUMENT_ALT = 1969 };
+
+    CVtDoc();
+    ~CVtDoc() override;
+
+    // ---- slots the document kinds answer
+    virtual UINT GetFontClassStringId(int fontClass) const;
+    virtual int GetBuiltInResourceType() const { return 0; }
+    virtual WORD GetFileKind() const { return 0; }
+    virtual void AfterLoad() {}
+
+    // ---- the file
+    void Serialize(CArchive& ar) override;
+    void WriteFileHeader(CArchive& ar);
+    float ReadFileHeader(CArchive& ar);
+    static CString GetFormatInfoBanner();
+    // Fields 0 and 1 of the installed product version, as a number.
+    static float GetProgramVersion();
+    // The writer version of the archive last read into the document.
+    float GetFileVersion() const;
+    const BYTE* GetKeptHeader() const { return m_header; }
+
+    // ---- life
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    BOOL OnSaveDocument(LPCSTR lpszPathName) override;
+    void OnCloseDocument() override;
+    void DeleteContents() override;
+    void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+
+    BOOL LoadFromResource(UINT nId, HMODULE hModule);
+    BOOL LoadDefaultContent();
+    UINT GetBlankDocumentResource() const;
+    // Closes the unmodified documents of this document's template that
+    // were made by the program, and any beyond the tenth.
+    void CloseIdleDocuments();
+    void SetAutoCreated(BOOL bAuto) { m_bAutoCreated = bAuto ? 1 : 0; }
+    BOOL IsAutoCreated() const { return m_bAutoCreated; }
+
+    // "[CVDESK-SAMPLE]module/type/id" and "[CVDESK-THEME]module/type/id".
+    static CString MakeResourcePath(const char* prefix, const char* module, int type, int id);
+    static BOOL ParseResourcePath(const char* path, CString* pModule, int* pType, int* pId, BOOL* pTheme);
+    static const char kSamplePrefix[];
+    static const char kThemePrefix[];
+
+    // ---- content
+    CString GetPassword() const { return m_strPassword; }
+    // Stores a new password (empty removes it) and marks the document modified.
+    void SetPassword(const char* password);
+    CSectionList& GetSectionList() { return m_sectionList; }
+    CUndoDoc& GetUndoDoc() { return m_undo; }
+    void SaveUndoState() { m_undo.PushDocumentState(); }
+    void PushSectionUndo(CSection* pSection) { m_undo.PushSectionState(pSection); }
+    CFmtPage& GetFmtPage() { return *m_pFmtPage; }
+    CXFontTable& GetFontTable() { return m_fontTable; }
+    CFmtHeadings& GetFmtHeadings() { return m_fmtHeadings; }
+    CSectionPageHeading& GetPageHeading() { return *m_pPageHeading; }
+    CBackground& GetBackground() { return *m_pBackground; }
+    CBulletStyle& GetBulletStyle() { return m_bulletStyle; }
+    CDocumentProperties& GetDocumentProperties() { return m_properties; }
+    int GetThemeHold() const { return m_nThemeHold; }
+    void SetThemeHold(int nHold) { m_nThemeHold = nHold; }
+    // The name in the Name section's first item, plain text.
+    CString GetOwnerName();
+
+protected:
+    afx_msg void OnEditUndo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    // The properties dialog; OK marks the document modified.
+    afx_msg void OnDocumentProperties();
+    // The set-password dialog over the main window.
+    afx_msg void OnFilePassword();
+
+    // The open step for a document inside a resource module.
+    BOOL OpenFromResourcePath(const CString& module, int id);
+    // A protected document opens only when the user gives its password;
+    // refused, the document keeps nothing of what was read.
+    BOOL PassPasswordGate();
+
+    CFmtPage* m_pFmtPage;
+    CXFontTable m_fontTable;
+    CFmtHeadings m_fmtHeadings;
+    CSectionPageHeading* m_pPageHeading;
+    CBackground* m_pBackground;
+    int m_nThemeHold;
+    CBulletStyle m_bulletStyle;
+    CDocumentProperties m_properties;
+    CUndoDoc m_undo;
+    CString m_strPassword;
+    CSectionList m_sectionList;
+    int m_bAutoCreated;
+    BYTE m_header[HEADER_SIZE];
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CResumeDoc : public CVtDoc {
+    DECLARE_DYNCREATE(CResumeDoc)
+public:
+    BOOL HasToolBar(int n) const override { return n == 0 || n == 1; }
+    BOOL GetToolBarInfo(int n, const UINT** ppIds, UINT* pBitmapId) const override;
+    UINT GetFontClassStringId(int fontClass) const override;
+    int GetBuiltInResourceType() const override { return 25; }
+    WORD GetFileKind() const override { return 37; }
+};
+
+class CLetterDoc : public CVtDoc {
+    DECLARE_DYNCREATE(CLetterDoc)
+public:
+    BOOL HasToolBar(int n) const override { return n == 0 || n == 1; }
+    BOOL GetToolBarInfo(int n, const UINT** ppIds, UINT* pBitmapId) const override;
+    UINT GetFontClassStringId(int fontClass) const override;
+    int GetBuiltInResourceType() const override { return 26; }
+    WORD GetFileKind() const override { return 38; }
+    // A letter read from a blank or sample document is dated today.
+    void AfterLoad() override;
+};
+
+BOOL IsResumeDocument(const CDocument* pDoc);
+BOOL IsLetterDocument(const CDocument* pDoc);
