@@ -3,6 +3,7 @@
 // saving through CMirrorFile, which replaces a file only when the save is
 // complete.
 #include <afxole.h>
+#include <platform/test_skip.h>
 #include <platform/testing.h>
 
 #include <gtest/gtest.h>
@@ -225,7 +226,7 @@ TEST_F(ServerDocTest, AFileThatCannotBeWrittenIsRefusedBeforeAnythingIsWritten) 
 }
 
 TEST_F(ServerDocTest, InAFolderThatTakesNoNewFilesTheFileIsWrittenInPlace) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root creates files in any folder";
+    if (::geteuid() == 0) CVDESK_SKIP_NOT_OURS("permissions do not bind the super-user");
     const std::string path = Saved("inplace.txt", "old");
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     CTextServerDoc doc;
