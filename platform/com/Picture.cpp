@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::com {
@@ -114,8 +115,14 @@ void Picture::Measure() {
     case PICTYPE_ENHMETAFILE: {
         ENHMETAHEADER header{};
         if (GetEnhMetaFileHeader(static_cast<HENHMETAFILE>(image_.handle), sizeof header, &header) != 0) {
-            himetricWidth_ = header.rclFrame.right - header.rclFrame.left;
-            himetricHeight_ = header.rclFrame.bottom - header.rclFrame.top;
+            // A frame from a file can span more than a LONG holds: its
+            // size is taken in 64 bits and held at the LONG range.
+            auto span = [](LONG from, LONG to) {
+                const int64_t size = int64_t{to} - from;
+                return static_cast<LONG>(std::clamp<int64_t>(size, INT32_MIN, INT32_MAX));
+            };
+            himetricWidth_ = span(header.rclFrame.left, header.rclFrame.right);
+            himetricHeight_ = span(header.rclFrame.top, header.rclFrame.bottom);
         }
         return;
     }

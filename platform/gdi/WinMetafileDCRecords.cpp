@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -384,8 +385,9 @@ void WinMetafileSink::ExclusiveBox(LONG& l, LONG& t, LONG& r, LONG& b) const {
     if (dc_.state.graphicsMode != GM_ADVANCED) return;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
-    ++r;
-    ++b;
+    // An edge already at the end of the plane has no unit beyond it.
+    if (r < INT32_MAX) ++r;
+    if (b < INT32_MAX) ++b;
 }
 
 bool WinMetafileSink::Shape(WORD function, std::initializer_list<LONG> args) {

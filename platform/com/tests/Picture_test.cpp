@@ -294,6 +294,29 @@ TEST(Picture, IconAndMetafilesMeasureAndRender) {
     }
 }
 
+// A metafile's frame, as a file gives it, may span more than a LONG: the
+// picture's size stays at the end of the LONG range.
+TEST(Picture, AnEnhancedMetafileFrameWiderThanALongMeasuresAtTheLimit) {
+    const RECT frame{INT32_MIN + 10, INT32_MIN + 10, INT32_MAX - 10, INT32_MAX - 10};
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    ASSERT_NE(dc, nullptr);
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    ASSERT_NE(emf, nullptr);
+    PICTDESC desc{};
+    desc.cbSizeofstruct = sizeof desc;
+    desc.picType = PICTYPE_ENHMETAFILE;
+    desc.emf.hemf = emf;
+    IPicture* picture = PictureOf(desc, TRUE);
+    ASSERT_NE(picture, nullptr);
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    EXPECT_EQ(width, INT32_MAX);
+    EXPECT_EQ(height, INT32_MAX);
+    picture->Release();
+}
+
 TEST(Picture, SelectPictureMovesTheBitmapBetweenDeviceContexts) {
     HBITMAP bitmap = TwoBandBitmap(8, 8);
     IPicture* picture = BitmapPicture(bitmap);

@@ -249,4 +249,19 @@ TEST(WinMetafileDC, CoordinatesOutsideSixteenBitsFailTheCall) {
     DeleteMetaFile(wmf);
 }
 
+// A box in GM_ADVANCED includes its far edges, which the format excludes:
+// it is widened by one unit, except where an edge already stands at the end
+// of the plane, and such a box is refused like any other beyond 16 bits.
+TEST(WinMetafileDC, AdvancedBoxesAtTheEndOfThePlaneAreRefusedWithoutOverflow) {
+    HDC dc = CreateMetaFileA(nullptr);
+    ASSERT_NE(dc, nullptr);
+    ASSERT_EQ(SetGraphicsMode(dc, GM_ADVANCED), GM_COMPATIBLE);
+    EXPECT_FALSE(Rectangle(dc, 0, 0, INT32_MAX, INT32_MAX));
+    EXPECT_FALSE(Ellipse(dc, INT32_MAX, INT32_MAX, 0, 0));
+    EXPECT_TRUE(Rectangle(dc, 0, 0, 10, 10));
+    HMETAFILE wmf = CloseMetaFile(dc);
+    ASSERT_NE(wmf, nullptr);
+    DeleteMetaFile(wmf);
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ void QueryBlock(const std::vector<unsigned char>& block) {
     Check(static_cast<unsigned char*>(value) + length <= block.data() + block.size(),
           "the translations lie in the block");
     std::vector<WORD> translations(length / 4 * 2);
-    std::memcpy(translations.data(), value, translations.size() * 2);
+    if (!translations.empty()) std::memcpy(translations.data(), value, translations.size() * 2);
     for (size_t i = 0; i + 1 < translations.size() && i < 8; i += 2) {
         char path[96];
         for (const char* name : kStringNames) {
