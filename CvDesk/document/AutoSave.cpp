@@ -17,22 +17,22 @@
 
 namespace {
 
-constexpr UINT kArchiveBuffer = 4096;
-constexpr int kNameAttempts = 20;
+constexpr UINT kCopyArchiveBuffer = 4096;
+constexpr int kCopyNameAttempts = 20;
 // The extension of the names the unique temporary-name service gives.
 constexpr char kReservedExtension[] = ".TMP";
 // Below the user's data folder ($XDG_DATA_HOME): the maker, the product,
 // the copies.
 constexpr char kFolderBelowData[] = "/Varmel/CV Desk/AutoSave";
 
-CAutoSave::TickSource g_tickSource = nullptr;
+CAutoSave::TickSource g_copyTickSource = nullptr;
 
-DWORD Now() { return g_tickSource ? g_tickSource() : ::GetTickCount(); }
+DWORD CopyClockNow() { return g_copyTickSource ? g_copyTickSource() : ::GetTickCount(); }
 
 // The copies hold the user's documents: the folder is the user's own and
 // closed to everybody else.  An existing folder is taken only when it is a
 // real folder of this user; a wider mode is narrowed.
-bool MakePrivateFolder(const CString& path) {
+bool MakeCopyFolder(const CString& path) {
     const std::string host = platform::HostPath((LPCSTR)path);
     if (::mkdir(host.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat st;
@@ -41,13 +41,13 @@ bool MakePrivateFolder(const CString& path) {
     return true;
 }
 
-BOOL FileExists(const CString& path) {
+BOOL CopyExists(const CString& path) {
     CFileStatus status;
     return CFile::GetStatus(path, status);
 }
 
 // The template's filter extension (".rsm"); empty without one.
-CString FilterExtension(CDocTemplate* pTemplate) {
+CString CopyExtensionOf(CDocTemplate* pTemplate) {
     CString ext;
     if (pTemplate) pTemplate->GetDocString(ext, CDocTemplate::filterExt);
     // A filter entry may list several extensions; the first one is the kind's.
@@ -57,7 +57,7 @@ CString FilterExtension(CDocTemplate* pTemplate) {
 }
 
 // `path` with its extension (after the last '.' of the file name) replaced.
-CString WithExtension(const CString& path, const CString& ext) {
+CString CopyWithExtension(const CString& path, const CString& ext) {
     const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
     const int dot = path.ReverseFind('.');
     return (dot > slash ? path.Left(dot) : path) + ext;
@@ -65,8 +65,8 @@ CString WithExtension(const CString& path, const CString& ext) {
 
 // The pattern of the copies of one template: "<folder>/_~V*<extension>";
 // empty when the template or the folder is missing.
-CString PatternOf(CTemplateMap::templateTag tag) {
-    const CString ext = FilterExtension(CTemplateMap::GetTemplateMap().Get(tag));
+CString CopyPatternOf(CTemplateMap::templateTag tag) {
+    const CString ext = CopyExtensionOf(CTemplateMap::GetTemplateMap().Get(tag));
     const CString stem = CAutoSave::GetPatternStem();
     if (ext.IsEmpty() || stem.IsEmpty()) return CString();
     return stem + "*" + ext;
@@ -74,7 +74,7 @@ CString PatternOf(CTemplateMap::templateTag tag) {
 
 // The paths of the files the pattern finds, at most `limit`, in the order
 // the system lists them.
-std::vector<CString> FindCopies(const CString& pattern, size_t limit) {
+std::vector<CString> FindCopiesOf(const CString& pattern, size_t limit) {
     std::vector<CString> found;
     if (pattern.IsEmpty()) return found;
     const int slash = std::max(pattern.ReverseFind('/'), pattern.ReverseFind('\\'));
@@ -91,7 +91,7 @@ std::vector<CString> FindCopies(const CString& pattern, size_t limit) {
 
 }  // namespace
 
-void CAutoSave::SetTickSource(TickSource source) { g_tickSource = source; }
+void CAutoSave::SetTickSource(TickSource source) { g_copyTickSource = source; }
 
 CAutoSave::CAutoSave(CVtDoc* pDoc) : m_pDoc(pDoc), m_dwLastAttempt(0), m_bAttempted(FALSE) {}
 
@@ -109,7 +109,7 @@ CString CAutoSave::GetFolder() {
     // own folder is closed.
     const int made = ::SHCreateDirectoryExA(nullptr, folder.Left(leaf), nullptr);
     if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS) return CString();
-    return MakePrivateFolder(folder) ? folder : CString();
+    return MakeCopyFolder(folder) ? folder : CString();
 }
 
 CString CAutoSave::GetPatternStem() {
@@ -122,7 +122,7 @@ CString CAutoSave::GetPatternStem() {
 
 void CAutoSave::MakeTempName() {
     if (!m_strTempPath.IsEmpty()) return;
-    const CString ext = FilterExtension(m_pDoc->GetDocTemplate());
+    const CString ext = CopyExtensionOf(m_pDoc->GetDocTemplate());
     if (ext.IsEmpty()) return;
     const CString folder = GetFolder();
     if (folder.IsEmpty()) return;
@@ -133,11 +133,11 @@ void CAutoSave::MakeTempName() {
     // process, is given the same copy; names whose copy exists already
     // belong to an earlier session and are passed over.
     std::vector<CString> passed;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kCopyNameAttempts; ++attempt) {
         char name[MAX_PATH] = {};
         if (!::GetTempFileNameA(folder, prefix, 0, name)) break;
-        const CString path = WithExtension(name, ext);
-        if (!FileExists(path)) {
+        const CString path = CopyWithExtension(name, ext);
+        if (!CopyExists(path)) {
             m_strReserved = name;
             m_strTempPath = path;
             break;
@@ -149,7 +149,7 @@ void CAutoSave::MakeTempName() {
 
 void CAutoSave::Save(BOOL bForced) {
     MakeTempName();
-    const DWORD now = Now();
+    const DWORD now = CopyClockNow();
     // Elapsed time in unsigned arithmetic stays right when the tick count
     // wraps around (every 49.7 days).
     if (!bForced && m_bAttempted && (DWORD)(now - m_dwLastAttempt) <= (DWORD)SAVE_INTERVAL) return;
@@ -158,9 +158,13 @@ void CAutoSave::Save(BOOL bForced) {
     if (!m_pDoc->IsKindOf(RUNTIME_CLASS(CResumeDoc)) && !m_pDoc->IsKindOf(RUNTIME_CLASS(CLetterDoc))) return;
     if (!m_pDoc->IsModified() || m_strTempPath.IsEmpty()) return;
     CWaitCursor wait;
+    // The copy is written beside itself and takes the old copy's place only
+    // when complete: a write that fails midway keeps the last good copy.
+    CMirrorFile file;
+    CFileException error;
+    if (!file.Open(m_strTempPath, CFile::modeCreate | CFile::modeWrite, &error)) return;
     try {
-        CFile file(m_strTempPath, CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        CArchive ar(&file, CArchive::store, kCopyArchiveBuffer);
         ar.m_pDocument = m_pDoc;
         try {
             m_pDoc->Serialize(ar);
@@ -172,6 +176,7 @@ void CAutoSave::Save(BOOL bForced) {
         file.Close();
     } catch (CException* e) {
         e->Delete();
+        file.Abort();
     }
 }
 
@@ -189,11 +194,11 @@ void DeleteTempFile(const char* path) {
 }
 
 BOOL CAutoSave::RecoverFiles() {
-    const CString resumes = PatternOf(CTemplateMap::tagResume);
-    const CString letters = PatternOf(CTemplateMap::tagLetter);
+    const CString resumes = CopyPatternOf(CTemplateMap::tagResume);
+    const CString letters = CopyPatternOf(CTemplateMap::tagLetter);
     const CString jobApps =
-        CVariant::IsFeatureEnabled(CVariant::featureJobApp) ? PatternOf(CTemplateMap::tagJobApp) : CString();
-    if (FindCopies(resumes, 1).empty() && FindCopies(letters, 1).empty() && FindCopies(jobApps, 1).empty())
+        CVariant::IsFeatureEnabled(CVariant::featureJobApp) ? CopyPatternOf(CTemplateMap::tagJobApp) : CString();
+    if (FindCopiesOf(resumes, 1).empty() && FindCopiesOf(letters, 1).empty() && FindCopiesOf(jobApps, 1).empty())
         return FALSE;
     const BOOL bReopen = AfxMessageBox(IDS_AUTOSAVE_RECOVER, MB_YESNO) == IDYES;
     ReopenFiles(resumes, bReopen);
@@ -205,9 +210,9 @@ BOOL CAutoSave::RecoverFiles() {
 void CAutoSave::ReopenFiles(const CString& pattern, BOOL bReopen) {
     // Taken before any is handled: a reopened document writes its own new
     // copy into the same folder.
-    for (const CString& path : FindCopies(pattern, MAX_RECOVERED)) {
+    for (const CString& path : FindCopiesOf(pattern, MAX_RECOVERED)) {
         // A handled copy takes its name's reservation with it.
-        const CString reserved = WithExtension(path, kReservedExtension);
+        const CString reserved = CopyWithExtension(path, kReservedExtension);
         if (!bReopen) {
             DeleteTempFile(path);
             DeleteTempFile(reserved);

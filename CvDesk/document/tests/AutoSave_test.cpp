@@ -37,10 +37,10 @@ public:
 };
 IMPLEMENT_DYNCREATE(CAutoSaveTestView, CView)
 
-DWORD g_now = 0;
-DWORD TestClock() { return g_now; }
+DWORD g_autoSaveNow = 0;
+DWORD AutoSaveClock() { return g_autoSaveNow; }
 
-const char kRecoverText[] =
+const char kAutoSaveRecoverText[] =
     "Your previous editing session was interrupted.  Would you like to recover the documents you were working on?";
 
 class AutoSaveTest : public DocumentTest {
@@ -49,8 +49,8 @@ protected:
         DocumentTest::SetUp();
         if (const char* old = std::getenv("XDG_DATA_HOME")) savedDataHome_ = old;
         setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        CAutoSave::SetTickSource(&TestClock);
-        g_now = 1000;
+        CAutoSave::SetTickSource(&AutoSaveClock);
+        g_autoSaveNow = 1000;
         resume_ = AddTemplate(RUNTIME_CLASS(CResumeDoc), "\nResume\nResume\nResumes (*.rsm)\n.rsm\nCvDesk.Resume\nResume");
         letter_ = AddTemplate(RUNTIME_CLASS(CLetterDoc), "\nLetter\nLetter\nLetters (*.ltr)\n.ltr\nCvDesk.Letter\nLetter");
         other_ = AddTemplate(RUNTIME_CLASS(CVtDoc), "\nOther\nOther\nOthers (*.oth)\n.oth\nCvDesk.Other\nOther");
@@ -157,7 +157,7 @@ TEST_F(AutoSaveTest, UpdatesWriteAtMostOnceInThirtySeconds) {
         resume_->AddDocument(&doc);
         Fill(doc, "Ana Lima");
         for (const Step& step : run.steps) {
-            g_now = step.tick;
+            g_autoSaveNow = step.tick;
             doc.SetModifiedFlag(step.modified);
             doc.UpdateAllViews(nullptr);
             const std::string path = (LPCSTR)doc.GetAutoSave().GetTempPath();
@@ -205,7 +205,7 @@ TEST_F(AutoSaveTest, OnlyModifiedResumesAndLettersAreWritten) {
     }
     EXPECT_EQ(fs::path((LPCSTR)letter.GetAutoSave().GetTempPath()).extension(), ".ltr");
 
-    g_now = 100000;
+    g_autoSaveNow = 100000;
     resume.SetThemeHold(1);
     resume.SetModifiedFlag(TRUE);
     resume.UpdateAllViews(nullptr);
@@ -213,6 +213,37 @@ TEST_F(AutoSaveTest, OnlyModifiedResumesAndLettersAreWritten) {
     resume.SetThemeHold(0);
     resume.UpdateAllViews(nullptr);
     EXPECT_TRUE(fs::exists((LPCSTR)resume.GetAutoSave().GetTempPath()));
+}
+
+// A resume whose next write fails after its first bytes.
+class CFailingResume : public CResumeDoc {
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring() && fail) {
+            ar << (DWORD)0xDEADBEEF;
+            AfxThrowFileException(CFileException::diskFull);
+        }
+        CResumeDoc::Serialize(ar);
+    }
+    bool fail = false;
+};
+
+// A copy whose write fails midway leaves the last good copy as it was.
+TEST_F(AutoSaveTest, AFailedWriteKeepsTheLastCopy) {
+    CFailingResume doc;
+    resume_->AddDocument(&doc);
+    Fill(doc, "Ana Lima");
+    doc.SetModifiedFlag(TRUE);
+    doc.AutoSave(TRUE);
+    const std::string path = (LPCSTR)doc.GetAutoSave().GetTempPath();
+    const Bytes good = ReadBytes(path);
+    ASSERT_EQ(good, Store(doc));
+    doc.GetSectionList().GetHead()->GetFirstSubSection()->SetFieldText(0, "Bea Souza");
+    doc.fail = true;
+    doc.AutoSave(TRUE);
+    EXPECT_TRUE(Messages().empty());  // auto-save never speaks
+    EXPECT_EQ(ReadBytes(path), good);
+    EXPECT_EQ(Names().size(), 2u);  // the copy and its reservation, no half-written file
 }
 
 // The copies are named "_~V", hex digits and the kind's extension, in a
@@ -288,7 +319,7 @@ TEST_F(AutoSaveTest, AnsweringNoDeletesAtMostThreeCopiesOfAKind) {
     EXPECT_FALSE(CAutoSave::RecoverFiles());
     const auto boxes = platform::testing::RecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kRecoverText);
+    EXPECT_EQ(boxes[0].text, kAutoSaveRecoverText);
     EXPECT_EQ(boxes[0].type & MB_TYPEMASK, (UINT)MB_YESNO);
     Messages();
     EXPECT_EQ(Copies().size(), 2u);
@@ -298,7 +329,7 @@ TEST_F(AutoSaveTest, AnsweringNoDeletesAtMostThreeCopiesOfAKind) {
 
     platform::testing::PushMessageBoxAnswer(IDNO);
     EXPECT_FALSE(CAutoSave::RecoverFiles());
-    EXPECT_EQ(Messages(), std::vector<std::string>{kRecoverText});
+    EXPECT_EQ(Messages(), std::vector<std::string>{kAutoSaveRecoverText});
     EXPECT_EQ(Names(), std::vector<std::string>{"other.rsm"});
 }
 
@@ -319,7 +350,7 @@ TEST_F(AutoSaveTest, AnsweringYesReopensTheCopiesAsUntitledDocuments) {
     EXPECT_TRUE(CAutoSave::RecoverFiles());
     const auto messages = Messages();
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0], kRecoverText);
+    EXPECT_EQ(messages[0], kAutoSaveRecoverText);
 
     const auto resumes = Open(resume_);
     const auto letters = Open(letter_);
