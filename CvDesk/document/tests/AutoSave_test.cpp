@@ -5,7 +5,10 @@
 // start and comes back as a modified untitled document.
 #include <gtest/gtest.h>
 
+#include <MsiInterface.h>
 #include <TemplateMap.h>
+#include <Variant.h>
+#include <winreg.h>
 
 #include <csignal>
 #include <filesystem>
@@ -37,6 +40,12 @@ public:
 };
 IMPLEMENT_DYNCREATE(CAutoSaveTestView, CView)
 
+// A document of another kind that recovery may open: it keeps its copy.
+class CJobAppTestDoc : public CDocument {
+    DECLARE_DYNCREATE(CJobAppTestDoc)
+};
+IMPLEMENT_DYNCREATE(CJobAppTestDoc, CDocument)
+
 DWORD g_autoSaveNow = 0;
 DWORD AutoSaveClock() { return g_autoSaveNow; }
 
@@ -62,6 +71,7 @@ protected:
         if (app_->m_pDocManager) app_->m_pDocManager->CloseAllDocuments(TRUE);
         CTemplateMap::GetTemplateMap().Add(CTemplateMap::tagResume, nullptr);
         CTemplateMap::GetTemplateMap().Add(CTemplateMap::tagLetter, nullptr);
+        CTemplateMap::GetTemplateMap().Add(CTemplateMap::tagJobApp, nullptr);
         CAutoSave::SetTickSource(nullptr);
         platform::testing::ClearMessageBoxAnswers();
         if (savedDataHome_)
@@ -376,6 +386,40 @@ TEST_F(AutoSaveTest, AnsweringYesReopensTheCopiesAsUntitledDocuments) {
 
     app_->m_pDocManager->CloseAllDocuments(TRUE);
     EXPECT_EQ(Names(), std::vector<std::string>{"_~V3.ltr"});
+}
+
+// Job-application copies are offered only while job applications are a
+// feature; one that opens as a document of its own kind stays where it is.
+TEST_F(AutoSaveTest, JobApplicationCopiesFollowTheirFeature) {
+    CDocTemplate* jobApps =
+        AddTemplate(RUNTIME_CLASS(CJobAppTestDoc), "\nJob\nJob\nJob applications (*.job)\n.job\nCvDesk.Job\nJob");
+    CTemplateMap::GetTemplateMap().Add(CTemplateMap::tagJobApp, jobApps);
+    fs::create_directories(Folder());
+    std::ofstream(Folder() / "_~V9.job") << "job";
+    ASSERT_TRUE(CVariant::IsFeatureEnabled(CVariant::featureJobApp));
+    platform::testing::PushMessageBoxAnswer(IDYES);
+    EXPECT_TRUE(CAutoSave::RecoverFiles());
+    EXPECT_EQ(Messages(), std::vector<std::string>{kAutoSaveRecoverText});
+    EXPECT_EQ(Open(resume_).size() + Open(letter_).size(), 0u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"_~V9.job"});
+    app_->m_pDocManager->CloseAllDocuments(TRUE);
+
+    // The administrator's "DisableJobApp" switches the feature off.
+    struct PolicyKey : CPolicyReader {
+        using CPolicyReader::GetPolicyKey;
+    };
+    app_->SetRegistryKey(CMsiInterface::GetMsiInterface().GetParam(CMsiInterface::paramRegistryRoot));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PolicyKey::GetPolicyKey("options"), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "DisableJobApp", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2), ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_FALSE(CVariant::IsFeatureEnabled(CVariant::featureJobApp));
+    platform::testing::PushMessageBoxAnswer(IDNO);
+    EXPECT_FALSE(CAutoSave::RecoverFiles());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Names(), std::vector<std::string>{"_~V9.job"});
 }
 
 // A process that edits a resume and is killed leaves its copy; the next
