@@ -45,6 +45,10 @@
 #define IDS_PASSWORD_WRONG                  707
 #define IDS_PASSWORD_TOO_SHORT              708
 #define IDS_PASSWORD_FIRST_WARNING          709
+// Auto-save: the prefix of the copies' names, and the offer to get the
+// copies of an interrupted session back.
+#define IDS_AUTOSAVE_PREFIX                 1706
+#define IDS_AUTOSAVE_RECOVER                2833
 
 // ---- [render] page format, RTF routines, style sets, renderer ----
 

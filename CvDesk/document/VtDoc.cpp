@@ -50,6 +50,7 @@ CVtDoc::CVtDoc()
       m_pPageHeading(nullptr),
       m_pBackground(nullptr),
       m_nThemeHold(0),
+      m_autoSave(this),
       m_undo(this),
       m_bAutoCreated(0) {
     std::memset(m_header, 0, sizeof m_header);
@@ -349,6 +350,18 @@ void CVtDoc::CloseIdleDocuments() {
         if (pDoc == this || pDoc->IsModified() || pDoc->GetThemeHold()) continue;
         if (pDoc->IsAutoCreated() || ++kept > kMaxIdleDocuments) pDoc->OnCloseDocument();
     }
+}
+
+void CVtDoc::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
+    if (!m_nThemeHold) AutoSave(FALSE);
+    CKvDocument::UpdateAllViews(pSender, lHint, pHint);
+}
+
+void CVtDoc::TakeRecoveredCopy() {
+    if (CDocTemplate* pTemplate = GetDocTemplate()) pTemplate->SetDefaultTitle(this);
+    m_strPathName.Empty();
+    SetModifiedFlag(TRUE);
+    AutoSave(TRUE);
 }
 
 CString CVtDoc::GetOwnerName() {

@@ -9,6 +9,7 @@
 #include <FmtHeadings.h>
 #include <FontTable.h>
 
+#include "AutoSave.h"
 #include "DocumentProperties.h"
 #include "FrameDocument.h"
 #include "SectionList.h"
@@ -83,6 +84,17 @@ public:
     CBackground& GetBackground() { return *m_pBackground; }
     CBulletStyle& GetBulletStyle() { return m_bulletStyle; }
     CDocumentProperties& GetDocumentProperties() { return m_properties; }
+    // ---- auto-save
+    // Writes the auto-save copy (unless forced, at most once in the interval).
+    void AutoSave(BOOL bForced) { m_autoSave.Save(bForced); }
+    CAutoSave& GetAutoSave() { return m_autoSave; }
+    // Every update after a change also auto-saves, unless the theme dialog
+    // holds the document.
+    virtual void UpdateAllViews(CView* pSender, LPARAM lHint = 0L, CObject* pHint = nullptr);
+    // A document read from an auto-save copy: the template's default title,
+    // modified, no path (so Save asks for a name), its own new copy.
+    void TakeRecoveredCopy();
+
     int GetThemeHold() const { return m_nThemeHold; }
     void SetThemeHold(int nHold) { m_nThemeHold = nHold; }
     // The name in the Name section's first item, plain text.
@@ -110,6 +122,7 @@ protected:
     int m_nThemeHold;
     CBulletStyle m_bulletStyle;
     CDocumentProperties m_properties;
+    CAutoSave m_autoSave;
     CUndoDoc m_undo;
     CString m_strPassword;
     CSectionList m_sectionList;
