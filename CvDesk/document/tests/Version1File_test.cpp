@@ -118,7 +118,8 @@ CString V1Text(const CString& rtf) { return CRTFEngine::RTFToASCII(rtf); }
 
 std::vector<CSection*> V1Sections(CVtDoc& doc) {
     std::vector<CSection*> list;
-    for (POSITION pos = doc.GetSectionList().GetHeadPosition(); pos;) list.push_back(doc.GetSectionList().GetNext(pos));
+    for (POSITION pos = doc.GetSectionList().GetHeadPosition(); pos;)
+        list.push_back(doc.GetSectionList().GetNext(pos));
     return list;
 }
 
@@ -345,6 +346,21 @@ TEST_F(Version1FileTest, DamagedAndCutFilesFailAsInvalidFilesAndOpenNothing) {
         EXPECT_TRUE(opened.GetSectionList().IsEmpty()) << row.name;
         EXPECT_EQ(Messages(), std::vector<std::string>{"An incorrect file handle was associated with " + path + "."})
             << row.name;
+    }
+}
+
+TEST_F(Version1FileTest, SectionTypesThatCannotBeInTheListFailTheOpen) {
+    for (WORD type : {CSectionBase::ST_SECOND_PAGE_HEADING, CSectionBase::ST_PAGE}) {
+        const Bytes bytes =
+            File().Section(Record(1, 0, "Objective", 0, 0, 0, {})).Section(Record(type, 0, "", 0, 0, 0, {})).bytes;
+        CResumeDoc doc;
+        EXPECT_NE(Load(doc, bytes).outcome, Outcome::Loaded) << type;
+        Messages();
+        const std::string path = WriteFile("odd.rsm", bytes);
+        CResumeDoc opened;
+        EXPECT_FALSE(opened.OnOpenDocument(path.c_str())) << type;
+        EXPECT_TRUE(opened.GetSectionList().IsEmpty()) << type;
+        EXPECT_EQ(Messages().size(), 1u) << type;
     }
 }
 
