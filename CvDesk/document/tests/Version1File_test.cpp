@@ -3,6 +3,7 @@
 // fail as invalid files and leave nothing behind when opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -247,7 +248,7 @@ TEST_F(Version1FileTest, ItemRecordsTheirDataAndBullets) {
     // Without item records the section record is the one item record.
     file.Section(Record(1, 0, "Objective", 0, 1, 1, {}));
     file.Section(Record(18, 0, "Other", 0, 0, 0, Strings({"one", "two", "three"})));
-    file.Section(Record(18, 0, "Bulleted", 0, 1, 0, Strings({"Line"})));
+    file.Section(Record(18, 0, "Bulleted", 0, 1, 0, Strings({"First\r\nSecond"})));
     CResumeDoc doc;
     ASSERT_EQ(Load(doc, file.bytes).outcome, Outcome::Loaded);
     const std::vector<CSection*> sections = V1Sections(doc);
@@ -281,7 +282,12 @@ TEST_F(Version1FileTest, ItemRecordsTheirDataAndBullets) {
     EXPECT_EQ(pOther->GetFields().GetSize(), 1);
     EXPECT_EQ(V1Text(pOther->GetFieldText(0)), CString("one"));
     EXPECT_FALSE(pOther->HasBullet());
-    EXPECT_TRUE(sections[3]->GetFirstSubSection()->HasBullet());
+    // Every paragraph of a bulleted item gets the bullet.
+    CSubSection* pBulleted = sections[3]->GetFirstSubSection();
+    EXPECT_TRUE(pBulleted->HasBullet());
+    const CString lines = V1Text(pBulleted->GetFieldText(0));
+    const char bullet = doc.GetBulletStyle().GetBulletChar();
+    EXPECT_EQ(std::count(lines.GetString(), lines.GetString() + lines.GetLength(), bullet), 2) << (LPCSTR)lines;
 }
 
 TEST_F(Version1FileTest, ChunksOtherThanFormatAndSectionAreSkippedByTheirLength) {
