@@ -44,6 +44,9 @@ public:
     // The section record (a property bag, then the item list).
     void Serialize(CArchive& ar) override;
     virtual void SerializeData(CArchive& ar);
+    // Fills the section and its items from a version-1 section record (98
+    // bytes) and the item records and data that follow it in the file.
+    void ReadVersion1Record(CFile* pFile, BYTE* pRecord);
     // Makes this section a deep copy of the other.
     virtual void Clone(const CSection& other);
     void DeleteAllSubSections();

@@ -6,6 +6,8 @@
 
 #include "Section.h"
 
+struct RECORDFORMAT;
+
 class CSectionFreeform : public CSection {
     DECLARE_DYNCREATE(CSectionFreeform)
 public:
@@ -91,6 +93,8 @@ public:
 
     // Spacing 720 twips each, texts "&n" and "Page &p".
     void SetDefaults();
+    // A version-1 format record's switches: a text switched off is emptied.
+    void ReadVersion1(const RECORDFORMAT* record);
     // Keeps the owner's name with "&n" and "&p" turned into blanks.
     void SetOwnerName(const char* name);
     const CString& GetOwnerName() const { return m_strOwnerName; }

@@ -118,6 +118,26 @@ BOOL CSubSection::HasBullet() const {
     return qlt.IsBullet() ? TRUE : FALSE;
 }
 
+void CSubSection::SetBullet(BOOL bAdd) {
+    const int index = m_pSection ? m_pSection->GetBulletFieldIndex() : -1;
+    CVtDoc* pDoc = GetDocument();
+    if (index < 0 || !pDoc) return;
+    const CString text = GetFieldText(index);
+    if (text.IsEmpty()) return;
+    const CBulletStyle& style = pDoc->GetBulletStyle();
+    CRTFEngineQlt engine;
+    CRichQlt& qlt = engine.Get();
+    qlt.SetFText(text);
+    qlt.SetSel(0, -1);
+    if (bAdd)
+        qlt.BulletSelectedParagraph(style.GetBulletTypeFace(), (unsigned char)style.GetBulletChar(), FALSE);
+    else
+        qlt.RemoveParagraphBullet();
+    qlt.SetSel(0, -1);
+    qlt.TrimRight();
+    SetFieldText(index, qlt.GetFText());
+}
+
 BOOL CSubSection::HasJustifiedText() const {
     for (int i = 0; i < m_fields.GetSize(); ++i)
         if (const CSubSectionFieldRTF* pField = m_fields.GetFieldRTFOrNull(i); pField && pField->IsJustified())

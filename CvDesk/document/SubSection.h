@@ -45,6 +45,12 @@ public:
     BOOL IsEmpty() const;
     // The first paragraph of the bullet field carries a bullet.
     BOOL HasBullet() const;
+    // Puts the document's bullet in front of every paragraph of the bullet
+    // field, or takes the bullets away; an empty field stays empty.
+    void SetBullet(BOOL bAdd);
+    // Fills the fields from a block of a version-1 file: exactly nLength
+    // bytes of zero-terminated strings, field 0 first.
+    virtual void LoadFields(CFile* pFile, UINT nLength);
     BOOL HasJustifiedText() const;
     BOOL CanJustify() const;
     // The title as plain text, or "<empty>".

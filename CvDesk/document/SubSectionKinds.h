@@ -32,6 +32,10 @@ public:
     // An item whose connector was never initialised gets "to" (except in
     // files of versions 2.x with the " :" separator).
     void UpgradeConnector();
+    void LoadFields(CFile* pFile, UINT nLength) override {
+        CSubSection::LoadFields(pFile, nLength);
+        UpgradeConnector();
+    }
 
 protected:
     void AfterSerializeLoad() override { UpgradeConnector(); }

@@ -146,9 +146,9 @@ void CVtDoc::Serialize(CArchive& ar) {
         bag.Serialize(ar);
     } else {
         if ((double)ReadFileHeader(ar) <= kLastVersion1) {
-            // Files of the first program version have a body of their own,
-            // which this program does not read yet.
-            AfxThrowArchiveException(CArchiveException::badSchema);
+            // Files of the first program version have a body of their own.
+            ReadVersion1Body(ar);
+            return;
         }
         CKvMapWordToThings bag;
         bag.Serialize(ar);

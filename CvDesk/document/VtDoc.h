@@ -45,6 +45,11 @@ public:
     // The writer version of the archive last read into the document.
     float GetFileVersion() const;
     const BYTE* GetKeptHeader() const { return m_header; }
+    // Files of program version 1.01 and older: a chunked body after the
+    // header, read from the file object itself (positions from its start).
+    void ReadVersion1File(CFile* pFile);
+    void ReadVersion1Format(CFile* pFile);
+    void ReadVersion1Section(CFile* pFile);
 
     // ---- life
     BOOL OnNewDocument() override;
@@ -113,6 +118,10 @@ protected:
     // A protected document opens only when the user gives its password;
     // refused, the document keeps nothing of what was read.
     BOOL PassPasswordGate();
+    // The version-1 body behind the header the archive has just read: from
+    // a duplicate of its file, or, for files that cannot be duplicated, from
+    // the rest of the archive.
+    void ReadVersion1Body(CArchive& ar);
 
     CFmtPage* m_pFmtPage;
     CXFontTable m_fontTable;
