@@ -143,38 +143,73 @@ uint8_t* StartPackedDib(HGLOBAL block, const DibHeaderFacts& f, int bits, size_t
 // Run-length pixels go through the layer's DIB drawing into a 24-bit
 // section; the input is copied into one piece whose image size is the
 // bytes actually there.
-HGLOBAL PackRunLengthDib(const uint8_t* info, const DibHeaderFacts& f, const uint8_t* bits, size_t bitsSize) {
-    std::vector<uint8_t> packed(f.tableOffset + f.tableEntries * 4 + bitsSize);
-    std::memcpy(packed.data(), info, f.tableOffset + f.tableEntries * 4);
-    reinterpret_cast<BITMAPINFOHEADER*>(packed.data())->biSizeImage = static_cast<DWORD>(bitsSize);
-    if (bitsSize) std::memcpy(packed.data() + f.tableOffset + f.tableEntries * 4, bits, bitsSize);
+// Decodes a BI_RLE8 or BI_RLE4 stream straight into the 24-bit rows of the
+// packed block: encoded runs, absolute runs (padded to a word), the end of a
+// line, the end of the picture and deltas.  Pixels the stream skips stay
+// black, and an index past the table is black.  Only the pixels the stream
+// names are visited, so a short stream that claims a large picture costs
+// its own length, not the picture's.
+void DecodeRunLength(const uint8_t* info, const DibHeaderFacts& f, const uint8_t* bits, size_t bitsSize,
+                     uint8_t* rows, uint64_t rowBytes) {
+    const bool four = f.compression == BI_RLE4;
+    const int64_t width = f.width, height = f.height;
+    auto put = [&](int64_t x, int64_t y, unsigned index) {
+        if (x < 0 || x >= width || y < 0 || y >= height || index >= f.tableEntries) return;
+        const uint8_t* entry = info + f.tableOffset + index * f.entrySize;
+        uint8_t* px = rows + static_cast<uint64_t>(y) * rowBytes + static_cast<uint64_t>(x) * 3;
+        px[0] = entry[0];
+        px[1] = entry[1];
+        px[2] = entry[2];
+    };
+    int64_t x = 0, y = 0;
+    size_t at = 0;
+    while (at + 1 < bitsSize && y < height) {
+        const unsigned count = bits[at], value = bits[at + 1];
+        at += 2;
+        if (count > 0) {
+            // An encoded run: one index, or two alternating nibbles.
+            const int64_t n = std::min<int64_t>(count, width - x);
+            for (int64_t i = 0; i < n; ++i)
+                put(x + i, y, four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+            x += count;
+            continue;
+        }
+        if (value == 0) {  // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of picture
+            break;
+        } else if (value == 2) {  // delta
+            if (at + 1 >= bitsSize) break;
+            x += bits[at];
+            y += bits[at + 1];
+            at += 2;
+        } else {  // an absolute run of `value` pixels, padded to a word
+            const size_t bytes = four ? (value + 1) / 2 : value;
+            if (at + bytes > bitsSize) break;
+            for (unsigned i = 0; i < value; ++i) {
+                if (x + i >= width) break;
+                const unsigned index = four ? ((i & 1) ? bits[at + i / 2] & 0x0F : bits[at + i / 2] >> 4) : bits[at + i];
+                put(x + i, y, index);
+            }
+            x += value;
+            at += (bytes + 1) & ~size_t(1);
+        }
+    }
+}
 
+HGLOBAL PackRunLengthDib(const uint8_t* info, const DibHeaderFacts& f, const uint8_t* bits, size_t bitsSize) {
     const uint64_t row = DibRowBytes(static_cast<uint64_t>(f.width), 24);
     const uint64_t image = row * static_cast<uint64_t>(f.height);
     HGLOBAL block = NewDibBlock(40 + image);
     if (!block) return nullptr;
     uint8_t* out = StartPackedDib(block, f, 24, 0);
-    BITMAPINFOHEADER sectionHeader = *reinterpret_cast<BITMAPINFOHEADER*>(out);
-    void* sectionBits = nullptr;
-    HDC mem = CreateCompatibleDC(nullptr);
-    HBITMAP section = CreateDIBSection(mem, reinterpret_cast<BITMAPINFO*>(&sectionHeader), DIB_RGB_COLORS,
-                                       &sectionBits, nullptr, 0);
-    bool ok = false;
-    if (mem && section && sectionBits) {
-        HGDIOBJ old = SelectObject(mem, section);
-        ok = SetDIBitsToDevice(mem, 0, 0, static_cast<DWORD>(f.width), static_cast<DWORD>(f.height), 0, 0, 0,
-                               static_cast<UINT>(f.height), packed.data() + f.tableOffset + f.tableEntries * 4,
-                               reinterpret_cast<BITMAPINFO*>(packed.data()), DIB_RGB_COLORS) > 0;
-        if (ok) std::memcpy(out + 40, sectionBits, static_cast<size_t>(image));
-        SelectObject(mem, old);
-    }
-    if (section) DeleteObject(section);
-    if (mem) DeleteDC(mem);
-    GlobalUnlock(block);
-    if (!ok) {
+    if (!out) {
         GlobalFree(block);
         return nullptr;
     }
+    DecodeRunLength(info, f, bits, bitsSize, out + 40, row);
+    GlobalUnlock(block);
     return block;
 }
 
