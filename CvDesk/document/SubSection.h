@@ -45,6 +45,13 @@ public:
     BOOL IsEmpty() const;
     // The first paragraph of the bullet field carries a bullet.
     BOOL HasBullet() const;
+    // Gives every paragraph of the bullet field the document's bullet, or
+    // takes the bullets away; an empty field or an item without bullet
+    // field is left alone.
+    void SetBullet(BOOL bAdd);
+    // Justifies or left-aligns the bullet field, trimming its trailing
+    // white space; nothing for an empty field.
+    void SetJustified(BOOL bJustify);
     BOOL HasJustifiedText() const;
     BOOL CanJustify() const;
     // The title as plain text, or "<empty>".
