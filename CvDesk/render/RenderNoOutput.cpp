@@ -5,6 +5,9 @@
 #include <RTFEngine.h>
 #include <RichQlt.h>
 
+#include "document/Section.h"
+#include "document/VtDoc.h"
+
 namespace {
 
 using Mode = CQLT32_Emulator::QLT_SF_EDIT_MODE;
@@ -264,4 +267,38 @@ CString CRenderNoOutput::ReplaceFirst(const CString& text, const char* pattern, 
     const int at = text.Find(pattern);
     if (at < 0) return text;
     return text.Left(at) + (replacement ? replacement : "") + text.Mid(at + static_cast<int>(strlen(pattern)));
+}
+
+CString GetStylePreviewSampleText(CVtDoc* pDoc, int fontClass) {
+    CString sample;
+    if (pDoc) {
+        CSectionList& sections = pDoc->GetSectionList();
+        for (POSITION pos = sections.GetHeadPosition(); pos;) {
+            const CSubSectionList& items = sections.GetNext(pos)->GetSubSectionList();
+            for (POSITION at = items.GetHeadPosition(); at;) {
+                const CSubSectionFields& fields = items.GetNext(at)->GetFields();
+                for (int i = 0; i < fields.GetSize(); ++i) {
+                    const CSubSectionFieldRTF* pField = fields.GetFieldRTFOrNull(i);
+                    if (!pField || pField->GetFieldClass() != fontClass || pField->IsEmpty()) continue;
+                    CString text = pField->GetASCII();
+                    const int end = text.FindOneOf("\t\n\r");
+                    if (end >= 0) text = text.Left(end);
+                    if (text.GetLength() > 4 && text.GetLength() > sample.GetLength()) sample = text;
+                }
+            }
+        }
+    }
+    if (!sample.IsEmpty()) return sample;
+    switch (fontClass) {
+        case CXFontTable::FC_ADDRESS: return "Address";
+        case CXFontTable::FC_EMPLOYER: return "Employer names";
+        case CXFontTable::FC_SCHOOL: return "School names";
+        case CXFontTable::FC_TOPIC: return "Accomplishment topics";
+        case CXFontTable::FC_JOBTITLE: return "Job titles";
+        case CXFontTable::FC_DEGREE: return "Education degrees";
+        case CXFontTable::FC_DATES: return "1995 to Present";
+        case CXFontTable::FC_CVHEADING: return "Curriculum Vitae";
+        case CXFontTable::FC_PUBLICATIONS: return "Publication titles";
+        default: return "The quick brown fox jumped over the lazy dog.";
+    }
 }

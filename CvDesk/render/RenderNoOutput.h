@@ -12,6 +12,7 @@
 
 class CBulletStyle;
 class CCharAtt;
+class CVtDoc;
 
 class CRenderNoOutput : public CObject {
 public:
@@ -63,3 +64,9 @@ public:
     // 127 included).
     static bool IsCodePageLetter(unsigned char ch);
 };
+
+// The text with which the character-style dialog previews a font class:
+// the longest text of that class in the document (its first line, more
+// than 4 characters; the first found of equally long ones), else the
+// class's own sample.
+CString GetStylePreviewSampleText(CVtDoc* pDoc, int fontClass);

@@ -10,6 +10,7 @@
 #include <RichQlt.h>
 #include <RTFEngine.h>
 
+#include "document/Section.h"
 #include "document/VtDoc.h"
 #include "render/FmtPage.h"
 #include "render/RenderExtent.h"
@@ -211,6 +212,26 @@ TEST_F(RenderExtentTest, ReflowKeepsTheWords) {
     CString rtf = Mono("one two three");
     extent_->ReflowRtf(rtf);
     EXPECT_EQ(Plain(rtf), "one two three\r\n");
+}
+
+TEST_F(RenderExtentTest, PreviewSamplesComeFromTheDocumentOrTheClass) {
+    EXPECT_EQ(GetStylePreviewSampleText(pDoc_.get(), CXFontTable::FC_EMPLOYER), CString("Employer names"));
+    EXPECT_EQ(GetStylePreviewSampleText(pDoc_.get(), CXFontTable::FC_TEXT),
+              CString("The quick brown fox jumped over the lazy dog."));
+    CSection* pExperience = CSection::CreateByType(pDoc_.get(), CSectionBase::ST_EXPERIENCE);
+    pDoc_->GetSectionList().AddTail(pExperience);
+    CSubSection* pFirst = pExperience->GetFirstSubSection();
+    pFirst->SetFieldText(0, "Acme");  // four characters are too few
+    EXPECT_EQ(GetStylePreviewSampleText(pDoc_.get(), CXFontTable::FC_EMPLOYER), CString("Employer names"));
+    CSubSection* pSecond = pExperience->CreateSubSection();
+    pExperience->GetSubSectionList().AddTail(pSecond);
+    pSecond->SetFieldText(0, "Northwind\tTraders");
+    CSubSection* pThird = pExperience->CreateSubSection();
+    pExperience->GetSubSectionList().AddTail(pThird);
+    pThird->SetFieldText(0, "Fabrikam!");
+    // The longest first line; of equally long ones the first found.
+    EXPECT_EQ(GetStylePreviewSampleText(pDoc_.get(), CXFontTable::FC_EMPLOYER), CString("Northwind"));
+    EXPECT_EQ(GetStylePreviewSampleText(pDoc_.get(), CXFontTable::FC_DATES), CString("1995 to Present"));
 }
 
 TEST(RenderExtentUnits, ColumnsRoundUp) {
