@@ -7,6 +7,9 @@
 #include <RichQlt.h>
 #include <TemplateMap.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "DocumentTestSupport.h"
@@ -78,6 +81,30 @@ TEST_F(DocumentTest, BulletsAndJustificationChangeOnlyTheBulletField) {
     pName->SetBullet(TRUE);
     pName->SetJustified(TRUE);
     EXPECT_EQ(pName->GetFieldText(0), name);
+}
+
+// Sections of files up to 4.0 that asked for bullets (key 3 of the section
+// bag) bullet every item as it is read; later files keep items as stored.
+TEST_F(DocumentTest, OldFilesBulletTheItemsOfSectionsThatAskedForIt) {
+    CResumeDoc source;
+    CSection* pExperience = AddSection(source, CSectionBase::ST_EXPERIENCE);
+    pExperience->SetStyle(3);
+    pExperience->GetFirstSubSection()->SetFieldText(5, "Led the team");
+    Bytes bytes = Store(source);
+    // Style (key 2) 3, then auto-bullet (key 3) 0.
+    const BYTE pattern[] = {2, 0, 3, 0, 0, 0, 3, 0, 0, 0, 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+    ASSERT_NE(at, bytes.end());
+    at[8] = 1;
+    for (float writer : {4.0f, 4.5f}) {
+        Bytes old = bytes;
+        std::memcpy(&old[6], &writer, 4);
+        CResumeDoc doc;
+        ASSERT_EQ(Load(doc, old).outcome, Outcome::Loaded) << writer;
+        const CSection* pRead = doc.GetSectionList().FindByType(CSectionBase::ST_EXPERIENCE);
+        ASSERT_NE(pRead, nullptr);
+        EXPECT_EQ(pRead->GetFirstSubSection()->HasBullet(), writer <= 4.0f) << writer;
+    }
 }
 
 class SectionCopyTest : public DocumentTest {
