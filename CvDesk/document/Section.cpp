@@ -44,11 +44,11 @@ public:
 // paragraph fields with their paragraph words, others without.  A text
 // left blank is empty.
 CString Reformat(CRichQlt& qlt, const CString& text, BOOL bParagraphs, const CCharFormatEx98& format) {
-    qlt.SetSelFType(bParagraphs ? CRenderNoOutput::FTYPE_93 : CRenderNoOutput::FTYPE_73);
+    qlt.SetSelFType(bParagraphs ? CRenderNoOutput::FTYPE_COMPLETE : CRenderNoOutput::FTYPE_PIECE);
     qlt.SetFText(text);
     qlt.SetSel(0, -1);
     format.SetCharFormatEx(&qlt);
-    qlt.SetSelFType(bParagraphs ? CRenderNoOutput::FTYPE_93 : CRenderNoOutput::FTYPE_89);
+    qlt.SetSelFType(bParagraphs ? CRenderNoOutput::FTYPE_COMPLETE : CRenderNoOutput::FTYPE_TEXT);
     const CString result = qlt.GetFText();
     return CRenderNoOutput::RtfIsBlank(result) ? CString() : result;
 }
@@ -244,7 +244,7 @@ void CSection::AppendFieldClassText(CRichQlt& editor, int fontClass) const {
         const CString heading = m_pHeading->GetText(FALSE);
         if (!heading.IsEmpty()) texts.push_back(heading);
     }
-    editor.SetSelFType(CRenderNoOutput::FTYPE_93);
+    editor.SetSelFType(CRenderNoOutput::FTYPE_COMPLETE);
     auto moveToEnd = [&editor] {
         editor.SetSelect(0);
         editor.SetCurPar(editor.numParagraphs());

@@ -22,7 +22,7 @@ constexpr double kInchColumns = 12.0;
 // Loads the text in the complete exchange type, wraps it at the width and
 // formats it.
 void LoadAtWidth(CRichQlt& qlt, const char* rtf, int width) {
-    qlt.SetSelFType(CRenderNoOutput::FTYPE_93);
+    qlt.SetSelFType(CRenderNoOutput::FTYPE_COMPLETE);
     qlt.SetFText(rtf ? rtf : "");
     qlt.SetDocWidth(width);
     qlt.SetTextFormatted(-1);
@@ -97,7 +97,7 @@ void CRenderExtent::ReflowRtf(CString& rtf) const {
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
     qlt.SetDocWidth(GetPrintableWidth());
-    qlt.SetSelFType(CRenderNoOutput::FTYPE_93);
+    qlt.SetSelFType(CRenderNoOutput::FTYPE_COMPLETE);
     qlt.SetFText(rtf);
     qlt.SetTextFormatted(-1);
     qlt.FixupBlockBullet(0);

@@ -38,7 +38,7 @@ CString WithoutFinalBreaks(CString text) {
 CString ApplyBullet(const char* rtf, const CBulletStyle& style, BOOL bReplace) {
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
-    Load(qlt, CRenderNoOutput::FTYPE_93, rtf);
+    Load(qlt, CRenderNoOutput::FTYPE_COMPLETE, rtf);
     SelectAll(qlt);
     const unsigned char ch = static_cast<unsigned char>(style.GetBulletChar());
     if (bReplace)
@@ -76,7 +76,7 @@ bool CRenderNoOutput::IsCodePageLetter(unsigned char ch) {
 }
 
 CString CRenderNoOutput::RtfTrimRight(const char* rtf, int flag) {
-    const short type = flag ? FTYPE_89 : FTYPE_93;
+    const short type = flag ? FTYPE_TEXT : FTYPE_COMPLETE;
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
     Load(qlt, type, rtf);
@@ -89,9 +89,9 @@ CString CRenderNoOutput::RtfTrimRight(const char* rtf, int flag) {
 CString CRenderNoOutput::RtfTrimLeft(const char* rtf) {
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
-    Load(qlt, FTYPE_73, rtf);
+    Load(qlt, FTYPE_PIECE, rtf);
     qlt.SetTextEditMode(Mode::QLT_SF_EDIT_MODE_NORMAL);
-    qlt.SetSelFType(FTYPE_73);
+    qlt.SetSelFType(FTYPE_PIECE);
     qlt.TrimLeft();
     return qlt.GetFText();
 }
@@ -100,7 +100,7 @@ BOOL CRenderNoOutput::RtfIsEmpty(const char* rtf) {
     if (!rtf || !*rtf) return TRUE;
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
-    Load(qlt, FTYPE_93, rtf);
+    Load(qlt, FTYPE_COMPLETE, rtf);
     return qlt.GetText().IsEmpty() ? TRUE : FALSE;
 }
 
@@ -108,7 +108,7 @@ BOOL CRenderNoOutput::RtfIsBlank(const char* rtf) {
     if (!rtf || !*rtf) return TRUE;
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
-    Load(qlt, FTYPE_93, rtf);
+    Load(qlt, FTYPE_COMPLETE, rtf);
     CString text = qlt.GetText();
     text.TrimLeft();
     return text.IsEmpty() ? TRUE : FALSE;
@@ -139,12 +139,12 @@ CString CRenderNoOutput::RtfToAsciiText(const char* rtf) {
 CString CRenderNoOutput::RtfCopyTextKeepFormat(const char* formatRtf, const char* textRtf) {
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
-    Load(qlt, FTYPE_89, textRtf);
+    Load(qlt, FTYPE_TEXT, textRtf);
     const CString words = qlt.GetText();
     qlt.ClearAll();
     qlt.SetFText(formatRtf ? formatRtf : "");
     qlt.SetText(words);
-    qlt.SetSelFType(FTYPE_89);
+    qlt.SetSelFType(FTYPE_TEXT);
     if (qlt.TextLength() <= 0) return CString();
     return qlt.GetFText();
 }
@@ -168,7 +168,7 @@ CString CRenderNoOutput::RtfLabelColon(const char* rtf, int mode) {
         qlt.SetSel(end - 1, end);
         qlt.SetSelText("");
     }
-    qlt.SetSelFType(FTYPE_73);
+    qlt.SetSelFType(FTYPE_PIECE);
     qlt.TrimRight();
     return qlt.GetFText();
 }
@@ -179,7 +179,7 @@ void CRenderNoOutput::RtfSplitLines(const char* rtf, CStringArray& lines, int wi
         CRTFEngineQlt engine;
         CRichQlt& qlt = engine.Get();
         qlt.SetDocWidth(width);
-        Load(qlt, FTYPE_73, rtf);
+        Load(qlt, FTYPE_PIECE, rtf);
         qlt.SetTextEditMode(Mode::QLT_SF_EDIT_MODE_NORMAL);
         qlt.SetSelFType(FTYPE_LINES);
         const LONG count = qlt.GetLineCount();
@@ -195,7 +195,7 @@ void CRenderNoOutput::RtfSplitLines(const char* rtf, CStringArray& lines, int wi
 CString CRenderNoOutput::RtfPrepareForAscii(const char* rtf) {
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
-    Load(qlt, FTYPE_93, rtf);
+    Load(qlt, FTYPE_COMPLETE, rtf);
     Reformat(qlt);
     SelectAll(qlt);
     qlt.PrepareBulletForAsciiExport();
@@ -226,7 +226,7 @@ CString CRenderNoOutput::RtfReplaceBullets(const char* rtf, const CBulletStyle& 
 CString CRenderNoOutput::RtfRemoveBullets(const char* rtf) {
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
-    Load(qlt, FTYPE_93, rtf);
+    Load(qlt, FTYPE_COMPLETE, rtf);
     Reformat(qlt);
     SelectAll(qlt);
     qlt.RemoveParagraphBullet();
@@ -246,7 +246,7 @@ int CRenderNoOutput::RtfParagraphCount(const char* rtf) {
 BOOL CRenderNoOutput::RtfIsBulleted(const char* rtf) {
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
-    Load(qlt, FTYPE_93, rtf);
+    Load(qlt, FTYPE_COMPLETE, rtf);
     Reformat(qlt);
     SelectAll(qlt);
     return qlt.IsBullet() ? TRUE : FALSE;

@@ -18,11 +18,15 @@ class CRenderNoOutput : public CObject {
 public:
     CRenderNoOutput() = delete;
 
-    // Selection format types of the control's formatted text exchange.
-    enum : short { FTYPE_73 = 73, FTYPE_89 = 89, FTYPE_93 = 93, FTYPE_LINES = 201 };
+    // Selection format types of the control's formatted text exchange:
+    // fonts and text without the RTF frame (a piece to paste into other
+    // RTF); a whole RTF text without paragraph words; a whole RTF text
+    // with paragraph and page words; fonts and text without line breaks.
+    enum : short { FTYPE_PIECE = 73, FTYPE_TEXT = 89, FTYPE_COMPLETE = 93, FTYPE_LINES = 201 };
 
     // White space removed from the end / the start.  RtfTrimRight
-    // exchanges the text in type 89 when the flag is non-zero, else in 93.
+    // exchanges the text without paragraph words when the flag is non-zero;
+    // RtfTrimLeft answers a piece to paste into the renderer's RTF.
     static CString RtfTrimRight(const char* rtf, int flag);
     static CString RtfTrimLeft(const char* rtf);
     // "" is empty without borrowing an editor; else the plain text is empty.
@@ -38,7 +42,8 @@ public:
     // result has no characters.
     static CString RtfCopyTextKeepFormat(const char* formatRtf, const char* textRtf);
     // The text trimmed right; then mode 1 appends ":" and mode 2 " :"
-    // unless it already ends in ":", and mode 0 removes a final ":".
+    // unless it already ends in ":", and mode 0 removes a final ":"; a text
+    // without characters stays as it is.  The answer is a piece to paste.
     static CString RtfLabelColon(const char* rtf, int mode);
     // The display lines of the text at the width (twips), each as RTF
     // trimmed right; at least one entry ("" for an empty text).
