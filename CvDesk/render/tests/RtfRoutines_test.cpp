@@ -82,6 +82,22 @@ TEST_F(RtfRoutinesTest, EmptinessAndPlainText) {
     }
 }
 
+// Damaged texts get answers, never a crash.
+TEST_F(RtfRoutinesTest, DamagedTextsAreAnswered) {
+    for (const char* bad : {"{\\rtf1\\ansi unclosed", "}}}{", "{\\rtf1{\\fonttbl{\\f0", "\\'"}) {
+        R::RtfIsBlank(bad);
+        R::RtfToAsciiText(bad);
+        R::RtfLabelColon(bad, 1);
+        R::RtfApplyBullet(bad, CBulletStyle());
+        R::RtfRemoveBullets(bad);
+        R::RtfSetJustified(bad, TRUE);
+        R::RtfCopyTextKeepFormat(bad, bad);
+        CStringArray lines;
+        R::RtfSplitLines(bad, lines, 1000);
+        EXPECT_GE(lines.GetSize(), 1) << bad;
+    }
+}
+
 TEST_F(RtfRoutinesTest, TrimsAndColons) {
     const CString padded = Rtf("  Skills  \\par \\par");
     EXPECT_EQ(Plain(R::RtfTrimRight(padded, 1)), "  Skills");
