@@ -2,7 +2,11 @@
 
 #include <KvMapWordToThings.h>
 #include <KvParaFormat2.h>
+#include <CharFormatEx98.h>
 #include <RTFEngine.h>
+#include <RichQlt.h>
+
+#include <vector>
 
 #include "Background.h"
 #include "RenderSection.h"
@@ -10,12 +14,44 @@
 #include "SectionKinds.h"
 #include "SubSectionKinds.h"
 #include "VtDoc.h"
+#include "render/RenderNoOutput.h"
 
 namespace {
 
 constexpr int kSectionRecordVersion = 2;
 constexpr WORD kOwnBackgroundBaseKey = 10;
 constexpr float kOldSectionFileVersion = 4.0f;
+
+// One empty paragraph, appended after each text of a font class.
+constexpr char kEmptyParagraph[] = "{\\rtf1\\ansi\\deff0\\deflang1033\\par}";
+
+// The format applied to one text of a font class.
+class CFieldFormat : public CCharFormatEx98 {
+public:
+    CFieldFormat(const CCharFormatEx98Array& formats, int fontClass, DWORD dwMask, int options) {
+        if (options & CSection::APPLY_NOT_SYMBOL_ONLY) {
+            SetDominatFontIsNotSymbol(1);
+            return;
+        }
+        if (fontClass >= 0 && fontClass < formats.GetSize()) CCharFormatEx98::operator=(formats.GetAt(fontClass));
+        SetMask(dwMask & GetMask());
+        if (options & CSection::APPLY_RESET_COLOR) SetTextColor(CTriStateCOLORREF(COLORREF(0)));
+        SetDontChangeSymbol(1, 1, 0);
+    }
+};
+
+// The text loaded in the exchange type, formatted, and taken back whole:
+// paragraph fields with their paragraph words, others without.  A text
+// left blank is empty.
+CString Reformat(CRichQlt& qlt, const CString& text, BOOL bParagraphs, const CCharFormatEx98& format) {
+    qlt.SetSelFType(bParagraphs ? CRenderNoOutput::FTYPE_COMPLETE : CRenderNoOutput::FTYPE_PIECE);
+    qlt.SetFText(text);
+    qlt.SetSel(0, -1);
+    format.SetCharFormatEx(&qlt);
+    qlt.SetSelFType(bParagraphs ? CRenderNoOutput::FTYPE_COMPLETE : CRenderNoOutput::FTYPE_TEXT);
+    const CString result = qlt.GetFText();
+    return CRenderNoOutput::RtfIsBlank(result) ? CString() : result;
+}
 
 }  // namespace
 
@@ -191,6 +227,53 @@ void CSection::ApplyOldJustify() {
             pField->Set(editor.GetRTF());
         }
     }
+}
+
+void CSection::AppendFieldClassText(CRichQlt& editor, int fontClass) const {
+    std::vector<CString> texts;
+    if (fontClass != CXFontTable::FC_HEADING) {
+        for (POSITION pos = m_subSections.GetHeadPosition(); pos;) {
+            const CSubSectionFields& fields = m_subSections.GetNext(pos)->GetFields();
+            for (int i = 0; i < fields.GetSize(); ++i) {
+                const CSubSectionFieldRTF* pField = fields.GetFieldRTFOrNull(i);
+                if (pField && pField->GetFieldClass() == fontClass && !pField->Get().IsEmpty())
+                    texts.push_back(pField->Get());
+            }
+        }
+    } else if (GetType() != ST_NAME && m_pHeading) {
+        const CString heading = m_pHeading->GetText(FALSE);
+        if (!heading.IsEmpty()) texts.push_back(heading);
+    }
+    editor.SetSelFType(CRenderNoOutput::FTYPE_COMPLETE);
+    auto moveToEnd = [&editor] {
+        editor.SetSelect(0);
+        editor.SetCurPar(editor.numParagraphs());
+        editor.SetCurChar(32000);
+    };
+    for (const CString& text : texts) {
+        moveToEnd();
+        editor.SetSelFText(text);
+        moveToEnd();
+        editor.SetSelFText(kEmptyParagraph);
+    }
+}
+
+void CSection::ApplyFieldFormats(const CCharFormatEx98Array& formats, DWORD dwMask, int options) {
+    CRTFEngineQlt engine;
+    CRichQlt& qlt = engine.Get();
+    for (POSITION pos = m_subSections.GetHeadPosition(); pos;) {
+        CSubSectionFields& fields = m_subSections.GetNext(pos)->GetFields();
+        for (int i = 0; i < fields.GetSize(); ++i) {
+            CSubSectionFieldRTF* pField = fields.GetFieldRTFOrNull(i);
+            if (!pField || pField->Get().IsEmpty()) continue;
+            const CFieldFormat format(formats, pField->GetFieldClass(), dwMask, options);
+            const BOOL bParagraphs = (pField->GetFlags() & CSubSectionFieldRTF::FLAGS_PARAGRAPH) != 0;
+            pField->Set(Reformat(qlt, pField->Get(), bParagraphs, format));
+        }
+    }
+    if (!m_pHeading || m_pHeading->GetText(FALSE).IsEmpty()) return;
+    const CFieldFormat format(formats, CXFontTable::FC_HEADING, dwMask, options);
+    m_pHeading->SetText(Reformat(qlt, m_pHeading->GetText(FALSE), FALSE, format));
 }
 
 void CSection::Clone(const CSection& other) {

@@ -10,7 +10,9 @@
 #include "SubSection.h"
 
 class CBackground;
+class CCharFormatEx98Array;
 class CKvMapWordToThings;
+class CRichQlt;
 class CRenderSection;
 class CSectionHeading;
 
@@ -67,6 +69,20 @@ public:
     // Justifies the justifiable fields of a section read from an old file
     // that asked for it, once.
     void ApplyOldJustify();
+
+    // ---- character formats by font class
+    // Options of ApplyFieldFormats.
+    enum { APPLY_RESET_COLOR = 1, APPLY_NOT_SYMBOL_ONLY = 2 };
+    // Appends to the editor every non-empty text of the font class (the
+    // heading counts as class 3, except in a Name section), each followed
+    // by an empty paragraph, so that the class's mixed format can be read.
+    void AppendFieldClassText(CRichQlt& editor, int fontClass) const;
+    // Re-formats every rich-text field and the heading with the set's
+    // format of its font class, limited to dwMask; symbol-font runs keep
+    // their face.  APPLY_RESET_COLOR makes the text colour 0;
+    // APPLY_NOT_SYMBOL_ONLY changes no attribute and only marks the
+    // dominant font as no symbol font.  A text left blank becomes empty.
+    void ApplyFieldFormats(const CCharFormatEx98Array& formats, DWORD dwMask, int options);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

@@ -5,6 +5,7 @@
 
 #include "SubSectionKinds.h"
 #include "VtDoc.h"
+#include "render/RenderNoOutput.h"
 
 IMPLEMENT_DYNCREATE(CSectionFreeform, CSection)
 IMPLEMENT_DYNCREATE(CSectionName, CSection)
@@ -47,6 +48,36 @@ CString PlainToTextRTF(CXFontTable* pTable, const CString& text) {
 void SetAddressLinesOf(CSubSection* pItem, CVtDoc* pDoc, const CString lines[8]) {
     if (!pItem || !pDoc) return;
     for (int k = 0; k < 8; ++k) pItem->SetFieldText(k + 1, PlainToTextRTF(&pDoc->GetFontTable(), lines[k]));
+}
+
+// The plain text of a stored field text, without the paragraph end the
+// last paragraph brings; a text that is no RTF is plain already.
+CString PlainOf(const CString& text) {
+    if (!IRichTextEditor::IsRTF(text)) return text;
+    CString plain = CRTFEngine::RTFToASCII(text);
+    if (plain.Right(2) == "\r\n") plain = plain.Left(plain.GetLength() - 2);
+    return plain;
+}
+
+BOOL IsRichField(const CSubSection* pItem, int field) {
+    return pItem->GetFields().GetFieldRTFOrNull(field) != nullptr;
+}
+
+// The words of the source field in the target field's formatting.  A
+// target without text formats them in its field's font class; fields that
+// hold no rich text are copied as they are.
+void CopyWordsKeepFormat(CSubSection* pTarget, int targetField, const CSubSection* pSource, int sourceField) {
+    const CString words = pSource->GetFieldText(sourceField);
+    if (!IsRichField(pTarget, targetField)) {
+        pTarget->SetFieldText(targetField, words);
+        return;
+    }
+    const CString format = pTarget->GetFieldText(targetField);
+    if (format.IsEmpty() || words.IsEmpty()) {
+        pTarget->SetFieldText(targetField, PlainOf(words));
+        return;
+    }
+    pTarget->SetFieldText(targetField, CRenderNoOutput::RtfCopyTextKeepFormat(format, words));
 }
 
 BOOL IsPlainEmpty(const CSubSection* pItem, int field) {
@@ -246,6 +277,42 @@ void CSectionPageHeading::GetExpandedTexts(CString& left, CString& right) {
     if (CVtDoc* pDoc = GetDocument()) SetOwnerName(pDoc->GetOwnerName());
     left = first.IsEmpty() ? first : ReplaceNameToken(first, m_strOwnerName);
     right = second.IsEmpty() ? second : ReplaceNameToken(second, m_strOwnerName);
+}
+
+// ---- Copies between documents --------------------------------------------------
+
+void CSectionName::CopyTextFrom(const CSectionName& other) {
+    CSubSection* pMine = GetFirstSubSection();
+    const CSubSection* pOther = other.GetFirstSubSection();
+    if (!pMine || !pOther) return;
+    for (int i = 0; i <= 12; ++i) CopyWordsKeepFormat(pMine, i, pOther, i);
+}
+
+void CSectionLetterContact::CopyPlainFrom(const CSectionLetterContact& other) {
+    CSubSection* pMine = GetFirstSubSection();
+    const CSubSection* pOther = other.GetFirstSubSection();
+    if (!pMine || !pOther) return;
+    for (int i = 0; i < CSubSectionLetterContact::FIELD_COUNT; ++i)
+        pMine->SetFieldText(i, PlainOf(pOther->GetFieldText(i)));
+}
+
+void CSectionEnvelope::SetReturnAddressFromName(const CSectionName& name) {
+    CSubSection* pMine = GetFirstSubSection();
+    const CSubSection* pName = name.GetFirstSubSection();
+    if (!pMine || !pName) return;
+    const int pairs[][2] = {{0, 3}, {1, 6}, {2, 8}, {12, 10}};
+    for (const auto& pair : pairs) pMine->SetFieldText(pair[1], pName->GetFieldText(pair[0]));
+}
+
+void CSectionEnvelope::SetDeliveryAddressFrom(const CSectionLetterContact& contact) {
+    CSubSection* pMine = GetFirstSubSection();
+    const CSubSection* pContact = contact.GetFirstSubSection();
+    if (!pMine || !pContact) return;
+    for (int i = 1; i <= 8; ++i) {
+        CopyWordsKeepFormat(pMine, i, pContact, i);
+        const CString text = pMine->GetFieldText(i);
+        if (!text.IsEmpty()) pMine->SetFieldText(i, CRenderNoOutput::RtfTrimRight(text, 1));
+    }
 }
 
 // ---- Two-level sections -----------------------------------------------------------

@@ -22,6 +22,10 @@ public:
     int GetFieldAuditFlags(const CSubSection* pItem, int field) const override;
     // Any of the second address's lines or phones has text.
     BOOL HasSecondAddress() const;
+    // Fields 0-12 of the first item take the other section's words in this
+    // section's formatting; a field without text takes them in its own
+    // font class, the bullet its other bullet as it is.
+    void CopyTextFrom(const CSectionName& other);
 };
 
 class CSectionItems : public CSection {
@@ -51,6 +55,9 @@ public:
     void SaveOrRestoreItemFieldTexts(BOOL bSave);
     // Fields 1-8 of the first item from eight plain texts, in font class 0.
     void SetAddressLines(const CString lines[8]);
+    // Fields 0-18 of the first item take the plain text of the other's,
+    // each formatted in its own font class.
+    void CopyPlainFrom(const CSectionLetterContact& other);
 
 protected:
     CContact m_saved;
@@ -76,6 +83,12 @@ public:
     static int GetOmitReturnAddress(CVtDoc* pDoc);
     static void SetOmitReturnAddress(CVtDoc* pDoc, int bOmit);
     static void SetDeliveryAddressLines(CVtDoc* pDoc, const CString lines[8]);
+    // The name, street, city and bullet of the name block into fields 3, 6,
+    // 8 and 10 of this section's first item, as they are stored.
+    void SetReturnAddressFromName(const CSectionName& name);
+    // Fields 1-8 of the first item take the contact's words in their own
+    // formatting, trimmed of trailing white space.
+    void SetDeliveryAddressFrom(const CSectionLetterContact& contact);
 
 protected:
     int m_bOmitReturnAddress = 0;

@@ -9,11 +9,14 @@
 
 #include "Section.h"
 #include "VtDoc.h"
+#include "render/RenderNoOutput.h"
 
 namespace {
 
 constexpr int kItemRecordVersion = 2;
 constexpr int kItemListVersion = 1;
+// The last writer version whose sections bulleted their items on reading.
+constexpr float kAutoBulletFileVersion = 4.0f;
 
 // Every item alive in the process.
 std::vector<const CSubSection*>& LiveItems() {
@@ -84,6 +87,9 @@ void CSubSection::Serialize(CArchive& ar) {
     // Key 2 (bullet present) is informative only: the bullet lives in the
     // field text.
     m_fields.Serialize(ar);
+    // Sections of files up to 4.0 asked for bullets on every item read.
+    const CVtDoc* pDoc = GetDocument();
+    if (pDoc && pDoc->GetFileVersion() <= kAutoBulletFileVersion && m_pSection->GetAutoBullet()) SetBullet(TRUE);
     AfterSerializeLoad();
 }
 
@@ -120,22 +126,21 @@ BOOL CSubSection::HasBullet() const {
 
 void CSubSection::SetBullet(BOOL bAdd) {
     const int index = m_pSection ? m_pSection->GetBulletFieldIndex() : -1;
-    CVtDoc* pDoc = GetDocument();
-    if (index < 0 || !pDoc) return;
+    if (index < 0) return;
     const CString text = GetFieldText(index);
     if (text.IsEmpty()) return;
-    const CBulletStyle& style = pDoc->GetBulletStyle();
-    CRTFEngineQlt engine;
-    CRichQlt& qlt = engine.Get();
-    qlt.SetFText(text);
-    qlt.SetSel(0, -1);
-    if (bAdd)
-        qlt.BulletSelectedParagraph(style.GetBulletTypeFace(), (unsigned char)style.GetBulletChar(), FALSE);
-    else
-        qlt.RemoveParagraphBullet();
-    qlt.SetSel(0, -1);
-    qlt.TrimRight();
-    SetFieldText(index, qlt.GetFText());
+    CVtDoc* pDoc = GetDocument();
+    if (bAdd && !pDoc) return;
+    SetFieldText(index, bAdd ? CRenderNoOutput::RtfApplyBullet(text, pDoc->GetBulletStyle())
+                             : CRenderNoOutput::RtfRemoveBullets(text));
+}
+
+void CSubSection::SetJustified(BOOL bJustify) {
+    const int index = m_pSection ? m_pSection->GetBulletFieldIndex() : -1;
+    if (index < 0) return;
+    const CString text = GetFieldText(index);
+    if (text.IsEmpty()) return;
+    SetFieldText(index, CRenderNoOutput::RtfSetJustified(text, bJustify));
 }
 
 BOOL CSubSection::HasJustifiedText() const {

@@ -45,9 +45,13 @@ public:
     BOOL IsEmpty() const;
     // The first paragraph of the bullet field carries a bullet.
     BOOL HasBullet() const;
-    // Puts the document's bullet in front of every paragraph of the bullet
-    // field, or takes the bullets away; an empty field stays empty.
+    // Gives every paragraph of the bullet field the document's bullet, or
+    // takes the bullets away; an empty field or an item without bullet
+    // field is left alone.
     void SetBullet(BOOL bAdd);
+    // Justifies or left-aligns the bullet field, trimming its trailing
+    // white space; nothing for an empty field.
+    void SetJustified(BOOL bJustify);
     // Fills the fields from a block of a version-1 file: exactly nLength
     // bytes of zero-terminated strings, field 0 first.
     virtual void LoadFields(CFile* pFile, UINT nLength);

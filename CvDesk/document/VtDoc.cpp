@@ -209,7 +209,34 @@ BOOL CVtDoc::LoadDefaultContent() {
 BOOL CVtDoc::OnNewDocument() {
     CWaitCursor wait;
     if (!CKvDocument::OnNewDocument()) return FALSE;
-    return LoadDefaultContent();
+    if (!LoadDefaultContent()) return FALSE;
+    FillFromActiveDocument();
+    return TRUE;
+}
+
+void CVtDoc::FillFromActiveDocument() { FillFromDocument(CTemplateMap::GetActiveDocument()); }
+
+void CVtDoc::FillFromDocument(CDocument* pSource) {
+    // The contact list, the third source of addressees, comes with the
+    // contacts module.
+    auto* pFrom = dynamic_cast<CVtDoc*>(pSource);
+    if (!pFrom || pFrom == this) return;
+    const BOOL bLetter = IsLetterDocument(pFrom);
+    if (!bLetter && !IsResumeDocument(pFrom)) return;
+    auto* pName = dynamic_cast<CSectionName*>(m_sectionList.FindByType(CSectionBase::ST_NAME));
+    auto* pContact = dynamic_cast<CSectionLetterContact*>(m_sectionList.FindByType(CSectionBase::ST_LETTER_CONTACT));
+    auto* pReturn = dynamic_cast<CSectionEnvelope*>(m_sectionList.FindByType(CSectionBase::ST_ENVELOPE_RETURN));
+    auto* pDelivery = dynamic_cast<CSectionEnvelope*>(m_sectionList.FindByType(CSectionBase::ST_ENVELOPE_DELIVERY));
+    if (const auto* pFromName = dynamic_cast<CSectionName*>(pFrom->m_sectionList.FindByType(CSectionBase::ST_NAME))) {
+        if (pName) pName->CopyTextFrom(*pFromName);
+        if (pReturn) pReturn->SetReturnAddressFromName(*pFromName);
+    }
+    if (!bLetter) return;
+    if (const auto* pFromContact =
+            dynamic_cast<CSectionLetterContact*>(pFrom->m_sectionList.FindByType(CSectionBase::ST_LETTER_CONTACT))) {
+        if (pContact) pContact->CopyPlainFrom(*pFromContact);
+        if (pDelivery) pDelivery->SetDeliveryAddressFrom(*pFromContact);
+    }
 }
 
 CString CVtDoc::MakeResourcePath(const char* prefix, const char* module, int type, int id) {

@@ -60,6 +60,15 @@ public:
     void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
 
     BOOL LoadFromResource(UINT nId, HMODULE hModule);
+    // A new document takes the owner's name and addresses from the
+    // document the user works on: FillFromDocument with the main frame's
+    // active document.
+    void FillFromActiveDocument();
+    // From a resume: its name block into the Name section and the return
+    // address; from a letter also its addressee into the letter contact
+    // and the delivery address.  Any other document, and sections missing
+    // on either side, change nothing.
+    void FillFromDocument(CDocument* pSource);
     BOOL LoadDefaultContent();
     UINT GetBlankDocumentResource() const;
     // Closes the unmodified documents of this document's template that
