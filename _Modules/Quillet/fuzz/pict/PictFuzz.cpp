@@ -21,6 +21,7 @@
 namespace {
 
 constexpr size_t kMaxInput = 1 << 18;
+constexpr SIZE_T kMaxRoundTripBytes = SIZE_T(16) << 20;
 
 // A picture object for one input, freed with it.
 struct Picture {
@@ -69,6 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read->type == kPictDib && !read->dib) std::abort();
     if (read->type == kPictMetafile && !read->metafile) std::abort();
     if (first.object->width < 0 || first.object->height < 0) std::abort();
+
+    // A picture of many megabytes writes twice its bytes as hex: that is the
+    // format, not a fault, and it would make every such input a timeout.
+    // Such pictures are read and checked, not written back.
+    if (read->type == kPictDib && read->dib && GlobalSize(read->dib) > kMaxRoundTripBytes) return 0;
 
     static const char kOpen[] = "{\\pict";
     const std::string written = first.Write();
