@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "document/Section.h"
 #include "document/VtDoc.h"
 
 namespace {
@@ -64,6 +65,15 @@ void ReadFile(CVtDoc& doc, const std::filesystem::path& path) {
     ar.Close();
 }
 
+void SaveFile(CVtDoc& doc, const std::filesystem::path& path) {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+    ar.m_pDocument = &doc;
+    doc.Serialize(ar);
+    ar.Close();
+    file.Close();
+}
+
 void BM_Document_ReadTwoPageResume(benchmark::State& state) {
     DocumentBenchEnvironment* env = Environment();
     if (!env) {
@@ -88,18 +98,35 @@ void BM_Document_SaveTwoPageResume(benchmark::State& state) {
     CResumeDoc doc;
     ReadFile(doc, env->file);
     const std::filesystem::path target = env->file.string() + ".saved";
-    for (auto _ : state) {
-        CFile file(target.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = &doc;
-        doc.Serialize(ar);
-        ar.Close();
-        file.Close();
-    }
+    for (auto _ : state) SaveFile(doc, target);
     std::error_code ec;
     std::filesystem::remove(target, ec);
 }
 BENCHMARK(BM_Document_SaveTwoPageResume)->Unit(benchmark::kMillisecond);
+
+// The first save of a document just opened, whose items have not yet been
+// asked about their bullets.  (The reading is not timed.)
+void BM_Document_FirstSaveAfterOpening(benchmark::State& state) {
+    DocumentBenchEnvironment* env = Environment();
+    if (!env) {
+        state.SkipWithError("the document model does not start");
+        return;
+    }
+    const std::filesystem::path target = env->file.string() + ".first";
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CResumeDoc>();
+        ReadFile(*doc, env->file);
+        state.ResumeTiming();
+        SaveFile(*doc, target);
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
+}
+BENCHMARK(BM_Document_FirstSaveAfterOpening)->Unit(benchmark::kMillisecond);
 
 // The step an edit takes: the whole document into a snapshot.  The
 // recorder keeps six steps and drops the oldest, as in editing.
@@ -115,5 +142,34 @@ void BM_Document_WholeDocumentUndoStep(benchmark::State& state) {
     benchmark::DoNotOptimize(doc.GetUndoDoc().GetStepCount());
 }
 BENCHMARK(BM_Document_WholeDocumentUndoStep)->Unit(benchmark::kMillisecond);
+
+// The step after an edit of a job's bulleted description: the edited item
+// is looked at afresh, the others as they were.  (The edit itself is not
+// timed.)
+void BM_Document_UndoStepAfterAnEdit(benchmark::State& state) {
+    DocumentBenchEnvironment* env = Environment();
+    if (!env) {
+        state.SkipWithError("the document model does not start");
+        return;
+    }
+    CResumeDoc doc;
+    ReadFile(doc, env->file);
+    CSection* pJobs = doc.GetSectionList().FindByType(CSectionBase::ST_EXPERIENCE);
+    CSubSection* pJob = pJobs ? pJobs->GetFirstSubSection() : nullptr;
+    if (!pJob) {
+        state.SkipWithError("the resume has no job");
+        return;
+    }
+    const int field = pJobs->GetBulletFieldIndex();
+    const CString texts[2] = {pJob->GetFieldText(field), pJob->GetFieldText(field) + " "};
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pJob->SetFieldText(field, texts[turn ^= 1]);
+        state.ResumeTiming();
+        doc.SaveUndoState();
+    }
+}
+BENCHMARK(BM_Document_UndoStepAfterAnEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -200,6 +200,26 @@ TEST_F(BlankDocumentTest, WhatASourceCannotSayIsRefused) {
     EXPECT_THROW(docgen::Decompile(Store(read), "resume"), docgen::SourceError);
 }
 
+// The item record's key 2 says whether the bullet field's first paragraph
+// is bulleted; the answer follows every change of the text.
+TEST_F(BlankDocumentTest, ItemsTellWhetherTheirTextIsBulleted) {
+    const char* bulleted =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset2 Symbol;}}"
+        "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li360\\f0 "
+        "Led the team\\par}";
+    const char* numberedLooking = "{\\rtf1\\ansi\\pard\\li360 \\pnlvlblt alone is no list\\par}";
+    CResumeDoc doc;
+    std::unique_ptr<CSection> section(CSection::CreateByType(&doc, CSectionBase::ST_EXPERIENCE));
+    CSubSection* pItem = section->GetFirstSubSection();
+    const int field = section->GetBulletFieldIndex();
+    const std::pair<const char*, BOOL> cases[] = {
+        {bulleted, TRUE}, {"Plain words", FALSE}, {bulleted, TRUE}, {"", FALSE}, {numberedLooking, FALSE}};
+    for (const auto& [text, expected] : cases) {
+        pItem->SetFieldText(field, text);
+        EXPECT_EQ(pItem->HasBullet(), expected) << text;
+    }
+}
+
 TEST_F(BlankDocumentTest, SourceErrorsNameTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"section 1 style=0\n", "line 1: the source must begin with 'document <kind>'"},
