@@ -123,7 +123,17 @@ CString CSectionLetterContact::FormatDate(const CTime& date) {
     return result;
 }
 
-CString CSectionLetterContact::FormatToday() { return FormatDate(CTime::GetCurrentTime()); }
+namespace {
+
+CTime SystemClock() { return CTime::GetCurrentTime(); }
+
+CSectionLetterContact::Clock g_letterClock = &SystemClock;
+
+}  // namespace
+
+void CSectionLetterContact::SetClock(Clock clock) { g_letterClock = clock ? clock : &SystemClock; }
+
+CString CSectionLetterContact::FormatToday() { return FormatDate(g_letterClock()); }
 
 void CSectionLetterContact::SetDateToday() {
     if (CSubSection* pItem = GetFirstSubSection()) pItem->SetFieldText(0, FormatToday());

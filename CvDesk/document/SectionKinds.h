@@ -51,6 +51,9 @@ public:
     static CString FormatToday();
     // The date as FormatToday writes it.
     static CString FormatDate(const CTime& date);
+    // The clock FormatToday reads; null puts back the system clock.
+    using Clock = CTime (*)();
+    static void SetClock(Clock clock);
     // Saves the first item's field texts, or puts them back.
     void SaveOrRestoreItemFieldTexts(BOOL bSave);
     // Fields 1-8 of the first item from eight plain texts, in font class 0.

@@ -72,6 +72,12 @@ protected:
     int m_bStartOnNewPage;
     CSubSectionFields m_fields;
     CSection* m_pSection;
+
+private:
+    // The last text HasBullet asked the editor about, and its answer: every
+    // save and every undo step asks again, mostly about unchanged texts.
+    mutable CString m_strBulletChecked;
+    mutable BOOL m_bBulletChecked = FALSE;
 };
 
 class CSubSectionList : public CPtrList {
