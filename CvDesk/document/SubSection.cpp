@@ -116,9 +116,6 @@ BOOL CSubSection::HasBullet() const {
     if (index < 0) return FALSE;
     const CString text = GetFieldText(index);
     if (text.IsEmpty()) return FALSE;
-    // A bulleted paragraph needs paragraph-numbering words (\pn..., or the
-    // list words \ls and \listtext); text without any has no bullet.
-    if (text.Find("\\pn") < 0 && text.Find("\\ls") < 0 && text.Find("\\listtext") < 0) return FALSE;
     if (text == m_strBulletChecked) return m_bBulletChecked;
     CRTFEngineQlt engine;
     CRichQlt& qlt = engine.Get();
