@@ -65,7 +65,7 @@ DPoint EllipsePointAt(DPoint c, double rx, double ry, double angle) {
 void EllipseArcPoints(DPoint c, double rx, double ry, double startAngle, double sweep, std::vector<DPoint>& out) {
     // About one point per pixel of the circumference.
     const double perimeter = kPi * (std::abs(rx) + std::abs(ry));
-    const int steps = std::clamp(static_cast<int>(perimeter * std::abs(sweep) / kTwoPi / 2) + 4, 4, 65536);
+    const int steps = static_cast<int>(std::clamp(perimeter * std::abs(sweep) / kTwoPi / 2 + 4, 4.0, 65536.0));
     // Stepping the ellipse's own parameter spreads the points evenly along
     // it; the end points sit exactly on the rays.
     const auto parameterOf = [&](double angle) {

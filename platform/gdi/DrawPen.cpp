@@ -128,7 +128,7 @@ void FlattenBezier(DPoint p0, DPoint p1, DPoint p2, DPoint p3, std::vector<DPoin
     // Enough steps that each chord is about two pixels at most.
     const double length = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
                           std::hypot(p3.x - p2.x, p3.y - p2.y);
-    const int steps = std::clamp(static_cast<int>(length / 2.0) + 1, 1, 1024);
+    const int steps = static_cast<int>(std::clamp(length / 2.0 + 1, 1.0, 1024.0));
     for (int i = 1; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
         const double u = 1 - t;

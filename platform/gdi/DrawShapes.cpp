@@ -23,7 +23,7 @@ namespace {
 // How far a wide PS_INSIDEFRAME pen's path moves inwards.
 double InsideInset(const PenSpec& pen, const RECT& r) {
     if (pen.null || pen.cosmetic || !pen.insideFrame) return 0;
-    const double most = std::min(r.right - r.left - 1, r.bottom - r.top - 1) / 2.0;
+    const double most = std::min(double(r.right) - r.left - 1, double(r.bottom) - r.top - 1) / 2.0;
     return std::clamp((pen.width - 1) / 2, 0.0, std::max(most, 0.0));
 }
 
@@ -152,18 +152,17 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) try {
         --d.bottom;
     }
     if (Empty(d)) return TRUE;
-    const DPoint c{(d.left + d.right - 1) / 2.0, (d.top + d.bottom - 1) / 2.0};
+    // Device coordinates can reach the ends of the int range; the sums are taken in double.
+    const double l = d.left, t = d.top, r = d.right, b = d.bottom;
+    const DPoint c{(l + r - 1) / 2.0, (t + b - 1) / 2.0};
     const double inset = InsideInset(pen, d);
     std::vector<DPoint> path;
-    EllipseArcPoints(c, (d.right - d.left - 1) / 2.0 - inset, (d.bottom - d.top - 1) / 2.0 - inset, 0, 2 * kPi, path);
+    EllipseArcPoints(c, (r - l - 1) / 2.0 - inset, (b - t - 1) / 2.0 - inset, 0, 2 * kPi, path);
     path.pop_back();
     Figure f = CurvedFigure(*dc, pen, EllipseShape(d, DrawLimit(*dc, 2)), std::move(path), c);
     if (pen.null) {
         // The fill is the ellipse inscribed in the (smaller) rectangle.
-        f.fillPath = [d](cairo_t* cr) {
-            CairoEllipse(cr, (d.left + d.right) / 2.0, (d.top + d.bottom) / 2.0, (d.right - d.left) / 2.0,
-                         (d.bottom - d.top) / 2.0);
-        };
+        f.fillPath = [l, t, r, b](cairo_t* cr) { CairoEllipse(cr, (l + r) / 2.0, (t + b) / 2.0, (r - l) / 2.0, (b - t) / 2.0); };
     }
     DrawFigure(*dc, f);
     return TRUE;
@@ -188,12 +187,12 @@ BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int wid
         --d.bottom;
     }
     if (Empty(d)) return TRUE;
-    const LONG ew = std::min<LONG>(dc->DeviceWidth(std::abs(width)), d.right - d.left);
-    const LONG eh = std::min<LONG>(dc->DeviceHeight(std::abs(height)), d.bottom - d.top);
+    const LONG ew = static_cast<LONG>(std::min<long long>(dc->DeviceWidth(std::abs(width)), 0LL + d.right - d.left));
+    const LONG eh = static_cast<LONG>(std::min<long long>(dc->DeviceHeight(std::abs(height)), 0LL + d.bottom - d.top));
     const double inset = InsideInset(pen, d);
     const double a = std::max(0.0, (ew - 1) / 2.0 - inset), c = std::max(0.0, (eh - 1) / 2.0 - inset);
     auto path = RoundRectPath(d.left + inset, d.top + inset, d.right - 1 - inset, d.bottom - 1 - inset, a, c);
-    const DPoint centre{(d.left + d.right - 1) / 2.0, (d.top + d.bottom - 1) / 2.0};
+    const DPoint centre{(double(d.left) + d.right - 1) / 2.0, (double(d.top) + d.bottom - 1) / 2.0};
     DrawFigure(*dc, CurvedFigure(*dc, pen, Region::RoundRect(d, ew, eh), std::move(path), centre));
     return TRUE;
 } catch (const std::bad_alloc&) {

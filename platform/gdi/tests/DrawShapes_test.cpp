@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using drawtest::Canvas;
 using drawtest::Selected;
 
@@ -245,4 +247,14 @@ TEST(DrawShapes, HugeFiguresDrawTheirVisiblePart) {
     EXPECT_EQ(rows[1], "########");
     EXPECT_EQ(rows[3], "########");
     EXPECT_EQ(rows[4], "........");
+    // Figures reaching the ends of the coordinate plane, with and without a pen.
+    for (HGDIOBJ penObject : {GetStockObject(BLACK_PEN), GetStockObject(NULL_PEN)}) {
+        Canvas e(8, 8);
+        SelectObject(e.dc(), GetStockObject(BLACK_BRUSH));
+        SelectObject(e.dc(), penObject);
+        ASSERT_TRUE(Ellipse(e.dc(), INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX));
+        EXPECT_EQ(e.Inked().size(), 64u);
+        ASSERT_TRUE(RoundRect(e.dc(), INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX, 16, 16));
+        ASSERT_TRUE(Ellipse(e.dc(), 61838, 0, INT_MAX, INT_MAX));
+    }
 }
