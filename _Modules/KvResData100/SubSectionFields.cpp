@@ -106,9 +106,14 @@ CSubSectionFieldRTF::CSubSectionFieldRTF(CXFontTable* pFontTable, CXFontTable::F
 CSubSectionFieldRTF::~CSubSectionFieldRTF() = default;
 
 void CSubSectionFieldRTF::Set(const char* text) {
-    if (IRichTextEditor::IsRTF(text))
-        CSubSectionField::Set(CRTFEngine::RTFToASCII(text).IsEmpty() ? "" : text);
-    else if (text && *text)
+    if (IRichTextEditor::IsRTF(text)) {
+        // One load of the text gives both its plain form and the cache; a
+        // text with no characters is kept as an empty field.
+        CSubSectionField::Set(text);
+        UpdateCache();
+        if (!m_strCachedText.IsEmpty()) return;
+        CSubSectionField::Set("");
+    } else if (text && *text)
         CSubSectionField::Set(ASCIIToRTF(text));
     else
         CSubSectionField::Set("");
