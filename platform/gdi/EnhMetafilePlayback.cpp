@@ -372,17 +372,19 @@ void EnhMetafilePlayback::OnSaveDC(const EMRSAVEDC&, const EnhRecord&) {
 // The picture restores only the states it saved itself: a positive level
 // counts its own saves.
 void EnhMetafilePlayback::OnRestoreDC(const EMRRESTOREDC& r, const EnhRecord&) {
-    const int pops = r.iRelative < 0 ? -r.iRelative : depth_ - r.iRelative + 1;
-    if (r.iRelative == 0 || pops < 1 || pops > depth_) {
+    const long long level = r.iRelative;
+    const long long pops = level < 0 ? -level : depth_ - level + 1;
+    if (level == 0 || pops < 1 || pops > depth_) {
         damaged = true;
         return;
     }
-    ::RestoreDC(hdc_, -pops);
+    const int back = -static_cast<int>(pops);
+    ::RestoreDC(hdc_, back);
     if (transformed_) {
-        ::RestoreDC(scratch_, -pops);
+        ::RestoreDC(scratch_, back);
         UpdateTransform();
     }
-    depth_ -= pops;
+    depth_ -= static_cast<int>(pops);
 }
 
 void EnhMetafilePlayback::OnIntersectClipRect(const EMRINTERSECTCLIPRECT& r, const EnhRecord&) {
