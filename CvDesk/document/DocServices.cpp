@@ -1,5 +1,7 @@
 #include "DocServices.h"
 
+#include <algorithm>
+
 #include <CharFormatEx98.h>
 #include <RTFEngine.h>
 #include <RichQlt.h>
