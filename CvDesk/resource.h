@@ -6,6 +6,8 @@
 // Why a document file cannot be read.
 #define IDS_FILE_NOT_COMPATIBLE             677
 #define IDS_FILE_FROM_NEWER_VERSION         821
+// Asked before a changed resume or letter is printed or sent.
+#define IDS_SPELLCHECK_FIRST                697
 // The font classes of a document: a name, a line feed, a description.
 #define IDS_FONTCLASS_NAME                  775
 #define IDS_FONTCLASS_HEADING               777

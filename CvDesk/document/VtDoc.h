@@ -10,14 +10,17 @@
 #include <FontTable.h>
 
 #include "AutoSave.h"
+#include "DocServices.h"
 #include "DocumentProperties.h"
 #include "FrameDocument.h"
 #include "SectionList.h"
 #include "UndoDoc.h"
 
 class CBackground;
+class CCharFormatEx98Array;
 class CFmtPage;
 class CSectionPageHeading;
+class CSubSectionName;
 
 class CVtDoc : public CKvDocument {
     DECLARE_DYNCREATE(CVtDoc)
@@ -113,6 +116,33 @@ public:
     void SetThemeHold(int nHold) { m_nThemeHold = nHold; }
     // The name in the Name section's first item, plain text.
     CString GetOwnerName();
+    // The first section of the type in list order, or null.
+    CSection* FindSection(int type) const { return m_sectionList.FindByType(type); }
+    // The first item of the first Name section, or null.
+    CSubSectionName* GetNameSubSection() const;
+
+    // ---- font classes and character formats
+    // The class's string split at its first line feed into a name and a
+    // description; FALSE with both empty for a class without string.
+    BOOL GetFontClassName(int fontClass, CString& name, CString& description) const;
+    // The plain text as rich text in the font table's style of the class,
+    // without underline when bNoUnderline.
+    CString TextToRTF(const char* text, int fontClass, BOOL bNoUnderline);
+    // One format per font class as the document's texts use it
+    // (CGetDocCharFormat).
+    void GetCharFormats(CCharFormatEx98Array& formats, BOOL bDominant);
+    // Every section, the second-page heading and the page background take
+    // the formats of their fields' font classes, limited to dwMask
+    // (options as CSection::ApplyFieldFormats).
+    void ApplyCharFormats(const CCharFormatEx98Array& formats, DWORD dwMask, int options);
+    // Makes the text of every font class black.
+    void ResetFontColours();
+
+    // ---- spell-check advice
+    CSpellCheckAdvisor& GetSpellCheckAdvisor() { return m_spellCheckAdvisor; }
+    // Marking the document modified also tells the advisor that it changed
+    // since its last spell check.
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
 
 protected:
     afx_msg void OnEditUndo();
@@ -144,6 +174,7 @@ protected:
     CUndoDoc m_undo;
     CString m_strPassword;
     CSectionList m_sectionList;
+    CSpellCheckAdvisor m_spellCheckAdvisor;
     int m_bAutoCreated;
     BYTE m_header[HEADER_SIZE];
 

@@ -12,6 +12,7 @@
 #include "DocumentTestSupport.h"
 #include "document/SectionHeading.h"
 #include "document/SectionKinds.h"
+#include "document/SubSectionKinds.h"
 
 namespace {
 
