@@ -65,7 +65,7 @@ endfunction()
 # with the headless display and never need a screen, a printer or a network
 # beyond loopback.
 function(cvdesk_test target)
-  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest cvdesk_test_main GTest::gmock)
   # <platform/test_paths.h> for every test, the build tools' own among them.
@@ -93,7 +93,7 @@ function(cvdesk_test target)
     endif()
     add_test(NAME ${name} COMMAND ${target})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "CVDESK_DISPLAY=headless;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "CVDESK_DISPLAY=headless;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${ARG_ENVIRONMENT}")
     if(ARG_LABEL)
       set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL})
     endif()
