@@ -321,7 +321,7 @@ TEST_F(Version1FileTest, DamagedAndCutFilesFailAsInvalidFilesAndOpenNothing) {
     const Bytes objective = Record(1, 0, "Objective", 0, 0, 0, {});
     const Bytes good = File().Chunk(2, FormatRecord(1, 1)).Section(objective).bytes;
     auto cut = [](Bytes bytes, size_t less) {
-        bytes.resize(bytes.size() - less);
+        bytes.resize(less < bytes.size() ? bytes.size() - less : 0);
         return bytes;
     };
     Bytes twoItems = Record(3, 0, "Experience", 2, 0, 0, {});
