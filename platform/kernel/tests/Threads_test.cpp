@@ -79,6 +79,9 @@ TEST(Thread, ExitThreadUnwindsAndSetsTheCode) {
 }
 
 TEST(Process, ExitProcessEndsWithTheCodeAfterTheExitHandlers) {
+    // Threads other tests left running do not follow a fork; the child
+    // starts afresh and runs this test alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             std::atexit([] { std::fputs("exit handler ran", stderr); });
