@@ -5,6 +5,7 @@
 #pragma once
 #include <ResEnvTestSupport.h>
 
+#include <platform/test_paths.h>
 #include <platform/testing.h>
 
 #include <afxwin.h>
@@ -42,7 +43,7 @@ inline std::vector<std::string> Messages() {
 
 // Saves the dialog's picture as <name>.png in the build tree.
 inline bool SavePicture(HWND dialog, const char* name) {
-    return platform::testing::SaveWindowPng(dialog, std::string(CVDESK_TEST_PICTURES) + "/" + name + ".png");
+    return platform::testing::SaveWindowPng(dialog, std::string(platform::testing::BuildPath("CVDESK_TEST_PICTURES")) + "/" + name + ".png");
 }
 
 }  // namespace dialog_test

@@ -405,16 +405,8 @@ TEST_F(AutoSaveTest, JobApplicationCopiesFollowTheirFeature) {
     app_->m_pDocManager->CloseAllDocuments(TRUE);
 
     // The administrator's "DisableJobApp" switches the feature off.
-    struct PolicyKey : CPolicyReader {
-        using CPolicyReader::GetPolicyKey;
-    };
     app_->SetRegistryKey(CMsiInterface::GetMsiInterface().GetParam(CMsiInterface::paramRegistryRoot));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PolicyKey::GetPolicyKey("options"), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, "DisableJobApp", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2), ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(SetPolicySwitch("DisableJobApp"));
     ASSERT_FALSE(CVariant::IsFeatureEnabled(CVariant::featureJobApp));
     platform::testing::PushMessageBoxAnswer(IDNO);
     EXPECT_FALSE(CAutoSave::RecoverFiles());

@@ -28,18 +28,6 @@ CCharFormatEx98 Styled(const char* face, int height, COLORREF color) {
     return format;
 }
 
-// The format of the first character of a rich text.
-CCharFormatEx98 FirstCharFormat(const CString& rtf) {
-    CRTFEngineQlt engine;
-    CRichQlt& qlt = engine.Get();
-    qlt.SetFText(rtf);
-    qlt.SetSel(0, 1);
-    CCharFormatEx98 format;
-    format.SetAllMasksOn();
-    format.GetCharFormatEx(&qlt);
-    return format;
-}
-
 std::string Face(const CCharFormatEx98& format) {
     CString face = format.GetFaceName().GetString();
     face.MakeUpper();

@@ -87,16 +87,8 @@ TEST_F(PasswordGateTest, AnUnprotectedDocumentOpensWithoutAsking) {
 // which takes the command out of the File menu; a document that is already
 // protected still asks for its password.
 TEST_F(PasswordGateTest, ThePolicyNeverOpensAProtectedDocument) {
-    struct PolicyKey : CPolicyReader {
-        using CPolicyReader::GetPolicyKey;
-    };
     app_->SetRegistryKey(CMsiInterface::GetMsiInterface().GetParam(CMsiInterface::paramRegistryRoot));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PolicyKey::GetPolicyKey("options"), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, "DisablePassword", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2), ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(SetPolicySwitch("DisablePassword"));
     ASSERT_FALSE(CVariant::IsFeatureEnabled(CVariant::featurePassword));
 
     const std::string path = WriteResume("policy.rsm", "Tulip-42");

@@ -28,18 +28,6 @@ std::string PlainWords(const CString& rtf) {
     return std::string(text);
 }
 
-// Face and height of the first character.
-std::string FaceAndHeight(const CString& rtf) {
-    CRTFEngineQlt engine;
-    CRichQlt& qlt = engine.Get();
-    qlt.SetFText(rtf);
-    qlt.SetSel(0, 1);
-    CCharFormatEx98 format;
-    format.SetAllMasksOn();
-    format.GetCharFormatEx(&qlt);
-    return std::string(format.GetFaceName().GetString()) + " " + std::to_string(format.GetHeight().GetValue());
-}
-
 CSection* AddSection(CVtDoc& doc, CSectionBase::SECTIONTYPE type) {
     CSection* pSection = CSection::CreateByType(&doc, type);
     doc.GetSectionList().AddTail(pSection);

@@ -26,13 +26,7 @@ struct Look {
 };
 
 Look LookOf(const CString& rtf) {
-    CRTFEngineQlt engine;
-    CRichQlt& qlt = engine.Get();
-    qlt.SetFText(rtf);
-    qlt.SetSel(0, 1);
-    CCharFormatEx98 format;
-    format.SetAllMasksOn();
-    format.GetCharFormatEx(&qlt);
+    const CCharFormatEx98 format = FirstCharFormat(rtf);
     CString face = format.GetFaceName().GetString();
     face.MakeUpper();
     return {std::string(face), format.GetHeight().GetValue(), static_cast<COLORREF>(format.GetTextColor().GetValue())};

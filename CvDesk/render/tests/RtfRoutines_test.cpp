@@ -11,6 +11,7 @@
 #include <RTFEngine.h>
 
 #include "document/Section.h"
+#include "document/tests/DocumentTestSupport.h"
 #include "document/VtDoc.h"
 #include "render/FmtPage.h"
 #include "render/RenderExtent.h"
@@ -39,18 +40,6 @@ CQLT32_Emulator::QLT_PARAGRAPH Alignment(const CString& rtf) {
     qlt.SetFText(rtf);
     qlt.SetSel(0, -1);
     return qlt.GetAlignment();
-}
-
-// The face and size of the first character.
-std::string FaceAndSize(const CString& rtf) {
-    CRTFEngineQlt engine;
-    CRichQlt& qlt = engine.Get();
-    qlt.SetFText(rtf);
-    qlt.SetSel(0, 1);
-    CCharFormatEx98 format;
-    format.SetAllMasksOn();
-    format.GetCharFormatEx(&qlt);
-    return std::string(format.GetFaceName().GetString()) + " " + std::to_string(format.GetHeight().GetValue());
 }
 
 class RtfRoutinesTest : public PoolTest {};
@@ -137,7 +126,7 @@ TEST_F(RtfRoutinesTest, LinesAtAWidth) {
     }
     EXPECT_EQ(joined, "one two three four five six seven eight nine ten");
     // Each line keeps its font.
-    EXPECT_EQ(FaceAndSize(lines[1]), FaceAndSize(Rtf("x\\par")));
+    EXPECT_EQ(doc_test::FaceAndHeight(lines[1]), doc_test::FaceAndHeight(Rtf("x\\par")));
 }
 
 TEST_F(RtfRoutinesTest, CopyingWordsKeepsTheFormat) {
@@ -145,7 +134,7 @@ TEST_F(RtfRoutinesTest, CopyingWordsKeepsTheFormat) {
     const CString words = Rtf("\\fs16 Jos\\'e9 Smith\\par");
     const CString copy = R::RtfCopyTextKeepFormat(format, words);
     EXPECT_EQ(Plain(copy).substr(0, 10), "Jos\xe9 Smith");
-    EXPECT_EQ(FaceAndSize(copy), FaceAndSize(format));
+    EXPECT_EQ(doc_test::FaceAndHeight(copy), doc_test::FaceAndHeight(format));
     EXPECT_EQ(R::RtfCopyTextKeepFormat(format, ""), CString());
 }
 
